@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/context.h"
+
+namespace vt {
+
+void loadMessages(Context& ctx);
+void saveMessages(Context& ctx);
+
+}  // namespace vt

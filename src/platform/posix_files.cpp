@@ -1,0 +1,7 @@
+#include "platform/posix_files.h"
+
+namespace vt {
+
+std::unique_ptr<FileLayer> makeSystemFileLayer() { return nullptr; }
+
+}  // namespace vt

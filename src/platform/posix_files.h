@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/text_file.h"
+
+namespace vt {
+
+// Text files on the Linux file system.
+std::unique_ptr<FileLayer> makeSystemFileLayer();
+
+}  // namespace vt

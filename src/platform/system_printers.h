@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/printer_port.h"
+
+namespace vt {
+
+// LPT1 to LPT3 as the environment (VELLOTAGGER_LPT1 to VELLOTAGGER_LPT3) sets them.
+std::unique_ptr<PrinterPorts> makeSystemPrinterPorts();
+
+}  // namespace vt

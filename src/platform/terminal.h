@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "screen/console.h"
+
+namespace vt {
+
+// The real terminal behind the Console.
+class Terminal : public ConsoleDevice {
+ public:
+  // Fails, with the reason in error, when standard input or output is not a terminal.
+  static std::unique_ptr<Terminal> open(std::string& error);
+  // Restores the terminal's normal modes, leaving the console's last text on it.
+  virtual void finish(const Console& console) = 0;
+};
+
+}  // namespace vt

@@ -1,0 +1,161 @@
+#include "screen/console.h"
+
+#include <algorithm>
+
+namespace vt {
+
+namespace {
+constexpr uint8_t Bell = 7;
+constexpr uint8_t Backspace = 8;
+constexpr uint8_t LineFeed = 10;
+constexpr uint8_t CarriageReturn = 13;
+constexpr uint8_t Escape = 27;
+}  // namespace
+
+Console::Console(ScreenSize size, ConsoleDevice& device)
+    : device_(device),
+      columns_(std::max(size.columns, 1)),
+      rows_(std::max(size.rows, 1)),
+      cells_(static_cast<std::size_t>(columns_ * rows_)),
+      winX2_(columns_),
+      winY2_(rows_) {}
+
+ScreenSize Console::screenSize() { return device_.screenSize(); }
+
+void Console::setWindow(int x1, int y1, int x2, int y2) {
+  if (x1 < 1 || y1 < 1 || x1 > x2 || y1 > y2 || x2 > columns_ || y2 > rows_) return;
+  winX1_ = x1;
+  winY1_ = y1;
+  winX2_ = x2;
+  winY2_ = y2;
+  cursorX_ = 1;
+  cursorY_ = 1;
+}
+
+void Console::moveCursor(int x, int y) {
+  if (x < 1 || y < 1 || x > windowWidth() || y > windowHeight()) return;
+  cursorX_ = x;
+  cursorY_ = y;
+}
+
+Cell& Console::cell(int screenX, int screenY) {
+  return cells_[static_cast<std::size_t>((screenY - 1) * columns_ + (screenX - 1))];
+}
+
+const Cell& Console::cellAt(int screenX, int screenY) const {
+  return cells_[static_cast<std::size_t>((screenY - 1) * columns_ + (screenX - 1))];
+}
+
+std::string Console::rowText(int screenY) const {
+  std::string text;
+  for (int x = 1; x <= columns_; ++x) text.push_back(static_cast<char>(cellAt(x, screenY).character));
+  return text;
+}
+
+void Console::blankRow(int screenY, int fromScreenX) {
+  for (int x = fromScreenX; x <= winX2_; ++x) cell(x, screenY) = Cell{' ', foreground_, background_};
+  ++revision_;
+}
+
+void Console::clearWindow() {
+  for (int y = winY1_; y <= winY2_; ++y) blankRow(y, winX1_);
+  cursorX_ = 1;
+  cursorY_ = 1;
+}
+
+void Console::clearToLineEnd() { blankRow(screenCursorY(), screenCursorX()); }
+
+void Console::scrollWindowUp() {
+  for (int y = winY1_; y < winY2_; ++y)
+    for (int x = winX1_; x <= winX2_; ++x) cell(x, y) = cell(x, y + 1);
+  blankRow(winY2_, winX1_);
+}
+
+void Console::nextRow() {
+  if (cursorY_ < windowHeight())
+    ++cursorY_;
+  else
+    scrollWindowUp();
+}
+
+void Console::putCharacter(uint8_t character) {
+  switch (character) {
+    case Bell:
+      device_.bell();
+      return;
+    case Backspace:
+      if (cursorX_ > 1) --cursorX_;
+      return;
+    case LineFeed:
+      nextRow();
+      return;
+    case CarriageReturn:
+      cursorX_ = 1;
+      return;
+    default:
+      cell(screenCursorX(), screenCursorY()) = Cell{character, foreground_, background_};
+      ++revision_;
+      if (++cursorX_ > windowWidth()) {
+        cursorX_ = 1;
+        nextRow();
+      }
+  }
+}
+
+void Console::output(std::string_view bytes) {
+  if (!fullScreen_) device_.passThrough(bytes);
+}
+
+void Console::writeText(std::string_view text) {
+  output(text);
+  for (char c : text) putCharacter(static_cast<uint8_t>(c));
+}
+
+void Console::writeLine() {
+  output("\r\n");
+  cursorX_ = 1;
+  nextRow();
+}
+
+void Console::enterFullScreen() {
+  fullScreen_ = true;
+  device_.enterFullScreen();
+}
+
+KeyEvent Console::readKey() { return device_.waitKey(*this); }
+
+uint8_t Console::readChar() {
+  if (pendingScanCode_ >= 0) {
+    auto scanCode = static_cast<uint8_t>(pendingScanCode_);
+    pendingScanCode_ = -1;
+    return scanCode;
+  }
+  KeyEvent key = readKey();
+  if (key.character == 0) pendingScanCode_ = key.scanCode;
+  return key.character;
+}
+
+std::string Console::readLine(int max) {
+  std::string typed;
+  for (;;) {
+    KeyEvent key = readKey();
+    uint8_t c = key.character;
+    if (c == 0) continue;  // keys without a character are ignored whole
+    if (c == CarriageReturn) break;
+    if (c == Backspace) {
+      if (!typed.empty()) {
+        typed.pop_back();
+        writeText("\b \b");
+      }
+    } else if (c == Escape) {
+      for (; !typed.empty(); typed.pop_back()) writeText("\b \b");
+    } else if (c >= 32 && typed.size() < ReadLineCapacity) {
+      typed.push_back(static_cast<char>(c));
+      writeText(std::string_view(&typed.back(), 1));
+    }
+  }
+  writeLine();
+  return typed.substr(0, static_cast<std::size_t>(std::max(max, 0)));
+}
+
+}  // namespace vt

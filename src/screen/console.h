@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/console_device.h"
+
+namespace vt {
+
+struct Cell {
+  uint8_t character = ' ';
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The text console: a grid of cells the size of the screen at start, a current window,
+// a cursor and a colour pair. Positions are 1-based and relative to the window unless a
+// name says "screen".
+class Console {
+ public:
+  static constexpr int ReadLineCapacity = 126;
+
+  Console(ScreenSize size, ConsoleDevice& device);
+
+  ScreenSize screenSize();
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
+  void setWindow(int x1, int y1, int x2, int y2);
+  void moveCursor(int x, int y);
+  int cursorColumn() const { return cursorX_; }
+  int cursorRow() const { return cursorY_; }
+  int windowWidth() const { return winX2_ - winX1_ + 1; }
+  int windowHeight() const { return winY2_ - winY1_ + 1; }
+  int windowLeft() const { return winX1_; }
+  int windowTop() const { return winY1_; }
+
+  void clearWindow();
+  void clearToLineEnd();
+  void setForeground(int colour) { foreground_ = static_cast<uint8_t>(colour & 15); }
+  void setBackground(int colour) { background_ = static_cast<uint8_t>(colour & 7); }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+
+  void writeText(std::string_view text);
+  void writeLine();
+  std::string readLine(int max);
+  uint8_t readChar();
+  // Shows the grid and waits for one keystroke; the raw form under readChar and getKeyCode.
+  KeyEvent readKey();
+  void setBreakCheck(bool on) { device_.setBreakCheck(on); }
+
+  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+  bool cursorVisible() const { return cursorVisible_; }
+  void enterFullScreen();
+
+  // Screen positions, 1-based, for the display and the tests.
+  const Cell& cellAt(int screenX, int screenY) const;
+  std::string rowText(int screenY) const;
+  int screenCursorX() const { return winX1_ + cursorX_ - 1; }
+  int screenCursorY() const { return winY1_ + cursorY_ - 1; }
+  // Bumped on every change of a cell, so a display can tell whether to repaint.
+  uint64_t revision() const { return revision_; }
+
+ private:
+  Cell& cell(int screenX, int screenY);
+  void putCharacter(uint8_t character);
+  void nextRow();
+  void scrollWindowUp();
+  void blankRow(int screenY, int fromScreenX);
+  void output(std::string_view bytes);
+
+  ConsoleDevice& device_;
+  int columns_;
+  int rows_;
+  std::vector<Cell> cells_;
+  int winX1_ = 1, winY1_ = 1, winX2_, winY2_;
+  int cursorX_ = 1, cursorY_ = 1;
+  uint8_t foreground_ = 7;
+  uint8_t background_ = 0;
+  bool cursorVisible_ = true;
+  bool fullScreen_ = false;
+  int pendingScanCode_ = -1;
+  uint64_t revision_ = 0;
+};
+
+}  // namespace vt

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vt {
+
+class Console;
+
+// One keystroke as the PC keyboard reports it: a character code, or 0 and a scan code.
+struct KeyEvent {
+  uint8_t character = 0;
+  uint8_t scanCode = 0;
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+struct ScreenSize {
+  int columns = 0;
+  int rows = 0;
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
+// What the Console needs from a real display and keyboard. The platform realises it on a
+// terminal; the tests use a scripted one.
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+
+  // The size the display reports now.
+  virtual ScreenSize screenSize() = 0;
+  // From here on the display shows the console's grid.
+  virtual void enterFullScreen() = 0;
+  // Text written before the full screen is entered goes to the terminal as it stands.
+  virtual void passThrough(std::string_view bytes) = 0;
+  // Shows the grid as it is now, then waits for the next keystroke.
+  virtual KeyEvent waitKey(const Console& console) = 0;
+  virtual void bell() = 0;
+  // Off: the break key combination arrives as character 3 instead of ending the program.
+  virtual void setBreakCheck(bool on) = 0;
+};
+
+}  // namespace vt

@@ -1,0 +1,106 @@
+#include "screen/fields.h"
+
+#include <string>
+
+#include "screen/colours.h"
+
+namespace vt {
+
+namespace {
+
+constexpr int ValueColumn = 21;
+constexpr int MessageCloseColumn = 55;
+constexpr int AmountCloseColumn = 26;
+
+void writeMessageRow(Console& console, int number, const std::string& text) {
+  console.writeText(std::string("Message line ") + static_cast<char>('0' + number) + ":    [");
+  console.clearToLineEnd();
+  console.setForeground(Colour::LightGreen);
+  console.writeText(text);
+  console.setForeground(Colour::LightCyan);
+  console.moveCursor(MessageCloseColumn, number);
+  console.writeText("]");
+  console.writeLine();
+}
+
+void writeNumberRow(Console& console, const char* label, long value) {
+  console.writeText(label);
+  console.setForeground(Colour::LightGreen);
+  console.writeText(std::to_string(value));
+  console.setForeground(Colour::LightCyan);
+  console.clearToLineEnd();
+  console.writeText("]");
+  console.writeLine();
+}
+
+}  // namespace
+
+void writeMenuLines(Console& console) {
+  console.writeText("Test printer and align labels.   ");
+  console.setForeground(Colour::Yellow);
+  console.writeText("L. ");
+  console.setForeground(Colour::LightCyan);
+  console.writeText("Load messages.");
+  console.writeLine();
+  console.writeText("Print labels                     ");
+  console.setForeground(Colour::Yellow);
+  console.writeText("S. ");
+  console.setForeground(Colour::LightCyan);
+  console.writeText("Save messages.");
+  console.writeLine();
+  console.writeText("Quit and exit to DOS");
+  console.writeLine();
+}
+
+void refreshFields(Context& ctx) {
+  Console& console = ctx.console;
+  const LabelJob& job = ctx.job;
+  console.moveCursor(1, 1);
+  console.setForeground(Colour::LightCyan);
+  for (int n = 1; n <= MessageLineCount; ++n) writeMessageRow(console, n, job.line(n));
+  writeNumberRow(console, "Number of columns: [", job.columnCount);
+  writeNumberRow(console, "Starting column:   [", job.startColumn);
+
+  console.writeText("Amount to print:   [");
+  console.setForeground(Colour::LightGreen);
+  console.writeText(std::to_string(job.printAmount));
+  console.clearToLineEnd();
+  console.setForeground(Colour::LightCyan);
+  console.moveCursor(AmountCloseColumn, 8);
+  console.writeText("]");
+  console.writeLine();
+
+  console.writeText("Assign printer to: [");
+  console.setForeground(Colour::LightGreen);
+  console.writeText(job.printerName);
+  console.clearToLineEnd();
+  console.setForeground(Colour::LightCyan);
+  console.writeText("]");
+  console.writeLine();
+
+  console.writeLine();
+  writeMenuLines(console);
+}
+
+void showStatus(Console& console, std::string_view text) {
+  console.moveCursor(StatusColumn, StatusRow);
+  console.clearToLineEnd();
+  console.setForeground(Colour::LightMagenta);
+  console.writeText(text);
+  console.writeLine();
+}
+
+void showStatusDetail(Console& console, std::string_view text) {
+  console.moveCursor(StatusColumn, StatusDetailRow);
+  console.clearToLineEnd();
+  console.writeText(text);
+}
+
+void clearStatus(Console& console) {
+  console.moveCursor(StatusColumn, StatusRow);
+  console.clearToLineEnd();
+  console.moveCursor(StatusColumn, StatusDetailRow);
+  console.clearToLineEnd();
+}
+
+}  // namespace vt

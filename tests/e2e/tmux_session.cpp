@@ -1,0 +1,217 @@
+#include "e2e/tmux_session.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace vt::e2e {
+
+namespace {
+
+std::string runCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run " + command);
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+  pclose(pipe);
+  return output;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int ansiToPc(int c) { return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2); }
+
+void applySgr(const std::string& params, ScreenCell& pen) {
+  std::vector<int> codes;
+  std::stringstream in(params);
+  for (std::string part; std::getline(in, part, ';');) codes.push_back(part.empty() ? 0 : std::stoi(part));
+  if (codes.empty()) codes.push_back(0);
+  for (size_t i = 0; i < codes.size(); ++i) {
+    int c = codes[i];
+    if (c == 0) pen = ScreenCell{};
+    else if (c == 1) pen.bold = true;
+    else if (c == 22) pen.bold = false;
+    else if (c >= 30 && c <= 37) pen.foreground = ansiToPc(c - 30);
+    else if (c >= 90 && c <= 97) pen.foreground = ansiToPc(c - 90) | 8;
+    else if (c == 39) pen.foreground = -1;
+    else if (c >= 40 && c <= 47) pen.background = ansiToPc(c - 40);
+    else if (c >= 100 && c <= 107) pen.background = ansiToPc(c - 100);
+    else if (c == 49) pen.background = -1;
+    else if ((c == 38 || c == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+      int n = codes[i + 2];
+      int pc = n < 8 ? ansiToPc(n) : n < 16 ? ansiToPc(n - 8) | 8 : -1;
+      (c == 38 ? pen.foreground : pen.background) = pc;
+      i += 2;
+    }
+  }
+}
+
+}  // namespace
+
+std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+TmuxSession::TmuxSession(int columns, int rows, const std::vector<std::string>& environment) {
+  char pattern[] = "/tmp/vellotagger-e2e.XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  directory_ = pattern;
+  socket_ = directory_ + "/tmux.sock";
+  std::string env = "env -i PATH=/usr/bin:/bin HOME=" + shellQuote(directory_) +
+                    " TERM=tmux-256color LANG=C.UTF-8 'PS1=$ '";
+  for (const std::string& variable : environment) env += " " + shellQuote(variable);
+  tmux("-f /dev/null new-session -d -s main -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows) + " -c " + shellQuote(directory_) + " " +
+       shellQuote(env + " bash --norc --noprofile"));
+  tmux("set-option -t main remain-on-exit on");
+  tmux("pipe-pane -t main " + shellQuote("cat >> " + shellQuote(directory_ + "/output.bytes")));
+  waitFor("$");
+}
+
+TmuxSession::~TmuxSession() {
+  tmux("kill-server");
+  runCommand("rm -rf " + shellQuote(directory_));
+}
+
+std::string TmuxSession::tmux(const std::string& arguments) const {
+  return runCommand("tmux -S " + shellQuote(socket_) + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::typeCommand(const std::string& commandLine) {
+  sendLiteral(commandLine);
+  sendKeys("Enter");
+}
+
+void TmuxSession::startProgram(const std::string& arguments, const std::string& waitText) {
+  typeCommand(shellQuote(VELLOTAGGER_BINARY) + (arguments.empty() ? "" : " " + arguments) +
+              "; echo \"[exit $?]\"");
+  if (!waitText.empty() && !waitFor(waitText))
+    throw std::runtime_error("the program did not show \"" + waitText + "\"");
+}
+
+void TmuxSession::sendKeys(const std::string& keys) { tmux("send-keys -t main " + keys); }
+
+void TmuxSession::sendLiteral(const std::string& text) {
+  if (text.empty()) return;
+  // tmux takes a trailing semicolon for its command separator: send that one escaped.
+  const bool trailingSemicolon = text.back() == ';';
+  const std::string body = trailingSemicolon ? text.substr(0, text.size() - 1) : text;
+  if (!body.empty()) tmux("send-keys -t main -l " + shellQuote(body));
+  if (trailingSemicolon) tmux("send-keys -t main -l '\\;'");
+}
+
+std::vector<std::string> TmuxSession::screen() const {
+  return splitLines(tmux("capture-pane -p -t main"));
+}
+
+std::string TmuxSession::row(int row) const {
+  std::vector<std::string> lines = screen();
+  if (row < 1 || static_cast<size_t>(row) > lines.size()) return "";
+  return lines[static_cast<size_t>(row - 1)];
+}
+
+std::vector<std::vector<ScreenCell>> TmuxSession::cells() const {
+  std::vector<std::vector<ScreenCell>> grid;
+  ScreenCell pen;  // tmux carries the colour state across lines
+  for (const std::string& line : splitLines(tmux("capture-pane -p -e -N -t main"))) {
+    std::vector<ScreenCell> row;
+    for (size_t i = 0; i < line.size();) {
+      if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
+        size_t end = line.find_first_of("ABCDEFGHJKSTfmlh", i + 2);
+        if (end == std::string::npos) break;
+        if (line[end] == 'm') applySgr(line.substr(i + 2, end - i - 2), pen);
+        i = end + 1;
+        continue;
+      }
+      if (line[i] == '\016' || line[i] == '\017') { ++i; continue; }
+      size_t length = 1;
+      auto lead = static_cast<unsigned char>(line[i]);
+      if (lead >= 0xF0) length = 4;
+      else if (lead >= 0xE0) length = 3;
+      else if (lead >= 0xC0) length = 2;
+      ScreenCell cell = pen;
+      cell.glyph = line.substr(i, length);
+      row.push_back(cell);
+      i += length;
+    }
+    grid.push_back(row);
+  }
+  return grid;
+}
+
+CursorState TmuxSession::cursor() const {
+  std::istringstream in(tmux("display-message -p -t main '#{cursor_x} #{cursor_y} #{cursor_flag}'"));
+  CursorState state;
+  int visible = 0;
+  in >> state.column >> state.row >> visible;
+  state.column += 1;
+  state.row += 1;
+  state.visible = visible != 0;
+  return state;
+}
+
+bool TmuxSession::waitFor(const std::string& text, std::chrono::milliseconds timeout) const {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    for (const std::string& line : screen())
+      if (line.find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+void TmuxSession::settle(std::chrono::milliseconds quiet) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::string last = outputBytes();
+  auto lastChange = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string now = outputBytes();
+    if (now.size() != last.size()) {
+      last = now;
+      lastChange = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - lastChange >= quiet) {
+      return;
+    }
+  }
+}
+
+std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
+  static const std::regex marker(R"(\[exit (\d+)\])");
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    for (const std::string& line : screen()) {
+      std::smatch match;
+      if (std::regex_search(line, match, marker)) return std::stoi(match[1]);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+std::string TmuxSession::outputBytes() const {
+  std::ifstream in(directory_ + "/output.bytes", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+}  // namespace vt::e2e

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/console.h"
+
+namespace vt::test {
+
+// Thrown by the scripted keyboard when a test's keys run out, so a command that waits for
+// more input ends the test instead of hanging it.
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("the scripted keys ran out") {}
+};
+
+inline KeyEvent ch(uint8_t character) { return KeyEvent{character, 0}; }
+inline KeyEvent scan(uint8_t scanCode) { return KeyEvent{0, scanCode}; }
+
+// A display of fixed size and a keyboard that replays a script of keystrokes.
+class ScriptedDevice : public ConsoleDevice {
+ public:
+  explicit ScriptedDevice(ScreenSize size = {80, 25}) : size_(size) {}
+
+  void type(std::string_view text) {
+    for (char c : text) keys_.push_back(ch(static_cast<uint8_t>(c)));
+  }
+  void press(KeyEvent key) { keys_.push_back(key); }
+  void press(std::initializer_list<KeyEvent> keys) { keys_.insert(keys_.end(), keys); }
+  bool keysLeft() const { return !keys_.empty(); }
+
+  ScreenSize screenSize() override { return size_; }
+  void setScreenSize(ScreenSize size) { size_ = size; }
+  void enterFullScreen() override { fullScreen = true; }
+  void passThrough(std::string_view bytes) override { passedThrough.append(bytes); }
+  KeyEvent waitKey(const Console& console) override {
+    ++waits;
+    cursorVisibleAtWait.push_back(console.cursorVisible());
+    if (keys_.empty()) throw KeysExhausted();
+    KeyEvent key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  void bell() override { ++bells; }
+  void setBreakCheck(bool on) override { breakCheck = on; }
+
+  int bells = 0;
+  int waits = 0;
+  bool breakCheck = true;
+  bool fullScreen = false;
+  std::string passedThrough;
+  std::vector<bool> cursorVisibleAtWait;
+
+ private:
+  ScreenSize size_;
+  std::deque<KeyEvent> keys_;
+};
+
+}  // namespace vt::test
