@@ -37,7 +37,7 @@ std::string pathnamePrompt() {
 void editMessageLine(Context& ctx) {
   Console& console = ctx.console;
   console.moveCursor(MessageFieldColumn, ctx.job.editLineNumber);
-  editInEditingColours(console, ctx.job.editBuffer, MessageWidth, true);
+  editInEditingColours(console, ctx.job.editBuffer, static_cast<int>(MessageWidth), true);
   console.setBackground(Colour::Black);
   refreshFields(ctx);
 }
@@ -48,7 +48,7 @@ void promptPathname(Context& ctx) {
   storeText(job.editBuffer, job.fileName, EditBufferWidth);
   showStatus(console, pathnamePrompt());
   console.moveCursor(PathnameFieldColumn, StatusRow);
-  editInEditingColours(console, job.editBuffer, FileNameWidth, false);
+  editInEditingColours(console, job.editBuffer, static_cast<int>(FileNameWidth), false);
   storeText(job.fileName, job.editBuffer, FileNameWidth);
   console.setBackground(Colour::Black);
 }
