@@ -135,6 +135,22 @@ uint8_t Console::readChar() {
   return key.character;
 }
 
+// Removes the last echoed character, which may stand at the end of the row above when the
+// echo wrapped; a plain backspace stops at the left edge and would leave it on screen.
+void Console::eraseEcho() {
+  output("\b \b");
+  if (cursorX_ > 1) {
+    --cursorX_;
+  } else if (cursorY_ > 1) {
+    cursorX_ = windowWidth();
+    --cursorY_;
+  } else {
+    return;
+  }
+  cell(screenCursorX(), screenCursorY()) = Cell{' ', foreground_, background_};
+  ++revision_;
+}
+
 std::string Console::readLine(int max) {
   std::string typed;
   for (;;) {
@@ -145,10 +161,10 @@ std::string Console::readLine(int max) {
     if (c == Backspace) {
       if (!typed.empty()) {
         typed.pop_back();
-        writeText("\b \b");
+        eraseEcho();
       }
     } else if (c == Escape) {
-      for (; !typed.empty(); typed.pop_back()) writeText("\b \b");
+      for (; !typed.empty(); typed.pop_back()) eraseEcho();
     } else if (c >= 32 && typed.size() < ReadLineCapacity) {
       typed.push_back(static_cast<char>(c));
       writeText(std::string_view(&typed.back(), 1));

@@ -71,6 +71,7 @@ class Console {
   void nextRow();
   void scrollWindowUp();
   void blankRow(int screenY, int fromScreenX);
+  void eraseEcho();
   void output(std::string_view bytes);
 
   ConsoleDevice& device_;
