@@ -93,12 +93,16 @@ void Console::putCharacter(uint8_t character) {
       cursorX_ = 1;
       return;
     default:
-      cell(screenCursorX(), screenCursorY()) = Cell{character, foreground_, background_};
-      ++revision_;
-      if (++cursorX_ > windowWidth()) {
-        cursorX_ = 1;
-        nextRow();
-      }
+      storeCharacter(character);
+  }
+}
+
+void Console::storeCharacter(uint8_t character) {
+  cell(screenCursorX(), screenCursorY()) = Cell{character, foreground_, background_};
+  ++revision_;
+  if (++cursorX_ > windowWidth()) {
+    cursorX_ = 1;
+    nextRow();
   }
 }
 
@@ -109,6 +113,11 @@ void Console::output(std::string_view bytes) {
 void Console::writeText(std::string_view text) {
   output(text);
   for (char c : text) putCharacter(static_cast<uint8_t>(c));
+}
+
+// Only drawn in the full screen, so nothing is passed through.
+void Console::writeGlyphs(std::string_view text) {
+  for (char c : text) storeCharacter(static_cast<uint8_t>(c));
 }
 
 void Console::writeLine() {

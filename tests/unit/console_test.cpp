@@ -107,6 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"CarriageReturnGoesToTheLeftEdge", 4, 2, 13, 1, 2, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ConsoleTest, WriteGlyphsStoresControlCharactersAsTheyAre) {
+  smallWindowInsideMarks();
+  const std::string passedBefore = device.passedThrough;
+  console.moveCursor(1, 1);
+  console.writeGlyphs(std::string("\a\b\n\r\x1b\0", 6));
+  EXPECT_EQ(text(6, 6, 11), std::string("\a\b\n\r\x1b#", 6));
+  EXPECT_EQ(text(7, 6, 6), std::string(1, '\0'));
+  EXPECT_EQ(device.bells, 0);
+  expectCursor(2, 2);
+  EXPECT_EQ(device.passedThrough, passedBefore);
+}
+
 TEST_F(ConsoleTest, ClearWindowBlanksTheWindowInTheCurrentColours) {
   smallWindowInsideMarks();
   console.setForeground(14);
