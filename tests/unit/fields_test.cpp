@@ -141,6 +141,28 @@ INSTANTIATE_TEST_SUITE_P(
                                 9, "Assign printer to: [LPT2]", 21, 24, 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A message file with line feeds for line ends puts them into a line; shown as console
+// controls they would move the value out of its field, and enough of them would scroll the
+// work window and the frames with it.
+TEST_F(FieldsTest, ControlCharactersOfAMessageLineStayInItsField) {
+  const std::vector<std::string> rowsBefore = [this] {
+    std::vector<std::string> rows;
+    for (int y = 1; y <= 25; ++y) rows.push_back(console.rowText(y));
+    return rows;
+  }();
+  job.line(5) = std::string(30, '\n') + "a\b\r\a";
+  refreshFields(program.ctx);
+
+  EXPECT_EQ(program.workRow(5).substr(0, 55),
+            "Message line 5:    [" + std::string(30, '\n') + "a\b\r\a" + "]");
+  EXPECT_EQ(program.device.bells, 0);
+  for (int y = 1; y <= 25; ++y) {
+    if (y == 10) continue;  // the row of message line 5
+    EXPECT_EQ(console.rowText(y), rowsBefore[static_cast<std::size_t>(y - 1)]) << y;
+  }
+  expectCursor(1, 14);
+}
+
 TEST_F(FieldsTest, RewritesTheMenuLines) {
   for (int y = 11; y <= 13; ++y) {
     console.moveCursor(1, y);
