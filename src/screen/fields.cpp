@@ -95,7 +95,8 @@ void showStatus(Console& console, std::string_view text) {
 void showStatusDetail(Console& console, std::string_view text) {
   console.moveCursor(StatusColumn, StatusDetailRow);
   console.clearToLineEnd();
-  console.writeText(text);
+  // The detail shows file names, whose bytes are all ordinary characters.
+  console.writeGlyphs(text);
 }
 
 void clearStatus(Console& console) {

@@ -232,6 +232,16 @@ TEST_F(FieldsTest, ShowStatusDetailWritesInTheCurrentColoursWithoutEndingTheLine
   EXPECT_EQ(program.workRow(17), "us: " + blanks(69));
 }
 
+// The detail row shows file names, which may hold any byte but the null.
+TEST_F(FieldsTest, ShowStatusDetailShowsControlCharactersAsGlyphs) {
+  const std::string name = "Loading a\nb\rc\bd\a" + std::string(40, '\n');
+  showStatusDetail(console, name);
+  EXPECT_EQ(program.workRow(18), "     " + name + std::string(68 - name.size(), ' '));
+  EXPECT_EQ(program.device.bells, 0);
+  expectCursor(static_cast<int>(6 + name.size()), 18);
+  EXPECT_EQ(program.workRow(1).substr(0, 20), "Message line 1:    [");
+}
+
 TEST_F(FieldsTest, ClearStatusClearsBothRowsFromColumn6Only) {
   for (int y : {17, 18}) {
     console.moveCursor(1, y);
