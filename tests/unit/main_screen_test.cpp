@@ -40,8 +40,12 @@ std::string padColours(const std::string& colours, int width = 80) {
 }
 
 std::string messageRow(int n) {
-  return " " + std::to_string(n) + ". Message line " + std::to_string(n) + ":    [" +
-         std::string(34, ' ') + "]";
+  const std::string digit(1, static_cast<char>('0' + n));
+  return std::string(" ")
+      .append(digit)
+      .append(". Message line ")
+      .append(digit)
+      .append(":    [" + std::string(34, ' ') + "]");
 }
 
 struct MainScreenTest : ::testing::Test {
@@ -88,12 +92,13 @@ TEST_F(MainScreenTest, ShowsEveryRowOfTheFinishedScreen) {
 
 // '.' light grey (the frames and the cleared screen), 'y' yellow, 'c' light cyan, 'g' green.
 TEST_F(MainScreenTest, ColoursEveryRegion) {
-  const std::string keyAndLabel = "..yyy" + std::string(20, 'c');
-  const std::string messageColours = "..yyy" + std::string(55, 'c');
-  const std::string menuColours = "..yyy" + std::string(33, 'c') + "yyy" + std::string(14, 'c');
+  const std::string keyAndLabel = std::string("..yyy") + std::string(20, 'c');
+  const std::string messageColours = std::string("..yyy") + std::string(55, 'c');
+  const std::string menuColours =
+      std::string("..yyy") + std::string(33, 'c') + "yyy" + std::string(14, 'c');
   const std::vector<std::string> expected{
       "",
-      "." + std::string(35, 'y'),
+      std::string(".") + std::string(35, 'y'),
       "",
       "",
       "",
@@ -113,7 +118,7 @@ TEST_F(MainScreenTest, ColoursEveryRegion) {
       "",
       "",
       "",
-      "." + std::string(8, 'y'),
+      std::string(".") + std::string(8, 'y'),
       "",
       "",
   };
