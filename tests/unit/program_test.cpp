@@ -33,7 +33,7 @@ void PrintTo(const SizeCase& c, std::ostream* out) {
 
 class ScreenSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(ScreenSizeTest, RefusesTooSmallAScreenBeforeDrawingAnything) {
+TEST_P(ScreenSizeTest, RefusesOnlyAScreenSmallerThan80By25) {
   const SizeCase& c = GetParam();
   TestProgram program(c.size);
   program.device.type("q");
