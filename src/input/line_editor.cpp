@@ -32,9 +32,11 @@ struct LineEdit {
   bool nonBlankAt(int position) const { return !blankAt(position); }
 
   void placeCursor() { console.moveCursor(fieldColumn + p - 1, fieldRow); }
+  // The text may come from a file with line feeds and other controls in it; drawn as glyphs
+  // they stay in their cells, so the text keeps to its field and the cursor to its column.
   void redraw() {
     console.moveCursor(fieldColumn, fieldRow);
-    console.writeText(workText);
+    console.writeGlyphs(workText);
   }
   void writeBlanks(int count) {
     if (count > 0) console.writeText(std::string(static_cast<std::size_t>(count), Blank));
@@ -160,7 +162,7 @@ LineEdit startEdit(Console& console, const std::string& text, int maxLength, int
                 allowBlanks};
   if (cursorPos < 1) cursorPos = 1;
   if (cursorPos > edit.length()) cursorPos = static_cast<int16_t>(edit.length() + 1);
-  console.writeText(edit.workText);
+  edit.redraw();
   edit.placeCursor();
   return edit;
 }

@@ -11,7 +11,7 @@ namespace vt {
 // replaces text with the edited copy; Esc leaves it as it was. cursorPos is the 1-based
 // position in the text where the cursor starts; it follows the cursor on every key and
 // holds its final position afterwards. The text never grows past maxLength (at most 255)
-// nor into the window's last column.
+// nor into the window's last column. Control characters of the text show as their glyphs.
 void editLine(Console& console, std::string& text, int maxLength, int16_t& cursorPos,
               bool allowBlanks);
 

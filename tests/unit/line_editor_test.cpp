@@ -90,6 +90,10 @@ struct EditCase {
   int column = 21;
 };
 
+void PrintTo(const EditCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 const Keys IgnoredKeys = {Tab,      ch(0),     ch(1),     ch(31),   ch(127),  ch(128),
                           ch(255),  scan(72),  scan(80),  scan(59), scan(30), scan(133),
                           scan(73), scan(117), scan(119), scan(15)};
@@ -155,6 +159,15 @@ const EditCase EditCases[] = {
      "abcx"},
     {"ACursorPosJustAfterTheTextStaysThere", "abc", 4, {Esc}, "abc", 4, "abc"},
 
+    {"ControlCharactersOfTheTextStayInTheirCells",
+     "a\nb\bc\a",
+     7,
+     {Backspace, Enter},
+     "a\nb\bc",
+     6,
+     "a\nb\bc "},
+    {"ControlCharactersCountAsNonBlanks", "\n\r x", 1, {CtrlW, Enter}, "x", 1, "x   "},
+
     {"TheWindowEdgeLowersTheLimit", "", 1, typed("abcdef") + Keys{Enter}, "abc", 4, "abc", 34, true,
      70},
     {"ATextLongerThanTheRoomIsCutToIt", "abcdef", 1, {Enter}, "abc", 1, "abc", 34, true, 70},
@@ -181,6 +194,7 @@ TEST_P(EditLineCases, GiveTextPositionAndScreen) {
   EXPECT_EQ(windowRow(2), std::string(WindowWidth, Untouched));
   EXPECT_EQ(console.cursorColumn(), c.column + c.expectedPos - 1);
   EXPECT_EQ(console.cursorRow(), 1);
+  EXPECT_EQ(device.bells, 0);
   EXPECT_FALSE(device.keysLeft());
 }
 
