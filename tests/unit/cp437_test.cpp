@@ -59,7 +59,9 @@ TEST(Cp437, FallsBackToLinesAndAscii) {
   for (const Row& row : rows) {
     NarrowGlyph glyph = cp437ToNarrow(row.code);
     EXPECT_EQ(glyph.arms, row.arms) << int(row.code);
-    if (row.arms == 0) EXPECT_EQ(glyph.ascii, row.ascii) << int(row.code);
+    if (row.arms == 0) {
+      EXPECT_EQ(glyph.ascii, row.ascii) << int(row.code);
+    }
   }
 }
 
