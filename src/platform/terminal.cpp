@@ -96,8 +96,15 @@ void installHandler(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+bool isIgnored(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 void installHandlers() {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) installHandler(signal, onExitSignal);
+  // A signal ignored by whoever started the program (nohup) stays ignored.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+    if (!isIgnored(signal)) installHandler(signal, onExitSignal);
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) installHandler(signal, onCrash);
   installHandler(SIGWINCH, onResize);
 }
