@@ -2,6 +2,8 @@
 
 namespace vt {
 
-std::unique_ptr<FileLayer> makeSystemFileLayer() { return nullptr; }
+std::unique_ptr<FileLayer> makeSystemFileLayer() {
+  return nullptr;
+}
 
 }  // namespace vt

@@ -9,6 +9,8 @@ class NoPrinters : public PrinterPorts {
 };
 }  // namespace
 
-std::unique_ptr<PrinterPorts> makeSystemPrinterPorts() { return std::make_unique<NoPrinters>(); }
+std::unique_ptr<PrinterPorts> makeSystemPrinterPorts() {
+  return std::make_unique<NoPrinters>();
+}
 
 }  // namespace vt

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -179,6 +180,7 @@ class CursesTerminal : public Terminal {
   void applyInputMode();
   void startColours();
   void prepareEmergencyBytes();
+  void prepareForegroundColours();
   Look lookOf(const Cell& cell) const;
   void drawCell(int y, int x, const Cell& cell);
   void show(const Console& console);
@@ -197,7 +199,8 @@ class CursesTerminal : public Terminal {
   bool fullScreen_ = false;
   bool breakCheck_ = true;
   ColourMode colourMode_ = ColourMode::None;
-  std::string underlineCursor_, defaultCursor_, clearScreen_;
+  std::string underlineCursor_, defaultCursor_, clearScreen_, plainText_;
+  std::array<std::string, 16> foregroundColours_;  // for text written after curses has ended
   std::vector<Cell> shown_;
   bool shownValid_ = false;
   int shownCursor_ = -1;  // -1 unknown, 0 hidden, 1 visible
@@ -244,6 +247,7 @@ void CursesTerminal::enterFullScreen() {
   underlineCursor_ = terminfo::withNumber(terminfo::string("Ss"), 3);
   defaultCursor_ = terminfo::withNumber(terminfo::string("Ss"), 0);
   clearScreen_ = terminfo::string("clear");
+  prepareForegroundColours();
   prepareEmergencyBytes();
   fullScreenActive = 1;
   // xterm: Alt sends Esc before the key instead of setting the eighth bit.
@@ -289,6 +293,19 @@ void CursesTerminal::prepareEmergencyBytes() {
                             terminfo::string("rmcup") + "\033[?1036r";
   emergencyLength = std::min(bytes.size(), sizeof emergencyBytes);
   std::memcpy(emergencyBytes, bytes.data(), emergencyLength);
+}
+
+void CursesTerminal::prepareForegroundColours() {
+  plainText_ = terminfo::string("sgr0");
+  const std::string setForeground = terminfo::string("setaf");
+  for (int fg = 0; fg < 16; ++fg) {
+    std::string& colour = foregroundColours_[static_cast<size_t>(fg)];
+    if (colourMode_ == ColourMode::Sixteen)
+      colour = terminfo::withNumber(setForeground, pcToCurses(fg));
+    else if (colourMode_ == ColourMode::Eight)
+      colour = plainText_ + ((fg & 8) ? terminfo::string("bold") : "") +
+               terminfo::withNumber(setForeground, pcToCurses(fg & 7));
+  }
 }
 
 Look CursesTerminal::lookOf(const Cell& cell) const {
@@ -444,17 +461,20 @@ void CursesTerminal::restore() {
   fullScreenActive = 0;
 }
 
-// The cells of a row as the terminal outside curses shows them, blanks at the end dropped.
+// A row as the terminal shows it outside curses, in its text colours, blanks at the end
+// dropped.
 std::string CursesTerminal::text(const Console& console, int row, int columns) const {
-  std::string line;
-  for (int x = 1; x <= columns; ++x) line += static_cast<char>(console.cellAt(x, row).character);
-  line.erase(line.find_last_not_of(' ') + 1);
+  while (columns > 0 && console.cellAt(columns, row).character == ' ') --columns;
   std::string out;
-  for (char c : line) {
+  int colour = -1;
+  for (int x = 1; x <= columns; ++x) {
+    const Cell& cell = console.cellAt(x, row);
+    if (cell.foreground != colour) out += foregroundColours_[cell.foreground & 15];
+    colour = cell.foreground;
     if (utf8_)
-      appendUtf8(out, cp437ToUnicode(static_cast<uint8_t>(c)));
+      appendUtf8(out, cp437ToUnicode(cell.character));
     else
-      out += narrowCharacter(static_cast<uint8_t>(c));
+      out += narrowCharacter(cell.character);
   }
   return out;
 }
@@ -465,7 +485,7 @@ void CursesTerminal::writeFarewell(const Console& console) {
   std::string out = clearScreen_.empty() ? std::string("\033[H\033[2J") : clearScreen_;
   const int cursorRow = console.screenCursorY();
   for (int y = 1; y < cursorRow; ++y) out += text(console, y, console.columns()) + "\r\n";
-  out += text(console, cursorRow, console.screenCursorX() - 1);
+  out += text(console, cursorRow, console.screenCursorX() - 1) + plainText_;
   writeAll(out);
 }
 

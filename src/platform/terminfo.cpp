@@ -15,17 +15,31 @@ bool check(int& width, int& height) {
   return true;
 }
 
+namespace {
+
+// Delays such as $<50> are for tputs; written out raw they would show.
+std::string withoutPadding(std::string text) {
+  for (size_t at; (at = text.find("$<")) != std::string::npos;) {
+    const size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    text.erase(at, end - at + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string string(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
-  return value;
+  return withoutPadding(value);
 }
 
 // tiparm's result lives in a static buffer: copy it at once.
 std::string withNumber(const std::string& capability, int number) {
   if (capability.empty()) return "";
   const char* value = tiparm(capability.c_str(), number);
-  return value ? value : "";
+  return value ? withoutPadding(value) : "";
 }
 
 }  // namespace vt::terminfo

@@ -2,10 +2,12 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/tmux_session.h"
@@ -109,6 +111,45 @@ void expectNormalModes(TmuxSession& session) {
   EXPECT_TRUE(found) << testing::PrintToString(session.screen());
 }
 
+// Bold counts as bright where the terminal has only eight colours.
+int brightness(const ScreenCell& cell) {
+  return cell.foreground >= 0 && cell.foreground < 8 && cell.bold ? cell.foreground | 8
+                                                                  : cell.foreground;
+}
+
+void expectMainScreenColours(const TmuxSession& session) {
+  struct Expected {
+    int column, row, foreground;
+    const char* what;
+  } const samples[] = {
+      {1, 1, 7, "top frame"},        {80, 20, 7, "middle frame"}, {1, 24, 7, "bottom frame"},
+      {14, 2, 14, "title"},          {2, 22, 14, "Status:"},      {3, 6, 14, "key 1."},
+      {3, 18, 14, "key Q."},         {39, 16, 14, "key L."},      {6, 6, 11, "label"},
+      {42, 17, 11, "menu text"},     {60, 10, 11, "closing ]"},   {26, 11, 10, "columns value"},
+      {26, 14, 10, "printer value"}, {2, 25, 14, "footer"},
+  };
+  const auto cells = session.cells();
+  for (const Expected& sample : samples) {
+    const ScreenCell& cell = cells[sample.row - 1][sample.column - 1];
+    EXPECT_EQ(brightness(cell), sample.foreground) << sample.what << " " << cell.glyph;
+    EXPECT_EQ(cell.background, 0) << sample.what;
+  }
+}
+
+// The main screen as a terminal without Unicode shows it: lines from its line-drawing set
+// (tmux reports them as the letters that select them), guillemets as < and >.
+std::vector<std::string> inLineDrawingSet(std::vector<std::string> rows) {
+  const std::pair<const char*, const char*> replacements[] = {
+      {"╔", "l"}, {"┌", "l"}, {"╗", "k"}, {"┐", "k"}, {"╚", "m"}, {"└", "m"}, {"╝", "j"},
+      {"┘", "j"}, {"═", "q"}, {"─", "q"}, {"║", "x"}, {"│", "x"}, {"«", "<"}, {"»", ">"},
+  };
+  for (std::string& row : rows)
+    for (const auto& [from, to] : replacements)
+      for (size_t at; (at = row.find(from)) != std::string::npos;)
+        row.replace(at, strlen(from), to);
+  return rows;
+}
+
 class MainScreen : public testing::Test {
  protected:
   MainScreen() { session.startProgram(); }
@@ -127,22 +168,7 @@ TEST_F(MainScreen, StandsCellForCell) {
 }
 
 TEST_F(MainScreen, HasItsColours) {
-  struct Expected {
-    int column, row, foreground;
-    const char* what;
-  } const samples[] = {
-      {1, 1, 7, "top frame"},        {80, 20, 7, "middle frame"}, {1, 24, 7, "bottom frame"},
-      {14, 2, 14, "title"},          {2, 22, 14, "Status:"},      {3, 6, 14, "key 1."},
-      {3, 18, 14, "key Q."},         {39, 16, 14, "key L."},      {6, 6, 11, "label"},
-      {42, 17, 11, "menu text"},     {60, 10, 11, "closing ]"},   {26, 11, 10, "columns value"},
-      {26, 14, 10, "printer value"}, {2, 25, 14, "footer"},
-  };
-  const auto cells = session.cells();
-  for (const Expected& sample : samples) {
-    const ScreenCell& cell = cells[sample.row - 1][sample.column - 1];
-    EXPECT_EQ(cell.foreground, sample.foreground) << sample.what << " " << cell.glyph;
-    EXPECT_EQ(cell.background, 0) << sample.what;
-  }
+  expectMainScreenColours(session);
 }
 
 TEST_F(MainScreen, IgnoresKeysThatAreNoCommand) {
@@ -184,7 +210,42 @@ TEST_P(Quitting, LeavesTheFarewellAboveThePrompt) {
   expectNormalModes(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Quitting, testing::Values("q", "Q"));
+// Page Down and Alt+F10 have the scan codes of "Q" and "q".
+INSTANTIATE_TEST_SUITE_P(Keys, Quitting, testing::Values("q", "Q", "PageDown", "M-F10"),
+                         [](const auto& info) {
+                           return std::string(info.param[0] == 'M' ? "AltF10" : info.param);
+                         });
+
+struct TerminalType {
+  const char* term;
+  const char* lang;
+  const char* name;
+};
+
+class OtherTerminals : public testing::TestWithParam<TerminalType> {};
+
+TEST_P(OtherTerminals, ShowTheMainScreenAndTheFarewell) {
+  TmuxSession session(
+      80, 25, {std::string("TERM=") + GetParam().term, std::string("LANG=") + GetParam().lang});
+  session.startProgram();
+  std::vector<std::string> expected = expectedMainScreen(80);
+  if (std::string(GetParam().lang) == "C") expected = inLineDrawingSet(expected);
+  const std::vector<std::string> rows = glyphRows(session);
+  for (size_t y = 0; y < expected.size(); ++y) EXPECT_EQ(rows[y], expected[y]) << "row " << y + 1;
+  if (std::string(GetParam().term) != "vt100") expectMainScreenColours(session);
+  session.sendKeys("q");
+  ASSERT_EQ(session.waitForExit(), 0);
+  EXPECT_EQ(session.row(1), Farewell);
+  expectNormalModes(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, OtherTerminals,
+                         testing::Values(TerminalType{"xterm", "C.UTF-8", "xterm"},
+                                         TerminalType{"screen-256color", "C.UTF-8", "screen"},
+                                         TerminalType{"linux", "C.UTF-8", "linux"},
+                                         TerminalType{"vt100", "C.UTF-8", "vt100"},
+                                         TerminalType{"tmux-256color", "C", "ascii_locale"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SignalCase {
   int signal;
