@@ -61,9 +61,11 @@ void emergencyRestore() {
 }
 
 void wake() {
+  const int savedErrno = errno;
   const char byte = 0;
-  if (wakePipe[1] < 0) return;
-  [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+  // A full pipe wakes the loop as well, so a failed write needs nothing more.
+  if (wakePipe[1] >= 0 && write(wakePipe[1], &byte, 1) < 0) errno = savedErrno;
+  errno = savedErrno;
 }
 
 // While the program waits for a key the wait loop restores the terminal itself; at any other
@@ -203,6 +205,7 @@ class CursesTerminal : public Terminal {
   std::array<std::string, 16> foregroundColours_;  // for text written after curses has ended
   std::vector<Cell> shown_;
   bool shownValid_ = false;
+  uint64_t shownRevision_ = 0;
   int shownCursor_ = -1;  // -1 unknown, 0 hidden, 1 visible
   KeyDecoder decoder_;
   std::deque<KeyEvent> keys_;
@@ -343,8 +346,10 @@ void CursesTerminal::show(const Console& console) {
   const int columns = console.columns();
   const int rows = console.rows();
   const auto size = static_cast<size_t>(columns * rows);
+  if (shownValid_ && console.revision() == shownRevision_) return showCursor(console);
   if (!shownValid_ || shown_.size() != size) shown_.assign(size, Cell{0, 255, 255});
   shownValid_ = true;
+  shownRevision_ = console.revision();
   for (int y = 0; y < rows && y < LINES; ++y) {
     for (int x = 0; x < columns && x < COLS; ++x) {
       const Cell& cell = console.cellAt(x + 1, y + 1);
@@ -377,17 +382,18 @@ void CursesTerminal::repaintAfterResize() {
 }
 
 KeyEvent CursesTerminal::waitKey(const Console& console) {
-  show(console);
-  for (;;) {
+  for (bool shown = false;;) {
     exitOnSignal();
+    if (resizePending) {
+      repaintAfterResize();
+      shown = false;
+    }
+    if (!shown) show(console);
+    shown = true;
     if (!keys_.empty()) {
       const KeyEvent key = keys_.front();
       keys_.pop_front();
       return key;
-    }
-    if (resizePending) {
-      repaintAfterResize();
-      show(console);
     }
     readInput();
   }
