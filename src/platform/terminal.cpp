@@ -512,7 +512,8 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   ScreenSize fallback;
   if (!terminfo::check(fallback.columns, fallback.rows)) {
     const char* name = std::getenv("TERM");
-    error = std::string("unknown terminal type \"") + (name ? name : "") + "\"";
+    error = name && *name ? std::string("unknown terminal type \"") + name + "\""
+                          : std::string("the terminal type is not set (TERM)");
     return nullptr;
   }
   haveOriginalModes = tcgetattr(STDIN_FILENO, &originalModes) == 0;

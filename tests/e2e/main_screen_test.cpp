@@ -301,6 +301,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TooSmall,
                                   std::to_string(info.param.rows);
                          });
 
+TEST(UnknownTerminal, IsRefusedWithItsName) {
+  TmuxSession session(80, 25, {"TERM=no-such-terminal"});
+  session.startProgram("", "");
+  ASSERT_EQ(session.waitForExit(), 1);
+  EXPECT_TRUE(session.waitFor("vellotagger: unknown terminal type \"no-such-terminal\""));
+  expectNormalModes(session);
+}
+
 TEST(WideScreen, FramesReachTheRightEdgeAndTheFieldsStayPut) {
   TmuxSession session(100, 30);
   session.startProgram();
