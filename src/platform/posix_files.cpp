@@ -2,8 +2,6 @@
 
 namespace vt {
 
-std::unique_ptr<FileLayer> makeSystemFileLayer() {
-  return nullptr;
-}
+std::unique_ptr<FileLayer> makeSystemFileLayer() { return nullptr; }
 
 }  // namespace vt

@@ -9,8 +9,6 @@ class NoPrinters : public PrinterPorts {
 };
 }  // namespace
 
-std::unique_ptr<PrinterPorts> makeSystemPrinterPorts() {
-  return std::make_unique<NoPrinters>();
-}
+std::unique_ptr<PrinterPorts> makeSystemPrinterPorts() { return std::make_unique<NoPrinters>(); }
 
 }  // namespace vt
