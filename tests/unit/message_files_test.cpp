@@ -338,6 +338,7 @@ TEST(MessageFiles, AFailedSaveLeavesTheOldFileAndNothingOpen) {
     other.job.lines = {"new", "", "", "", ""};
     drawMainScreen(other.ctx);
     Context ctx{other.job, other.console, other.printers, fresh};
+    other.device.press(ch(13));
     saveMessages(ctx);
     EXPECT_EQ(other.job.lastStatus, failure.code);
     EXPECT_EQ(trimmed(other.workRow(StatusDetailRow, StatusColumn)),
