@@ -115,7 +115,7 @@ int resolveTarget(const std::string& name, std::string& target) {
     const ssize_t length = ::readlink(path.c_str(), link.data(), link.size() - 1);
     if (length < 0) return resultCode(errno, path);
     const std::string destination(link.data(), static_cast<std::size_t>(length));
-    path = destination.front() == '/' ? destination : parentDirectory(path) + "/" + destination;
+    path = destination.starts_with('/') ? destination : parentDirectory(path) + "/" + destination;
   }
   return PathNotFound;
 }
@@ -154,6 +154,7 @@ class PosixTextFile : public TextFile {
     }
     mode_ = Mode::Reading;
     readPosition_ = readLength_ = 0;
+    atEnd_ = false;
   }
 
   void create() override {
@@ -175,7 +176,7 @@ class PosixTextFile : public TextFile {
       fail(mode_ == Mode::Writing ? NotOpenForReading : NotOpen);
       return -1;
     }
-    if (readPosition_ == readLength_ && !fillReadBuffer()) return -1;
+    if (readPosition_ == readLength_ && (atEnd_ || !fillReadBuffer())) return -1;
     return static_cast<unsigned char>(readBuffer_[readPosition_++]);
   }
 
@@ -268,7 +269,9 @@ class PosixTextFile : public TextFile {
     if (count < 0) fail(resultCode(errno, name_));
     readPosition_ = 0;
     readLength_ = count > 0 ? static_cast<std::size_t>(count) : 0;
-    return readLength_ > 0;
+    // A terminal or a FIFO would wait again after its end: it is read no further.
+    atEnd_ = readLength_ == 0;
+    return !atEnd_;
   }
 
   void flush() {
@@ -298,6 +301,7 @@ class PosixTextFile : public TextFile {
   std::array<char, 512> readBuffer_{};
   std::size_t readPosition_ = 0;
   std::size_t readLength_ = 0;
+  bool atEnd_ = false;
   std::string writeBuffer_;
   int result_ = 0;
 };
