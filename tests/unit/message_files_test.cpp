@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "support/test_program.h"
@@ -360,6 +361,29 @@ TEST_F(MessageFilesTest, TheFileNameSurvivesAFailure) {
   job.fileName = "missing.txt";
   load();
   EXPECT_EQ(job.fileName, "missing.txt");
+}
+
+TEST(StartUpLoad, AMissingFileNamedAtStartIsReportedWithFiveEmptyLines) {
+  TestProgram program;
+  EXPECT_THROW(runProgram(program.ctx, {"missing.txt"}), KeysExhausted);
+  EXPECT_EQ(program.job.lastStatus, 2);
+  EXPECT_EQ(trimmed(program.workRow(StatusRow, StatusColumn)),
+            "*** I/O error encountered. Error code 2. ***");
+  EXPECT_EQ(trimmed(program.workRow(StatusDetailRow, StatusColumn)),
+            "*** No such filename in directory. ***");
+  for (int n = 1; n <= MessageLineCount; ++n)
+    EXPECT_EQ(program.workRow(n).substr(20, 35), std::string(34, ' ') + "]") << n;
+}
+
+TEST(StartUpLoad, AFileNamedAtStartIsLoadedWithoutAskingForItsName) {
+  TestProgram program;
+  program.files.files["start.txt"] = "one\r\ntwo\r\n";
+  EXPECT_THROW(runProgram(program.ctx, {"start.txt"}), KeysExhausted);
+  EXPECT_EQ(program.job.lines, (Lines{"one", "two", "", "", ""}));
+  EXPECT_EQ(program.workRow(2).substr(0, 24), "Message line 2:    [two ");
+  EXPECT_EQ(trimmed(program.workRow(StatusRow, StatusColumn)), "");
+  EXPECT_EQ(program.device.waits, 1) << "only the command loop waited for a key";
+  EXPECT_FALSE(program.job.skipPathPrompt);
 }
 
 }  // namespace
