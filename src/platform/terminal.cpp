@@ -416,7 +416,8 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
     error = "standard input and output must be a terminal";
     return nullptr;
   }
-  std::setlocale(LC_ALL, "");
+  // Only the character set: the program's own texts and number formats stay as they are.
+  std::setlocale(LC_CTYPE, "");
   ScreenSize fallback;
   if (!terminfo::check(fallback.columns, fallback.rows)) {
     const char* name = std::getenv("TERM");
