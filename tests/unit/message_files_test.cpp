@@ -235,10 +235,12 @@ struct Progress : MessageFilesTest, ::testing::WithParamInterface<ProgressCase> 
 
 TEST_P(Progress, ShowsTheFileNameOnTheDetailRowWhileTheFileIsUsed) {
   std::string seen;
+  std::string message;
   int colour = -1;
   files.files[FileName] = "";
   files.beforeStep = [&](FileStep step) {
     if (step != FileStep::Bind) return;
+    message = messageRow();
     seen = detailRow();
     colour = program.workCell(StatusColumn, StatusDetailRow).foreground;
   };
@@ -252,6 +254,8 @@ TEST_P(Progress, ShowsTheFileNameOnTheDetailRowWhileTheFileIsUsed) {
     load();
   EXPECT_EQ(seen, GetParam().detail);
   EXPECT_EQ(colour, GetParam().colour);
+  const std::string prompt = "Enter pathname: [ labels.txt" + std::string(39, ' ') + "]";
+  EXPECT_EQ(message, GetParam().skipPrompt ? "" : prompt) << "the prompt stays in its row";
   EXPECT_FALSE(job.skipPathPrompt);
 }
 
@@ -384,6 +388,35 @@ TEST(StartUpLoad, AFileNamedAtStartIsLoadedWithoutAskingForItsName) {
   EXPECT_EQ(trimmed(program.workRow(StatusRow, StatusColumn)), "");
   EXPECT_EQ(program.device.waits, 1) << "only the command loop waited for a key";
   EXPECT_FALSE(program.job.skipPathPrompt);
+}
+
+TEST_F(MessageFilesTest, TheNameTypedAtThePromptIsUsed) {
+  job.fileName.clear();
+  program.device.type("typed.txt");
+  program.device.press(ch(13));
+  saveMessages(program.ctx);
+  EXPECT_EQ(job.fileName, "typed.txt");
+  EXPECT_EQ(files.files.count("typed.txt"), 1u);
+}
+
+TEST_F(MessageFilesTest, EscAtThePromptKeepsTheName) {
+  files.files[FileName] = "kept\r\n";
+  program.device.type("other.txt");
+  program.device.press(ch(27));
+  loadMessages(program.ctx);
+  EXPECT_EQ(job.fileName, FileName);
+  EXPECT_EQ(job.line(1), "kept");
+}
+
+TEST_F(MessageFilesTest, AnErasedNameStaysEmptyForTheNextPrompt) {
+  for (std::size_t i = 0; i < job.fileName.size(); ++i) program.device.press(scan(83));
+  program.device.press(ch(13));
+  saveMessages(program.ctx);
+  EXPECT_EQ(messageRow(), "Can't save without a filename!");
+  EXPECT_EQ(job.fileName, "");
+  load();
+  EXPECT_EQ(messageRow(), "Can't load without a file name!");
+  EXPECT_TRUE(files.files.empty());
 }
 
 }  // namespace
