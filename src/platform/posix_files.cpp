@@ -240,9 +240,10 @@ class PosixTextFile : public TextFile {
     target_ = target;
     replacing_ = true;
     mode_ = Mode::Writing;
+    // The owner first: changing it may clear the set-user and set-group bits.
+    keepOwner(existing);
     const mode_t permissions = existing ? existing->st_mode & 07777 : 0666 & ~currentUmask();
     if (::fchmod(fd_, permissions) != 0) return fail(resultCode(errno, temporary_));
-    keepOwner(existing);
   }
 
   // Best effort: only a privileged user can give the new file back to the old one's owner.
