@@ -9,11 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/printer_targets.h"
+#include "platform/system_printers.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "support/test_program.h"
@@ -297,6 +301,40 @@ TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
       << "not ready: " << std::hex << int(status);
   EXPECT_EQ(target->open(), 162);
   target->abandon();
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      it->second ? setenv(it->first, it->second->c_str(), 1) : unsetenv(it->first);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
+  const std::string path = dir + "/lpt1.prn";
+  ScopedEnvironment environment;
+  environment.set("VELLOTAGGER_LPT1", ("file:" + path).c_str());
+  environment.set("VELLOTAGGER_LPT2", "");
+  environment.set("VELLOTAGGER_LPT3", "/dev/null");
+  auto ports = makeSystemPrinterPorts();
+  EXPECT_EQ(ports->target(1), nullptr);
+  EXPECT_EQ(printerCount(*ports), 2);
+
+  TestProgram program;
+  Context ctx{program.job, program.console, *ports, program.files};
+  printTestPattern(ctx);
+  EXPECT_EQ(contents(path).size(), 181u);
 }
 
 TEST(DeviceTarget, DevNullIsAReadyPrinter) {
