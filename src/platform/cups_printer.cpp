@@ -79,13 +79,10 @@ class CupsPrinter : public PrinterTarget {
     return started == HTTP_STATUS_CONTINUE ? 0 : GeneralFailure;
   }
 
-  int write(std::string_view bytes) override {
-    return buffer_.add(bytes, [this](std::string_view block) { return sendBlock(block); });
-  }
+  int write(std::string_view bytes) override { return buffer_.add(bytes); }
 
   int close() override {
-    if (int result = buffer_.flush([this](std::string_view block) { return sendBlock(block); }))
-      return result;
+    if (int result = buffer_.flush()) return result;
     if (cupsFinishDocument(http_, name_.c_str()) > IPP_STATUS_OK_CONFLICTING) {
       return GeneralFailure;
     }
@@ -95,8 +92,8 @@ class CupsPrinter : public PrinterTarget {
   }
 
   void abandon() override {
-    if (http_) httpClose(http_);
-    http_ = nullptr;
+    // Breaks off the document being streamed; the job is cancelled over another connection.
+    disconnect();
     if (jobId_ != 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, name_.c_str(), jobId_, 0);
     jobId_ = 0;
     release();
@@ -107,9 +104,12 @@ class CupsPrinter : public PrinterTarget {
     const http_status_t status = cupsWriteRequestData(http_, block.data(), block.size());
     return status == HTTP_STATUS_CONTINUE ? 0 : GeneralFailure;
   }
-  void release() {
+  void disconnect() {
     if (http_) httpClose(http_);
     http_ = nullptr;
+  }
+  void release() {
+    disconnect();
     buffer_.discard();
     sigpipe_.reset();
   }
@@ -119,7 +119,7 @@ class CupsPrinter : public PrinterTarget {
   std::string name_;
   http_t* http_ = nullptr;
   int jobId_ = 0;
-  BlockBuffer buffer_;
+  BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
   std::optional<SigpipeIgnored> sigpipe_;
 };
 

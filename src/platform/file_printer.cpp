@@ -38,12 +38,10 @@ class FilePrinter : public PrinterTarget {
     return 0;
   }
 
-  int write(std::string_view bytes) override {
-    return buffer_.add(bytes, [this](std::string_view block) { return sendBlock(block); });
-  }
+  int write(std::string_view bytes) override { return buffer_.add(bytes); }
 
   int close() override {
-    int result = buffer_.flush([this](std::string_view block) { return sendBlock(block); });
+    int result = buffer_.flush();
     if (::close(fd_) != 0 && errno != EINTR && result == 0) result = fileErrorCode(errno, false);
     release();
     return result;
@@ -68,7 +66,7 @@ class FilePrinter : public PrinterTarget {
 
   std::string path_;
   int fd_ = -1;
-  BlockBuffer buffer_;
+  BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
   std::optional<SigpipeIgnored> sigpipe_;
 };
 

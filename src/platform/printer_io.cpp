@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vt {
@@ -16,6 +17,25 @@ int writeAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
+}
+
+int BlockBuffer::add(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (block_.size() == PrinterBlockSize) {
+      if (int result = flush()) return result;
+    }
+    const std::size_t taken = std::min(PrinterBlockSize - block_.size(), bytes.size());
+    block_.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+  }
+  return 0;
+}
+
+int BlockBuffer::flush() {
+  if (block_.empty()) return 0;
+  const int result = sink_(block_);
+  block_.clear();
+  return result;
 }
 
 SigpipeIgnored::SigpipeIgnored() {

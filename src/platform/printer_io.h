@@ -3,8 +3,8 @@
 // Shared by the printer targets inside platform/.
 #include <signal.h>
 
-#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,34 +28,20 @@ class SigpipeIgnored {
   struct sigaction previous_ {};
 };
 
-// Gathers printer lines into blocks of at most PrinterBlockSize bytes.
+// Gathers printer lines into blocks of at most PrinterBlockSize bytes for a sink that
+// returns 0 or a result code.
 class BlockBuffer {
  public:
-  BlockBuffer() { block_.reserve(PrinterBlockSize); }
-  // Adds the bytes; calls send(block) first when they would overflow the block. Returns the
-  // first nonzero result of send.
-  template <typename Send>
-  int add(std::string_view bytes, Send&& send) {
-    while (!bytes.empty()) {
-      if (block_.size() == PrinterBlockSize) {
-        if (int result = flush(send)) return result;
-      }
-      const std::size_t room = PrinterBlockSize - block_.size();
-      block_.append(bytes.substr(0, room));
-      bytes.remove_prefix(std::min(room, bytes.size()));
-    }
-    return 0;
-  }
-  template <typename Send>
-  int flush(Send&& send) {
-    if (block_.empty()) return 0;
-    const int result = send(std::string_view(block_));
-    block_.clear();
-    return result;
-  }
+  using Sink = std::function<int(std::string_view block)>;
+  explicit BlockBuffer(Sink sink) : sink_(std::move(sink)) { block_.reserve(PrinterBlockSize); }
+
+  // Sends the block first when the bytes would overflow it; returns the sink's result.
+  int add(std::string_view bytes);
+  int flush();
   void discard() { block_.clear(); }
 
  private:
+  Sink sink_;
   std::string block_;
 };
 
