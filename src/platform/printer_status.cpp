@@ -45,8 +45,8 @@ uint8_t applyReason(uint8_t status, std::string_view reason) {
 
 }  // namespace
 
-PrinterSpec printerSpecFor(int number, const char* value, bool defaultDeviceExists) {
-  using Kind = PrinterSpec::Kind;
+PrinterSetting printerSettingFor(int number, const char* value, bool defaultDeviceExists) {
+  using Kind = PrinterSetting::Kind;
   if (value == nullptr) {
     if (defaultDeviceExists) return {Kind::Device, "/dev/lp" + std::to_string(number - 1)};
     if (number == 1) return {Kind::Cups, "", true};
@@ -63,7 +63,7 @@ PrinterSpec printerSpecFor(int number, const char* value, bool defaultDeviceExis
 }
 
 uint8_t parallelStatusToPc(int lpStatus) {
-  // The status register inverts busy and acknowledge; the BIOS hands them out upright.
+  // The status register inverts busy and acknowledge; the PC status byte has them upright.
   return static_cast<uint8_t>((lpStatus & 0xF8) ^ 0x48);
 }
 

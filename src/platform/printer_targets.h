@@ -10,18 +10,18 @@
 namespace vt {
 
 // What one of the names LPT1 to LPT3 reaches.
-struct PrinterSpec {
+struct PrinterSetting {
   enum class Kind { None, Device, Cups, File };
   Kind kind = Kind::None;
   std::string path;  // device or file path, or CUPS queue ("" for the default destination)
   // A CUPS default taken in when the variable is unset counts only while CUPS names one.
   bool implicit = false;
-  friend bool operator==(const PrinterSpec&, const PrinterSpec&) = default;
+  friend bool operator==(const PrinterSetting&, const PrinterSetting&) = default;
 };
 
 // The target of printer number 1 to 3 from VELLOTAGGER_LPTn (nullptr when unset) and
 // whether /dev/lp(n-1) exists.
-PrinterSpec printerSpecFor(int number, const char* value, bool defaultDeviceExists);
+PrinterSetting printerSettingFor(int number, const char* value, bool defaultDeviceExists);
 
 // LPGETSTATUS results turned into the PC status bits.
 uint8_t parallelStatusToPc(int lpStatus);
@@ -42,6 +42,6 @@ int fileErrorCode(int error, bool directoryMissing);
 std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path);
 std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path);
 std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit);
-std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSpec& spec);
+std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting);
 
 }  // namespace vt

@@ -23,8 +23,9 @@ class SystemPrinterPorts : public PrinterPorts {
     for (int number = 1; number <= 3; ++number) {
       const std::string variable = "VELLOTAGGER_LPT" + std::to_string(number);
       const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
-      const PrinterSpec spec = printerSpecFor(number, std::getenv(variable.c_str()), defaultDevice);
-      targets_[static_cast<std::size_t>(number - 1)] = makePrinterTarget(spec);
+      const PrinterSetting setting =
+          printerSettingFor(number, std::getenv(variable.c_str()), defaultDevice);
+      targets_[static_cast<std::size_t>(number - 1)] = makePrinterTarget(setting);
     }
   }
 
@@ -39,15 +40,15 @@ class SystemPrinterPorts : public PrinterPorts {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSpec& spec) {
-  switch (spec.kind) {
-    case PrinterSpec::Kind::Device:
-      return makeDevicePrinter(spec.path);
-    case PrinterSpec::Kind::Cups:
-      return makeCupsPrinter(spec.path, spec.implicit);
-    case PrinterSpec::Kind::File:
-      return makeFilePrinter(spec.path);
-    case PrinterSpec::Kind::None:
+std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting) {
+  switch (setting.kind) {
+    case PrinterSetting::Kind::Device:
+      return makeDevicePrinter(setting.path);
+    case PrinterSetting::Kind::Cups:
+      return makeCupsPrinter(setting.path, setting.implicit);
+    case PrinterSetting::Kind::File:
+      return makeFilePrinter(setting.path);
+    case PrinterSetting::Kind::None:
       break;
   }
   return nullptr;

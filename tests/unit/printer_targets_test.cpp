@@ -25,7 +25,7 @@
 namespace vt::test {
 namespace {
 
-using Kind = PrinterSpec::Kind;
+using Kind = PrinterSetting::Kind;
 
 // ---- pure parts ----
 
@@ -104,15 +104,15 @@ TEST(PrinterStatusConversion, CupsStateAndReasons) {
   }
 }
 
-struct SpecCase {
+struct SettingCase {
   int number;
   const char* value;
   bool deviceExists;
-  PrinterSpec spec;
+  PrinterSetting setting;
 };
 
 TEST(PrinterNames, EnvironmentValues) {
-  const SpecCase cases[] = {
+  const SettingCase cases[] = {
       {1, "/dev/usb/lp0", false, {Kind::Device, "/dev/usb/lp0"}},
       {2, "/dev/lp1", true, {Kind::Device, "/dev/lp1"}},
       {1, "cups:LabelWriter", true, {Kind::Cups, "LabelWriter"}},
@@ -126,10 +126,10 @@ TEST(PrinterNames, EnvironmentValues) {
       {2, nullptr, false, {}},
       {3, nullptr, false, {}},
   };
-  for (const SpecCase& c : cases) {
+  for (const SettingCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "LPT" << c.number << " = " << (c.value ? c.value : "(unset)")
                                     << ", device " << c.deviceExists);
-    EXPECT_EQ(printerSpecFor(c.number, c.value, c.deviceExists), c.spec);
+    EXPECT_EQ(printerSettingFor(c.number, c.value, c.deviceExists), c.setting);
   }
 }
 
