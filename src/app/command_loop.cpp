@@ -11,32 +11,80 @@ namespace vt {
 
 namespace {
 
-void editLineCommand(Context& ctx, int number) {
-  LabelJob& job = ctx.job;
-  job.editLineNumber = static_cast<int16_t>(number);
-  storeText(job.editBuffer, job.line(number), EditBufferWidth);
-  editMessageLine(ctx);
-  storeText(job.line(number), job.editBuffer, MessageWidth);
-  refreshFields(ctx);
+uint8_t upperCase(uint8_t character) {
+  return character >= 'a' && character <= 'z' ? static_cast<uint8_t>(character - 'a' + 'A')
+                                              : character;
 }
 
 }  // namespace
 
-void runCommand(Context& ctx, uint8_t command) {
-  switch (command) {
-    case '1': case '2': case '3': case '4': case '5':
-      editLineCommand(ctx, command - '0');
+Command commandFor(uint8_t character) {
+  if (character >= '1' && character <= '9')
+    return static_cast<Command>(static_cast<int>(Command::EditLine1) + (character - '1'));
+  switch (upperCase(character)) {
+    case 'L':
+      return Command::LoadMessages;
+    case 'S':
+      return Command::SaveMessages;
+    case 'T':
+      return Command::TestPrint;
+    case 'P':
+      return Command::PrintLabels;
+    case 'Q':
+      return Command::Quit;
+    default:
+      return Command::None;
+  }
+}
+
+void editLineCommand(Context& ctx, int number, LineEditor editor) {
+  LabelJob& job = ctx.job;
+  job.editLineNumber = static_cast<int16_t>(number);
+  storeText(job.editBuffer, job.line(number), EditBufferWidth);
+  editor(ctx);
+  storeText(job.line(number), job.editBuffer, MessageWidth);
+  refreshFields(ctx);
+}
+
+void runCommand(Context& ctx, uint8_t character) {
+  switch (const Command command = commandFor(character)) {
+    case Command::EditLine1:
+    case Command::EditLine2:
+    case Command::EditLine3:
+    case Command::EditLine4:
+    case Command::EditLine5:
+      editLineCommand(ctx, static_cast<int>(command) - static_cast<int>(Command::EditLine1) + 1,
+                      editMessageLine);
       break;
-    case '6': enterColumnCount(ctx); break;
-    case '7': enterStartColumn(ctx); break;
-    case '8': enterPrintAmount(ctx); break;
-    case '9': enterPrinterPort(ctx); break;
-    case 'L': case 'l': loadMessages(ctx); break;
-    case 'S': case 's': saveMessages(ctx); break;
-    case 'T': case 't': printTestPattern(ctx); break;
-    case 'P': case 'p': printLabels(ctx); break;
-    case 'Q': case 'q': showFarewell(ctx); break;
-    default: break;
+    case Command::ColumnCount:
+      enterColumnCount(ctx);
+      break;
+    case Command::StartColumn:
+      enterStartColumn(ctx);
+      break;
+    case Command::PrintAmount:
+      enterPrintAmount(ctx);
+      break;
+    case Command::PrinterPort:
+      enterPrinterPort(ctx);
+      break;
+    case Command::LoadMessages:
+      loadMessages(ctx);
+      break;
+    case Command::SaveMessages:
+      saveMessages(ctx);
+      break;
+    case Command::TestPrint:
+      printTestPattern(ctx);
+      break;
+    case Command::PrintLabels:
+      printLabels(ctx);
+      break;
+    case Command::Quit:
+      showFarewell(ctx);
+      break;
+    case Command::None:
+      break;
   }
 }
 

@@ -6,8 +6,37 @@
 
 namespace vt {
 
+// The commands of the main screen, in the order of their digits for "1" to "9"; None for a
+// character that is not one.
+enum class Command {
+  None,
+  EditLine1,
+  EditLine2,
+  EditLine3,
+  EditLine4,
+  EditLine5,
+  ColumnCount,
+  StartColumn,
+  PrintAmount,
+  PrinterPort,
+  LoadMessages,
+  SaveMessages,
+  TestPrint,
+  PrintLabels,
+  Quit,
+};
+
+// The command a character names. A key without a character arrives as 0 and then its scan
+// code, which is looked up like any character, so Page Down (81, "Q") quits.
+Command commandFor(uint8_t character);
+
+using LineEditor = void (*)(Context&);
+// Edits message line `number` on a copy through `editor`; the first MessageWidth characters
+// of what it hands back become the line.
+void editLineCommand(Context& ctx, int number, LineEditor editor);
+
 // Runs the command named by one character; anything not a command is ignored.
-void runCommand(Context& ctx, uint8_t command);
+void runCommand(Context& ctx, uint8_t character);
 // Reads and runs commands until the farewell has been shown.
 void commandLoop(Context& ctx);
 

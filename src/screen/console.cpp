@@ -93,12 +93,16 @@ void Console::putCharacter(uint8_t character) {
       cursorX_ = 1;
       return;
     default:
-      cell(screenCursorX(), screenCursorY()) = Cell{character, foreground_, background_};
-      ++revision_;
-      if (++cursorX_ > windowWidth()) {
-        cursorX_ = 1;
-        nextRow();
-      }
+      storeCharacter(character);
+  }
+}
+
+void Console::storeCharacter(uint8_t character) {
+  cell(screenCursorX(), screenCursorY()) = Cell{character, foreground_, background_};
+  ++revision_;
+  if (++cursorX_ > windowWidth()) {
+    cursorX_ = 1;
+    nextRow();
   }
 }
 
@@ -109,6 +113,11 @@ void Console::output(std::string_view bytes) {
 void Console::writeText(std::string_view text) {
   output(text);
   for (char c : text) putCharacter(static_cast<uint8_t>(c));
+}
+
+// Only drawn in the full screen, so nothing is passed through.
+void Console::writeGlyphs(std::string_view text) {
+  for (char c : text) storeCharacter(static_cast<uint8_t>(c));
 }
 
 void Console::writeLine() {
@@ -135,6 +144,22 @@ uint8_t Console::readChar() {
   return key.character;
 }
 
+// Removes the last echoed character, which may stand at the end of the row above when the
+// echo wrapped; a plain backspace stops at the left edge and would leave it on screen.
+void Console::eraseEcho() {
+  output("\b \b");
+  if (cursorX_ > 1) {
+    --cursorX_;
+  } else if (cursorY_ > 1) {
+    cursorX_ = windowWidth();
+    --cursorY_;
+  } else {
+    return;
+  }
+  cell(screenCursorX(), screenCursorY()) = Cell{' ', foreground_, background_};
+  ++revision_;
+}
+
 std::string Console::readLine(int max) {
   std::string typed;
   for (;;) {
@@ -145,10 +170,10 @@ std::string Console::readLine(int max) {
     if (c == Backspace) {
       if (!typed.empty()) {
         typed.pop_back();
-        writeText("\b \b");
+        eraseEcho();
       }
     } else if (c == Escape) {
-      for (; !typed.empty(); typed.pop_back()) writeText("\b \b");
+      for (; !typed.empty(); typed.pop_back()) eraseEcho();
     } else if (c >= 32 && typed.size() < ReadLineCapacity) {
       typed.push_back(static_cast<char>(c));
       writeText(std::string_view(&typed.back(), 1));

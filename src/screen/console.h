@@ -46,6 +46,9 @@ class Console {
   int background() const { return background_; }
 
   void writeText(std::string_view text);
+  // Stores every byte as its glyph, control characters too, so a text from a file cannot
+  // move the cursor or sound the bell.
+  void writeGlyphs(std::string_view text);
   void writeLine();
   std::string readLine(int max);
   uint8_t readChar();
@@ -68,9 +71,11 @@ class Console {
  private:
   Cell& cell(int screenX, int screenY);
   void putCharacter(uint8_t character);
+  void storeCharacter(uint8_t character);
   void nextRow();
   void scrollWindowUp();
   void blankRow(int screenY, int fromScreenX);
+  void eraseEcho();
   void output(std::string_view bytes);
 
   ConsoleDevice& device_;

@@ -16,7 +16,9 @@ void writeMessageRow(Console& console, int number, const std::string& text) {
   console.writeText(std::string("Message line ") + static_cast<char>('0' + number) + ":    [");
   console.clearToLineEnd();
   console.setForeground(Colour::LightGreen);
-  console.writeText(text);
+  // A line read from a file may hold line feeds and other controls; as controls they would
+  // carry the value out of its field and could scroll the work window, frames and all.
+  console.writeGlyphs(text);
   console.setForeground(Colour::LightCyan);
   console.moveCursor(MessageCloseColumn, number);
   console.writeText("]");
@@ -93,7 +95,8 @@ void showStatus(Console& console, std::string_view text) {
 void showStatusDetail(Console& console, std::string_view text) {
   console.moveCursor(StatusColumn, StatusDetailRow);
   console.clearToLineEnd();
-  console.writeText(text);
+  // The detail shows file names, whose bytes are all ordinary characters.
+  console.writeGlyphs(text);
 }
 
 void clearStatus(Console& console) {

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/command_loop.h"
+#include "app/program.h"
+#include "screen/fields.h"
+#include "screen/main_screen.h"
+#include "support/test_program.h"
+
+namespace vt::test {
+namespace {
+
+struct CommandCase {
+  uint8_t character;
+  Command command;
+};
+
+std::ostream& operator<<(std::ostream& out, const CommandCase& c) {
+  return out << "character " << static_cast<int>(c.character);
+}
+
+class CommandForTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandForTest, NamesTheCommandOfItsCharacter) {
+  EXPECT_EQ(commandFor(GetParam().character), GetParam().command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, CommandForTest,
+    ::testing::Values(CommandCase{'1', Command::EditLine1}, CommandCase{'2', Command::EditLine2},
+                      CommandCase{'3', Command::EditLine3}, CommandCase{'4', Command::EditLine4},
+                      CommandCase{'5', Command::EditLine5}, CommandCase{'6', Command::ColumnCount},
+                      CommandCase{'7', Command::StartColumn},
+                      CommandCase{'8', Command::PrintAmount},
+                      CommandCase{'9', Command::PrinterPort}));
+
+INSTANTIATE_TEST_SUITE_P(
+    LettersInEitherCase, CommandForTest,
+    ::testing::Values(CommandCase{'L', Command::LoadMessages},
+                      CommandCase{'l', Command::LoadMessages},
+                      CommandCase{'S', Command::SaveMessages},
+                      CommandCase{'s', Command::SaveMessages}, CommandCase{'T', Command::TestPrint},
+                      CommandCase{'t', Command::TestPrint}, CommandCase{'P', Command::PrintLabels},
+                      CommandCase{'p', Command::PrintLabels}, CommandCase{'Q', Command::Quit},
+                      CommandCase{'q', Command::Quit}));
+
+// Keys without a character deliver 0 and then their scan code, which acts as a character.
+INSTANTIATE_TEST_SUITE_P(ScanCodesThatAreCommands, CommandForTest,
+                         ::testing::Values(CommandCase{49, Command::EditLine1},      // Alt+N
+                                           CommandCase{50, Command::EditLine2},      // Alt+M
+                                           CommandCase{80, Command::PrintLabels},    // Down
+                                           CommandCase{81, Command::Quit},           // PgDn
+                                           CommandCase{83, Command::SaveMessages},   // Delete
+                                           CommandCase{84, Command::TestPrint},      // Shift+F1
+                                           CommandCase{108, Command::LoadMessages},  // Alt+F5
+                                           CommandCase{112, Command::PrintLabels},   // Alt+F9
+                                           CommandCase{113, Command::Quit},          // Alt+F10
+                                           CommandCase{115, Command::SaveMessages},  // Ctrl+Left
+                                           CommandCase{116, Command::TestPrint}));   // Ctrl+Right
+
+INSTANTIATE_TEST_SUITE_P(
+    Ignored, CommandForTest,
+    ::testing::Values(CommandCase{0, Command::None}, CommandCase{'x', Command::None},
+                      CommandCase{'0', Command::None}, CommandCase{' ', Command::None},
+                      CommandCase{13, Command::None}, CommandCase{27, Command::None},
+                      CommandCase{9, Command::None}, CommandCase{3, Command::None},
+                      CommandCase{75, Command::None},  // Left
+                      CommandCase{72, Command::None},  // Up
+                      CommandCase{71, Command::None},  // Home
+                      CommandCase{59, Command::None},  // F1
+                      CommandCase{77, Command::None},  // Right
+                      CommandCase{'q' + 128, Command::None}));
+
+auto fieldsOf(const LabelJob& j) {
+  return std::tie(j.screenColumns, j.screenRows, j.skipPathPrompt, j.quitRequested, j.editBuffer,
+                  j.lines, j.fileName, j.startColumn, j.columnCount, j.lastStatus, j.editLineNumber,
+                  j.printerPort, j.printAmount, j.printerName);
+}
+
+std::vector<Cell> cellsOf(const Console& console) {
+  std::vector<Cell> cells;
+  for (int y = 1; y <= console.rows(); ++y)
+    for (int x = 1; x <= console.columns(); ++x) cells.push_back(console.cellAt(x, y));
+  return cells;
+}
+
+// The program as the command loop finds it: main screen drawn, fields shown.
+struct CommandLoopTest : ::testing::Test {
+  CommandLoopTest() {
+    checkScreenSize(program.ctx);
+    drawMainScreen(program.ctx);
+    initLabelJob(program.job, nullptr);
+    refreshFields(program.ctx);
+  }
+  TestProgram program;
+  bool farewellShown() const {
+    return program.console.rowText(1).starts_with("Thank You for using Vellotagger 1.31.");
+  }
+};
+
+TEST_F(CommandLoopTest, IgnoredKeysChangeNeitherScreenNorJob) {
+  program.job.lines[0] = "kept";
+  program.job.editBuffer = "buffer";
+  refreshFields(program.ctx);
+  const LabelJob before = program.job;
+  const std::vector<Cell> screenBefore = cellsOf(program.console);
+  const int column = program.console.cursorColumn();
+  const int row = program.console.cursorRow();
+  program.device.type(std::string("x0 \r\x1b\t\x03", 8));
+  program.device.press({scan(75), scan(72), scan(71), scan(59), scan(77)});
+
+  EXPECT_THROW(commandLoop(program.ctx), KeysExhausted);
+
+  EXPECT_FALSE(program.device.keysLeft());
+  EXPECT_TRUE(fieldsOf(program.job) == fieldsOf(before));
+  EXPECT_TRUE(cellsOf(program.console) == screenBefore);
+  EXPECT_EQ(program.console.cursorColumn(), column);
+  EXPECT_EQ(program.console.cursorRow(), row);
+}
+
+struct QuitCase {
+  const char* name;
+  std::vector<KeyEvent> keys;
+};
+
+class QuitKeyTest : public CommandLoopTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitKeyTest, QuitsAtOnceWithoutReadingAnotherKey) {
+  for (KeyEvent key : GetParam().keys) program.device.press(key);
+  program.device.type("1");
+
+  commandLoop(program.ctx);
+
+  EXPECT_TRUE(program.job.quitRequested);
+  EXPECT_TRUE(farewellShown());
+  EXPECT_TRUE(program.device.keysLeft());
+  EXPECT_EQ(program.device.waits, static_cast<int>(GetParam().keys.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuitKeyTest,
+                         ::testing::Values(QuitCase{"q", {ch('q')}}, QuitCase{"Q", {ch('Q')}},
+                                           QuitCase{"PageDown", {scan(81)}},
+                                           QuitCase{"AltF10", {scan(113)}},
+                                           QuitCase{"IgnoredThenQ", {ch('x'), scan(75), ch('q')}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The editor may hand back up to 255 characters; the line keeps the first 34.
+TEST_F(CommandLoopTest, EditedLineKeepsItsFirst34Characters) {
+  program.job.line(3) = "old";
+  static const std::string returned =
+      "0123456789012345678901234567890123"
+      "456789";  // 40 characters
+  static std::string seenByEditor;
+  static int seenLineNumber = 0;
+  editLineCommand(program.ctx, 3, [](Context& ctx) {
+    seenByEditor = ctx.job.editBuffer;
+    seenLineNumber = ctx.job.editLineNumber;
+    ctx.job.editBuffer = returned;
+  });
+
+  EXPECT_EQ(seenByEditor, "old");
+  EXPECT_EQ(seenLineNumber, 3);
+  EXPECT_EQ(program.job.line(3), returned.substr(0, 34));
+  EXPECT_EQ(program.workRow(3, 21).substr(0, 35), returned.substr(0, 34) + "]");
+}
+
+}  // namespace
+}  // namespace vt::test
