@@ -1,8 +1,56 @@
 #include "input/prompts.h"
 
+#include <string>
+
+#include "input/keys.h"
+#include "input/line_editor.h"
+#include "screen/colours.h"
+#include "screen/fields.h"
+
 namespace vt {
 
-void editMessageLine(Context&) {}
-void promptPathname(Context&) {}
+namespace {
+
+constexpr int MessageFieldColumn = 21;
+// One column right of the first blank inside the prompt's brackets; the window's edge then
+// leaves room for 49 characters.
+constexpr int PathnameFieldColumn = 24;
+
+// Where the editor's cursor starts, shared by both prompts; nothing reads it afterwards.
+int16_t editCursor = 1;
+
+void editInEditingColours(Console& console, std::string& text, int maxLength, bool allowBlanks) {
+  console.setForeground(Colour::LightGreen);
+  console.setBackground(Colour::Blue);
+  setCursorVisible(console, true);
+  editCursor = 1;
+  editLine(console, text, maxLength, editCursor, allowBlanks);
+  setCursorVisible(console, false);
+}
+
+std::string pathnamePrompt() {
+  return "Enter pathname: [" + std::string(FileNameWidth, ' ') + "]";
+}
+
+}  // namespace
+
+void editMessageLine(Context& ctx) {
+  Console& console = ctx.console;
+  console.moveCursor(MessageFieldColumn, ctx.job.editLineNumber);
+  editInEditingColours(console, ctx.job.editBuffer, static_cast<int>(MessageWidth), true);
+  console.setBackground(Colour::Black);
+  refreshFields(ctx);
+}
+
+void promptPathname(Context& ctx) {
+  Console& console = ctx.console;
+  LabelJob& job = ctx.job;
+  storeText(job.editBuffer, job.fileName, EditBufferWidth);
+  showStatus(console, pathnamePrompt());
+  console.moveCursor(PathnameFieldColumn, StatusRow);
+  editInEditingColours(console, job.editBuffer, static_cast<int>(FileNameWidth), false);
+  storeText(job.fileName, job.editBuffer, FileNameWidth);
+  console.setBackground(Colour::Black);
+}
 
 }  // namespace vt

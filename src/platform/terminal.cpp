@@ -1,10 +1,433 @@
 #include "platform/terminal.h"
 
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_guard.h"
+#include "platform/terminfo.h"
+
 namespace vt {
 
+namespace {
+
+void writeAll(const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+Millis now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<Millis>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int pcToCurses(int colour) {
+  return (colour & 8) | ((colour & 1) << 2) | (colour & 2) | ((colour & 4) >> 2);
+}
+
+// A byte as a plain character where the locale has no Unicode.
+char narrowCharacter(uint8_t code) {
+  const NarrowGlyph glyph = cp437ToNarrow(code);
+  if (glyph.arms == 0) return glyph.ascii;
+  if (glyph.arms == (ArmLeft | ArmRight)) return '-';
+  if (glyph.arms == (ArmUp | ArmDown)) return '|';
+  return '+';
+}
+
+chtype lineCharacter(uint8_t arms) {
+  switch (arms) {
+    case ArmUp | ArmDown:
+      return ACS_VLINE;
+    case ArmLeft | ArmRight:
+      return ACS_HLINE;
+    case ArmDown | ArmRight:
+      return ACS_ULCORNER;
+    case ArmDown | ArmLeft:
+      return ACS_URCORNER;
+    case ArmUp | ArmRight:
+      return ACS_LLCORNER;
+    case ArmUp | ArmLeft:
+      return ACS_LRCORNER;
+    case ArmUp | ArmDown | ArmRight:
+      return ACS_LTEE;
+    case ArmUp | ArmDown | ArmLeft:
+      return ACS_RTEE;
+    case ArmDown | ArmLeft | ArmRight:
+      return ACS_TTEE;
+    case ArmUp | ArmLeft | ArmRight:
+      return ACS_BTEE;
+    default:
+      return ACS_PLUS;
+  }
+}
+
+enum class ColourMode { None, Eight, Sixteen };
+
+struct Look {
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
+};
+
+class CursesTerminal : public Terminal {
+ public:
+  CursesTerminal(bool utf8, ScreenSize fallbackSize) : utf8_(utf8), fallbackSize_(fallbackSize) {}
+  ~CursesTerminal() override { restore(); }
+
+  ScreenSize screenSize() override;
+  void enterFullScreen() override;
+  void passThrough(std::string_view bytes) override;
+  KeyEvent waitKey(const Console& console) override;
+  void bell() override;
+  void setBreakCheck(bool on) override;
+  void finish(const Console& console) override;
+
+ private:
+  void applyInputMode();
+  void startColours();
+  void prepareForegroundColours();
+  Look lookOf(const Cell& cell) const;
+  void drawCell(int y, int x, const Cell& cell);
+  void show(const Console& console);
+  void showCursor(const Console& console);
+  void repaintAfterResize();
+  void readInput();
+  void readAvailable();
+  void take(const DecodedKeys& decoded);
+  void exitOnSignal();
+  void restore();
+  std::string text(const Console& console, int row, int columns) const;
+  void writeFarewell(const Console& console);
+
+  const bool utf8_;
+  const ScreenSize fallbackSize_;
+  bool fullScreen_ = false;
+  bool breakCheck_ = true;
+  ColourMode colourMode_ = ColourMode::None;
+  std::string underlineCursor_, defaultCursor_, clearScreen_, plainText_;
+  std::array<std::string, 16> foregroundColours_;  // for text written after curses has ended
+  std::vector<Cell> shown_;
+  bool shownValid_ = false;
+  uint64_t shownRevision_ = 0;
+  int shownCursor_ = -1;  // -1 unknown, 0 hidden, 1 visible
+  KeyDecoder decoder_;
+  std::deque<KeyEvent> keys_;
+  int emptyReads_ = 0;
+};
+
+ScreenSize CursesTerminal::screenSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+    return {size.ws_col, size.ws_row};
+  return fallbackSize_;
+}
+
+void CursesTerminal::passThrough(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code == '\a' || code == '\b' || code == '\n' || code == '\r')
+      out += c;
+    else if (utf8_)
+      appendUtf8(out, cp437ToUnicode(code));
+    else
+      out += narrowCharacter(code);
+  }
+  writeAll(out);
+}
+
+void CursesTerminal::enterFullScreen() {
+  if (fullScreen_) return;
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    std::fputs("vellotagger: cannot start the terminal\n", stderr);
+    std::exit(1);
+  }
+  fullScreen_ = true;
+  applyInputMode();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);  // our own decoder reads the keys; keypad mode changes what they send
+  nodelay(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  startColours();
+  underlineCursor_ = terminfo::withNumber(terminfo::string("Ss"), 3);
+  defaultCursor_ = terminfo::withNumber(terminfo::string("Ss"), 0);
+  clearScreen_ = terminfo::string("clear");
+  prepareForegroundColours();
+  guard::activate(defaultCursor_ + terminfo::string("sgr0") + terminfo::string("cnorm") +
+                  terminfo::string("rmcup") + "\033[?1036r");
+  // xterm: Alt sends Esc before the key instead of setting the eighth bit.
+  writeAll(std::string("\033[?1036s\033[?1036h"));
+}
+
+void CursesTerminal::applyInputMode() {
+  if (breakCheck_) {
+    noraw();
+    cbreak();
+  } else {
+    raw();
+  }
+}
+
+void CursesTerminal::setBreakCheck(bool on) {
+  breakCheck_ = on;
+  if (fullScreen_) applyInputMode();
+}
+
+void CursesTerminal::startColours() {
+  colourMode_ = ColourMode::None;
+  if (!has_colors() || start_color() == ERR) return;
+  if (COLORS >= 16 && COLOR_PAIRS > 128) {
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 16; ++fg)
+        init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(pcToCurses(fg)),
+                  static_cast<short>(pcToCurses(bg)));
+    colourMode_ = ColourMode::Sixteen;
+  } else if (COLOR_PAIRS >= 64) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0: light grey on black
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 8; ++fg)
+        if (bg * 8 + (fg ^ 7) != 0)
+          init_pair(static_cast<short>(bg * 8 + (fg ^ 7)), static_cast<short>(pcToCurses(fg)),
+                    static_cast<short>(pcToCurses(bg)));
+    colourMode_ = ColourMode::Eight;
+  }
+}
+
+void CursesTerminal::prepareForegroundColours() {
+  plainText_ = terminfo::string("sgr0");
+  const std::string setForeground = terminfo::string("setaf");
+  for (int fg = 0; fg < 16; ++fg) {
+    std::string& colour = foregroundColours_[static_cast<size_t>(fg)];
+    if (colourMode_ == ColourMode::Sixteen)
+      colour = terminfo::withNumber(setForeground, pcToCurses(fg));
+    else if (colourMode_ == ColourMode::Eight)
+      colour = plainText_ + ((fg & 8) ? terminfo::string("bold") : "") +
+               terminfo::withNumber(setForeground, pcToCurses(fg & 7));
+  }
+}
+
+Look CursesTerminal::lookOf(const Cell& cell) const {
+  const int fg = cell.foreground & 15;
+  const int bg = cell.background & 7;
+  switch (colourMode_) {
+    case ColourMode::Sixteen:
+      return {A_NORMAL, static_cast<short>(1 + bg * 16 + fg)};
+    case ColourMode::Eight:
+      return {(fg & 8) ? A_BOLD : A_NORMAL, static_cast<short>(bg * 8 + ((fg & 7) ^ 7))};
+    case ColourMode::None:
+      break;
+  }
+  return {((fg & 8) ? A_BOLD : A_NORMAL) | (bg != 0 ? A_REVERSE : A_NORMAL), 0};
+}
+
+// Writing the bottom-right cell returns ERR but the cell is drawn, without scrolling.
+void CursesTerminal::drawCell(int y, int x, const Cell& cell) {
+  const Look look = lookOf(cell);
+  if (utf8_) {
+    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), 0};
+    cchar_t wide{};
+    setcchar(&wide, glyph, look.attributes, look.pair, nullptr);
+    mvwadd_wch(stdscr, y, x, &wide);
+    return;
+  }
+  const NarrowGlyph glyph = cp437ToNarrow(cell.character);
+  const chtype base =
+      glyph.arms ? lineCharacter(glyph.arms) : static_cast<unsigned char>(glyph.ascii);
+  mvwaddch(stdscr, y, x, base | look.attributes | COLOR_PAIR(look.pair));
+}
+
+// Only the cells that changed since the last time go to curses, and one refresh sends them.
+void CursesTerminal::show(const Console& console) {
+  const int columns = console.columns();
+  const int rows = console.rows();
+  const auto size = static_cast<size_t>(columns * rows);
+  if (shownValid_ && console.revision() == shownRevision_) return showCursor(console);
+  if (!shownValid_ || shown_.size() != size) shown_.assign(size, Cell{0, 255, 255});
+  shownValid_ = true;
+  shownRevision_ = console.revision();
+  for (int y = 0; y < rows && y < LINES; ++y) {
+    for (int x = 0; x < columns && x < COLS; ++x) {
+      const Cell& cell = console.cellAt(x + 1, y + 1);
+      Cell& seen = shown_[static_cast<size_t>(y * columns + x)];
+      if (cell == seen) continue;
+      drawCell(y, x, cell);
+      seen = cell;
+    }
+  }
+  showCursor(console);
+}
+
+void CursesTerminal::showCursor(const Console& console) {
+  const int visible = console.cursorVisible() ? 1 : 0;
+  if (visible) wmove(stdscr, console.screenCursorY() - 1, console.screenCursorX() - 1);
+  if (visible != shownCursor_) curs_set(visible);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (visible && visible != shownCursor_) writeAll(underlineCursor_);
+  shownCursor_ = visible;
+}
+
+void CursesTerminal::repaintAfterResize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  shownValid_ = false;
+}
+
+KeyEvent CursesTerminal::waitKey(const Console& console) {
+  for (bool shown = false;;) {
+    exitOnSignal();
+    if (guard::takeResize()) {
+      repaintAfterResize();
+      shown = false;
+    }
+    if (!shown) show(console);
+    shown = true;
+    if (!keys_.empty()) {
+      const KeyEvent key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    readInput();
+  }
+}
+
+void CursesTerminal::readInput() {
+  const int timeout =
+      decoder_.pending() ? static_cast<int>(std::max<Millis>(0, decoder_.deadline() - now())) : -1;
+  switch (guard::waitForInput(timeout)) {
+    case guard::Wake::Input:
+      return readAvailable();
+    case guard::Wake::Timeout:
+      return take(decoder_.expire(now()));
+    case guard::Wake::Interrupted:
+      return;
+  }
+}
+
+// Ready input that yields nothing, again and again, means the terminal has gone away.
+void CursesTerminal::readAvailable() {
+  constexpr int MaxUnitsAtOnce = 256;
+  constexpr int EmptyReadsAtEnd = 3;
+  bool gotInput = false;
+  for (int i = 0; i < MaxUnitsAtOnce; ++i) {
+    wint_t unit = 0;
+    const int result = wget_wch(stdscr, &unit);
+    if (result == ERR) break;
+    gotInput = true;
+    if (result == KEY_CODE_YES) {
+      if (unit == KEY_RESIZE) guard::noteResize();
+      continue;
+    }
+    take(decoder_.feed(static_cast<char32_t>(unit), now()));
+  }
+  emptyReads_ = gotInput ? 0 : emptyReads_ + 1;
+  if (emptyReads_ >= EmptyReadsAtEnd) {
+    restore();
+    std::exit(1);
+  }
+}
+
+void CursesTerminal::take(const DecodedKeys& decoded) {
+  for (int i = 0; i < decoded.count; ++i) keys_.push_back(decoded.keys[static_cast<size_t>(i)]);
+}
+
+void CursesTerminal::exitOnSignal() {
+  const int signal = guard::exitSignal();
+  if (signal == 0) return;
+  restore();
+  std::exit(128 + signal);
+}
+
+void CursesTerminal::bell() {
+  if (fullScreen_)
+    beep();
+  else
+    writeAll(std::string("\a"));
+}
+
+void CursesTerminal::restore() {
+  if (!fullScreen_) return;
+  fullScreen_ = false;
+  writeAll(defaultCursor_);
+  curs_set(1);
+  endwin();
+  writeAll(std::string("\033[?1036r"));
+  guard::restoreModes();
+  guard::deactivate();
+}
+
+// A row as the terminal shows it outside curses, in its text colours, blanks at the end
+// dropped.
+std::string CursesTerminal::text(const Console& console, int row, int columns) const {
+  while (columns > 0 && console.cellAt(columns, row).character == ' ') --columns;
+  std::string out;
+  int colour = -1;
+  for (int x = 1; x <= columns; ++x) {
+    const Cell& cell = console.cellAt(x, row);
+    if (cell.foreground != colour) out += foregroundColours_[cell.foreground & 15];
+    colour = cell.foreground;
+    if (utf8_)
+      appendUtf8(out, cp437ToUnicode(cell.character));
+    else
+      out += narrowCharacter(cell.character);
+  }
+  return out;
+}
+
+// endwin brings back the screen from before the program; the farewell replaces it, with the
+// rows above the cursor and the cursor where the console left it.
+void CursesTerminal::writeFarewell(const Console& console) {
+  std::string out = clearScreen_.empty() ? std::string("\033[H\033[2J") : clearScreen_;
+  const int cursorRow = console.screenCursorY();
+  for (int y = 1; y < cursorRow; ++y) out += text(console, y, console.columns()) + "\r\n";
+  out += text(console, cursorRow, console.screenCursorX() - 1) + plainText_;
+  writeAll(out);
+}
+
+void CursesTerminal::finish(const Console& console) {
+  if (!fullScreen_) return;
+  restore();
+  writeFarewell(console);
+}
+
+}  // namespace
+
 std::unique_ptr<Terminal> Terminal::open(std::string& error) {
-  error = "the terminal is not available yet";
-  return nullptr;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  // Only the character set: the program's own texts and number formats stay as they are.
+  std::setlocale(LC_CTYPE, "");
+  ScreenSize fallback;
+  if (!terminfo::check(fallback.columns, fallback.rows)) {
+    const char* name = std::getenv("TERM");
+    error = name && *name ? std::string("unknown terminal type \"") + name + "\""
+                          : std::string("the terminal type is not set (TERM)");
+    return nullptr;
+  }
+  guard::install();
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return std::make_unique<CursesTerminal>(utf8, fallback);
 }
 
 }  // namespace vt

@@ -99,8 +99,12 @@ void TmuxSession::typeCommand(const std::string& commandLine) {
 }
 
 void TmuxSession::startProgram(const std::string& arguments, const std::string& waitText) {
-  typeCommand(shellQuote(VELLOTAGGER_BINARY) + (arguments.empty() ? "" : " " + arguments) +
-              "; echo \"[exit $?]\"");
+  // The wrapper records the pid and becomes the program, so signals reach it directly.
+  std::remove((directory_ + "/program.pid").c_str());
+  const std::string wrapper =
+      "sh -c 'echo $$ > " + directory_ + "/program.pid; exec \"$0\" \"$@\"' ";
+  typeCommand(wrapper + shellQuote(VELLOTAGGER_BINARY) +
+              (arguments.empty() ? "" : " " + arguments) + "; echo \"[exit $?]\"");
   if (!waitText.empty() && !waitFor(waitText))
     throw std::runtime_error("the program did not show \"" + waitText + "\"");
 }
@@ -204,6 +208,29 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) c
   } while (std::chrono::steady_clock::now() < deadline);
   return std::nullopt;
 }
+
+std::vector<std::string> TmuxSession::joinedScreen() const {
+  return splitLines(tmux("capture-pane -p -J -t main"));
+}
+
+std::string TmuxSession::paneFormat(const std::string& format) const {
+  std::string value = tmux("display-message -p -t main " + shellQuote(format));
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+std::optional<int> TmuxSession::programPid() const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    std::ifstream in(directory_ + "/program.pid");
+    int pid = 0;
+    if (in >> pid && pid > 0) return pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+void TmuxSession::killServer() { tmux("kill-server"); }
 
 std::string TmuxSession::outputBytes() const {
   std::ifstream in(directory_ + "/output.bytes", std::ios::binary);

@@ -50,6 +50,14 @@ class TmuxSession {
   void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150)) const;
   // The exit status the shell printed after the program ended.
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
+  // The screen with wrapped rows joined into one line each.
+  std::vector<std::string> joinedScreen() const;
+  // A tmux format such as "#{alternate_on}" expanded for the pane.
+  std::string paneFormat(const std::string& format) const;
+  // The process id of the program last started, once it has started.
+  std::optional<int> programPid() const;
+  // Ends the tmux server: the terminal goes away under the program.
+  void killServer();
   // Every byte the program wrote to the terminal so far.
   std::string outputBytes() const;
   void resize(int columns, int rows);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The terminal description, kept apart because <term.h> defines a macro for every capability
+// name (bell, columns, lines...).
+namespace vt::terminfo {
+
+// Whether TERM names a known terminal; its size from the description is the fallback when the
+// terminal reports none.
+bool check(int& width, int& height);
+// A string capability of the current terminal, empty when it has none.
+std::string string(const char* name);
+// A capability with one number filled in; empty when the capability is empty.
+std::string withNumber(const std::string& capability, int number);
+
+}  // namespace vt::terminfo

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "e2e/tmux_session.h"
+
+namespace vt::e2e {
+namespace {
+
+// Message line n stands on screen row n + 5; its field is screen columns 26 to 59, "]" in 60.
+constexpr int FieldFirstColumn = 26;
+constexpr int FieldLastColumn = 59;
+constexpr int FieldWidth = FieldLastColumn - FieldFirstColumn + 1;
+constexpr int LightGreen = 10;
+constexpr int Blue = 1;
+
+int screenRowOfLine(int line) {
+  return line + 5;
+}
+
+bool isBlack(int background) {
+  return background == 0 || background == -1;
+}
+
+struct LineEditorSession : ::testing::Test {
+  LineEditorSession() { session.startProgram(); }
+  ~LineEditorSession() override {
+    session.sendLiteral("q");
+    session.waitForExit();
+  }
+
+  bool waitForCursor(bool visible) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (session.cursor().visible == visible) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The program has drawn everything for the keys so far.
+  void keys(const std::string& names) {
+    session.sendKeys(names);
+    session.settle();
+  }
+  void literal(const std::string& text) {
+    session.sendLiteral(text);
+    session.settle();
+  }
+  // Esc must come alone, and the program takes a lone Esc only after its Alt timeout.
+  void escape() {
+    session.settle();
+    session.sendKeys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    session.settle();
+  }
+
+  std::vector<ScreenCell> fieldCells(int line) const {
+    std::vector<ScreenCell> row = session.cells().at(screenRowOfLine(line) - 1);
+    return {row.begin() + (FieldFirstColumn - 1), row.begin() + FieldLastColumn + 1};
+  }
+  std::string fieldText(int line) const {
+    std::string text;
+    for (const ScreenCell& cell : fieldCells(line)) text += cell.glyph;
+    return text;  // the field's 34 cells and the "]" after them
+  }
+  static std::string shown(const std::string& text) {
+    return text + std::string(static_cast<std::size_t>(FieldWidth) - text.size(), ' ') + "]";
+  }
+
+  // The first cells of the field hold the text being edited, light green on blue.
+  void expectEditingColours(int line, int cellsWritten) const {
+    std::vector<ScreenCell> cells = fieldCells(line);
+    for (int i = 0; i < cellsWritten; ++i) {
+      const ScreenCell& cell = cells[static_cast<std::size_t>(i)];
+      if (cell.glyph != " ") {
+        EXPECT_EQ(cell.foreground, LightGreen) << "cell " << i;
+      }
+      EXPECT_EQ(cell.background, Blue) << "cell " << i;
+    }
+    for (int i = cellsWritten; i <= FieldWidth; ++i)
+      EXPECT_TRUE(isBlack(cells[static_cast<std::size_t>(i)].background)) << "cell " << i;
+  }
+  void expectStoredColours(int line, int length) const {
+    std::vector<ScreenCell> cells = fieldCells(line);
+    for (int i = 0; i <= FieldWidth; ++i) {
+      const ScreenCell& cell = cells[static_cast<std::size_t>(i)];
+      if (i < length && cell.glyph != " ") {
+        EXPECT_EQ(cell.foreground, LightGreen) << "cell " << i;
+      }
+      EXPECT_TRUE(isBlack(cell.background)) << "cell " << i;
+    }
+  }
+  void expectCursorAt(int line, int position) const {
+    CursorState cursor = session.cursor();
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_EQ(cursor.row, screenRowOfLine(line));
+    EXPECT_EQ(cursor.column, FieldFirstColumn + position - 1);
+  }
+
+  TmuxSession session{80, 25};
+};
+
+TEST_F(LineEditorSession, EditsAMessageLineWithTheEditingKeys) {
+  literal("1");
+  ASSERT_TRUE(waitForCursor(true));
+  expectCursorAt(1, 1);
+
+  literal("hello world");
+  EXPECT_EQ(fieldText(1), shown("hello world"));
+  expectCursorAt(1, 12);
+  keys("Home C-Right C-w");  // from the start of "world" to the end of the line
+  EXPECT_EQ(fieldText(1), shown("hello"));
+  literal("there");
+  keys("C-Left Left BSpace");
+  EXPECT_EQ(fieldText(1), shown("hell there"));
+  expectCursorAt(1, 5);
+  keys("DC IC");
+  literal("X");
+  EXPECT_EQ(fieldText(1), shown("hellXhere"));
+  keys("End IC");
+  literal("!");
+  keys("Right Left Left Left C-e");
+  EXPECT_EQ(fieldText(1), shown("hellXhe"));
+  expectCursorAt(1, 8);
+  expectEditingColours(1, 11);  // every cell the longest text covered
+
+  keys("Enter");
+  ASSERT_TRUE(waitForCursor(false));
+  EXPECT_EQ(fieldText(1), shown("hellXhe"));
+  expectStoredColours(1, 7);
+}
+
+TEST_F(LineEditorSession, EscKeepsTheStoredLine) {
+  literal("2");
+  ASSERT_TRUE(waitForCursor(true));
+  literal("kept");
+  keys("Enter");
+  ASSERT_TRUE(waitForCursor(false));
+
+  literal("2");
+  ASSERT_TRUE(waitForCursor(true));
+  literal("lost ");
+  EXPECT_EQ(fieldText(2), shown("lost kept"));
+  expectEditingColours(2, 9);
+  escape();
+  ASSERT_TRUE(waitForCursor(false));
+  EXPECT_EQ(fieldText(2), shown("kept"));
+  expectStoredColours(2, 4);
+}
+
+TEST_F(LineEditorSession, AMessageLineTakesAtMost34Characters) {
+  const std::string typed = "The quick brown fox jumps over the lazy dog";
+  literal("3");
+  ASSERT_TRUE(waitForCursor(true));
+  literal(typed);
+  EXPECT_EQ(fieldText(3), typed.substr(0, 34) + "]");
+  EXPECT_EQ(session.cursor().column, FieldLastColumn + 1);  // on the "]"
+  keys("Enter");
+  ASSERT_TRUE(waitForCursor(false));
+  EXPECT_EQ(fieldText(3), typed.substr(0, 34) + "]");
+}
+
+}  // namespace
+}  // namespace vt::e2e
