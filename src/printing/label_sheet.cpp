@@ -44,15 +44,15 @@ bool printRow(PrinterFile& output, const std::array<std::string, MessageLineCoun
 
 }  // namespace
 
-void printLabels(Context& ctx) {
-  if (!checkPrinter(ctx, "Printer is out of labels or papers.")) return;
+PrintOutcome printLabels(Context& ctx) {
+  if (!checkPrinter(ctx, "Printer is out of labels or papers.")) return PrintOutcome::CheckFailed;
   PrinterFile output(ctx.printers, ctx.job.printerName);
   if (output.open()) {
     const auto row = sheetRow(ctx.job);
     for (int32_t count = 1; count <= ctx.job.printAmount && printRow(output, row); ++count) {
     }
   }
-  output.finish(ctx.console);
+  return output.finish(ctx.console) ? PrintOutcome::Printed : PrintOutcome::OutputFailed;
 }
 
 }  // namespace vt

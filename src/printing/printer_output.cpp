@@ -38,11 +38,12 @@ bool PrinterFile::writeLabelLine(int n, std::string_view text) {
   return !failed();
 }
 
-void PrinterFile::finish(Console& console) {
+bool PrinterFile::finish(Console& console) {
   if (!failed()) result_ = target_->close();
-  if (!failed()) return;
+  if (!failed()) return true;
   if (target_) target_->abandon();
   showIoErrorReport(console, static_cast<uint8_t>(result_));
+  return false;
 }
 
 }  // namespace vt

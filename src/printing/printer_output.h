@@ -28,8 +28,8 @@ class PrinterFile {
   // Returns false once the output has failed.
   bool writeLabelLine(int n, std::string_view text);
   // Closes the output; after a failure releases the target instead and shows the I/O
-  // error report.
-  void finish(Console& console);
+  // error report. Returns whether everything was sent.
+  bool finish(Console& console);
   bool failed() const { return result_ != 0; }
 
  private:

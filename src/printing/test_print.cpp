@@ -6,15 +6,15 @@
 
 namespace vt {
 
-void printTestPattern(Context& ctx) {
-  if (!checkPrinter(ctx, "Printer is out of labels.")) return;
+PrintOutcome printTestPattern(Context& ctx) {
+  if (!checkPrinter(ctx, "Printer is out of labels.")) return PrintOutcome::CheckFailed;
   PrinterFile output(ctx.printers, ctx.job.printerName);
   if (output.open()) {
     const std::string testPattern(MessageWidth, 'X');
     for (int n = 1; n <= MessageLineCount && output.writeLabelLine(n, testPattern); ++n) {
     }
   }
-  output.finish(ctx.console);
+  return output.finish(ctx.console) ? PrintOutcome::Printed : PrintOutcome::OutputFailed;
 }
 
 }  // namespace vt

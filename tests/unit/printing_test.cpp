@@ -187,7 +187,7 @@ TEST_F(PrintingTest, SuccessfulRunClearsTheMessageRowOnly) {
   for (auto command : {printTestPattern, printLabels}) {
     showStatus(program.console, "an earlier message");
     showStatusDetail(program.console, "an earlier detail");
-    command(program.ctx);
+    EXPECT_EQ(command(program.ctx), PrintOutcome::Printed);
     EXPECT_EQ(messageRow(), "");
     EXPECT_EQ(detailRow(), "an earlier detail");
   }
@@ -240,7 +240,7 @@ TEST_F(PrintingTest, NoInstalledPrinterIsReportedWithoutAStatusQuery) {
   absent.isPresent = false;
   program.printers.targets[2] = &absent;
   for (auto command : {printTestPattern, printLabels}) {
-    command(program.ctx);
+    EXPECT_EQ(command(program.ctx), PrintOutcome::CheckFailed);
     EXPECT_EQ(messageRow(), "There are NO printer(s) installed!");
     EXPECT_EQ(detailRow(), "an earlier detail");
   }
@@ -263,9 +263,9 @@ TEST_F(PrintingTest, OneAdapterAndPrinterThreeGoesByPrinterThreesStatus) {
 
 TEST_F(PrintingTest, EachCommandHasItsOwnPaperText) {
   printer.statusByte = 0xB0;
-  printTestPattern(program.ctx);
+  EXPECT_EQ(printTestPattern(program.ctx), PrintOutcome::CheckFailed);
   EXPECT_EQ(messageRow(), "Printer is out of labels.");
-  printLabels(program.ctx);
+  EXPECT_EQ(printLabels(program.ctx), PrintOutcome::CheckFailed);
   EXPECT_EQ(messageRow(), "Printer is out of labels or papers.");
   EXPECT_EQ(printer.opens, 0);
   EXPECT_EQ(printer.received, "");
@@ -303,7 +303,7 @@ TEST_F(PrintingTest, FailureStopsTheOutputReleasesThePrinterAndIsReported) {
     failing.closeResult = c.closeResult;
     run.job.printAmount = c.closeResult ? 2 : 99999;
     showStatusDetail(run.console, "an earlier detail");
-    printLabels(run.ctx);
+    EXPECT_EQ(printLabels(run.ctx), PrintOutcome::OutputFailed);
 
     EXPECT_EQ(splitPrinterLines(failing.received).size(), static_cast<std::size_t>(c.linesSent));
     EXPECT_EQ(failing.writes, c.writes) << "nothing is sent after the failed step";
@@ -323,7 +323,7 @@ TEST_F(PrintingTest, FailureStopsTheOutputReleasesThePrinterAndIsReported) {
 
 TEST_F(PrintingTest, FailedTestLabelStopsAtTheFailedLine) {
   printer.failingWrite = 3;
-  printTestPattern(program.ctx);
+  EXPECT_EQ(printTestPattern(program.ctx), PrintOutcome::OutputFailed);
   EXPECT_EQ(printer.received, TestLabel.substr(0, 2 * 36));
   EXPECT_EQ(printer.writes, 3);
   EXPECT_EQ(printer.abandons, 1);
