@@ -5,4 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 cmake --preset release
 cmake --build --preset release
+# The printer tests print through a private CUPS scheduler of their own.
+eval "$(scripts/cups-test-daemon.sh start)"
+trap 'scripts/cups-test-daemon.sh stop' EXIT
 ctest --preset release

@@ -1,8 +1,134 @@
 #include "files/message_files.h"
 
+#include <string_view>
+#include <utility>
+
+#include "files/io_errors.h"
+#include "input/prompts.h"
+#include "screen/colours.h"
+#include "screen/fields.h"
+
 namespace vt {
 
-void loadMessages(Context& ctx) { ctx.job.skipPathPrompt = false; }
-void saveMessages(Context&) {}
+namespace {
+
+constexpr int CarriageReturn = 13;
+constexpr int LineFeed = 10;
+constexpr int EndOfData = 26;
+constexpr std::string_view LineEnd = "\r\n";
+
+// The bytes of a message file with one byte of lookahead for the line feed after a
+// carriage return. Once the data has ended, every further byte is -1.
+class MessageReader {
+ public:
+  explicit MessageReader(TextFile& file) : file_(file) {}
+
+  std::string readLine(bool skipRest) {
+    std::string line;
+    while (line.size() < MessageWidth) {
+      const int byte = next();
+      if (byte < 0) return line;
+      if (byte == CarriageReturn) {
+        takeLineFeed();
+        return line;
+      }
+      line.push_back(static_cast<char>(byte));
+    }
+    if (skipRest) skipRestOfLine();
+    return line;
+  }
+
+ private:
+  int next() {
+    if (lookahead_ >= 0) return std::exchange(lookahead_, -1);
+    if (ended_) return -1;
+    const int byte = taken_++ < MaxMessageFileBytes ? file_.readByte() : -1;
+    if (byte < 0 || byte == EndOfData) {
+      ended_ = true;
+      return -1;
+    }
+    return byte;
+  }
+  void takeLineFeed() {
+    const int byte = next();
+    if (byte != LineFeed) lookahead_ = byte;
+  }
+  void skipRestOfLine() {
+    for (int byte = next(); byte >= 0; byte = next())
+      if (byte == CarriageReturn) return takeLineFeed();
+  }
+
+  TextFile& file_;
+  int lookahead_ = -1;
+  bool ended_ = false;
+  std::size_t taken_ = 0;
+};
+
+// Stores the step's result in lastStatus; a failure has been reported.
+bool stepSucceeded(Context& ctx, TextFile& file) {
+  ctx.job.lastStatus = checkFileResult(ctx.console, file);
+  return ctx.job.lastStatus == 0;
+}
+
+void showProgress(Console& console, std::string_view action, const std::string& name, int colour) {
+  console.setForeground(colour);
+  showStatusDetail(console, std::string(action) + name);
+}
+
+void finishOperation(Context& ctx) {
+  clearStatus(ctx.console);
+  refreshFields(ctx);
+}
+
+}  // namespace
+
+std::array<std::string, MessageLineCount> readMessageLines(TextFile& file) {
+  MessageReader reader(file);
+  std::array<std::string, MessageLineCount> lines;
+  // Nothing follows the fifth line, so the rest of it is not worth reading.
+  for (std::size_t n = 0; n < lines.size(); ++n) lines[n] = reader.readLine(n + 1 < lines.size());
+  return lines;
+}
+
+void loadMessages(Context& ctx) {
+  LabelJob& job = ctx.job;
+  const bool prompted = !job.skipPathPrompt;
+  if (prompted) promptPathname(ctx);
+  job.skipPathPrompt = false;
+  if (job.fileName.empty()) return showStatus(ctx.console, "Can't load without a file name!");
+  // Green continues the prompt's typing colour; cyan is what the field display left.
+  showProgress(ctx.console, "Loading ", job.fileName,
+               prompted ? Colour::LightGreen : Colour::LightCyan);
+
+  std::unique_ptr<TextFile> file = ctx.files.newTextFile();
+  file->bind(job.fileName);
+  if (!stepSucceeded(ctx, *file)) return;
+  file->openForReading();
+  if (!stepSucceeded(ctx, *file)) return;
+  job.lines = readMessageLines(*file);
+  file->close();
+  if (!stepSucceeded(ctx, *file)) return;
+  finishOperation(ctx);
+}
+
+void saveMessages(Context& ctx) {
+  LabelJob& job = ctx.job;
+  promptPathname(ctx);
+  if (job.fileName.empty()) return showStatus(ctx.console, "Can't save without a filename!");
+  showProgress(ctx.console, "Saving ", job.fileName, Colour::LightGreen);
+
+  std::unique_ptr<TextFile> file = ctx.files.newTextFile();
+  file->bind(job.fileName);
+  if (!stepSucceeded(ctx, *file)) return;
+  file->create();
+  if (!stepSucceeded(ctx, *file)) return;
+  for (const std::string& line : job.lines) {
+    file->write(line);
+    file->write(LineEnd);
+  }
+  file->close();
+  if (!stepSucceeded(ctx, *file)) return;
+  finishOperation(ctx);
+}
 
 }  // namespace vt

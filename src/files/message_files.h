@@ -1,10 +1,24 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string>
+
 #include "app/context.h"
 
 namespace vt {
 
+// A load reads at most this many bytes, so an endless file without line ends (a device, a
+// FIFO fed forever) still ends the load; the data ends there. A message file as written
+// has at most 180 bytes.
+constexpr std::size_t MaxMessageFileBytes = 64 * 1024;
+
 void loadMessages(Context& ctx);
 void saveMessages(Context& ctx);
+
+// Reads the five message lines from an open file: at most MessageWidth bytes of each line;
+// a carriage return ends a line, with one line feed directly after it; byte 26, the end of
+// the file or a failed read ends the data, and every later line is empty.
+std::array<std::string, MessageLineCount> readMessageLines(TextFile& file);
 
 }  // namespace vt

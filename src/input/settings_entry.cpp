@@ -1,10 +1,182 @@
 #include "input/settings_entry.h"
 
+#include "input/keys.h"
+#include "screen/colours.h"
+#include "screen/fields.h"
+
 namespace vt {
 
-void enterColumnCount(Context&) {}
-void enterStartColumn(Context&) {}
-void enterPrintAmount(Context&) {}
-void enterPrinterPort(Context&) {}
+namespace {
+
+constexpr int EntryColumn = 21;
+constexpr int PrinterRow = 9;
+constexpr int PrinterBracketColumn = 25;
+constexpr int MaximumColumnSum = 10;
+
+constexpr char MustEnterNumber[] = "You MUST enter a number.";
+constexpr char OnlyNumeric[] = "Use ONLY numeric characters.";
+constexpr char PrinterOutOfRange[] = "Your input is out of RANGE.";
+constexpr char PrinterHint[] = "You must input either LPT1, LPT2, or LPT3.";
+
+struct NumericEntry {
+  NumericSetting setting;
+  int row;
+  int bracketColumn;
+};
+
+constexpr NumericEntry ColumnCountEntry{NumericSetting::ColumnCount, 6, 22};
+constexpr NumericEntry StartColumnEntry{NumericSetting::StartColumn, 7, 22};
+constexpr NumericEntry PrintAmountEntry{NumericSetting::PrintAmount, 8, 26};
+
+std::string_view outOfRangeMessage(NumericSetting setting) {
+  switch (setting) {
+    case NumericSetting::ColumnCount:
+      return "The MAXIMUM column allowed is 9.";
+    case NumericSetting::StartColumn:
+      return "The HIGHEST starting column allowed is 9.";
+    case NumericSetting::PrintAmount:
+      return "The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.";
+  }
+  return {};
+}
+
+bool settingAccepted(NumericSetting setting, const LabelJob& job) {
+  if (setting == NumericSetting::PrintAmount) return amountFits(job.printAmount);
+  return columnsFit(job.columnCount, job.startColumn);
+}
+
+void readSetting(Context& ctx, NumericSetting setting) {
+  switch (setting) {
+    case NumericSetting::ColumnCount:
+      readIntegerField(ctx, ctx.job.columnCount);
+      break;
+    case NumericSetting::StartColumn:
+      readIntegerField(ctx, ctx.job.startColumn);
+      break;
+    case NumericSetting::PrintAmount:
+      readAmountField(ctx, ctx.job.printAmount);
+      break;
+  }
+}
+
+// Blanks the old value and draws the closing bracket; typing then starts in light green.
+void drawEntryArea(Console& console, int row, int bracketColumn) {
+  console.moveCursor(EntryColumn, row);
+  console.clearToLineEnd();
+  console.moveCursor(bracketColumn, row);
+  console.setForeground(Colour::LightCyan);
+  console.writeText("]");
+  console.setForeground(Colour::LightGreen);
+  console.moveCursor(EntryColumn, row);
+}
+
+void enterNumericSetting(Context& ctx, const NumericEntry& entry) {
+  Console& console = ctx.console;
+  setCursorVisible(console, true);
+  do {
+    drawEntryArea(console, entry.row, entry.bracketColumn);
+    readSetting(ctx, entry.setting);
+    std::string_view message = entryMessage(entry.setting, ctx.job.lastStatus);
+    if (!message.empty()) showStatus(console, message);
+  } while (!settingAccepted(entry.setting, ctx.job));
+  // Only the message row: a detail such as an earlier file error stays.
+  console.moveCursor(StatusColumn, StatusRow);
+  console.clearToLineEnd();
+  setCursorVisible(console, false);
+  refreshFields(ctx);
+}
+
+void drawPrinterEntryArea(Console& console) {
+  console.moveCursor(EntryColumn, PrinterRow);
+  console.clearToLineEnd();
+  console.moveCursor(PrinterBracketColumn, PrinterRow);
+  console.setForeground(Colour::LightCyan);
+  console.writeText("]");
+  console.moveCursor(EntryColumn, PrinterRow);
+  console.setForeground(Colour::LightGreen);
+}
+
+}  // namespace
+
+std::string_view entryMessage(NumericSetting setting, EntryStatus status) {
+  switch (status) {
+    case Entry::OutOfRange:
+      return outOfRangeMessage(setting);
+    case Entry::Empty:
+      return MustEnterNumber;
+    case Entry::NotANumber:
+      return OnlyNumeric;
+    default:
+      return {};
+  }
+}
+
+bool columnsFit(int columnCount, int startColumn) {
+  return columnCount >= 1 && columnCount <= IntegerFieldMaximum && startColumn >= 1 &&
+         startColumn <= IntegerFieldMaximum && columnCount + startColumn <= MaximumColumnSum;
+}
+
+bool amountFits(int32_t amount) {
+  return amount >= 1 && amount <= AmountFieldMaximum;
+}
+
+NumericVerdict checkNumericEntry(NumericSetting setting, std::string_view entry,
+                                 const LabelJob& job) {
+  LabelJob after = job;
+  JudgedEntry judged;
+  if (setting == NumericSetting::PrintAmount) {
+    judged = judgeAmountEntry(entry);
+    after.printAmount = judged.value;
+  } else {
+    judged = judgeIntegerEntry(entry);
+    auto& field = setting == NumericSetting::ColumnCount ? after.columnCount : after.startColumn;
+    field = static_cast<int16_t>(judged.value);
+  }
+  return {judged.value, judged.status, entryMessage(setting, judged.status),
+          settingAccepted(setting, after)};
+}
+
+void upperCaseLetters(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+std::optional<int16_t> printerPortOf(std::string_view name) {
+  std::string upper(name);
+  upperCaseLetters(upper);
+  for (int16_t port = 0; port < 3; ++port)
+    if (upper == "LPT" + std::to_string(port + 1)) return port;
+  return std::nullopt;
+}
+
+void enterColumnCount(Context& ctx) {
+  enterNumericSetting(ctx, ColumnCountEntry);
+}
+void enterStartColumn(Context& ctx) {
+  enterNumericSetting(ctx, StartColumnEntry);
+}
+void enterPrintAmount(Context& ctx) {
+  enterNumericSetting(ctx, PrintAmountEntry);
+}
+
+void enterPrinterPort(Context& ctx) {
+  Console& console = ctx.console;
+  LabelJob& job = ctx.job;
+  for (;;) {
+    drawPrinterEntryArea(console);
+    setCursorVisible(console, true);
+    storeText(job.printerName, console.readLine(PrinterNameWidth), PrinterNameWidth);
+    setCursorVisible(console, false);
+    upperCaseLetters(job.printerName);
+    if (std::optional<int16_t> port = printerPortOf(job.printerName)) {
+      job.printerPort = *port;
+      clearStatus(console);
+      refreshFields(ctx);
+      return;
+    }
+    showStatus(console, PrinterOutOfRange);
+    showStatusDetail(console, PrinterHint);
+  }
+}
 
 }  // namespace vt

@@ -1,9 +1,42 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "app/context.h"
+#include "input/number_entry.h"
 
 namespace vt {
 
+enum class NumericSetting { ColumnCount, StartColumn, PrintAmount };
+
+// The rules of the settings, free of the screen so a batch mode can apply them too.
+
+// The message row text for a reader's status; empty for a taken entry.
+std::string_view entryMessage(NumericSetting setting, EntryStatus status);
+// Both column settings within 1 to 9 and together at most 10.
+bool columnsFit(int columnCount, int startColumn);
+bool amountFits(int32_t amount);
+
+// One typed numeric entry judged as the screen entry judges it, the other settings taken
+// from job: what the field would hold, the status, its message and whether it is accepted.
+struct NumericVerdict {
+  int32_t value = 0;
+  EntryStatus status = Entry::Empty;
+  std::string_view message;
+  bool accepted = false;
+};
+NumericVerdict checkNumericEntry(NumericSetting setting, std::string_view entry,
+                                 const LabelJob& job);
+
+// Only a to z change; other bytes, code page 437 letters included, stay as they are.
+void upperCaseLetters(std::string& text);
+// The port 0 to 2 of "LPT1" to "LPT3" in any letter case; nothing for any other name.
+std::optional<int16_t> printerPortOf(std::string_view name);
+
+// Each asks on its own field row until the value is acceptable, then redraws the fields.
 void enterColumnCount(Context& ctx);
 void enterStartColumn(Context& ctx);
 void enterPrintAmount(Context& ctx);

@@ -10,7 +10,7 @@ namespace vt {
 namespace {
 
 constexpr char32_t Escape = 0x1B;
-constexpr char32_t Delete = 0x7F;
+constexpr char32_t DeleteCharacter = 0x7F;
 
 constexpr KeyEvent character(char32_t c) {
   return KeyEvent{static_cast<uint8_t>(c), 0};
@@ -37,7 +37,7 @@ struct NavigationKey {
 };
 constexpr NavigationKey Home{71, 119, 151}, Up{72, 141, 152}, PageUp{73, 132, 153},
     Left{75, 115, 155}, Right{77, 116, 157}, End{79, 117, 159}, Down{80, 145, 160},
-    PageDown{81, 118, 161}, Insert{82, 146, 162}, Delete_{83, 147, 163};
+    PageDown{81, 118, 161}, Insert{82, 146, 162}, Delete{83, 147, 163};
 
 KeyEvent navigation(const NavigationKey& key, Modifiers m) {
   return scan(m.alt ? key.alt : m.ctrl ? key.ctrl : key.plain);
@@ -90,7 +90,7 @@ struct TildeKey {
 constexpr TildeKey TildeKeys[] = {
     {1, {&Home}},
     {2, {&Insert}},
-    {3, {&Delete_}},
+    {3, {&Delete}},
     {4, {&End}},
     {5, {&PageUp}},
     {6, {&PageDown}},
@@ -156,7 +156,7 @@ std::optional<KeyEvent> altKey(char32_t c) {
   switch (c) {
     case ' ':
       return character(' ');
-    case Delete:
+    case DeleteCharacter:
     case '\b':
       return scan(14);  // Alt+Backspace
     case '\r':
@@ -218,7 +218,7 @@ DecodedKeys KeyDecoder::expire(Millis now) {
 void KeyDecoder::ground(char32_t unit, DecodedKeys& out) {
   if (unit == Escape) {
     state_ = State::Escape;
-  } else if (unit == Delete || unit == '\b') {
+  } else if (unit == DeleteCharacter || unit == '\b') {
     out.push(character('\b'));
   } else if (unit == '\n' || unit == '\r') {
     out.push(character('\r'));

@@ -1,7 +1,325 @@
 #include "platform/posix_files.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace vt {
 
-std::unique_ptr<FileLayer> makeSystemFileLayer() { return nullptr; }
+namespace {
+
+// File result codes this layer produces.
+constexpr int FileNotFound = 2;
+constexpr int PathNotFound = 3;
+constexpr int TooManyFiles = 4;
+constexpr int AccessDenied = 5;
+constexpr int DiskFull = 101;
+constexpr int NotAssigned = 102;
+constexpr int NotOpen = 103;
+constexpr int NotOpenForReading = 104;
+constexpr int NotOpenForWriting = 105;
+constexpr int WriteProtected = 150;
+constexpr int NotReady = 152;
+constexpr int WriteFault = 160;
+constexpr int GeneralFailure = 162;
+
+constexpr std::size_t WriteBufferSize = 4096;
+constexpr int MaxSymbolicLinks = 40;
+
+std::string parentDirectory(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The file result code for a failed system call on path.
+int resultCode(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT:
+      return isDirectory(parentDirectory(path)) ? FileNotFound : PathNotFound;
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      return PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return TooManyFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+      return AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return DiskFull;
+    case EROFS:
+      return WriteProtected;
+    case ENXIO:  // a FIFO without a reader, a device that is not there
+    case ENODEV:
+      return NotReady;
+    case EPIPE:  // the reader of a FIFO went away
+      return WriteFault;
+    default:  // EIO and whatever else the system reports
+      return GeneralFailure;
+  }
+}
+
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// Opened without blocking, so a FIFO without a partner cannot hang the program; the
+// descriptor then blocks as usual.
+int openWithoutWaiting(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Follows symbolic links to the file a save must replace; a missing file is its own target.
+int resolveTarget(const std::string& name, std::string& target) {
+  std::string path = name;
+  for (int hop = 0; hop < MaxSymbolicLinks; ++hop) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+      if (errno != ENOENT) return resultCode(errno, path);
+      target = path;
+      return 0;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      target = path;
+      return 0;
+    }
+    std::array<char, PATH_MAX> link{};
+    const ssize_t length = ::readlink(path.c_str(), link.data(), link.size() - 1);
+    if (length < 0) return resultCode(errno, path);
+    const std::string destination(link.data(), static_cast<std::size_t>(length));
+    path = destination.starts_with('/') ? destination : parentDirectory(path) + "/" + destination;
+  }
+  return PathNotFound;
+}
+
+int syncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return resultCode(errno, directory);
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot
+  const int error = errno;
+  ::close(fd);
+  return synced ? 0 : resultCode(error, directory);
+}
+
+// A text file on the Linux file system. Reading is buffered and reads only what is asked
+// for. A save writes a temporary file beside the target and renames it over the target
+// when it is closed, so a failed save leaves the old file whole; a target that cannot be
+// renamed over (a FIFO, a device) is written in place.
+class PosixTextFile : public TextFile {
+ public:
+  ~PosixTextFile() override { abandon(); }
+
+  void bind(std::string_view name) override {
+    abandon();
+    name_ = name;
+    bound_ = true;
+  }
+
+  void openForReading() override {
+    if (!startStep()) return;
+    fd_ = openWithoutWaiting(name_, O_RDONLY);
+    if (fd_ < 0) return fail(resultCode(errno, name_));
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || S_ISDIR(status.st_mode)) {
+      abandon();
+      return fail(AccessDenied);
+    }
+    mode_ = Mode::Reading;
+    readPosition_ = readLength_ = 0;
+    atEnd_ = false;
+  }
+
+  void create() override {
+    if (!startStep()) return;
+    std::string target;
+    if (const int code = resolveTarget(name_, target)) return fail(code);
+    struct stat status {};
+    const bool exists = ::stat(target.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) return fail(resultCode(errno, target));
+    if ((exists && S_ISDIR(status.st_mode)) || (!exists && target.ends_with('/')))
+      return fail(AccessDenied);
+    if (exists && !S_ISREG(status.st_mode)) return createInPlace(target);
+    createReplacement(target, exists ? &status : nullptr);
+  }
+
+  int readByte() override {
+    if (result_ != 0) return -1;
+    if (mode_ != Mode::Reading) {
+      fail(mode_ == Mode::Writing ? NotOpenForReading : NotOpen);
+      return -1;
+    }
+    if (readPosition_ == readLength_ && (atEnd_ || !fillReadBuffer())) return -1;
+    return static_cast<unsigned char>(readBuffer_[readPosition_++]);
+  }
+
+  void write(std::string_view bytes) override {
+    if (result_ != 0) return;
+    if (mode_ != Mode::Writing) return fail(mode_ == Mode::Reading ? NotOpenForWriting : NotOpen);
+    writeBuffer_.append(bytes);
+    if (writeBuffer_.size() >= WriteBufferSize) flush();
+  }
+
+  void close() override {
+    if (mode_ == Mode::Closed) return fail(NotOpen);
+    if (mode_ == Mode::Writing && result_ == 0) flush();
+    if (replacing_ && result_ == 0 && ::fsync(fd_) != 0) fail(resultCode(errno, temporary_));
+    const int closed = ::close(fd_);
+    if (closed != 0) fail(resultCode(errno, name_));
+    fd_ = -1;
+    const bool writing = mode_ == Mode::Writing;
+    mode_ = Mode::Closed;
+    if (writing && replacing_) replaceTarget();
+  }
+
+  int takeResult() override { return std::exchange(result_, 0); }
+
+ private:
+  enum class Mode { Closed, Reading, Writing };
+
+  // Every open and create starts from a closed file bound to a name.
+  bool startStep() {
+    abandon();
+    if (!bound_) fail(NotAssigned);
+    return bound_;
+  }
+
+  // Closes without keeping anything; an unfinished replacement is removed.
+  void abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    if (replacing_ && mode_ == Mode::Writing) ::unlink(temporary_.c_str());
+    fd_ = -1;
+    mode_ = Mode::Closed;
+    replacing_ = false;
+    writeBuffer_.clear();
+  }
+
+  void createInPlace(const std::string& target) {
+    fd_ = openWithoutWaiting(target, O_WRONLY);
+    if (fd_ < 0) return fail(resultCode(errno, target));
+    mode_ = Mode::Writing;
+  }
+
+  void createReplacement(const std::string& target, const struct stat* existing) {
+    // The rename would also replace a file the user may not write to.
+    if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+      return fail(resultCode(errno, target));
+    std::string pattern = parentDirectory(target) + "/." + baseName(target) + ".XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    fd_ = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd_ < 0) return fail(resultCode(errno, pattern));
+    temporary_ = path.data();
+    target_ = target;
+    replacing_ = true;
+    mode_ = Mode::Writing;
+    // The owner first: changing it may clear the set-user and set-group bits.
+    keepOwner(existing);
+    const mode_t permissions = existing ? existing->st_mode & 07777 : 0666 & ~currentUmask();
+    if (::fchmod(fd_, permissions) != 0) return fail(resultCode(errno, temporary_));
+  }
+
+  // Best effort: only a privileged user can give the new file back to the old one's owner.
+  void keepOwner(const struct stat* existing) {
+    if (!existing || (existing->st_uid == ::geteuid() && existing->st_gid == ::getegid())) return;
+    [[maybe_unused]] const int kept = ::fchown(fd_, existing->st_uid, existing->st_gid);
+  }
+
+  void replaceTarget() {
+    if (result_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+      fail(resultCode(errno, target_));
+    if (result_ != 0) {
+      ::unlink(temporary_.c_str());
+    } else if (const int code = syncDirectory(parentDirectory(target_))) {
+      fail(code);
+    }
+    replacing_ = false;
+  }
+
+  bool fillReadBuffer() {
+    ssize_t count;
+    do count = ::read(fd_, readBuffer_.data(), readBuffer_.size());
+    while (count < 0 && errno == EINTR);
+    if (count < 0) fail(resultCode(errno, name_));
+    readPosition_ = 0;
+    readLength_ = count > 0 ? static_cast<std::size_t>(count) : 0;
+    // A terminal or a FIFO would wait again after its end: it is read no further.
+    atEnd_ = readLength_ == 0;
+    return !atEnd_;
+  }
+
+  void flush() {
+    std::string_view rest = writeBuffer_;
+    while (!rest.empty()) {
+      const ssize_t count = ::write(fd_, rest.data(), rest.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        fail(resultCode(errno, name_));
+        break;
+      }
+      rest.remove_prefix(static_cast<std::size_t>(count));
+    }
+    writeBuffer_.clear();
+  }
+
+  // A later failure replaces the pending one, as a failed close replaces a failed write.
+  void fail(int code) { result_ = code; }
+
+  std::string name_;
+  bool bound_ = false;
+  int fd_ = -1;
+  Mode mode_ = Mode::Closed;
+  bool replacing_ = false;
+  std::string temporary_;
+  std::string target_;
+  std::array<char, 512> readBuffer_{};
+  std::size_t readPosition_ = 0;
+  std::size_t readLength_ = 0;
+  bool atEnd_ = false;
+  std::string writeBuffer_;
+  int result_ = 0;
+};
+
+class PosixFileLayer : public FileLayer {
+ public:
+  std::unique_ptr<TextFile> newTextFile() override { return std::make_unique<PosixTextFile>(); }
+};
+
+}  // namespace
+
+std::unique_ptr<FileLayer> makeSystemFileLayer() {
+  // A file size limit and a FIFO whose reader went away become error codes, not the end of
+  // the program.
+  ::signal(SIGXFSZ, SIG_IGN);
+  ::signal(SIGPIPE, SIG_IGN);
+  return std::make_unique<PosixFileLayer>();
+}
 
 }  // namespace vt

@@ -1,17 +1,13 @@
 #include "platform/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -20,96 +16,20 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_guard.h"
 #include "platform/terminfo.h"
 
 namespace vt {
 
 namespace {
 
-// What the signal handlers share with the program; a handler cannot reach an object.
-volatile sig_atomic_t exitSignal = 0;
-volatile sig_atomic_t resizePending = 0;
-volatile sig_atomic_t waitingForKey = 0;
-volatile sig_atomic_t fullScreenActive = 0;
-int wakePipe[2] = {-1, -1};
-struct termios originalModes;
-bool haveOriginalModes = false;
-// Written by a handler that cannot wait for the program: modes back, cursor shown.
-char emergencyBytes[256];
-size_t emergencyLength = 0;
-
-void writeAll(const char* bytes, size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(STDOUT_FILENO, bytes, length);
+void writeAll(const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<size_t>(n);
+    done += static_cast<size_t>(n);
   }
-}
-
-void writeAll(const std::string& bytes) {
-  writeAll(bytes.data(), bytes.size());
-}
-
-// Async-signal-safe: only tcsetattr and write.
-void emergencyRestore() {
-  if (!fullScreenActive) return;
-  fullScreenActive = 0;
-  if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
-  writeAll(emergencyBytes, emergencyLength);
-}
-
-void wake() {
-  const int savedErrno = errno;
-  const char byte = 0;
-  // A full pipe wakes the loop as well, so a failed write needs nothing more.
-  if (wakePipe[1] >= 0 && write(wakePipe[1], &byte, 1) < 0) errno = savedErrno;
-  errno = savedErrno;
-}
-
-// While the program waits for a key the wait loop restores the terminal itself; at any other
-// moment the handler must, since the program may not ask for a key for a long time.
-void onExitSignal(int signal) {
-  if (waitingForKey) {
-    exitSignal = signal;
-    wake();
-    return;
-  }
-  emergencyRestore();
-  _exit(128 + signal);
-}
-
-void onResize(int) {
-  resizePending = 1;
-  wake();
-}
-
-void onCrash(int signal) {
-  emergencyRestore();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void installHandler(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;  // poll still wakes up; file writes are not cut short
-  sigaction(signal, &action, nullptr);
-}
-
-bool isIgnored(int signal) {
-  struct sigaction current {};
-  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
-}
-
-void installHandlers() {
-  // A signal ignored by whoever started the program (nohup) stays ignored.
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
-    if (!isIgnored(signal)) installHandler(signal, onExitSignal);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) installHandler(signal, onCrash);
-  installHandler(SIGWINCH, onResize);
 }
 
 Millis now() {
@@ -181,7 +101,6 @@ class CursesTerminal : public Terminal {
  private:
   void applyInputMode();
   void startColours();
-  void prepareEmergencyBytes();
   void prepareForegroundColours();
   Look lookOf(const Cell& cell) const;
   void drawCell(int y, int x, const Cell& cell);
@@ -251,8 +170,8 @@ void CursesTerminal::enterFullScreen() {
   defaultCursor_ = terminfo::withNumber(terminfo::string("Ss"), 0);
   clearScreen_ = terminfo::string("clear");
   prepareForegroundColours();
-  prepareEmergencyBytes();
-  fullScreenActive = 1;
+  guard::activate(defaultCursor_ + terminfo::string("sgr0") + terminfo::string("cnorm") +
+                  terminfo::string("rmcup") + "\033[?1036r");
   // xterm: Alt sends Esc before the key instead of setting the eighth bit.
   writeAll(std::string("\033[?1036s\033[?1036h"));
 }
@@ -289,13 +208,6 @@ void CursesTerminal::startColours() {
                     static_cast<short>(pcToCurses(bg)));
     colourMode_ = ColourMode::Eight;
   }
-}
-
-void CursesTerminal::prepareEmergencyBytes() {
-  const std::string bytes = defaultCursor_ + terminfo::string("sgr0") + terminfo::string("cnorm") +
-                            terminfo::string("rmcup") + "\033[?1036r";
-  emergencyLength = std::min(bytes.size(), sizeof emergencyBytes);
-  std::memcpy(emergencyBytes, bytes.data(), emergencyLength);
 }
 
 void CursesTerminal::prepareForegroundColours() {
@@ -373,7 +285,6 @@ void CursesTerminal::showCursor(const Console& console) {
 }
 
 void CursesTerminal::repaintAfterResize() {
-  resizePending = 0;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
     resizeterm(size.ws_row, size.ws_col);
@@ -384,7 +295,7 @@ void CursesTerminal::repaintAfterResize() {
 KeyEvent CursesTerminal::waitKey(const Console& console) {
   for (bool shown = false;;) {
     exitOnSignal();
-    if (resizePending) {
+    if (guard::takeResize()) {
       repaintAfterResize();
       shown = false;
     }
@@ -402,17 +313,14 @@ KeyEvent CursesTerminal::waitKey(const Console& console) {
 void CursesTerminal::readInput() {
   const int timeout =
       decoder_.pending() ? static_cast<int>(std::max<Millis>(0, decoder_.deadline() - now())) : -1;
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-  waitingForKey = 1;
-  const int ready = poll(fds, wakePipe[0] >= 0 ? 2 : 1, timeout);
-  waitingForKey = 0;
-  if (fds[1].revents & POLLIN) {
-    char drain[64];
-    while (read(wakePipe[0], drain, sizeof drain) > 0) {
-    }
+  switch (guard::waitForInput(timeout)) {
+    case guard::Wake::Input:
+      return readAvailable();
+    case guard::Wake::Timeout:
+      return take(decoder_.expire(now()));
+    case guard::Wake::Interrupted:
+      return;
   }
-  if (ready == 0) take(decoder_.expire(now()));
-  if (ready > 0 && fds[0].revents != 0) readAvailable();
 }
 
 // Ready input that yields nothing, again and again, means the terminal has gone away.
@@ -426,7 +334,7 @@ void CursesTerminal::readAvailable() {
     if (result == ERR) break;
     gotInput = true;
     if (result == KEY_CODE_YES) {
-      if (unit == KEY_RESIZE) resizePending = 1;
+      if (unit == KEY_RESIZE) guard::noteResize();
       continue;
     }
     take(decoder_.feed(static_cast<char32_t>(unit), now()));
@@ -443,8 +351,8 @@ void CursesTerminal::take(const DecodedKeys& decoded) {
 }
 
 void CursesTerminal::exitOnSignal() {
-  if (exitSignal == 0) return;
-  const int signal = exitSignal;
+  const int signal = guard::exitSignal();
+  if (signal == 0) return;
   restore();
   std::exit(128 + signal);
 }
@@ -463,8 +371,8 @@ void CursesTerminal::restore() {
   curs_set(1);
   endwin();
   writeAll(std::string("\033[?1036r"));
-  if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &originalModes);
-  fullScreenActive = 0;
+  guard::restoreModes();
+  guard::deactivate();
 }
 
 // A row as the terminal shows it outside curses, in its text colours, blanks at the end
@@ -508,7 +416,8 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
     error = "standard input and output must be a terminal";
     return nullptr;
   }
-  std::setlocale(LC_ALL, "");
+  // Only the character set: the program's own texts and number formats stay as they are.
+  std::setlocale(LC_CTYPE, "");
   ScreenSize fallback;
   if (!terminfo::check(fallback.columns, fallback.rows)) {
     const char* name = std::getenv("TERM");
@@ -516,10 +425,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
                           : std::string("the terminal type is not set (TERM)");
     return nullptr;
   }
-  haveOriginalModes = tcgetattr(STDIN_FILENO, &originalModes) == 0;
-  if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-  installHandlers();
-  std::atexit(emergencyRestore);  // an exit from anywhere leaves the terminal usable
+  guard::install();
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   return std::make_unique<CursesTerminal>(utf8, fallback);
 }

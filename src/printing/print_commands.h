@@ -4,9 +4,13 @@
 
 namespace vt {
 
+// How a print command ended; the screen already says why. The command loop needs none of
+// it, a run without the full screen can turn it into an exit code.
+enum class PrintOutcome { Printed, CheckFailed, OutputFailed };
+
 // The alignment test label.
-void printTestPattern(Context& ctx);
+PrintOutcome printTestPattern(Context& ctx);
 // The label sheet: printAmount rows of columnCount labels from startColumn.
-void printLabels(Context& ctx);
+PrintOutcome printLabels(Context& ctx);
 
 }  // namespace vt

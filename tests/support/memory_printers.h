@@ -2,10 +2,49 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "platform/printer_port.h"
 
 namespace vt::test {
+
+// A printer that records what it receives; a test sets its answers and where it fails.
+class MemoryPrinter : public PrinterTarget {
+ public:
+  bool isPresent = true;
+  uint8_t statusByte = PrinterStatus::NotBusy | PrinterStatus::Selected;
+  int openResult = 0;
+  int closeResult = 0;
+  int failingWrite = 0;  // the 1-based write that fails, 0 for none
+  int writeFailure = 160;
+
+  std::string received;
+  int statusQueries = 0;
+  int opens = 0;
+  int writes = 0;
+  int closes = 0;
+  int abandons = 0;
+
+  bool present() override { return isPresent; }
+  uint8_t status() override {
+    ++statusQueries;
+    return statusByte;
+  }
+  int open() override {
+    ++opens;
+    return openResult;
+  }
+  int write(std::string_view bytes) override {
+    if (++writes == failingWrite) return writeFailure;
+    received.append(bytes);
+    return 0;
+  }
+  int close() override {
+    ++closes;
+    return closeResult;
+  }
+  void abandon() override { ++abandons; }
+};
 
 // Printer ports whose targets a test puts in place; an empty place reaches nothing.
 class MemoryPrinterPorts : public PrinterPorts {

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# A private CUPS scheduler for the tests, in a directory of its own under /tmp; nothing of
+# the system's CUPS (/etc/cups, /var/spool/cups, /run/cups) is touched.
+#
+#   eval "$(scripts/cups-test-daemon.sh start)"   starts it and prints the export lines:
+#       CUPS_SERVER                 its socket, for lp, lpadmin and libcups
+#       VELLOTAGGER_TEST_CUPS_DIR   its directory; queues made with
+#                                   lpadmin -p Q -v capture:$VELLOTAGGER_TEST_CUPS_DIR/out/Q.prn -m raw -E
+#                                   append each job's bytes unchanged to that file
+#       VELLOTAGGER_TEST_CUPSD_PID  the scheduler's process
+#   scripts/cups-test-daemon.sh stop               stops the one those variables name
+#
+# It also makes the raw queue "vt-default", the server's default destination, capturing to
+# out/vt-default.prn.
+set -euo pipefail
+
+start() {
+  for tool in cupsd lpadmin lpstat; do
+    command -v "$tool" >/dev/null || { echo "$0: $tool is missing (scripts/deps.sh test)" >&2; exit 1; }
+  done
+  local dir
+  dir=$(mktemp -d /tmp/vellotagger-cups.XXXXXX)
+  chmod 755 "$dir" # the scheduler's children run as user lp and must reach the socket
+  mkdir -p "$dir"/{spool/tmp,log,cache,state,ssl,out,bin/backend}
+  chmod 1777 "$dir/out"
+
+  # A raw queue cannot write to a file: device, so a private ServerBin holds a backend that
+  # does; the system's helpers are linked in beside it.
+  ln -s /usr/lib/cups/daemon "$dir/bin/daemon"
+  ln -s /usr/lib/cups/notifier "$dir/bin/notifier"
+  cat >"$dir/bin/backend/capture" <<'EOF'
+#!/bin/sh
+# Device URI capture:/abs/path appends each job's bytes unchanged to /abs/path.
+[ $# -eq 0 ] && { echo 'direct capture "Unknown" "Capture to file (tests)"'; exit 0; }
+out=${DEVICE_URI#capture:}
+if [ -n "${6:-}" ]; then cat -- "$6" >>"$out"; else cat >>"$out"; fi || exit 1
+exit 0
+EOF
+  chmod 0700 "$dir/bin/backend/capture" # no group or other bits: the scheduler runs it as root
+
+  cat >"$dir/cupsd.conf" <<EOF
+LogLevel info
+MaxLogSize 0
+FatalErrors config listen
+Listen $dir/cups.sock
+Browsing Off
+WebInterface No
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+  cat >"$dir/cups-files.conf" <<EOF
+ServerRoot $dir
+ServerBin $dir/bin
+StateDir $dir/state
+CacheDir $dir/cache
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+ServerKeychain $dir/ssl
+Printcap $dir/printcap
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+FileDevice Yes
+EOF
+  cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >"$dir/log/stderr" 2>&1 &
+  local pid=$!
+  export CUPS_SERVER="$dir/cups.sock"
+  for _ in $(seq 200); do
+    [[ "$(lpstat -r 2>/dev/null)" == "scheduler is running" ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [[ "$(lpstat -r 2>/dev/null)" != "scheduler is running" ]]; then
+    echo "$0: the private cupsd did not start; see $dir/log" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
+  fi
+  lpadmin -p vt-default -v "capture:$dir/out/vt-default.prn" -m raw -E 2>/dev/null
+  lpadmin -d vt-default
+  echo "export CUPS_SERVER=$dir/cups.sock"
+  echo "export VELLOTAGGER_TEST_CUPS_DIR=$dir"
+  echo "export VELLOTAGGER_TEST_CUPSD_PID=$pid"
+}
+
+stop() {
+  local pid=${VELLOTAGGER_TEST_CUPSD_PID:-} dir=${VELLOTAGGER_TEST_CUPS_DIR:-}
+  if [[ -n "$pid" ]]; then
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  fi
+  [[ "$dir" == /tmp/vellotagger-cups.* ]] && rm -rf "$dir"
+  return 0
+}
+
+case "${1:-}" in
+  start) start ;;
+  stop) stop ;;
+  *) echo "usage: $0 start|stop" >&2; exit 2 ;;
+esac

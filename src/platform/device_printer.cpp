@@ -1,0 +1,114 @@
+// A printer device: a parallel port (/dev/lpN), a USB printer (/dev/usb/lpN) or any other
+// path written directly, one write per printer line.
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/printer_io.h"
+#include "platform/printer_targets.h"
+
+namespace vt {
+
+namespace {
+
+constexpr uint8_t ReadyStatus = PrinterStatus::NotBusy | PrinterStatus::Selected;
+constexpr uint8_t UnreachableStatus = PrinterStatus::IoError;
+
+DeviceDriver driverOf(int fd, const std::string& path) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) return DeviceDriver::Other;
+  return deviceDriverFor(major(info.st_rdev), path);
+}
+
+// Opening without blocking keeps a FIFO without a reader, or a parallel port set to refuse
+// opening while off line, from hanging the program.
+int openDevice(const std::string& path, int access) {
+  return ::open(path.c_str(), access | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+}
+
+uint8_t queryStatus(int fd, DeviceDriver driver) {
+  if (driver == DeviceDriver::Other) return ReadyStatus;
+  int status = 0;
+  if (ioctl(fd, LPGETSTATUS, &status) != 0) {
+    return errno == ENOTTY || errno == EINVAL ? ReadyStatus : UnreachableStatus;
+  }
+  return driver == DeviceDriver::Parallel ? parallelStatusToPc(status) : usbStatusToPc(status);
+}
+
+class DevicePrinter : public PrinterTarget {
+ public:
+  explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
+  ~DevicePrinter() override { abandon(); }
+
+  bool present() override {
+    struct stat info {};
+    return stat(path_.c_str(), &info) == 0;
+  }
+
+  uint8_t status() override {
+    const int fd = openDevice(path_, O_RDONLY);
+    if (fd < 0) return UnreachableStatus;
+    const uint8_t status = queryStatus(fd, driverOf(fd, path_));
+    ::close(fd);
+    return status;
+  }
+
+  int open() override {
+    fd_ = openDevice(path_, O_WRONLY | O_APPEND);
+    if (fd_ < 0) return deviceErrorCode(errno);
+    sigpipe_.emplace();
+    // Writes block while the printer is busy, but paper out and off line end them with
+    // ENOSPC and EIO instead of waiting for ever.
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    driver_ = driverOf(fd_, path_);
+    setAbortOnError(1);
+    return 0;
+  }
+
+  int write(std::string_view bytes) override {
+    const int error = writeAll(fd_, bytes);
+    return error ? deviceErrorCode(error) : 0;
+  }
+
+  int close() override {
+    setAbortOnError(0);
+    const int result = ::close(fd_) == 0 || errno == EINTR ? 0 : deviceErrorCode(errno);
+    release();
+    return result;
+  }
+
+  void abandon() override {
+    if (fd_ < 0) return;
+    setAbortOnError(0);
+    ::close(fd_);
+    release();
+  }
+
+ private:
+  void setAbortOnError(int on) {
+    if (driver_ != DeviceDriver::Other) ioctl(fd_, LPABORT, on);
+  }
+  void release() {
+    fd_ = -1;
+    sigpipe_.reset();
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  DeviceDriver driver_ = DeviceDriver::Other;
+  std::optional<SigpipeIgnored> sigpipe_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path) {
+  return std::make_unique<DevicePrinter>(std::move(path));
+}
+
+}  // namespace vt

@@ -1,0 +1,79 @@
+// A file target: the printer output is appended to a file, in blocks of at most 64 KiB.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/printer_io.h"
+#include "platform/printer_targets.h"
+
+namespace vt {
+
+namespace {
+
+bool directoryMissing(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  struct stat info {};
+  return stat(path.substr(0, slash).c_str(), &info) != 0;
+}
+
+class FilePrinter : public PrinterTarget {
+ public:
+  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  ~FilePrinter() override { abandon(); }
+
+  bool present() override { return true; }
+  uint8_t status() override { return PrinterStatus::NotBusy | PrinterStatus::Selected; }
+
+  int open() override {
+    // O_NONBLOCK: a FIFO without a reader fails with ENXIO instead of hanging.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
+                 0666);
+    if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryMissing(path_));
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    sigpipe_.emplace();
+    return 0;
+  }
+
+  int write(std::string_view bytes) override { return buffer_.add(bytes); }
+
+  int close() override {
+    int result = buffer_.flush();
+    if (::close(fd_) != 0 && errno != EINTR && result == 0) result = fileErrorCode(errno, false);
+    release();
+    return result;
+  }
+
+  void abandon() override {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    release();
+  }
+
+ private:
+  int sendBlock(std::string_view block) {
+    const int error = writeAll(fd_, block);
+    return error ? fileErrorCode(error, false) : 0;
+  }
+  void release() {
+    buffer_.discard();
+    fd_ = -1;
+    sigpipe_.reset();
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
+  std::optional<SigpipeIgnored> sigpipe_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path) {
+  return std::make_unique<FilePrinter>(std::move(path));
+}
+
+}  // namespace vt

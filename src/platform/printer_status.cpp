@@ -1,0 +1,148 @@
+// The pure parts of the printer targets: naming, status conversions and error codes.
+#include <cerrno>
+#include <string>
+
+#include "platform/printer_targets.h"
+
+namespace vt {
+
+namespace {
+
+constexpr uint8_t ReadyStatus = PrinterStatus::NotBusy | PrinterStatus::Selected;
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// "media-empty-error" and "media-empty-warning" both mean media-empty.
+std::string_view reasonKeyword(std::string_view reason) {
+  for (std::string_view suffix : {"-error", "-warning", "-report"}) {
+    if (endsWith(reason, suffix)) return reason.substr(0, reason.size() - suffix.size());
+  }
+  return reason;
+}
+
+bool isPaperReason(std::string_view keyword) {
+  return keyword == "media-empty" || keyword == "media-needed";
+}
+
+bool isOfflineReason(std::string_view keyword) {
+  return keyword == "offline" || keyword == "paused" || keyword == "shutdown" ||
+         keyword == "timed-out";
+}
+
+uint8_t applyReason(uint8_t status, std::string_view reason) {
+  const std::string_view keyword = reasonKeyword(reason);
+  if (isPaperReason(keyword)) return status | PrinterStatus::OutOfPaper;
+  if (isOfflineReason(keyword)) return status & ~PrinterStatus::Selected;
+  if (endsWith(reason, "-error")) return status | PrinterStatus::IoError;
+  return status;
+}
+
+}  // namespace
+
+PrinterSetting printerSettingFor(int number, const char* value, bool defaultDeviceExists) {
+  using Kind = PrinterSetting::Kind;
+  if (value == nullptr) {
+    if (defaultDeviceExists) return {Kind::Device, "/dev/lp" + std::to_string(number - 1)};
+    if (number == 1) return {Kind::Cups, "", true};
+    return {};
+  }
+  const std::string_view text = value;
+  if (text.empty()) return {};
+  if (startsWith(text, "cups:")) return {Kind::Cups, std::string(text.substr(5))};
+  if (startsWith(text, "file:")) {
+    if (text.size() == 5) return {};
+    return {Kind::File, std::string(text.substr(5))};
+  }
+  return {Kind::Device, std::string(text)};
+}
+
+uint8_t parallelStatusToPc(int lpStatus) {
+  // The status register inverts busy and acknowledge; the PC status byte has them upright.
+  return static_cast<uint8_t>((lpStatus & 0xF8) ^ 0x48);
+}
+
+uint8_t usbStatusToPc(int portStatus) {
+  // A USB printer has no busy line; bit 3 is "no error" there.
+  return static_cast<uint8_t>(PrinterStatus::NotBusy | (portStatus & 0x30) | (~portStatus & 0x08));
+}
+
+DeviceDriver deviceDriverFor(unsigned majorNumber, std::string_view path) {
+  constexpr unsigned ParallelMajor = 6;
+  constexpr unsigned UsbMajor = 180;
+  if (majorNumber == ParallelMajor) return DeviceDriver::Parallel;
+  if (majorNumber == UsbMajor) return DeviceDriver::Usb;
+  if (startsWith(path, "/dev/usb/lp")) return DeviceDriver::Usb;
+  if (startsWith(path, "/dev/lp")) return DeviceDriver::Parallel;
+  return DeviceDriver::Other;
+}
+
+uint8_t cupsStatusToPc(std::string_view state, std::string_view reasons,
+                       std::string_view acceptingJobs) {
+  constexpr std::string_view Stopped = "5";
+  uint8_t status = ReadyStatus;
+  if (state == Stopped || acceptingJobs == "false") status &= ~PrinterStatus::Selected;
+  while (!reasons.empty()) {
+    const std::size_t comma = reasons.find(',');
+    status = applyReason(status, reasons.substr(0, comma));
+    reasons = comma == std::string_view::npos ? std::string_view() : reasons.substr(comma + 1);
+  }
+  return status;
+}
+
+int deviceErrorCode(int error) {
+  switch (error) {
+    case ENOSPC:
+      return 159;  // the printer drivers' "out of paper"
+    case EIO:
+    case EAGAIN:
+    case EPIPE:
+    case ETIMEDOUT:
+      return 160;
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+      return 5;
+    default:
+      return 162;
+  }
+}
+
+int fileErrorCode(int error, bool directoryMissing) {
+  switch (error) {
+    case ENOENT:
+      return directoryMissing ? 3 : 2;
+    case ENOTDIR:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return 5;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return 101;
+    case EROFS:
+      return 150;
+    case EPIPE:
+      return 160;
+    default:
+      return 162;
+  }
+}
+
+}  // namespace vt

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/printer_port.h"
+
+namespace vt {
+
+// What one of the names LPT1 to LPT3 reaches.
+struct PrinterSetting {
+  enum class Kind { None, Device, Cups, File };
+  Kind kind = Kind::None;
+  std::string path;  // device or file path, or CUPS queue ("" for the default destination)
+  // A CUPS default taken in when the variable is unset counts only while CUPS names one.
+  bool implicit = false;
+  friend bool operator==(const PrinterSetting&, const PrinterSetting&) = default;
+};
+
+// The target of printer number 1 to 3 from VELLOTAGGER_LPTn (nullptr when unset) and
+// whether /dev/lp(n-1) exists.
+PrinterSetting printerSettingFor(int number, const char* value, bool defaultDeviceExists);
+
+// LPGETSTATUS results turned into the PC status bits.
+uint8_t parallelStatusToPc(int lpStatus);
+uint8_t usbStatusToPc(int portStatus);
+
+enum class DeviceDriver { Parallel, Usb, Other };
+DeviceDriver deviceDriverFor(unsigned majorNumber, std::string_view path);
+
+// A CUPS queue's printer-state, printer-state-reasons and printer-is-accepting-jobs
+// (empty when absent) as PC status bits.
+uint8_t cupsStatusToPc(std::string_view state, std::string_view reasons,
+                       std::string_view acceptingJobs);
+
+// Result codes for a failed step of a printer device and of a file target.
+int deviceErrorCode(int error);
+int fileErrorCode(int error, bool directoryMissing);
+
+std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path);
+std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path);
+std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit);
+std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting);
+
+}  // namespace vt

@@ -1,0 +1,149 @@
+#include "platform/terminal_guard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace vt::guard {
+
+namespace {
+
+// Shared with the handlers, which cannot reach an object.
+volatile sig_atomic_t endingSignal = 0;
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t waiting = 0;
+volatile sig_atomic_t active = 0;
+int wakePipe[2] = {-1, -1};
+struct termios originalModes;
+bool haveOriginalModes = false;
+char restoreBytes[256];
+size_t restoreLength = 0;
+
+void writeAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+// Async-signal-safe: only tcsetattr and write.
+void emergencyRestore() {
+  if (!active) return;
+  active = 0;
+  if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
+  writeAll(restoreBytes, restoreLength);
+}
+
+void wake() {
+  const int savedErrno = errno;
+  const char byte = 0;
+  // A full pipe wakes the loop as well, so a failed write needs nothing more.
+  if (wakePipe[1] >= 0 && write(wakePipe[1], &byte, 1) < 0) errno = savedErrno;
+  errno = savedErrno;
+}
+
+// While the program waits for a key its wait loop restores the terminal; at any other moment
+// the handler must, since the program may not ask for a key for a long time.
+void onEndingSignal(int signal) {
+  if (waiting) {
+    endingSignal = signal;
+    wake();
+    return;
+  }
+  emergencyRestore();
+  _exit(128 + signal);
+}
+
+void onResize(int) {
+  resized = 1;
+  wake();
+}
+
+void onCrash(int signal) {
+  emergencyRestore();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void installHandler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // poll still wakes up; file writes are not cut short
+  sigaction(signal, &action, nullptr);
+}
+
+bool isIgnored(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void drainWakePipe() {
+  char drain[64];
+  while (read(wakePipe[0], drain, sizeof drain) > 0) {
+  }
+}
+
+}  // namespace
+
+void install() {
+  haveOriginalModes = tcgetattr(STDIN_FILENO, &originalModes) == 0;
+  if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+  // A signal ignored by whoever started the program (nohup) stays ignored.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+    if (!isIgnored(signal)) installHandler(signal, onEndingSignal);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) installHandler(signal, onCrash);
+  installHandler(SIGWINCH, onResize);
+  std::atexit(emergencyRestore);
+}
+
+void activate(std::string_view bytes) {
+  restoreLength = std::min(bytes.size(), sizeof restoreBytes);
+  std::memcpy(restoreBytes, bytes.data(), restoreLength);
+  active = 1;
+}
+
+void deactivate() {
+  active = 0;
+}
+
+void restoreModes() {
+  if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &originalModes);
+}
+
+Wake waitForInput(int timeoutMs) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+  waiting = 1;
+  const int ready = poll(fds, wakePipe[0] >= 0 ? 2 : 1, timeoutMs);
+  waiting = 0;
+  if (wakePipe[0] >= 0 && (fds[1].revents & POLLIN)) drainWakePipe();
+  if (ready == 0) return Wake::Timeout;
+  if (ready > 0 && fds[0].revents != 0) return Wake::Input;
+  return Wake::Interrupted;
+}
+
+int exitSignal() {
+  return endingSignal;
+}
+
+bool takeResize() {
+  if (!resized) return false;
+  resized = 0;
+  return true;
+}
+
+void noteResize() {
+  resized = 1;
+}
+
+}  // namespace vt::guard

@@ -1,0 +1,58 @@
+#include <array>
+#include <string>
+
+#include "printing/print_commands.h"
+#include "printing/printer_check.h"
+#include "printing/printer_output.h"
+
+namespace vt {
+
+namespace {
+
+constexpr std::string_view CellGap = "  ";
+
+std::string paddedLine(const std::string& line) {
+  std::string padded = line.substr(0, MessageWidth);
+  padded.resize(MessageWidth, ' ');
+  return padded;
+}
+
+// One printer line of a row: blank cells up to startColumn, then columnCount copies.
+std::string sheetLine(const LabelJob& job, const std::string& padded) {
+  const std::string blankCell(MessageWidth, ' ');
+  std::string line;
+  for (int cell = 1; cell < job.startColumn; ++cell) line.append(blankCell).append(CellGap);
+  for (int cell = 1; cell <= job.columnCount; ++cell) line.append(padded).append(CellGap);
+  return line;
+}
+
+// Every row of the sheet is the same, so its five printer lines are built once.
+std::array<std::string, MessageLineCount> sheetRow(const LabelJob& job) {
+  std::array<std::string, MessageLineCount> row;
+  for (int n = 1; n <= MessageLineCount; ++n) {
+    row[static_cast<std::size_t>(n - 1)] = sheetLine(job, paddedLine(job.line(n)));
+  }
+  return row;
+}
+
+bool printRow(PrinterFile& output, const std::array<std::string, MessageLineCount>& row) {
+  for (int n = 1; n <= MessageLineCount; ++n) {
+    if (!output.writeLabelLine(n, row[static_cast<std::size_t>(n - 1)])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PrintOutcome printLabels(Context& ctx) {
+  if (!checkPrinter(ctx, "Printer is out of labels or papers.")) return PrintOutcome::CheckFailed;
+  PrinterFile output(ctx.printers, ctx.job.printerName);
+  if (output.open()) {
+    const auto row = sheetRow(ctx.job);
+    for (int32_t count = 1; count <= ctx.job.printAmount && printRow(output, row); ++count) {
+    }
+  }
+  return output.finish(ctx.console) ? PrintOutcome::Printed : PrintOutcome::OutputFailed;
+}
+
+}  // namespace vt

@@ -1,8 +1,0 @@
-#include "printing/print_commands.h"
-
-namespace vt {
-
-void printTestPattern(Context&) {}
-void printLabels(Context&) {}
-
-}  // namespace vt

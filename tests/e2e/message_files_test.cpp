@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/tmux_session.h"
+
+namespace vt::e2e {
+namespace {
+
+// Screen rows of the status area and of message line 1.
+constexpr int MessageRow = 22;
+constexpr int DetailRow = 23;
+constexpr int FirstLineRow = 6;
+
+std::string emptyField(int number) {
+  return "Message line " + std::to_string(number) + ":    [" + std::string(34, ' ') + "]";
+}
+
+std::string fileContents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+bool contains(const std::string& row, const std::string& text) {
+  return row.find(text) != std::string::npos;
+}
+
+// Waits until the operation is over: its prompt has left the message row.
+bool waitForPromptToGo(const TmuxSession& session) {
+  for (int tries = 0; tries < 250; ++tries) {
+    if (!contains(session.row(MessageRow), "Enter pathname")) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(MessageFiles, AMissingFileNamedAtStartIsReportedOverTheMainScreen) {
+  TmuxSession session(80, 25);
+  session.startProgram("missing.txt", "Error code 2");
+  session.settle();
+  EXPECT_TRUE(contains(session.row(MessageRow), "*** I/O error encountered. Error code 2. ***"))
+      << session.row(MessageRow);
+  EXPECT_TRUE(contains(session.row(DetailRow), "*** No such filename in directory. ***"))
+      << session.row(DetailRow);
+  EXPECT_EQ(session.cells()[MessageRow - 1][10].foreground, 13) << "light magenta";
+  EXPECT_NE(session.outputBytes().find('\a'), std::string::npos) << "the bell sounds";
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_TRUE(contains(session.row(FirstLineRow + n - 1), emptyField(n)))
+        << session.row(FirstLineRow + n - 1);
+  session.sendLiteral("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST(MessageFiles, AFileNamedAtStartIsLoadedWithoutThePrompt) {
+  TmuxSession session(80, 25);
+  std::ofstream(session.directory() + "/start.txt", std::ios::binary)
+      << "From the file\r\nsecond line\r\n";
+  session.startProgram("start.txt", "[From the file");
+  session.settle();
+  EXPECT_TRUE(contains(session.row(FirstLineRow + 1), "Message line 2:    [second line "));
+  EXPECT_FALSE(contains(session.row(MessageRow), "Enter pathname"));
+  EXPECT_FALSE(contains(session.row(DetailRow), "Loading"));
+  session.sendLiteral("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST(MessageFiles, SaveAndLoadThroughTheKeys) {
+  TmuxSession session(80, 25);
+  session.startProgram();
+  session.sendLiteral("1");
+  session.sendLiteral("Hello");
+  session.sendKeys("Enter");
+  session.sendLiteral("s");
+  ASSERT_TRUE(session.waitFor("Enter pathname: ["));
+  session.sendLiteral("labels.txt");
+  session.sendKeys("Enter");
+  ASSERT_TRUE(waitForPromptToGo(session)) << "both rows are cleared after the save";
+  EXPECT_EQ(fileContents(session.directory() + "/labels.txt"), "Hello\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_FALSE(contains(session.row(DetailRow), "Saving"));
+
+  session.sendLiteral("1");
+  session.sendLiteral("X");
+  session.sendKeys("Enter");
+  ASSERT_TRUE(session.waitFor("[XHello"));
+  session.sendLiteral("l");
+  ASSERT_TRUE(session.waitFor("Enter pathname: [ labels.txt"));
+  session.sendKeys("Enter");
+  ASSERT_TRUE(session.waitFor("[Hello "));
+  ASSERT_TRUE(waitForPromptToGo(session));
+  EXPECT_FALSE(contains(session.row(DetailRow), "Loading"));
+  session.sendLiteral("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST(MessageFiles, SavingIntoAMissingDirectoryReportsCode3) {
+  TmuxSession session(80, 25);
+  session.startProgram();
+  session.sendLiteral("s");
+  ASSERT_TRUE(session.waitFor("Enter pathname: ["));
+  session.sendLiteral("nowhere/labels.txt");
+  session.sendKeys("Enter");
+  ASSERT_TRUE(session.waitFor("Error code 3. ***"));
+  EXPECT_TRUE(contains(session.row(DetailRow), "*** No such directory path. ***"));
+  session.sendLiteral("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace vt::e2e

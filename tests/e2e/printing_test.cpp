@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/tmux_session.h"
+
+namespace vt::e2e {
+namespace {
+
+const std::string X34(34, 'X');
+const std::string TestLabel =
+    X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
+const std::string Blank36(36, ' ');
+const std::string EmptySheet =
+    Blank36 + "\r\n" + Blank36 + "\r\n" + Blank36 + "\r\n" + Blank36 + "\r\n" + Blank36 + "\n\r\n";
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The file's bytes once it holds `size` of them, or after a generous wait.
+std::string waitForBytes(const std::string& path, std::size_t size) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string bytes;
+  while ((bytes = contents(path)).size() < size && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return bytes;
+}
+
+void printBoth(TmuxSession& session) {
+  session.startProgram();
+  session.sendLiteral("T");
+  session.settle();
+  session.sendLiteral("p");
+  session.settle();
+}
+
+void quit(TmuxSession& session) {
+  session.sendLiteral("Q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST(Printing, TestLabelAndSheetThroughAFileTarget) {
+  char pattern[] = "/tmp/vellotagger-e2e-print.XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string output = dir + "/labels.prn";
+  {
+    TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + output});
+    printBoth(session);
+    EXPECT_EQ(waitForBytes(output, TestLabel.size() + EmptySheet.size()), TestLabel + EmptySheet);
+    EXPECT_TRUE(session.waitFor("Status:"));
+    quit(session);
+  }
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(Printing, TestLabelAndSheetThroughACupsQueue) {
+  const char* cupsServer = std::getenv("CUPS_SERVER");
+  const char* cupsDir = std::getenv("VELLOTAGGER_TEST_CUPS_DIR");
+  if (!cupsServer || !cupsDir) GTEST_SKIP() << "no private CUPS scheduler (scripts/test.sh)";
+  const std::string queue = "vt-e2e-" + std::to_string(getpid());
+  const std::string capture = std::string(cupsDir) + "/out/" + queue + ".prn";
+  ASSERT_EQ(
+      std::system(("lpadmin -p " + queue + " -v capture:" + capture + " -m raw -E >/dev/null 2>&1")
+                      .c_str()),
+      0);
+  {
+    TmuxSession session(
+        80, 25, {"VELLOTAGGER_LPT1=cups:" + queue, std::string("CUPS_SERVER=") + cupsServer});
+    printBoth(session);
+    // Two jobs, each captured whole in the order they were sent.
+    EXPECT_EQ(waitForBytes(capture, TestLabel.size() + EmptySheet.size()), TestLabel + EmptySheet);
+    quit(session);
+  }
+  std::system(("lpadmin -x " + queue + " >/dev/null 2>&1").c_str());
+}
+
+TEST(Printing, NoPrinterInstalled) {
+  struct stat info {};
+  if (stat("/dev/lp1", &info) == 0 || stat("/dev/lp2", &info) == 0) {
+    GTEST_SKIP() << "this machine has a parallel port that LPT2 or LPT3 would reach";
+  }
+  for (const char* command : {"T", "P"}) {
+    SCOPED_TRACE(command);
+    TmuxSession session(80, 25, {"VELLOTAGGER_LPT1="});
+    session.startProgram();
+    session.sendLiteral(command);
+    EXPECT_TRUE(session.waitFor("There are NO printer(s) installed!"));
+    quit(session);
+  }
+}
+
+// A printer that fails while opening: the command returns and the program goes on.
+TEST(Printing, FailingPrinterReturnsToTheCommandLoop) {
+  char pattern[] = "/tmp/vellotagger-e2e-print.XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string fifo = dir + "/no-reader";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  for (const std::string& target : {dir + "/missing/labels.prn", fifo}) {
+    SCOPED_TRACE(target);
+    TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + target});
+    session.startProgram();
+    session.sendLiteral("T");
+    session.settle();
+    session.sendLiteral("P");
+    session.settle();
+    quit(session);
+  }
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(Printing, UnreachableCupsServerIsNotReady) {
+  TmuxSession session(80, 25,
+                      {"VELLOTAGGER_LPT1=cups:LabelWriter", "CUPS_SERVER=/nonexistent/cups.sock"});
+  session.startProgram();
+  session.sendLiteral("T");
+  EXPECT_TRUE(session.waitFor("Print not ready."));
+  quit(session);
+}
+
+}  // namespace
+}  // namespace vt::e2e

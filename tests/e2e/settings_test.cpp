@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/tmux_session.h"
+
+namespace vt::e2e {
+namespace {
+
+constexpr int PcLightGreen = 10;
+constexpr int PcLightCyan = 11;
+
+// Screen rows: the work window starts on row 6, so field row n is screen row n + 5 and the
+// two status rows are screen rows 22 and 23.
+constexpr int ColumnsRow = 11;
+constexpr int PrinterRow = 14;
+constexpr int MessageRow = 22;
+constexpr int DetailRow = 23;
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+struct SettingsEntry : ::testing::Test {
+  SettingsEntry() { session.startProgram(); }
+  ~SettingsEntry() override {
+    session.sendLiteral("q");
+    session.waitForExit();
+  }
+  void enter(const std::string& text) {
+    session.sendLiteral(text);
+    session.sendKeys("Enter");
+  }
+  TmuxSession session{80, 25};
+};
+
+TEST_F(SettingsEntry, ColumnCountIsAskedAgainUntilItFits) {
+  session.sendLiteral("6");
+  ASSERT_TRUE(session.waitFor("Number of columns: [ ]"));
+  session.settle();
+  CursorState typing = session.cursor();
+  EXPECT_TRUE(typing.visible);
+  EXPECT_EQ(typing.column, 26);
+  EXPECT_EQ(typing.row, ColumnsRow);
+
+  enter("12");
+  ASSERT_TRUE(session.waitFor("The MAXIMUM column allowed is 9."));
+  EXPECT_TRUE(contains(session.row(MessageRow), "Status:  The MAXIMUM column allowed is 9."));
+  session.settle();
+  EXPECT_TRUE(session.cursor().visible);
+  EXPECT_TRUE(contains(session.row(ColumnsRow), "Number of columns: [ ]"));
+
+  enter("3");
+  ASSERT_TRUE(session.waitFor("Number of columns: [3]"));
+  session.settle();
+  EXPECT_FALSE(contains(session.row(MessageRow), "MAXIMUM"));
+  EXPECT_FALSE(session.cursor().visible);
+  auto cells = session.cells();
+  ASSERT_GT(cells.size(), static_cast<size_t>(ColumnsRow));
+  const auto& row = cells[ColumnsRow - 1];
+  ASSERT_GT(row.size(), 26u);
+  EXPECT_EQ(row[25].glyph, "3");
+  EXPECT_EQ(row[25].foreground, PcLightGreen);
+  EXPECT_EQ(row[26].glyph, "]");
+  EXPECT_EQ(row[26].foreground, PcLightCyan);
+}
+
+TEST_F(SettingsEntry, PrinterNameIsCheckedAndUpperCased) {
+  session.sendLiteral("9");
+  ASSERT_TRUE(session.waitFor("Assign printer to: [    ]"));
+
+  enter("lpt9");
+  ASSERT_TRUE(session.waitFor("You must input either LPT1, LPT2, or LPT3."));
+  EXPECT_TRUE(contains(session.row(MessageRow), "Your input is out of RANGE."));
+  EXPECT_TRUE(contains(session.row(DetailRow), "You must input either LPT1, LPT2, or LPT3."));
+  EXPECT_TRUE(contains(session.row(PrinterRow), "Assign printer to: [    ]"));
+
+  enter("lpt2");
+  ASSERT_TRUE(session.waitFor("Assign printer to: [LPT2]"));
+  session.settle();
+  EXPECT_FALSE(contains(session.row(MessageRow), "RANGE"));
+  EXPECT_FALSE(contains(session.row(DetailRow), "LPT1, LPT2"));
+  EXPECT_FALSE(session.cursor().visible);
+}
+
+}  // namespace
+}  // namespace vt::e2e

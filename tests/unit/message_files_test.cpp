@@ -1,0 +1,423 @@
+#include "files/message_files.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "screen/fields.h"
+#include "screen/main_screen.h"
+#include "support/test_program.h"
+
+namespace vt::test {
+namespace {
+
+using Lines = std::array<std::string, MessageLineCount>;
+
+constexpr const char* FileName = "labels.txt";
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+struct MessageFilesTest : ::testing::Test {
+  MessageFilesTest() {
+    drawMainScreen(program.ctx);
+    refreshFields(program.ctx);
+    job.fileName = FileName;
+  }
+
+  // Enter at the pathname prompt keeps the name already in fileName.
+  void load() {
+    program.device.press(ch(13));
+    loadMessages(program.ctx);
+  }
+  void save() {
+    program.device.press(ch(13));
+    saveMessages(program.ctx);
+  }
+  void showLines(const Lines& lines) {
+    job.lines = lines;
+    refreshFields(program.ctx);
+  }
+
+  std::string messageRow() const { return trimmed(program.workRow(StatusRow, StatusColumn)); }
+  std::string detailRow() const { return trimmed(program.workRow(StatusDetailRow, StatusColumn)); }
+  std::vector<std::string> fieldRows() const {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 13; ++row) rows.push_back(program.workRow(row));
+    return rows;
+  }
+  void expectReport(int code, const std::string& text) {
+    EXPECT_EQ(job.lastStatus, code);
+    EXPECT_EQ(messageRow(),
+              "*** I/O error encountered. Error code " + std::to_string(code) + ". ***");
+    EXPECT_EQ(detailRow(), "*** " + text + ". ***");
+  }
+
+  TestProgram program;
+  LabelJob& job = program.job;
+  MemoryFileLayer& files = program.files;
+  const Lines earlier{"earlier one", "earlier two", "", "", "earlier five"};
+};
+
+struct ReadingCase {
+  const char* name;
+  std::string contents;
+  Lines lines;
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string A34(34, 'a');
+
+const ReadingCase ReadingCases[] = {
+    {"ThreeLines", "one\r\ntwo\r\nthree\r\n", {"one", "two", "three", "", ""}},
+    {"EmptyFile", "", {"", "", "", "", ""}},
+    {"LongLineGivesItsFirst34", std::string(40, 'a') + "\r\nnext\r\n", {A34, "next", "", "", ""}},
+    {"Exactly34", A34 + "\r\nnext", {A34, "next", "", "", ""}},
+    {"LineFeedsAloneAreCharacters", "one\ntwo\nthree\n", {"one\ntwo\nthree\n", "", "", "", ""}},
+    {"LineFeedsAloneUpTo34",
+     "0123456789\n0123456789\n0123456789\n0123456789\n",
+     {"0123456789\n0123456789\n0123456789\n0", "", "", "", ""}},
+    {"Byte26InsideLine2", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw", "", "", ""}},
+    {"Byte26InTheSkippedRest", std::string(40, 'a') + "\x1A\r\nnext\r\n", {A34, "", "", "", ""}},
+    {"Byte26AfterCarriageReturn", "one\r\x1Atwo\r\n", {"one", "", "", "", ""}},
+    {"CarriageReturnWithoutLineFeed", "one\rtwo\r\n", {"one", "two", "", "", ""}},
+    {"TwoCarriageReturns", "one\r\rtwo", {"one", "", "two", "", ""}},
+    {"CarriageReturnLineFeedLineFeed", "one\r\n\ntwo\r\n", {"one", "\ntwo", "", "", ""}},
+    {"NoFinalLineEnd", "one\r\ntwo", {"one", "two", "", "", ""}},
+    {"MoreThanFiveLines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n", {"1", "2", "3", "4", "5"}},
+    {"ControlCharactersKept",
+     std::string("a\x07"
+                 "b\x08"
+                 "c\td\x1B\x00\xFF\r\n",
+                 12),
+     {std::string("a\x07"
+                  "b\x08"
+                  "c\td\x1B\x00\xFF",
+                  10),
+      "", "", "", ""}},
+};
+
+struct ReadingRules : MessageFilesTest, ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(ReadingRules, FileContentsGiveTheFiveLines) {
+  showLines(earlier);
+  files.files[FileName] = GetParam().contents;
+  load();
+  EXPECT_EQ(job.lastStatus, 0);
+  for (int n = 1; n <= MessageLineCount; ++n)
+    EXPECT_EQ(job.line(n), GetParam().lines[static_cast<std::size_t>(n - 1)]) << "line " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageFile, ReadingRules, ::testing::ValuesIn(ReadingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes from an endless source, counting how many were asked for.
+class EndlessFile : public TextFile {
+ public:
+  explicit EndlessFile(std::string pattern) : pattern_(std::move(pattern)) {}
+  void bind(std::string_view) override {}
+  void openForReading() override {}
+  void create() override {}
+  int readByte() override {
+    return static_cast<unsigned char>(pattern_[reads++ % pattern_.size()]);
+  }
+  void write(std::string_view) override {}
+  void close() override {}
+  int takeResult() override { return 0; }
+  std::size_t reads = 0;
+
+ private:
+  std::string pattern_;
+};
+
+TEST(MessageReading, EndlessLinesStopAfterTheFifth) {
+  EndlessFile file("y\r\n");
+  EXPECT_EQ(readMessageLines(file), (Lines{"y", "y", "y", "y", "y"}));
+  EXPECT_LE(file.reads, 15u) << "nothing of the sixth line is read";
+}
+
+TEST(MessageReading, AnEndlessLineEndsTheDataAtTheReadLimit) {
+  EndlessFile file(std::string(1, '\0'));
+  EXPECT_EQ(readMessageLines(file), (Lines{std::string(34, '\0'), "", "", "", ""}));
+  EXPECT_LE(file.reads, MaxMessageFileBytes);
+}
+
+TEST_F(MessageFilesTest, SaveWritesEachLineWithCarriageReturnAndLineFeed) {
+  job.lines = {"first", "", A34,
+               "a\x07"
+               "b",
+               "last"};
+  save();
+  EXPECT_EQ(job.lastStatus, 0);
+  EXPECT_EQ(files.files[FileName], "first\r\n\r\n" + A34 +
+                                       "\r\na\x07"
+                                       "b\r\nlast\r\n");
+}
+
+TEST_F(MessageFilesTest, FiveEmptyLinesMakeTenBytes) {
+  save();
+  EXPECT_EQ(files.files[FileName], "\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(MessageFilesTest, SaveThenLoadGivesTheSameLines) {
+  const Lines saved{A34, "\ntwo", "", std::string("\x00\x1B\xFF", 3), "five"};
+  job.lines = saved;
+  save();
+  job.lines = earlier;
+  load();
+  EXPECT_EQ(job.lines, saved);
+}
+
+TEST_F(MessageFilesTest, SuccessClearsBothStatusRowsAndRedrawsTheFields) {
+  files.files[FileName] = "one\r\n";
+  showStatus(program.console, "an old message");
+  showStatusDetail(program.console, "an old detail");
+  load();
+  EXPECT_EQ(messageRow(), "");
+  EXPECT_EQ(detailRow(), "");
+  EXPECT_EQ(program.workRow(1).substr(0, 24), "Message line 1:    [one ");
+}
+
+TEST_F(MessageFilesTest, SaveLeavesTheLinesAndClearsTheStatusRows) {
+  showLines(earlier);
+  showStatus(program.console, "an old message");
+  save();
+  EXPECT_EQ(job.lines, earlier);
+  EXPECT_EQ(messageRow(), "");
+  EXPECT_EQ(detailRow(), "");
+}
+
+struct EmptyNameCase {
+  void (*operation)(Context&);
+  const char* message;
+};
+
+TEST_F(MessageFilesTest, AnEmptyNameEndsTheOperationWithItsMessageAlone) {
+  const EmptyNameCase cases[] = {{loadMessages, "Can't load without a file name!"},
+                                 {saveMessages, "Can't save without a filename!"}};
+  for (const EmptyNameCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    showLines(earlier);
+    job.lines[0] = "changed since the last redraw";
+    const std::vector<std::string> fields = fieldRows();
+    showStatusDetail(program.console, "detail before");
+    job.fileName.clear();
+    job.lastStatus = 77;
+    program.device.press(ch(13));
+    c.operation(program.ctx);
+    EXPECT_EQ(messageRow(), c.message);
+    EXPECT_EQ(program.workCell(StatusColumn, StatusRow).foreground, 13);
+    EXPECT_EQ(detailRow(), "detail before");
+    EXPECT_EQ(job.lines[0], "changed since the last redraw");
+    EXPECT_EQ(job.lastStatus, 77);
+    EXPECT_EQ(fieldRows(), fields);
+    EXPECT_TRUE(files.files.empty());
+  }
+}
+
+struct ProgressCase {
+  const char* name;
+  bool save;
+  bool skipPrompt;
+  std::string detail;
+  int colour;
+};
+
+struct Progress : MessageFilesTest, ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(Progress, ShowsTheFileNameOnTheDetailRowWhileTheFileIsUsed) {
+  std::string seen;
+  std::string message;
+  int colour = -1;
+  files.files[FileName] = "";
+  files.beforeStep = [&](FileStep step) {
+    if (step != FileStep::Bind) return;
+    message = messageRow();
+    seen = detailRow();
+    colour = program.workCell(StatusColumn, StatusDetailRow).foreground;
+  };
+  program.console.setForeground(2);
+  job.skipPathPrompt = GetParam().skipPrompt;
+  if (GetParam().save)
+    save();
+  else if (GetParam().skipPrompt)
+    loadMessages(program.ctx);
+  else
+    load();
+  EXPECT_EQ(seen, GetParam().detail);
+  EXPECT_EQ(colour, GetParam().colour);
+  const std::string prompt = "Enter pathname: [ labels.txt" + std::string(39, ' ') + "]";
+  EXPECT_EQ(message, GetParam().skipPrompt ? "" : prompt) << "the prompt stays in its row";
+  EXPECT_FALSE(job.skipPathPrompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageFile, Progress,
+    ::testing::Values(ProgressCase{"LoadAfterThePrompt", false, false, "Loading labels.txt", 10},
+                      ProgressCase{"LoadWithoutThePrompt", false, true, "Loading labels.txt", 11},
+                      ProgressCase{"Save", true, false, "Saving labels.txt", 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MessageFilesTest, AMissingFileIsReportedAndChangesNothing) {
+  showLines(earlier);
+  const std::vector<std::string> fields = fieldRows();
+  load();
+  expectReport(2, "No such filename in directory");
+  EXPECT_EQ(job.lines, earlier);
+  EXPECT_EQ(fieldRows(), fields);
+  EXPECT_EQ(files.openFiles, 0);
+}
+
+TEST_F(MessageFilesTest, AFailedOpenOrBindStopsTheLoad) {
+  const FileStep steps[] = {FileStep::Bind, FileStep::Open};
+  for (FileStep step : steps) {
+    showLines(earlier);
+    files.files[FileName] = "new\r\n";
+    files.failStep(step, 4);
+    load();
+    expectReport(4, "Too many files opened simultaneously");
+    EXPECT_EQ(job.lines, earlier);
+    EXPECT_EQ(files.openFiles, 0);
+  }
+}
+
+TEST_F(MessageFilesTest, AFailedReadKeepsWhatWasReadAndReportsAfterClosing) {
+  showLines(earlier);
+  const std::vector<std::string> fields = fieldRows();
+  files.files[FileName] = "abc\r\ndefgh\r\nxyz\r\n";
+  files.failStep(FileStep::Read, 161, 8);  // the "f" of line 2
+  load();
+  EXPECT_EQ(job.lines, (Lines{"abc", "de", "", "", ""}));
+  expectReport(161, "Error in reading disk");
+  EXPECT_EQ(files.openFiles, 0);
+  EXPECT_EQ(fieldRows(), fields) << "the field column is not redrawn after a failure";
+}
+
+TEST_F(MessageFilesTest, AFailedCloseReplacesAPendingReadFailure) {
+  files.files[FileName] = "abc\r\ndef\r\n";
+  files.failStep(FileStep::Read, 161, 2);
+  files.failStep(FileStep::Close, 162);
+  load();
+  EXPECT_EQ(job.lines, (Lines{"a", "", "", "", ""}));
+  expectReport(162, "General hardware failure");
+}
+
+TEST_F(MessageFilesTest, AFailedCloseAfterLoadingKeepsTheNewLinesUndrawn) {
+  showLines(earlier);
+  const std::vector<std::string> fields = fieldRows();
+  files.files[FileName] = "new\r\n";
+  files.failStep(FileStep::Close, 162);
+  load();
+  EXPECT_EQ(job.lines, (Lines{"new", "", "", "", ""}));
+  expectReport(162, "General hardware failure");
+  EXPECT_EQ(fieldRows(), fields);
+}
+
+struct SaveFailure {
+  FileStep step;
+  int occurrence;
+  int code;
+  const char* text;
+};
+
+TEST(MessageFiles, AFailedSaveLeavesTheOldFileAndNothingOpen) {
+  const SaveFailure failures[] = {
+      {FileStep::Create, 1, 5, "File access denied for intended operation"},
+      {FileStep::Write, 3, 101, "Disk data area is full"},
+      {FileStep::Close, 1, 160, "Error in writing to disk"}};
+  for (const SaveFailure& failure : failures) {
+    SCOPED_TRACE(failure.code);
+    MemoryFileLayer fresh;
+    fresh.files[FileName] = "old\r\n";
+    fresh.failStep(failure.step, failure.code, failure.occurrence);
+    TestProgram other;
+    other.job.fileName = FileName;
+    other.job.lines = {"new", "", "", "", ""};
+    drawMainScreen(other.ctx);
+    Context ctx{other.job, other.console, other.printers, fresh};
+    other.device.press(ch(13));
+    saveMessages(ctx);
+    EXPECT_EQ(other.job.lastStatus, failure.code);
+    EXPECT_EQ(trimmed(other.workRow(StatusDetailRow, StatusColumn)),
+              std::string("*** ") + failure.text + ". ***");
+    EXPECT_EQ(fresh.files[FileName], "old\r\n");
+    EXPECT_EQ(fresh.openFiles, 0);
+  }
+}
+
+TEST_F(MessageFilesTest, AFailedCreateLeavesNoNewFile) {
+  job.fileName = "new.txt";
+  files.failStep(FileStep::Create, 3);
+  save();
+  expectReport(3, "No such directory path");
+  EXPECT_EQ(files.files.count("new.txt"), 0u);
+}
+
+TEST_F(MessageFilesTest, TheFileNameSurvivesAFailure) {
+  job.fileName = "missing.txt";
+  load();
+  EXPECT_EQ(job.fileName, "missing.txt");
+}
+
+TEST(StartUpLoad, AMissingFileNamedAtStartIsReportedWithFiveEmptyLines) {
+  TestProgram program;
+  EXPECT_THROW(runProgram(program.ctx, {"missing.txt"}), KeysExhausted);
+  EXPECT_EQ(program.job.lastStatus, 2);
+  EXPECT_EQ(trimmed(program.workRow(StatusRow, StatusColumn)),
+            "*** I/O error encountered. Error code 2. ***");
+  EXPECT_EQ(trimmed(program.workRow(StatusDetailRow, StatusColumn)),
+            "*** No such filename in directory. ***");
+  for (int n = 1; n <= MessageLineCount; ++n)
+    EXPECT_EQ(program.workRow(n).substr(20, 35), std::string(34, ' ') + "]") << n;
+}
+
+TEST(StartUpLoad, AFileNamedAtStartIsLoadedWithoutAskingForItsName) {
+  TestProgram program;
+  program.files.files["start.txt"] = "one\r\ntwo\r\n";
+  EXPECT_THROW(runProgram(program.ctx, {"start.txt"}), KeysExhausted);
+  EXPECT_EQ(program.job.lines, (Lines{"one", "two", "", "", ""}));
+  EXPECT_EQ(program.workRow(2).substr(0, 24), "Message line 2:    [two ");
+  EXPECT_EQ(trimmed(program.workRow(StatusRow, StatusColumn)), "");
+  EXPECT_EQ(program.device.waits, 1) << "only the command loop waited for a key";
+  EXPECT_FALSE(program.job.skipPathPrompt);
+}
+
+TEST_F(MessageFilesTest, TheNameTypedAtThePromptIsUsed) {
+  job.fileName.clear();
+  program.device.type("typed.txt");
+  program.device.press(ch(13));
+  saveMessages(program.ctx);
+  EXPECT_EQ(job.fileName, "typed.txt");
+  EXPECT_EQ(files.files.count("typed.txt"), 1u);
+}
+
+TEST_F(MessageFilesTest, EscAtThePromptKeepsTheName) {
+  files.files[FileName] = "kept\r\n";
+  program.device.type("other.txt");
+  program.device.press(ch(27));
+  loadMessages(program.ctx);
+  EXPECT_EQ(job.fileName, FileName);
+  EXPECT_EQ(job.line(1), "kept");
+}
+
+TEST_F(MessageFilesTest, AnErasedNameStaysEmptyForTheNextPrompt) {
+  for (std::size_t i = 0; i < job.fileName.size(); ++i) program.device.press(scan(83));
+  program.device.press(ch(13));
+  saveMessages(program.ctx);
+  EXPECT_EQ(messageRow(), "Can't save without a filename!");
+  EXPECT_EQ(job.fileName, "");
+  load();
+  EXPECT_EQ(messageRow(), "Can't load without a file name!");
+  EXPECT_TRUE(files.files.empty());
+}
+
+}  // namespace
+}  // namespace vt::test

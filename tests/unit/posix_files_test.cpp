@@ -1,0 +1,273 @@
+// The text-file layer on the real file system, in a temporary directory of its own.
+#include "platform/posix_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/message_files.h"
+#include "screen/main_screen.h"
+#include "support/test_program.h"
+
+namespace vt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PosixFilesTest : ::testing::Test {
+  PosixFilesTest() : layer(makeSystemFileLayer()) {
+    std::string pattern = (fs::temp_directory_path() / "vellotagger-files-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    fs::permissions(dir, fs::perms(0755));
+  }
+  ~PosixFilesTest() override {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ignored))
+      if (entry.is_directory() && !entry.is_symlink()) fs::permissions(entry, fs::perms(0755));
+    fs::remove_all(dir, ignored);
+  }
+
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  void put(const std::string& name, const std::string& contents) const {
+    std::ofstream(path(name), std::ios::binary) << contents;
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  std::vector<std::string> entries(const std::string& sub = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(sub.empty() ? dir : path(sub)))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The code of opening the file for reading.
+  int openCode(const std::string& file) const {
+    auto text = layer->newTextFile();
+    text->bind(file);
+    text->openForReading();
+    return text->takeResult();
+  }
+  // The first failure of a whole save of contents, or 0.
+  int save(const std::string& file, const std::string& contents) const {
+    auto text = layer->newTextFile();
+    text->bind(file);
+    text->create();
+    if (int code = text->takeResult()) return code;
+    text->write(contents);
+    text->close();
+    return text->takeResult();
+  }
+
+  std::unique_ptr<FileLayer> layer;
+  std::string dir;
+};
+
+mode_t modeOf(const std::string& file) {
+  struct stat status {};
+  ::stat(file.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+TEST_F(PosixFilesTest, OpeningReportsWhatIsWrongWithTheName) {
+  put("plain.txt", "x");
+  fs::create_directory(path("folder"));
+  const struct {
+    std::string name;
+    int code;
+  } cases[] = {
+      {path("missing.txt"), 2},
+      {path("nowhere/missing.txt"), 3},
+      {path("plain.txt/missing.txt"), 3},
+      {path("folder"), 5},
+      {"", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(openCode(c.name), c.code) << c.name;
+}
+
+TEST_F(PosixFilesTest, CreatingReportsWhatIsWrongWithTheName) {
+  put("plain.txt", "x");
+  fs::create_directory(path("folder"));
+  const struct {
+    std::string name;
+    int code;
+  } cases[] = {
+      {path("nowhere/new.txt"), 3},
+      {path("plain.txt/new.txt"), 3},
+      {path("folder"), 5},
+      {path("folder/"), 5},
+      {path("new/"), 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(save(c.name, "data"), c.code) << c.name;
+  EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "plain.txt"}));
+  EXPECT_TRUE(entries("folder").empty());
+}
+
+TEST_F(PosixFilesTest, SaveReplacesTheFileAndLeavesNothingElse) {
+  put("labels.txt", "an older and longer content\r\n");
+  EXPECT_EQ(save(path("labels.txt"), "new\r\n"), 0);
+  EXPECT_EQ(contents("labels.txt"), "new\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"labels.txt"});
+}
+
+TEST_F(PosixFilesTest, SaveAndLoadThroughTheCommands) {
+  TestProgram program;
+  Context ctx{program.job, program.console, program.printers, *layer};
+  drawMainScreen(ctx);
+  program.job.fileName = path("labels.txt");
+  program.job.lines = {"one", std::string(34, 'x'), "", "\ttab", "five"};
+  program.device.press({ch(13), ch(13)});
+  saveMessages(ctx);
+  EXPECT_EQ(program.job.lastStatus, 0);
+  EXPECT_EQ(contents("labels.txt"), "one\r\n" + std::string(34, 'x') + "\r\n\r\n\ttab\r\nfive\r\n");
+  const auto saved = program.job.lines;
+  program.job.lines = {};
+  loadMessages(ctx);
+  EXPECT_EQ(program.job.lastStatus, 0);
+  EXPECT_EQ(program.job.lines, saved);
+}
+
+TEST_F(PosixFilesTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
+  const std::string old = "the old label\r\n\r\n\r\n\r\n\r\n";
+  put("labels.txt", old);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int code = save(path("labels.txt"), std::string(180, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(contents("labels.txt"), old);
+  EXPECT_EQ(entries(), std::vector<std::string>{"labels.txt"}) << "no temporary file is left";
+}
+
+TEST_F(PosixFilesTest, ASymbolicLinkIsFollowedAndKept) {
+  fs::create_directory(path("sub"));
+  put("real.txt", "old\r\n");
+  fs::create_symlink("../real.txt", path("sub/link"));
+  fs::create_symlink("fresh.txt", path("dangling"));
+  EXPECT_EQ(save(path("sub/link"), "new\r\n"), 0);
+  EXPECT_EQ(save(path("dangling"), "fresh\r\n"), 0);
+  EXPECT_TRUE(fs::is_symlink(path("sub/link")));
+  EXPECT_EQ(fs::read_symlink(path("sub/link")), "../real.txt");
+  EXPECT_EQ(contents("real.txt"), "new\r\n");
+  EXPECT_TRUE(fs::is_symlink(path("dangling")));
+  EXPECT_EQ(contents("fresh.txt"), "fresh\r\n");
+  EXPECT_EQ(entries("sub"), std::vector<std::string>{"link"});
+}
+
+TEST_F(PosixFilesTest, SaveKeepsThePermissionsOfTheFile) {
+  for (mode_t mode : {0640, 0600, 0755}) {
+    put("labels.txt", "old");
+    ::chmod(path("labels.txt").c_str(), mode);
+    EXPECT_EQ(save(path("labels.txt"), "new"), 0);
+    EXPECT_EQ(modeOf(path("labels.txt")), mode) << std::oct << mode;
+  }
+}
+
+TEST_F(PosixFilesTest, ANewFileGetsTheUsualPermissions) {
+  for (mode_t mask : {022, 027, 077}) {
+    const mode_t saved = ::umask(mask);
+    fs::remove(path("new.txt"));
+    const int code = save(path("new.txt"), "new");
+    ::umask(saved);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(modeOf(path("new.txt")), 0666 & ~mask) << std::oct << mask;
+  }
+}
+
+// Runs the save as an unprivileged user, so that permissions apply to it.
+void saveWithoutPrivileges(const PosixFilesTest& test, const std::string& file) {
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+  ::_exit(test.save(file, "new"));
+}
+
+TEST_F(PosixFilesTest, AReadOnlyDirectoryOrFileDeniesTheSave) {
+  fs::create_directory(path("locked"));
+  put("locked/old.txt", "old");
+  fs::permissions(path("locked/old.txt"), fs::perms(0666));
+  fs::permissions(path("locked"), fs::perms(0555));
+  fs::create_directory(path("open"));
+  fs::permissions(path("open"), fs::perms(0777));
+  put("open/read-only.txt", "old");
+  fs::permissions(path("open/read-only.txt"), fs::perms(0444));
+  for (const char* name : {"locked/new.txt", "locked/old.txt", "open/read-only.txt"})
+    EXPECT_EXIT(saveWithoutPrivileges(*this, path(name)), ::testing::ExitedWithCode(5), "") << name;
+  EXPECT_EQ(entries("locked"), std::vector<std::string>{"old.txt"});
+  EXPECT_EQ(contents("locked/old.txt"), "old");
+  EXPECT_EQ(contents("open/read-only.txt"), "old");
+  EXPECT_EQ(entries("open"), std::vector<std::string>{"read-only.txt"});
+}
+
+TEST_F(PosixFilesTest, AnEndlessDeviceLoadsItsFirstLine) {
+  TestProgram program;
+  Context ctx{program.job, program.console, program.printers, *layer};
+  drawMainScreen(ctx);
+  program.job.fileName = "/dev/zero";
+  program.job.skipPathPrompt = true;
+  loadMessages(ctx);
+  EXPECT_EQ(program.job.lastStatus, 0);
+  EXPECT_EQ(program.job.lines, (std::array<std::string, 5>{std::string(34, '\0'), "", "", "", ""}));
+}
+
+TEST_F(PosixFilesTest, AFifoNeverHangsTheProgram) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  auto text = layer->newTextFile();
+  text->bind(path("fifo"));
+  text->openForReading();
+  EXPECT_EQ(text->readByte(), -1) << "no writer: the file is empty";
+  text->close();
+  EXPECT_EQ(text->takeResult(), 0);
+
+  EXPECT_EQ(save(path("fifo"), "x"), 152) << "no reader";
+
+  const int reader = ::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(save(path("fifo"), "to the reader\r\n"), 0);
+  char received[64] = {};
+  EXPECT_EQ(::read(reader, received, sizeof received), 15);
+  EXPECT_EQ(std::string(received), "to the reader\r\n");
+
+  text->bind(path("fifo"));
+  text->create();
+  EXPECT_EQ(text->takeResult(), 0);
+  ::close(reader);
+  text->write("nobody reads this");
+  text->close();
+  EXPECT_EQ(text->takeResult(), 160) << "the reader went away";
+  EXPECT_TRUE(fs::is_fifo(path("fifo")));
+}
+
+TEST_F(PosixFilesTest, StepsOutOfOrderHaveTheirCodes) {
+  put("labels.txt", "abc");
+  auto text = layer->newTextFile();
+  text->openForReading();
+  EXPECT_EQ(text->takeResult(), 102) << "not bound to a name";
+  text->bind(path("labels.txt"));
+  EXPECT_EQ(text->readByte(), -1);
+  EXPECT_EQ(text->takeResult(), 103) << "not open";
+  text->openForReading();
+  text->write("x");
+  EXPECT_EQ(text->takeResult(), 105) << "open for reading only";
+  EXPECT_EQ(text->readByte(), 'a');
+  text->close();
+  text->close();
+  EXPECT_EQ(text->takeResult(), 103) << "closed twice";
+  EXPECT_EQ(contents("labels.txt"), "abc");
+}
+
+}  // namespace
+}  // namespace vt::test

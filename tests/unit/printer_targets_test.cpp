@@ -1,0 +1,515 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/printer_targets.h"
+#include "platform/system_printers.h"
+#include "printing/print_commands.h"
+#include "printing/printer_check.h"
+#include "support/test_program.h"
+
+namespace vt::test {
+namespace {
+
+using Kind = PrinterSetting::Kind;
+
+// ---- pure parts ----
+
+struct Conversion {
+  int raw;
+  uint8_t pc;
+};
+
+TEST(PrinterStatusConversion, ParallelPortRegister) {
+  const Conversion cases[] = {
+      {0xD8, 0x90},  // not busy, acknowledge idle, selected, no error
+      {0xDF, 0x90},  // bits 2..0 mean nothing
+      {0x58, 0x10},  // busy
+      {0xC8, 0x80},  // not selected
+      {0xD0, 0x98},  // error line active
+      {0xF8, 0xB0},  // paper out
+      {0xF0, 0xB8},  // paper out and error
+  };
+  for (const Conversion& c : cases) {
+    EXPECT_EQ(parallelStatusToPc(c.raw), c.pc) << std::hex << c.raw;
+  }
+}
+
+TEST(PrinterStatusConversion, UsbPortStatus) {
+  const Conversion cases[] = {
+      {0x18, 0x90},  // selected, no error
+      {0xDF, 0x90},  // reserved bits ignored
+      {0x38, 0xB0},  // paper empty
+      {0x10, 0x98},  // error
+      {0x08, 0x80},  // not selected
+      {0x00, 0x88},
+  };
+  for (const Conversion& c : cases) EXPECT_EQ(usbStatusToPc(c.raw), c.pc) << std::hex << c.raw;
+}
+
+TEST(PrinterStatusConversion, DriverFromMajorNumberOrPath) {
+  EXPECT_EQ(deviceDriverFor(6, "/dev/lp0"), DeviceDriver::Parallel);
+  EXPECT_EQ(deviceDriverFor(6, "/srv/port"), DeviceDriver::Parallel);
+  EXPECT_EQ(deviceDriverFor(180, "/dev/usb/lp0"), DeviceDriver::Usb);
+  EXPECT_EQ(deviceDriverFor(180, "/dev/labels"), DeviceDriver::Usb);
+  EXPECT_EQ(deviceDriverFor(0, "/dev/usb/lp1"), DeviceDriver::Usb);
+  EXPECT_EQ(deviceDriverFor(0, "/dev/lp2"), DeviceDriver::Parallel);
+  EXPECT_EQ(deviceDriverFor(1, "/dev/null"), DeviceDriver::Other);
+}
+
+struct CupsCase {
+  const char* state;
+  const char* reasons;
+  const char* accepting;
+  uint8_t pc;
+};
+
+TEST(PrinterStatusConversion, CupsStateAndReasons) {
+  const CupsCase cases[] = {
+      {"3", "none", "true", 0x90},
+      {"4", "none", "true", 0x90},  // printing another job: the queue takes ours
+      {"5", "paused", "true", 0x80},
+      {"5", "none", "true", 0x80},
+      {"3", "none", "false", 0x80},
+      {"3", "offline-report", "true", 0x80},
+      {"3", "shutdown", "true", 0x80},
+      {"3", "media-empty-error", "true", 0xB0},
+      {"3", "media-empty", "true", 0xB0},
+      {"3", "media-empty-warning", "true", 0xB0},
+      {"3", "media-needed-error", "true", 0xB0},
+      {"3", "media-needed", "true", 0xB0},
+      {"5", "media-empty-error,paused", "true", 0xA0},
+      {"3", "media-low-warning", "true", 0x90},
+      {"3", "toner-low-report,cover-open-error", "true", 0x98},
+      {"3", "media-jam-error", "true", 0x98},
+      {"", "", "", 0x90},
+  };
+  for (const CupsCase& c : cases) {
+    EXPECT_EQ(cupsStatusToPc(c.state, c.reasons, c.accepting), c.pc)
+        << c.state << " " << c.reasons << " " << c.accepting;
+  }
+}
+
+struct SettingCase {
+  int number;
+  const char* value;
+  bool deviceExists;
+  PrinterSetting setting;
+};
+
+TEST(PrinterNames, EnvironmentValues) {
+  const SettingCase cases[] = {
+      {1, "/dev/usb/lp0", false, {Kind::Device, "/dev/usb/lp0"}},
+      {2, "/dev/lp1", true, {Kind::Device, "/dev/lp1"}},
+      {1, "cups:LabelWriter", true, {Kind::Cups, "LabelWriter"}},
+      {3, "cups:", false, {Kind::Cups, ""}},
+      {1, "file:/tmp/labels.prn", true, {Kind::File, "/tmp/labels.prn"}},
+      {2, "file:", false, {}},
+      {1, "", true, {}},
+      {1, nullptr, true, {Kind::Device, "/dev/lp0"}},
+      {3, nullptr, true, {Kind::Device, "/dev/lp2"}},
+      {1, nullptr, false, {Kind::Cups, "", true}},
+      {2, nullptr, false, {}},
+      {3, nullptr, false, {}},
+  };
+  for (const SettingCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "LPT" << c.number << " = " << (c.value ? c.value : "(unset)")
+                                    << ", device " << c.deviceExists);
+    EXPECT_EQ(printerSettingFor(c.number, c.value, c.deviceExists), c.setting);
+  }
+}
+
+TEST(PrinterNames, FailureCodes) {
+  EXPECT_EQ(deviceErrorCode(ENOSPC), 159);
+  EXPECT_EQ(deviceErrorCode(EIO), 160);
+  EXPECT_EQ(deviceErrorCode(EAGAIN), 160);
+  EXPECT_EQ(deviceErrorCode(ENODEV), 162);
+  EXPECT_EQ(deviceErrorCode(ENXIO), 162);
+  EXPECT_EQ(deviceErrorCode(EACCES), 5);
+  EXPECT_EQ(fileErrorCode(ENOENT, false), 2);
+  EXPECT_EQ(fileErrorCode(ENOENT, true), 3);
+  EXPECT_EQ(fileErrorCode(EACCES, false), 5);
+  EXPECT_EQ(fileErrorCode(EISDIR, false), 5);
+  EXPECT_EQ(fileErrorCode(ENOSPC, false), 101);
+  EXPECT_EQ(fileErrorCode(EROFS, false), 150);
+  EXPECT_EQ(fileErrorCode(ENXIO, false), 162);
+}
+
+// ---- file and device targets ----
+
+struct PrinterTargetTest : ::testing::Test {
+  PrinterTargetTest() {
+    char pattern[] = "/tmp/vellotagger-printers.XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  ~PrinterTargetTest() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  static off_t sizeOf(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+  }
+
+  std::string dir;
+};
+
+const std::string BinaryLine = std::string("ACME\0\xff\x1b@ LTD", 12) + "\r\n";
+
+TEST_F(PrinterTargetTest, FileTargetAppendsByteExact) {
+  const std::string path = dir + "/labels.prn";
+  std::ofstream(path) << "earlier\n";
+  auto target = makeFilePrinter(path);
+  EXPECT_TRUE(target->present());
+  EXPECT_EQ(target->status(), 0x90);
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(target->open(), 0);
+    EXPECT_EQ(target->write(BinaryLine), 0);
+    EXPECT_EQ(target->write("X\n\r\n"), 0);
+    EXPECT_EQ(target->close(), 0);
+  }
+  EXPECT_EQ(contents(path), "earlier\n" + BinaryLine + "X\n\r\n" + BinaryLine + "X\n\r\n");
+}
+
+TEST_F(PrinterTargetTest, FileTargetIsCreatedWithTheUmaskApplied) {
+  const mode_t previous = umask(027);
+  auto target = makeFilePrinter(dir + "/new.prn");
+  ASSERT_EQ(target->open(), 0);
+  EXPECT_EQ(target->close(), 0);
+  umask(previous);
+  struct stat info {};
+  ASSERT_EQ(stat((dir + "/new.prn").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(PrinterTargetTest, FileTargetSendsBlocksAsTheRunGoes) {
+  const std::string path = dir + "/long.prn";
+  auto target = makeFilePrinter(path);
+  ASSERT_EQ(target->open(), 0);
+  const std::string line = std::string(324, 'L') + "\r\n";
+  std::size_t sent = 0;
+  while (sent < 3 * 64 * 1024) {
+    ASSERT_EQ(target->write(line), 0);
+    sent += line.size();
+    EXPECT_GE(static_cast<std::size_t>(sizeOf(path)) + 64 * 1024, sent)
+        << "at most 64 KiB is held back";
+  }
+  EXPECT_EQ(target->close(), 0);
+  EXPECT_EQ(static_cast<std::size_t>(sizeOf(path)), sent);
+}
+
+TEST_F(PrinterTargetTest, AbandonedFileTargetSendsNothingMore) {
+  const std::string path = dir + "/abandoned.prn";
+  auto target = makeFilePrinter(path);
+  ASSERT_EQ(target->open(), 0);
+  ASSERT_EQ(target->write("held back\r\n"), 0);
+  target->abandon();
+  EXPECT_EQ(contents(path), "");
+  target->abandon();  // nothing open: nothing happens
+}
+
+TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
+  mkdir((dir + "/directory").c_str(), 0755);
+  mkfifo((dir + "/fifo").c_str(), 0666);
+  const struct {
+    std::string path;
+    int code;
+  } cases[] = {
+      {dir + "/missing/labels.prn", 3},
+      {dir + "/directory", 5},
+      {dir + "/fifo", 162},  // no reader: fails at once instead of hanging
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto target = makeFilePrinter(c.path);
+    EXPECT_EQ(target->open(), c.code);
+    target->abandon();
+  }
+}
+
+TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
+  const std::string path = dir + "/pipe";
+  ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+  for (bool device : {false, true}) {
+    SCOPED_TRACE(device ? "device" : "file");
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
+    ASSERT_EQ(target->open(), 0);
+    ::close(reader);
+    int failure = 0;
+    for (int n = 0; n < 1000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));
+    if (failure == 0) failure = target->close();
+    EXPECT_EQ(failure, 160);
+    target->abandon();
+  }
+}
+
+TEST_F(PrinterTargetTest, DeviceTargetSendsEachLineAsSoonAsItIsComplete) {
+  const std::string path = dir + "/port";
+  ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto target = makeDevicePrinter(path);
+  EXPECT_TRUE(target->present());
+  EXPECT_EQ(target->status(), 0x90);
+  ASSERT_EQ(target->open(), 0);
+  for (const std::string& line : {BinaryLine, std::string(34, 'X') + "\n\r\n"}) {
+    ASSERT_EQ(target->write(line), 0);
+    std::string arrived(1024, '\0');
+    const ssize_t n = read(reader, arrived.data(), arrived.size());
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(arrived.substr(0, static_cast<std::size_t>(n)), line);
+  }
+  EXPECT_EQ(target->close(), 0);
+  ::close(reader);
+}
+
+TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
+  auto missing = makeDevicePrinter(dir + "/lp0");
+  EXPECT_FALSE(missing->present());
+  EXPECT_EQ(missing->open(), 2);
+
+  if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  // Minor 200 of the parallel driver's major has no port behind it, loaded or not.
+  const std::string node = dir + "/lp-no-port";
+  if (mknod(node.c_str(), S_IFCHR | 0600, makedev(6, 200)) != 0) {
+    GTEST_SKIP() << "mknod refused here: " << std::strerror(errno);
+  }
+  auto target = makeDevicePrinter(node);
+  EXPECT_TRUE(target->present());
+  const uint8_t status = target->status();
+  EXPECT_FALSE((status & 0x80) && (status & 0x10) && !(status & 0x08))
+      << "not ready: " << std::hex << int(status);
+  EXPECT_EQ(target->open(), 162);
+  target->abandon();
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      it->second ? setenv(it->first, it->second->c_str(), 1) : unsetenv(it->first);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
+  const std::string path = dir + "/lpt1.prn";
+  ScopedEnvironment environment;
+  environment.set("VELLOTAGGER_LPT1", ("file:" + path).c_str());
+  environment.set("VELLOTAGGER_LPT2", "");
+  environment.set("VELLOTAGGER_LPT3", "/dev/null");
+  auto ports = makeSystemPrinterPorts();
+  EXPECT_EQ(ports->target(1), nullptr);
+  EXPECT_EQ(printerCount(*ports), 2);
+
+  TestProgram program;
+  Context ctx{program.job, program.console, *ports, program.files};
+  printTestPattern(ctx);
+  EXPECT_EQ(contents(path).size(), 181u);
+}
+
+TEST(DeviceTarget, DevNullIsAReadyPrinter) {
+  auto target = makeDevicePrinter("/dev/null");
+  EXPECT_TRUE(target->present());
+  EXPECT_EQ(target->status(), 0x90);
+  ASSERT_EQ(target->open(), 0);
+  EXPECT_EQ(target->write(BinaryLine), 0);
+  EXPECT_EQ(target->close(), 0);
+}
+
+// ---- CUPS queues of the private scheduler that scripts/test.sh starts ----
+
+int run(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+bool printerReadyBits(uint8_t status) {
+  return (status & 0x80) && (status & 0x10) && !(status & 0x08);
+}
+
+// A raw queue of its own for each test, so tests may run side by side.
+struct CupsQueueTest : ::testing::Test {
+  void SetUp() override {
+    const char* cupsDir = std::getenv("VELLOTAGGER_TEST_CUPS_DIR");
+    if (!std::getenv("CUPS_SERVER") || !cupsDir) {
+      GTEST_SKIP() << "no private CUPS scheduler: run scripts/test.sh, or eval \"$(scripts/"
+                      "cups-test-daemon.sh start)\" first";
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    queue = std::string("vt-") + info->name() + "-" + std::to_string(getpid());
+    capture = std::string(cupsDir) + "/out/" + queue + ".prn";
+    ASSERT_EQ(run("lpadmin -p " + queue + " -v capture:" + capture + " -m raw -E"), 0);
+  }
+  void TearDown() override {
+    if (!queue.empty()) run("lpadmin -x " + queue);
+  }
+
+  // The bytes of the capture file once it holds `size` bytes (or after a generous wait).
+  std::string captured(std::size_t size) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (PrinterTargetTest::sizeOf(capture) < static_cast<off_t>(size) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return PrinterTargetTest::contents(capture);
+  }
+
+  std::string queue;
+  std::string capture;
+};
+
+TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
+  auto target = makeCupsPrinter(queue, false);
+  TestProgram program;
+  program.printers.targets[0] = target.get();
+  EXPECT_TRUE(target->present());
+  EXPECT_EQ(target->status(), 0x90);
+
+  printTestPattern(program.ctx);
+  MemoryPrinter reference;
+  TestProgram expected;
+  expected.printers.targets[0] = &reference;
+  printTestPattern(expected.ctx);
+  ASSERT_EQ(captured(reference.received.size()), reference.received);
+
+  // More than one 64 KiB block, with bytes outside ASCII.
+  for (TestProgram* p : {&program, &expected}) {
+    p->job.columnCount = 9;
+    p->job.printAmount = 120;
+    p->job.lines = {"ACME LTD", std::string("\x8e\x99\xff tab\there", 12), "", "12 MAIN ST",
+                    std::string(34, '#')};
+    printLabels(p->ctx);
+  }
+  ASSERT_GT(reference.received.size(), 2u * 64 * 1024);
+  EXPECT_EQ(captured(reference.received.size()), reference.received);
+}
+
+TEST_F(CupsQueueTest, StoppedQueueIsNotReady) {
+  ASSERT_EQ(run("cupsdisable -r 'Out of labels (test)' " + queue), 0);
+  auto target = makeCupsPrinter(queue, false);
+  EXPECT_TRUE(target->present());
+  EXPECT_FALSE(printerReadyBits(target->status()));
+  ASSERT_EQ(run("cupsenable " + queue), 0);
+  EXPECT_TRUE(printerReadyBits(target->status())) << "every query asks afresh";
+}
+
+TEST_F(CupsQueueTest, RejectingQueueIsNotReadyAndRefusesAJob) {
+  ASSERT_EQ(run("cupsreject " + queue), 0);
+  auto target = makeCupsPrinter(queue, false);
+  EXPECT_FALSE(printerReadyBits(target->status()));
+  EXPECT_EQ(target->open(), 162);
+  target->abandon();
+}
+
+TEST_F(CupsQueueTest, MediaEmptyIsOutOfPaper) {
+  ASSERT_EQ(run("lpadmin -p " + queue + " -o printer-state-reasons=media-empty-error"), 0);
+  auto target = makeCupsPrinter(queue, false);
+  const uint8_t status = target->status();
+  EXPECT_TRUE(printerReadyBits(status));
+  EXPECT_TRUE(status & 0x20);
+}
+
+TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
+  auto target = makeCupsPrinter(queue, false);
+  ASSERT_EQ(target->open(), 0);
+  ASSERT_EQ(target->write("never printed\r\n"), 0);
+  target->abandon();
+  std::string pending;
+  {
+    FILE* jobs = popen(("lpstat -W not-completed -o " + queue).c_str(), "r");
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, jobs)) pending += buffer;
+    pclose(jobs);
+  }
+  EXPECT_EQ(pending, "");
+  EXPECT_EQ(PrinterTargetTest::sizeOf(capture), -1) << "nothing reached the printer";
+}
+
+TEST_F(CupsQueueTest, MissingQueueIsNoPrinter) {
+  auto target = makeCupsPrinter(queue + "-missing", false);
+  EXPECT_FALSE(target->present());
+  EXPECT_FALSE(printerReadyBits(target->status()));
+  EXPECT_EQ(target->open(), 162);
+}
+
+TEST_F(CupsQueueTest, DefaultDestination) {
+  // scripts/cups-test-daemon.sh makes vt-default the server's default.
+  for (bool implicit : {false, true}) {
+    auto target = makeCupsPrinter("", implicit);
+    EXPECT_TRUE(target->present());
+    EXPECT_EQ(target->status(), 0x90);
+  }
+}
+
+// A scheduler of its own that the test stops in the middle of a job.
+TEST(CupsServerGoingAway, FailsTheJobInsteadOfHangingOrEndingTheProgram) {
+  if (!std::getenv("CUPS_SERVER")) GTEST_SKIP() << "no private CUPS scheduler (scripts/test.sh)";
+  const std::string source = __FILE__;
+  const std::string script =
+      source.substr(0, source.rfind("/tests/")) + "/scripts/cups-test-daemon.sh";
+  std::string exports;
+  {
+    FILE* started = popen((script + " start 2>/dev/null").c_str(), "r");
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, started)) exports += buffer;
+    ASSERT_EQ(pclose(started), 0) << "the second scheduler did not start";
+  }
+  auto value = [&](const std::string& name) {
+    const std::size_t at = exports.find("export " + name + "=") + name.size() + 8;
+    return exports.substr(at, exports.find('\n', at) - at);
+  };
+  const std::string stop = "VELLOTAGGER_TEST_CUPSD_PID=" + value("VELLOTAGGER_TEST_CUPSD_PID") +
+                           " VELLOTAGGER_TEST_CUPS_DIR=" + value("VELLOTAGGER_TEST_CUPS_DIR") +
+                           " " + script + " stop";
+  const std::string previousServer = std::getenv("CUPS_SERVER");
+  setenv("CUPS_SERVER", value("CUPS_SERVER").c_str(), 1);
+
+  // libcups keeps its server per thread, so a new thread sees the second scheduler.
+  int failure = 0;
+  std::thread job([&] {
+    auto target = makeCupsPrinter("vt-default", false);
+    if (target->open() != 0) return;
+    const std::string line = std::string(324, 'G') + "\r\n";
+    target->write(line);
+    run(stop);
+    for (int n = 0; n < 10000 && failure == 0; ++n) failure = target->write(line);
+    if (failure == 0) failure = target->close();
+    target->abandon();
+  });
+  job.join();
+  setenv("CUPS_SERVER", previousServer.c_str(), 1);
+  run(stop);
+  EXPECT_EQ(failure, 162);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/io_errors.h"
+#include "printing/print_commands.h"
+#include "printing/printer_check.h"
+#include "screen/fields.h"
+#include "screen/main_screen.h"
+#include "support/test_program.h"
+
+namespace vt::test {
+namespace {
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The main screen with its fields, as the command loop leaves it.
+void showMainScreen(TestProgram& program) {
+  drawMainScreen(program.ctx);
+  refreshFields(program.ctx);
+}
+
+struct PrintingTest : ::testing::Test {
+  PrintingTest() {
+    showMainScreen(program);
+    program.printers.targets[0] = &printer;
+    // What earlier commands left in the two status rows.
+    showStatus(program.console, "an earlier message");
+    showStatusDetail(program.console, "an earlier detail");
+  }
+  std::string messageRow() const { return trimmed(program.workRow(17, 6)); }
+  std::string detailRow() const { return trimmed(program.workRow(18, 6)); }
+
+  TestProgram program;
+  MemoryPrinter printer;
+};
+
+// ---- the byte streams ----
+
+const std::string TestLabel = std::string(34, 'X') + "\r\n" + std::string(34, 'X') + "\r\n" +
+                              std::string(34, 'X') + "\r\n" + std::string(34, 'X') + "\r\n" +
+                              std::string(34, 'X') + "\n\r\n";
+
+struct Layout {
+  const char* name;
+  int16_t columnCount;
+  int16_t startColumn;
+  int32_t printAmount;
+  std::array<std::string, 5> lines;
+  std::size_t totalBytes;
+  std::size_t lineLength;  // characters of every printer line before its end
+};
+
+const std::string FullLine = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567";
+
+const Layout Layouts[] = {
+    {"start settings, five empty lines", 1, 1, 1, {}, 191, 36},
+    {"three columns from column two, two rows",
+     3,
+     2,
+     2,
+     {"ACME LTD", "  12 MAIN  ST", "", "SPRINGFIELD", "USA"},
+     2 * 731,
+     144},
+    {"nine columns", 9, 1, 1, {"A", "B", "C", "D", "E"}, 5 * 324 + 4 * 2 + 3, 324},
+    {"one column from column nine", 1, 9, 1, {"A", "B", "C", "D", "E"}, 5 * 324 + 4 * 2 + 3, 324},
+    {"a 34-character line fills its cell",
+     2,
+     1,
+     3,
+     {FullLine, FullLine, "", "", FullLine},
+     3 * (5 * 72 + 4 * 2 + 3),
+     72},
+};
+
+// The printer lines of a stream, each with the end that closes it.
+struct PrinterLine {
+  std::string text;
+  std::string end;
+};
+
+std::vector<PrinterLine> splitPrinterLines(const std::string& stream) {
+  std::vector<PrinterLine> lines;
+  std::size_t at = 0;
+  while (at < stream.size()) {
+    const std::size_t end = stream.find_first_of("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back({stream.substr(at), ""});
+      break;
+    }
+    const bool labelEnd = stream.compare(end, 3, "\n\r\n") == 0;
+    const bool lineEnd = stream.compare(end, 2, "\r\n") == 0;
+    const std::size_t endLength = labelEnd ? 3 : lineEnd ? 2 : 1;
+    lines.push_back({stream.substr(at, end - at), stream.substr(end, endLength)});
+    at = end + endLength;
+  }
+  return lines;
+}
+
+std::string padded(const std::string& line) {
+  return line + std::string(34 - line.size(), ' ');
+}
+
+TEST_F(PrintingTest, StartSettingsWithEmptyLinesSendFiveBlankCellsAndOneEmptyLine) {
+  printLabels(program.ctx);
+  const std::string cell(36, ' ');
+  EXPECT_EQ(printer.received,
+            cell + "\r\n" + cell + "\r\n" + cell + "\r\n" + cell + "\r\n" + cell + "\n\r\n");
+}
+
+TEST_F(PrintingTest, LabelSheetLayouts) {
+  for (const Layout& layout : Layouts) {
+    SCOPED_TRACE(layout.name);
+    MemoryPrinter sheet;
+    program.printers.targets[0] = &sheet;
+    program.job.columnCount = layout.columnCount;
+    program.job.startColumn = layout.startColumn;
+    program.job.printAmount = layout.printAmount;
+    program.job.lines = layout.lines;
+    printLabels(program.ctx);
+
+    EXPECT_EQ(sheet.received.size(), layout.totalBytes);
+    const std::vector<PrinterLine> lines = splitPrinterLines(sheet.received);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(5 * layout.printAmount));
+    const std::string blankCells(36 * static_cast<std::size_t>(layout.startColumn - 1), ' ');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::size_t n = i % 5;
+      SCOPED_TRACE("printer line " + std::to_string(i + 1));
+      EXPECT_EQ(lines[i].end, n == 4 ? "\n\r\n" : "\r\n");
+      ASSERT_EQ(lines[i].text.size(), layout.lineLength);
+      EXPECT_EQ(lines[i].text.substr(0, blankCells.size()), blankCells);
+      for (std::size_t at = blankCells.size(); at < layout.lineLength; at += 36) {
+        EXPECT_EQ(lines[i].text.substr(at, 36), padded(layout.lines[n]) + "  ");
+      }
+    }
+    EXPECT_EQ(sheet.closes, 1);
+    EXPECT_EQ(sheet.abandons, 0);
+  }
+}
+
+TEST_F(PrintingTest, TestLabelIsTheSameWhateverTheLayout) {
+  for (const Layout& layout : Layouts) {
+    SCOPED_TRACE(layout.name);
+    MemoryPrinter test;
+    program.printers.targets[0] = &test;
+    program.job.columnCount = layout.columnCount;
+    program.job.startColumn = layout.startColumn;
+    program.job.printAmount = layout.printAmount;
+    program.job.lines = layout.lines;
+    printTestPattern(program.ctx);
+    EXPECT_EQ(test.received.size(), 181u);
+    EXPECT_EQ(test.received, TestLabel);
+    EXPECT_EQ(test.closes, 1);
+  }
+}
+
+TEST_F(PrintingTest, TwoTestsInARowPrintTwoLabelsSixLinesApart) {
+  printTestPattern(program.ctx);
+  printTestPattern(program.ctx);
+  EXPECT_EQ(printer.received, TestLabel + TestLabel);
+  EXPECT_EQ(printer.opens, 2);
+  EXPECT_EQ(printer.closes, 2);
+}
+
+TEST_F(PrintingTest, LargestAmountPrintsEveryRow) {
+  program.job.printAmount = 99999;
+  printLabels(program.ctx);
+  EXPECT_EQ(printer.received.size(), 99999u * 191u);
+  EXPECT_EQ(printer.writes, 99999 * 5);
+}
+
+TEST_F(PrintingTest, OutputGoesToTheTargetOfPrinterName) {
+  MemoryPrinter second;
+  program.printers.targets[1] = &second;
+  program.job.printerName = "LPT2";
+  program.job.printerPort = 1;
+  printTestPattern(program.ctx);
+  EXPECT_EQ(second.received, TestLabel);
+  EXPECT_EQ(printer.opens, 0);
+}
+
+TEST_F(PrintingTest, SuccessfulRunClearsTheMessageRowOnly) {
+  for (auto command : {printTestPattern, printLabels}) {
+    showStatus(program.console, "an earlier message");
+    showStatusDetail(program.console, "an earlier detail");
+    EXPECT_EQ(command(program.ctx), PrintOutcome::Printed);
+    EXPECT_EQ(messageRow(), "");
+    EXPECT_EQ(detailRow(), "an earlier detail");
+  }
+}
+
+// ---- the printer check ----
+
+struct StatusCase {
+  uint8_t status;
+  bool passes;
+  const char* message;  // row 17 after the check; "caller" for the caller's text
+  int statusQueries;
+};
+
+const StatusCase StatusCases[] = {
+    {0x90, true, "", 2},
+    {0x91, true, "", 2},
+    {0x10, false, "Print not ready.", 1},
+    {0x80, false, "Print not ready.", 1},
+    {0x98, false, "Print not ready.", 1},
+    {0xB8, false, "Print not ready.", 1},
+    {0xB0, false, "caller", 2},
+    {0x00, false, "Print not ready.", 1},
+};
+
+TEST_F(PrintingTest, CheckGoesByTheStatusBits) {
+  for (const StatusCase& c : StatusCases) {
+    SCOPED_TRACE(testing::Message() << "status 0x" << std::hex << int(c.status));
+    MemoryPrinter checked;
+    checked.statusByte = c.status;
+    program.printers.targets[0] = &checked;
+    showStatus(program.console, "an earlier message");
+    showStatusDetail(program.console, "an earlier detail");
+    const std::string fieldRow = program.workRow(1);
+
+    EXPECT_EQ(checkPrinter(program.ctx, "The caller's paper text."), c.passes);
+    const std::string expected =
+        std::string(c.message) == "caller" ? "The caller's paper text." : c.message;
+    EXPECT_EQ(messageRow(), expected);
+    EXPECT_EQ(detailRow(), "an earlier detail");
+    EXPECT_EQ(program.workRow(1), fieldRow);
+    EXPECT_EQ(checked.statusQueries, c.statusQueries);
+    EXPECT_EQ(checked.opens, 0);
+  }
+}
+
+TEST_F(PrintingTest, NoInstalledPrinterIsReportedWithoutAStatusQuery) {
+  printer.isPresent = false;
+  MemoryPrinter absent;
+  absent.isPresent = false;
+  program.printers.targets[2] = &absent;
+  for (auto command : {printTestPattern, printLabels}) {
+    EXPECT_EQ(command(program.ctx), PrintOutcome::CheckFailed);
+    EXPECT_EQ(messageRow(), "There are NO printer(s) installed!");
+    EXPECT_EQ(detailRow(), "an earlier detail");
+  }
+  EXPECT_EQ(printer.statusQueries + absent.statusQueries, 0);
+  EXPECT_EQ(printer.opens + absent.opens, 0);
+}
+
+TEST_F(PrintingTest, OneAdapterAndPrinterThreeGoesByPrinterThreesStatus) {
+  MemoryPrinter third;  // not counted as installed, but it answers for printer number 2
+  third.isPresent = false;
+  program.printers.targets[2] = &third;
+  program.job.printerPort = 2;
+  for (uint8_t status : {0x90, 0x10}) {
+    third.statusByte = status;
+    EXPECT_EQ(checkPrinter(program.ctx, "paper"), status == 0x90);
+  }
+  EXPECT_EQ(printer.statusQueries, 0);
+  EXPECT_EQ(third.statusQueries, 3);
+}
+
+TEST_F(PrintingTest, EachCommandHasItsOwnPaperText) {
+  printer.statusByte = 0xB0;
+  EXPECT_EQ(printTestPattern(program.ctx), PrintOutcome::CheckFailed);
+  EXPECT_EQ(messageRow(), "Printer is out of labels.");
+  EXPECT_EQ(printLabels(program.ctx), PrintOutcome::CheckFailed);
+  EXPECT_EQ(messageRow(), "Printer is out of labels or papers.");
+  EXPECT_EQ(printer.opens, 0);
+  EXPECT_EQ(printer.received, "");
+}
+
+// ---- a failure while printing ----
+
+struct FailureCase {
+  const char* name;
+  int openResult;
+  int failingWrite;
+  int closeResult;
+  int code;
+  int linesSent;
+  int writes;
+};
+
+const FailureCase FailureCases[] = {
+    {"open fails", 5, 0, 0, 5, 0, 0},
+    {"first write fails", 0, 1, 0, 159, 0, 1},
+    {"write in the second row fails", 0, 7, 0, 160, 6, 7},
+    {"close fails", 0, 0, 162, 162, 10, 10},
+};
+
+TEST_F(PrintingTest, FailureStopsTheOutputReleasesThePrinterAndIsReported) {
+  for (const FailureCase& c : FailureCases) {
+    SCOPED_TRACE(c.name);
+    TestProgram run;
+    showMainScreen(run);
+    MemoryPrinter failing;
+    run.printers.targets[0] = &failing;
+    failing.openResult = c.openResult;
+    failing.failingWrite = c.failingWrite;
+    failing.writeFailure = c.code;
+    failing.closeResult = c.closeResult;
+    run.job.printAmount = c.closeResult ? 2 : 99999;
+    showStatusDetail(run.console, "an earlier detail");
+    EXPECT_EQ(printLabels(run.ctx), PrintOutcome::OutputFailed);
+
+    EXPECT_EQ(splitPrinterLines(failing.received).size(), static_cast<std::size_t>(c.linesSent));
+    EXPECT_EQ(failing.writes, c.writes) << "nothing is sent after the failed step";
+    EXPECT_EQ(failing.abandons, 1);
+    EXPECT_EQ(failing.closes, c.closeResult ? 1 : 0);
+
+    // The screen shows exactly the I/O error report for the target's code.
+    TestProgram reference;
+    showMainScreen(reference);
+    showStatusDetail(reference.console, "an earlier detail");
+    showIoErrorReport(reference.console, static_cast<uint8_t>(c.code));
+    EXPECT_EQ(run.workRow(17), reference.workRow(17));
+    EXPECT_EQ(run.workRow(18), reference.workRow(18));
+    EXPECT_EQ(run.device.bells, reference.device.bells);
+  }
+}
+
+TEST_F(PrintingTest, FailedTestLabelStopsAtTheFailedLine) {
+  printer.failingWrite = 3;
+  EXPECT_EQ(printTestPattern(program.ctx), PrintOutcome::OutputFailed);
+  EXPECT_EQ(printer.received, TestLabel.substr(0, 2 * 36));
+  EXPECT_EQ(printer.writes, 3);
+  EXPECT_EQ(printer.abandons, 1);
+  EXPECT_EQ(printer.closes, 0);
+}
+
+}  // namespace
+}  // namespace vt::test
