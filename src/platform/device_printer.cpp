@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/pipe_wait.h"
 #include "platform/printer_io.h"
 #include "platform/printer_targets.h"
 
@@ -65,7 +66,8 @@ class DevicePrinter : public PrinterTarget {
     sigpipe_.emplace();
     // Writes block while the printer is busy, but paper out and off line end them with
     // ENOSPC and EIO instead of waiting for ever.
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    // A FIFO stays non-blocking so a reader that stops reading cannot hang the program.
+    if (!isPipeOrSocket(fd_)) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     driver_ = driverOf(fd_, path_);
     setAbortOnError(1);
     return 0;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/pipe_wait.h"
 #include "platform/printer_io.h"
 #include "platform/printer_targets.h"
 
@@ -33,7 +34,7 @@ class FilePrinter : public PrinterTarget {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
                  0666);
     if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryMissing(path_));
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    if (!isPipeOrSocket(fd_)) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     sigpipe_.emplace();
     return 0;
   }

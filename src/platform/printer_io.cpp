@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/pipe_wait.h"
+
 namespace vt {
 
 int writeAll(int fd, std::string_view bytes) {
@@ -12,7 +14,9 @@ int writeAll(int fd, std::string_view bytes) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      if (errno != EAGAIN) return errno;
+      if (!waitForPipe(fd, true)) return ETIMEDOUT;  // the reader stopped reading
+      continue;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }

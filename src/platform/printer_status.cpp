@@ -139,6 +139,7 @@ int fileErrorCode(int error, bool directoryMissing) {
     case EROFS:
       return 150;
     case EPIPE:
+    case ETIMEDOUT:
       return 160;
     default:
       return 162;

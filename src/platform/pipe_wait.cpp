@@ -1,0 +1,26 @@
+#include "platform/pipe_wait.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace vt {
+
+bool isPipeOrSocket(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+bool waitForPipe(int fd, bool forWriting) {
+  struct pollfd watched {
+    fd, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0
+  };
+  int ready;
+  do ready = ::poll(&watched, 1, PipeStallMilliseconds);
+  while (ready < 0 && errno == EINTR);
+  // An error or hang-up is ready too: the read or write that follows reports it.
+  return ready > 0;
+}
+
+}  // namespace vt

@@ -1,0 +1,64 @@
+// FIFOs whose partner opens them and then falls silent: each step gives up after a while
+// with a result code instead of blocking the program for ever.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/printer_targets.h"
+
+namespace vt {
+namespace {
+
+constexpr int WriteFault = 160;
+
+// A FIFO in a directory of its own, held open at the other end by the test, which never
+// reads or writes it unless a test says so.
+struct StalledFifo : ::testing::Test {
+  StalledFifo() {
+    char pattern[] = "/tmp/vellotagger-stall.XXXXXX";
+    dir = ::mkdtemp(pattern);
+    path = dir + "/fifo";
+    EXPECT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    // Read and write: the FIFO has a partner at both ends and never reports its end.
+    partner = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    EXPECT_GE(partner, 0);
+  }
+  ~StalledFifo() override {
+    ::close(partner);
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+  // Fills the FIFO's buffer, so no writer can add a byte.
+  void fill() const {
+    const std::string block(4096, 'F');
+    while (::write(partner, block.data(), block.size()) > 0) {
+    }
+  }
+
+  std::string dir;
+  std::string path;
+  int partner = -1;
+};
+
+struct StalledPrinter : StalledFifo, ::testing::WithParamInterface<bool> {};
+
+TEST_P(StalledPrinter, FailsWithAWriteFault) {
+  const bool device = GetParam();
+  auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
+  ASSERT_EQ(target->open(), 0);
+  int failure = 0;
+  // Far more than the FIFO holds: the writes must stop somewhere.
+  for (int n = 0; n < 1000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));
+  if (failure == 0) failure = target->close();
+  EXPECT_EQ(failure, WriteFault);
+  target->abandon();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, StalledPrinter, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Device" : "File"; });
+
+}  // namespace
+}  // namespace vt
