@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pipe_wait.h"
+
 namespace vt {
 
 namespace {
@@ -90,11 +92,17 @@ mode_t currentUmask() {
 }
 
 // Opened without blocking, so a FIFO without a partner cannot hang the program; the
-// descriptor then blocks as usual.
+// descriptor then blocks as usual, but a FIFO's stays non-blocking, for a partner that opens
+// it and then falls silent.
 int openWithoutWaiting(const std::string& path, int flags) {
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (fd >= 0 && !isPipeOrSocket(fd)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+// EAGAIN comes only from a FIFO or socket: wait for its partner, or give up as not ready.
+bool partnerReady(int fd, bool forWriting) {
+  return errno == EAGAIN && waitForPipe(fd, forWriting);
 }
 
 // Follows symbolic links to the file a save must replace; a missing file is its own target.
@@ -266,8 +274,8 @@ class PosixTextFile : public TextFile {
   bool fillReadBuffer() {
     ssize_t count;
     do count = ::read(fd_, readBuffer_.data(), readBuffer_.size());
-    while (count < 0 && errno == EINTR);
-    if (count < 0) fail(resultCode(errno, name_));
+    while (count < 0 && (errno == EINTR || partnerReady(fd_, false)));
+    if (count < 0) fail(errno == EAGAIN ? NotReady : resultCode(errno, name_));
     readPosition_ = 0;
     readLength_ = count > 0 ? static_cast<std::size_t>(count) : 0;
     // A terminal or a FIFO would wait again after its end: it is read no further.
@@ -279,9 +287,9 @@ class PosixTextFile : public TextFile {
     std::string_view rest = writeBuffer_;
     while (!rest.empty()) {
       const ssize_t count = ::write(fd_, rest.data(), rest.size());
-      if (count < 0 && errno == EINTR) continue;
+      if (count < 0 && (errno == EINTR || partnerReady(fd_, true))) continue;
       if (count < 0) {
-        fail(resultCode(errno, name_));
+        fail(errno == EAGAIN ? NotReady : resultCode(errno, name_));
         break;
       }
       rest.remove_prefix(static_cast<std::size_t>(count));

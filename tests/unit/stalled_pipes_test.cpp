@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/posix_files.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
 namespace {
 
+constexpr int NotReady = 152;
 constexpr int WriteFault = 160;
 
 // A FIFO in a directory of its own, held open at the other end by the test, which never
@@ -59,6 +61,36 @@ TEST_P(StalledPrinter, FailsWithAWriteFault) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, StalledPrinter, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Device" : "File"; });
+
+TEST_F(StalledFifo, ALoadKeepsWhatCameAndReportsNotReady) {
+  ASSERT_EQ(::write(partner, "ab\r\n", 4), 4);
+  auto layer = makeSystemFileLayer();
+  auto file = layer->newTextFile();
+  file->bind(path);
+  file->openForReading();
+  ASSERT_EQ(file->takeResult(), 0);
+  std::string read;
+  for (int byte = file->readByte(); byte >= 0; byte = file->readByte())
+    read.push_back(static_cast<char>(byte));
+  EXPECT_EQ(read, "ab\r\n");
+  file->close();
+  EXPECT_EQ(file->takeResult(), NotReady);
+}
+
+TEST_F(StalledFifo, ASaveIntoAFullFifoReportsNotReady) {
+  fill();
+  auto layer = makeSystemFileLayer();
+  auto file = layer->newTextFile();
+  file->bind(path);
+  file->create();
+  ASSERT_EQ(file->takeResult(), 0);
+  file->write("line\r\n");
+  file->close();
+  EXPECT_EQ(file->takeResult(), NotReady);
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "written in place, never replaced";
+}
 
 }  // namespace
 }  // namespace vt
