@@ -8,7 +8,6 @@ namespace vt {
 
 namespace {
 
-constexpr int ValueColumn = 21;
 constexpr int MessageCloseColumn = 55;
 constexpr int AmountCloseColumn = 26;
 
