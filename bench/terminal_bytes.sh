@@ -102,7 +102,7 @@ stop
 
 if ((compare)); then
   if command -v vim >/dev/null; then
-    start "vim --clean -N $work/note.txt" "note.txt"
+    start "vim -u NONE -i NONE -N $work/note.txt" "note.txt"
     key_bytes -l i >/dev/null
     measure vim
     stop
