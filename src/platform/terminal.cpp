@@ -80,9 +80,21 @@ chtype lineCharacter(uint8_t arms) {
 
 enum class ColourMode { None, Eight, Sixteen };
 
-struct Look {
-  attr_t attributes = A_NORMAL;
-  short pair = 0;
+// What the terminal was last sent: where its cursor stands and the colours it writes with.
+struct Pen {
+  int x = -1;  // -1: unknown
+  int y = -1;
+  int look = -1;     // foreground | background << 4; -1: unknown
+  int lineSet = -1;  // the line-drawing character set: -1 unknown, 0 off, 1 on
+};
+
+// The terminal's own control strings, looked up once.
+struct Controls {
+  std::string moveTo, stepBack, plain, bold, reverse, lineSetOn, lineSetOff;
+  std::string hideCursor, showCursor, underlineCursor, defaultCursor, clearScreen;
+  std::array<std::string, 16> foreground;
+  std::array<std::string, 8> background;
+  bool lastCellScrolls = false;
 };
 
 class CursesTerminal : public Terminal {
@@ -101,11 +113,16 @@ class CursesTerminal : public Terminal {
  private:
   void applyInputMode();
   void startColours();
+  void prepareControls();
   void prepareForegroundColours();
-  Look lookOf(const Cell& cell) const;
-  void drawCell(int y, int x, const Cell& cell);
+  void movePen(std::string& out, int x, int y);
+  void setLook(std::string& out, int look);
+  void setLineSet(std::string& out, bool on);
+  void putGlyph(std::string& out, uint8_t character);
+  void writeCell(std::string& out, int x, int y, const Cell& cell);
   void show(const Console& console);
-  void showCursor(const Console& console);
+  void showCursor(std::string& out, const Console& console);
+  void homeForCurses();
   void repaintAfterResize();
   void readInput();
   void readAvailable();
@@ -120,12 +137,15 @@ class CursesTerminal : public Terminal {
   bool fullScreen_ = false;
   bool breakCheck_ = true;
   ColourMode colourMode_ = ColourMode::None;
-  std::string underlineCursor_, defaultCursor_, clearScreen_, plainText_;
+  Controls controls_;
+  std::string plainText_;
   std::array<std::string, 16> foregroundColours_;  // for text written after curses has ended
   std::vector<Cell> shown_;
   bool shownValid_ = false;
   uint64_t shownRevision_ = 0;
   int shownCursor_ = -1;  // -1 unknown, 0 hidden, 1 visible
+  bool underlineSent_ = false;
+  Pen pen_;
   KeyDecoder decoder_;
   std::deque<KeyEvent> keys_;
   int emptyReads_ = 0;
@@ -166,11 +186,12 @@ void CursesTerminal::enterFullScreen() {
   nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   startColours();
-  underlineCursor_ = terminfo::withNumber(terminfo::string("Ss"), 3);
-  defaultCursor_ = terminfo::withNumber(terminfo::string("Ss"), 0);
-  clearScreen_ = terminfo::string("clear");
+  prepareControls();
   prepareForegroundColours();
-  guard::activate(defaultCursor_ + terminfo::string("sgr0") + terminfo::string("cnorm") +
+  // Curses clears the screen once; from here on the grid is sent by hand, so curses must
+  // believe its cursor at home whenever it writes (homeForCurses).
+  refresh();
+  guard::activate(controls_.defaultCursor + controls_.plain + controls_.showCursor +
                   terminfo::string("rmcup") + "\033[?1036r");
   // xterm: Alt sends Esc before the key instead of setting the eighth bit.
   writeAll(std::string("\033[?1036s\033[?1036h"));
@@ -210,6 +231,32 @@ void CursesTerminal::startColours() {
   }
 }
 
+void CursesTerminal::prepareControls() {
+  Controls& c = controls_;
+  c.moveTo = terminfo::string("cup");
+  c.stepBack = terminfo::string("cub1");
+  c.plain = terminfo::string("sgr0");
+  c.bold = terminfo::string("bold");
+  c.reverse = terminfo::string("rev");
+  c.lineSetOn = terminfo::string("smacs");
+  c.lineSetOff = terminfo::string("rmacs");
+  c.hideCursor = terminfo::string("civis");
+  c.showCursor = terminfo::string("cnorm");
+  c.underlineCursor = terminfo::withNumber(terminfo::string("Ss"), 3);
+  c.defaultCursor = terminfo::withNumber(terminfo::string("Ss"), 0);
+  c.clearScreen = terminfo::string("clear");
+  c.lastCellScrolls = terminfo::flag("am") && !terminfo::flag("xenl");
+  const std::string setForeground = terminfo::string("setaf");
+  const std::string setBackground = terminfo::string("setab");
+  const int foregrounds = colourMode_ == ColourMode::Sixteen ? 16 : 8;
+  for (int colour = 0; colour < 16; ++colour)
+    c.foreground[static_cast<size_t>(colour)] =
+        terminfo::withNumber(setForeground, pcToCurses(colour % foregrounds));
+  for (int colour = 0; colour < 8; ++colour)
+    c.background[static_cast<size_t>(colour)] =
+        terminfo::withNumber(setBackground, pcToCurses(colour));
+}
+
 void CursesTerminal::prepareForegroundColours() {
   plainText_ = terminfo::string("sgr0");
   const std::string setForeground = terminfo::string("setaf");
@@ -223,73 +270,114 @@ void CursesTerminal::prepareForegroundColours() {
   }
 }
 
-Look CursesTerminal::lookOf(const Cell& cell) const {
-  const int fg = cell.foreground & 15;
-  const int bg = cell.background & 7;
-  switch (colourMode_) {
-    case ColourMode::Sixteen:
-      return {A_NORMAL, static_cast<short>(1 + bg * 16 + fg)};
-    case ColourMode::Eight:
-      return {(fg & 8) ? A_BOLD : A_NORMAL, static_cast<short>(bg * 8 + ((fg & 7) ^ 7))};
-    case ColourMode::None:
-      break;
-  }
-  return {((fg & 8) ? A_BOLD : A_NORMAL) | (bg != 0 ? A_REVERSE : A_NORMAL), 0};
+void CursesTerminal::movePen(std::string& out, int x, int y) {
+  if (pen_.x == x && pen_.y == y) return;
+  if (pen_.y == y && pen_.x == x + 1 && !controls_.stepBack.empty())
+    out += controls_.stepBack;
+  else
+    out += terminfo::withNumbers(controls_.moveTo, y, x);
+  pen_.x = x;
+  pen_.y = y;
 }
 
-// Writing the bottom-right cell returns ERR but the cell is drawn, without scrolling.
-void CursesTerminal::drawCell(int y, int x, const Cell& cell) {
-  const Look look = lookOf(cell);
-  if (utf8_) {
-    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), 0};
-    cchar_t wide{};
-    setcchar(&wide, glyph, look.attributes, look.pair, nullptr);
-    mvwadd_wch(stdscr, y, x, &wide);
-    return;
+// Only the colours that differ from the pen's are sent; bold and reverse can only be turned
+// off all at once, with the plain rendition.
+void CursesTerminal::setLook(std::string& out, int look) {
+  if (look == pen_.look) return;
+  const Controls& c = controls_;
+  const int fg = look & 15;
+  const int bg = look >> 4;
+  int oldFg = pen_.look < 0 ? -1 : pen_.look & 15;
+  int oldBg = pen_.look < 0 ? -1 : pen_.look >> 4;
+  if (colourMode_ != ColourMode::Sixteen &&
+      (oldFg < 0 || ((fg ^ oldFg) & 8) != 0 || colourMode_ == ColourMode::None)) {
+    out += c.plain + ((fg & 8) ? c.bold : "");
+    if (colourMode_ == ColourMode::None && bg != 0) out += c.reverse;
+    oldFg = oldBg = -1;
+    pen_.lineSet = -1;
   }
-  const NarrowGlyph glyph = cp437ToNarrow(cell.character);
-  const chtype base =
-      glyph.arms ? lineCharacter(glyph.arms) : static_cast<unsigned char>(glyph.ascii);
-  mvwaddch(stdscr, y, x, base | look.attributes | COLOR_PAIR(look.pair));
+  if (colourMode_ != ColourMode::None) {
+    if (fg != oldFg) out += c.foreground[static_cast<size_t>(fg)];
+    if (bg != oldBg) out += c.background[static_cast<size_t>(bg)];
+  }
+  pen_.look = look;
 }
 
-// Only the cells that changed since the last time go to curses, and one refresh sends them.
+void CursesTerminal::setLineSet(std::string& out, bool on) {
+  if (pen_.lineSet == (on ? 1 : 0)) return;
+  out += on ? controls_.lineSetOn : controls_.lineSetOff;
+  pen_.lineSet = on ? 1 : 0;
+}
+
+void CursesTerminal::putGlyph(std::string& out, uint8_t character) {
+  if (utf8_) return appendUtf8(out, cp437ToUnicode(character));
+  const NarrowGlyph glyph = cp437ToNarrow(character);
+  const chtype line = glyph.arms ? lineCharacter(glyph.arms) : 0;
+  setLineSet(out, (line & A_ALTCHARSET) != 0);
+  out += line ? static_cast<char>(line & A_CHARTEXT) : glyph.ascii;
+}
+
+// After the last column the terminal's cursor waits to wrap: its place is unknown.
+void CursesTerminal::writeCell(std::string& out, int x, int y, const Cell& cell) {
+  movePen(out, x, y);
+  setLook(out, (cell.foreground & 15) | (cell.background & 7) << 4);
+  putGlyph(out, cell.character);
+  pen_.x = x + 1 < COLS ? x + 1 : -1;
+}
+
+// Only the cells that changed since the last time are sent, all in one write.
 void CursesTerminal::show(const Console& console) {
   const int columns = console.columns();
   const int rows = console.rows();
   const auto size = static_cast<size_t>(columns * rows);
-  if (shownValid_ && console.revision() == shownRevision_) return showCursor(console);
-  if (!shownValid_ || shown_.size() != size) shown_.assign(size, Cell{0, 255, 255});
-  shownValid_ = true;
-  shownRevision_ = console.revision();
-  for (int y = 0; y < rows && y < LINES; ++y) {
-    for (int x = 0; x < columns && x < COLS; ++x) {
-      const Cell& cell = console.cellAt(x + 1, y + 1);
-      Cell& seen = shown_[static_cast<size_t>(y * columns + x)];
-      if (cell == seen) continue;
-      drawCell(y, x, cell);
-      seen = cell;
+  std::string out;
+  if (!shownValid_ || console.revision() != shownRevision_) {
+    if (!shownValid_ || shown_.size() != size) shown_.assign(size, Cell{0, 255, 255});
+    shownValid_ = true;
+    shownRevision_ = console.revision();
+    for (int y = 0; y < rows && y < LINES; ++y) {
+      for (int x = 0; x < columns && x < COLS; ++x) {
+        if (controls_.lastCellScrolls && y == LINES - 1 && x == COLS - 1) continue;
+        const Cell& cell = console.cellAt(x + 1, y + 1);
+        Cell& seen = shown_[static_cast<size_t>(y * columns + x)];
+        if (cell == seen) continue;
+        writeCell(out, x, y, cell);
+        seen = cell;
+      }
     }
   }
-  showCursor(console);
+  showCursor(out, console);
+  writeAll(out);
 }
 
-void CursesTerminal::showCursor(const Console& console) {
+// The cursor shape stays while the cursor is hidden, so the underline is sent once.
+void CursesTerminal::showCursor(std::string& out, const Console& console) {
   const int visible = console.cursorVisible() ? 1 : 0;
-  if (visible) wmove(stdscr, console.screenCursorY() - 1, console.screenCursorX() - 1);
-  if (visible != shownCursor_) curs_set(visible);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (visible && visible != shownCursor_) writeAll(underlineCursor_);
+  if (visible) movePen(out, console.screenCursorX() - 1, console.screenCursorY() - 1);
+  if (visible == shownCursor_) return;
+  out += visible ? controls_.showCursor : controls_.hideCursor;
+  if (visible && !underlineSent_) out += controls_.underlineCursor;
+  underlineSent_ = underlineSent_ || visible;
   shownCursor_ = visible;
+}
+
+// Curses last left its cursor at home in the plain rendition; it moves from there.
+void CursesTerminal::homeForCurses() {
+  std::string out = controls_.plain;
+  if (pen_.lineSet != 0) out += controls_.lineSetOff;
+  writeAll(out + terminfo::withNumbers(controls_.moveTo, 0, 0));
+  pen_ = Pen{};
 }
 
 void CursesTerminal::repaintAfterResize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
     resizeterm(size.ws_row, size.ws_col);
+  homeForCurses();
   clearok(curscr, TRUE);
+  refresh();
   shownValid_ = false;
+  shownCursor_ = -1;
 }
 
 KeyEvent CursesTerminal::waitKey(const Console& console) {
@@ -367,7 +455,8 @@ void CursesTerminal::bell() {
 void CursesTerminal::restore() {
   if (!fullScreen_) return;
   fullScreen_ = false;
-  writeAll(defaultCursor_);
+  homeForCurses();
+  writeAll(controls_.defaultCursor);
   curs_set(1);
   endwin();
   writeAll(std::string("\033[?1036r"));
@@ -396,7 +485,8 @@ std::string CursesTerminal::text(const Console& console, int row, int columns) c
 // endwin brings back the screen from before the program; the farewell replaces it, with the
 // rows above the cursor and the cursor where the console left it.
 void CursesTerminal::writeFarewell(const Console& console) {
-  std::string out = clearScreen_.empty() ? std::string("\033[H\033[2J") : clearScreen_;
+  std::string out =
+      controls_.clearScreen.empty() ? std::string("\033[H\033[2J") : controls_.clearScreen;
   const int cursorRow = console.screenCursorY();
   for (int y = 1; y < cursorRow; ++y) out += text(console, y, console.columns()) + "\r\n";
   out += text(console, cursorRow, console.screenCursorX() - 1) + plainText_;

@@ -42,4 +42,14 @@ std::string withNumber(const std::string& capability, int number) {
   return value ? withoutPadding(value) : "";
 }
 
+std::string withNumbers(const std::string& capability, int first, int second) {
+  if (capability.empty()) return "";
+  const char* value = tiparm(capability.c_str(), first, second);
+  return value ? withoutPadding(value) : "";
+}
+
+bool flag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
 }  // namespace vt::terminfo

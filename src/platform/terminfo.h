@@ -13,5 +13,8 @@ bool check(int& width, int& height);
 std::string string(const char* name);
 // A capability with one number filled in; empty when the capability is empty.
 std::string withNumber(const std::string& capability, int number);
+std::string withNumbers(const std::string& capability, int first, int second);
+// A boolean capability of the current terminal.
+bool flag(const char* name);
 
 }  // namespace vt::terminfo

@@ -24,8 +24,17 @@ bool isBlack(int background) {
   return background == 0 || background == -1;
 }
 
+// Bold counts as bright where the terminal has only eight colours.
+int brightness(const ScreenCell& cell) {
+  return cell.foreground >= 0 && cell.foreground < 8 && cell.bold ? cell.foreground | 8
+                                                                  : cell.foreground;
+}
+
 struct LineEditorSession : ::testing::Test {
-  LineEditorSession() { session.startProgram(); }
+  explicit LineEditorSession(const std::vector<std::string>& environment = {})
+      : session(80, 25, environment) {
+    session.startProgram();
+  }
   ~LineEditorSession() override {
     session.sendLiteral("q");
     session.waitForExit();
@@ -75,7 +84,7 @@ struct LineEditorSession : ::testing::Test {
     for (int i = 0; i < cellsWritten; ++i) {
       const ScreenCell& cell = cells[static_cast<std::size_t>(i)];
       if (cell.glyph != " ") {
-        EXPECT_EQ(cell.foreground, LightGreen) << "cell " << i;
+        EXPECT_EQ(brightness(cell), LightGreen) << "cell " << i;
       }
       EXPECT_EQ(cell.background, Blue) << "cell " << i;
     }
@@ -87,7 +96,7 @@ struct LineEditorSession : ::testing::Test {
     for (int i = 0; i <= FieldWidth; ++i) {
       const ScreenCell& cell = cells[static_cast<std::size_t>(i)];
       if (i < length && cell.glyph != " ") {
-        EXPECT_EQ(cell.foreground, LightGreen) << "cell " << i;
+        EXPECT_EQ(brightness(cell), LightGreen) << "cell " << i;
       }
       EXPECT_TRUE(isBlack(cell.background)) << "cell " << i;
     }
@@ -99,7 +108,7 @@ struct LineEditorSession : ::testing::Test {
     EXPECT_EQ(cursor.column, FieldFirstColumn + position - 1);
   }
 
-  TmuxSession session{80, 25};
+  TmuxSession session;
 };
 
 TEST_F(LineEditorSession, EditsAMessageLineWithTheEditingKeys) {
@@ -161,6 +170,53 @@ TEST_F(LineEditorSession, AMessageLineTakesAtMost34Characters) {
   ASSERT_TRUE(waitForCursor(false));
   EXPECT_EQ(fieldText(3), typed.substr(0, 34) + "]");
 }
+
+// The underline is the cursor's shape for good: sent the first time it shows, not each time.
+TEST_F(LineEditorSession, SendsTheCursorShapeOnce) {
+  for (const char* line : {"1", "2"}) {
+    literal(line);
+    ASSERT_TRUE(waitForCursor(true));
+    literal("ab");
+    keys("Enter");
+    ASSERT_TRUE(waitForCursor(false));
+  }
+  const std::string output = session.outputBytes();
+  const std::string underline = "\033[3 q";
+  size_t count = 0;
+  for (size_t at = output.find(underline); at != std::string::npos;
+       at = output.find(underline, at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u);
+}
+
+// Eight colours: bright colours are bold, and going back to a plain colour drops the bold.
+class LineEditorOnOtherTerminals : public LineEditorSession,
+                                   public testing::WithParamInterface<const char*> {
+ protected:
+  LineEditorOnOtherTerminals() : LineEditorSession({std::string("TERM=") + GetParam()}) {}
+};
+
+TEST_P(LineEditorOnOtherTerminals, ShowsTheEditedTextInItsColours) {
+  literal("1");
+  ASSERT_TRUE(waitForCursor(true));
+  literal("hello");
+  keys("Left Left BSpace");
+  literal("L");
+  EXPECT_EQ(fieldText(1), shown("heLlo"));
+  expectCursorAt(1, 4);
+  expectEditingColours(1, 5);
+  keys("Enter");
+  ASSERT_TRUE(waitForCursor(false));
+  EXPECT_EQ(fieldText(1), shown("heLlo"));
+  expectStoredColours(1, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LineEditorOnOtherTerminals,
+                         testing::Values("xterm", "linux", "screen-256color"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('-'));
+                         });
 
 }  // namespace
 }  // namespace vt::e2e
