@@ -189,6 +189,8 @@ TEST(BatchOptions, HelpAndVersionGoToStandardOutput) {
                              "--printer", "--help", "--version", "./--name"}) {
     EXPECT_NE(usageText().find(option), std::string::npos) << option;
   }
+  std::istringstream lines(usageText());
+  for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
 }
 
 // ---- the bytes printed ----
