@@ -115,16 +115,20 @@ TEST_F(BatchRunsWithoutATerminal, HelpAndVersionGoToStandardOutput) {
       EXPECT_EQ(result.out.rfind("Usage: vellotagger", 0), 0u) << result.out;
       EXPECT_NE(result.out.find("--start-column N"), std::string::npos);
     } else {
-      EXPECT_EQ(result.out, std::string("vellotagger ") + "1.31.0" + "\n");
+      EXPECT_EQ(result.out, "vellotagger 1.31.0\n");
     }
   }
   // A pipe, as a script reads it.
-  FILE* pipe =
-      popen(("'" + std::string(VELLOTAGGER_BINARY) + "' --version </dev/null").c_str(), "r");
-  char buffer[64] = {};
-  const std::size_t got = fread(buffer, 1, sizeof buffer - 1, pipe);
-  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
-  EXPECT_EQ(std::string(buffer, got).rfind("vellotagger 1.31", 0), 0u);
+  for (const char* option : {"--help", "--version"}) {
+    FILE* pipe = popen(
+        ("'" + std::string(VELLOTAGGER_BINARY) + "' " + option + " </dev/null 2>&1").c_str(), "r");
+    std::string read;
+    char buffer[512];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      read.append(buffer, got);
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << option;
+    EXPECT_EQ(read, run({option}).out) << "the same text on a pipe";
+  }
 }
 
 TEST_F(BatchRunsWithoutATerminal, LabelSheetAndTestLabelThroughAFileTarget) {
