@@ -1,13 +1,34 @@
+#include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
 #include "app/program.h"
+#include "platform/command_line.h"
 #include "platform/posix_files.h"
 #include "platform/system_printers.h"
 #include "platform/terminal.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int64_t steadyMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// --help, --version, --print and --test: no terminal is needed or touched.
+int runFromOptions(const std::vector<std::string>& arguments) {
+  const vt::CommandLineOptions options = vt::parseCommandLine(arguments);
+  std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
+  std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
+  vt::BatchParts parts{*printers,   *files, std::cout, std::cerr, vt::standardErrorIsTerminal(),
+                       steadyMillis};
+  return vt::runBatch(options, parts);
+}
+
+int runFullScreen(const std::vector<std::string>& arguments) {
   std::string error;
   std::unique_ptr<vt::Terminal> terminal = vt::Terminal::open(error);
   if (!terminal) {
@@ -19,8 +40,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
   vt::LabelJob job;
   vt::Context ctx{job, console, *printers, *files};
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
   const int exitCode = vt::runProgram(ctx, arguments);
   terminal->finish(console);
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return vt::namesOptions(arguments) ? runFromOptions(arguments) : runFullScreen(arguments);
 }

@@ -15,8 +15,6 @@ constexpr int MaximumColumnSum = 10;
 
 constexpr char MustEnterNumber[] = "You MUST enter a number.";
 constexpr char OnlyNumeric[] = "Use ONLY numeric characters.";
-constexpr char PrinterOutOfRange[] = "Your input is out of RANGE.";
-constexpr char PrinterHint[] = "You must input either LPT1, LPT2, or LPT3.";
 
 struct NumericEntry {
   NumericSetting setting;
@@ -174,8 +172,8 @@ void enterPrinterPort(Context& ctx) {
       refreshFields(ctx);
       return;
     }
-    showStatus(console, PrinterOutOfRange);
-    showStatusDetail(console, PrinterHint);
+    showStatus(console, PrinterOutOfRangeMessage);
+    showStatusDetail(console, PrinterHintMessage);
   }
 }
 

@@ -31,6 +31,10 @@ struct NumericVerdict {
 NumericVerdict checkNumericEntry(NumericSetting setting, std::string_view entry,
                                  const LabelJob& job);
 
+// The two rows of a refused printer name.
+constexpr std::string_view PrinterOutOfRangeMessage = "Your input is out of RANGE.";
+constexpr std::string_view PrinterHintMessage = "You must input either LPT1, LPT2, or LPT3.";
+
 // Only a to z change; other bytes, code page 437 letters included, stay as they are.
 void upperCaseLetters(std::string& text);
 // The port 0 to 2 of "LPT1" to "LPT3" in any letter case; nothing for any other name.

@@ -45,11 +45,17 @@ bool printRow(PrinterFile& output, const std::array<std::string, MessageLineCoun
 }  // namespace
 
 PrintOutcome printLabels(Context& ctx) {
+  return printLabelsWithProgress(ctx, {});
+}
+
+PrintOutcome printLabelsWithProgress(Context& ctx, const RowProgress& progress) {
   if (!checkPrinter(ctx, "Printer is out of labels or papers.")) return PrintOutcome::CheckFailed;
   PrinterFile output(ctx.printers, ctx.job.printerName);
   if (output.open()) {
     const auto row = sheetRow(ctx.job);
-    for (int32_t count = 1; count <= ctx.job.printAmount && printRow(output, row); ++count) {
+    const int32_t total = ctx.job.printAmount;
+    for (int32_t count = 1; count <= total && printRow(output, row); ++count) {
+      if (progress) progress(count, total);
     }
   }
   return output.finish(ctx.console) ? PrintOutcome::Printed : PrintOutcome::OutputFailed;

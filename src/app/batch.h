@@ -1,0 +1,30 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "app/batch_options.h"
+#include "app/progress_line.h"
+#include "platform/command_line.h"
+#include "platform/printer_port.h"
+#include "platform/text_file.h"
+
+namespace vt {
+
+constexpr int ExitFileError = 3;
+constexpr int ExitPrinterCheckFailed = 4;
+constexpr int ExitPrintFailed = 5;
+
+// What a run without the full screen works with.
+struct BatchParts {
+  PrinterPorts& printers;
+  FileLayer& files;
+  std::ostream& out;
+  std::ostream& errors;
+  bool errorsOnTerminal = false;
+  MillisClock clock;
+};
+
+// --help, --version, --print and --test; returns the exit code.
+int runBatch(const CommandLineOptions& options, BatchParts& parts);
+
+}  // namespace vt

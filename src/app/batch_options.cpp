@@ -1,0 +1,191 @@
+#include "app/batch_options.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "app/program.h"
+#include "input/number_entry.h"
+#include "input/settings_entry.h"
+
+namespace vt {
+
+namespace {
+
+using Fault = CommandLineOptions::Fault;
+
+constexpr int ColumnSumMaximum = 10;
+
+std::string quoted(std::string_view text) {
+  return "'" + printableText(text) + "'";
+}
+
+BatchRequest refused(std::string reason, bool suggestHelp = false) {
+  BatchRequest request;
+  request.refusal = std::move(reason);
+  request.suggestHelp = suggestHelp;
+  return request;
+}
+
+std::string faultText(const CommandLineOptions& options) {
+  const std::string option = quoted(options.faultyOption);
+  switch (options.fault) {
+    case Fault::MissingValue:
+      return "option " + option + " needs a value";
+    case Fault::UnexpectedValue:
+      return "option " + option + " takes no value";
+    default:
+      return "unrecognized option " + option;
+  }
+}
+
+// Why the options do not form one of the two print commands; empty when they do.
+std::string formProblem(const CommandLineOptions& options) {
+  const bool labels = options.printFile.has_value();
+  if (labels && options.test) return "--print and --test cannot be given together";
+  if (!labels && !options.test) return "nothing to print: give --print FILE or --test";
+  if (!options.operands.empty()) return "unexpected argument " + quoted(options.operands.front());
+  // The test label stands alone at the left edge; a layout given with it is a mistake.
+  if (options.test && (options.columns || options.startColumn || options.rows))
+    return "--columns, --start-column and --rows do not apply to --test";
+  if (labels && options.printFile->empty()) return "--print needs the name of a message file";
+  return {};
+}
+
+struct NumericOption {
+  const char* name;
+  NumericSetting setting;
+  const std::optional<std::string>& value;
+};
+
+// The screen keeps the first five typed characters; a script's longer value is refused
+// whole, so "123456" never prints as 12345 rows. A single "0", which the screen asks for
+// again without a word, gets the out-of-range text.
+std::string_view numericProblem(NumericSetting setting, const std::string& value, int32_t& number) {
+  if (value.size() > NumericEntryWidth) return entryMessage(setting, Entry::OutOfRange);
+  const LabelJob startValues;  // each value alone, against the other settings' start values
+  const NumericVerdict verdict = checkNumericEntry(setting, value, startValues);
+  if (verdict.accepted) {
+    number = verdict.value;
+    return {};
+  }
+  return verdict.message.empty() ? entryMessage(setting, Entry::OutOfRange) : verdict.message;
+}
+
+std::string applyNumeric(const NumericOption& option, LabelJob& job) {
+  if (!option.value) return {};
+  int32_t number = 0;
+  const std::string_view problem = numericProblem(option.setting, *option.value, number);
+  if (!problem.empty())
+    return std::string("--") + option.name + " " + quoted(*option.value) + ": " +
+           std::string(problem);
+  switch (option.setting) {
+    case NumericSetting::ColumnCount:
+      job.columnCount = static_cast<int16_t>(number);
+      break;
+    case NumericSetting::StartColumn:
+      job.startColumn = static_cast<int16_t>(number);
+      break;
+    case NumericSetting::PrintAmount:
+      job.printAmount = number;
+      break;
+  }
+  return {};
+}
+
+// The screen takes the first four characters; a longer name ("LPT1:") is refused here.
+std::string applyPrinter(const std::optional<std::string>& value, LabelJob& job) {
+  if (!value) return {};
+  const std::optional<int16_t> port =
+      value->size() <= PrinterNameWidth ? printerPortOf(*value) : std::nullopt;
+  if (!port)
+    return "--printer " + quoted(*value) + ": " + std::string(PrinterOutOfRangeMessage) + " " +
+           std::string(PrinterHintMessage);
+  job.printerName = *value;
+  upperCaseLetters(job.printerName);
+  job.printerPort = *port;
+  return {};
+}
+
+std::string applySettings(const CommandLineOptions& options, LabelJob& job) {
+  const NumericOption numeric[] = {
+      {"columns", NumericSetting::ColumnCount, options.columns},
+      {"start-column", NumericSetting::StartColumn, options.startColumn},
+      {"rows", NumericSetting::PrintAmount, options.rows},
+  };
+  for (const NumericOption& option : numeric) {
+    std::string problem = applyNumeric(option, job);
+    if (!problem.empty()) return problem;
+  }
+  if (!columnsFit(job.columnCount, job.startColumn))
+    return "--columns " + std::to_string(job.columnCount) + " and --start-column " +
+           std::to_string(job.startColumn) + ": columns and starting column together are at most " +
+           std::to_string(ColumnSumMaximum) + ".";
+  return applyPrinter(options.printer, job);
+}
+
+}  // namespace
+
+std::string printableText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return out;
+}
+
+bool namesOptions(const std::vector<std::string>& arguments) {
+  return !arguments.empty() && arguments.front().starts_with("--");
+}
+
+BatchRequest checkBatchOptions(const CommandLineOptions& options) {
+  if (options.fault != Fault::None) return refused(faultText(options), true);
+  BatchRequest request;
+  if (options.help) return request;
+  if (options.version) {
+    request.action = BatchAction::ShowVersion;
+    return request;
+  }
+  if (std::string problem = formProblem(options); !problem.empty())
+    return refused(std::move(problem), true);
+  request.action = options.test ? BatchAction::PrintTest : BatchAction::PrintLabels;
+  if (options.printFile) request.messageFile = *options.printFile;
+  initLabelJob(request.job, nullptr);
+  if (std::string problem = applySettings(options, request.job); !problem.empty())
+    return refused(std::move(problem));
+  return request;
+}
+
+std::string usageText() {
+  return R"(Usage: vellotagger [MESSAGE-FILE]
+       vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
+                   [--rows N] [--printer LPTn]
+       vellotagger --test [--printer LPTn]
+       vellotagger --help | --version
+
+Without options, compose and print mailing labels on the full screen (a
+terminal of at least 80 columns and 25 rows), loading MESSAGE-FILE at start if
+one is named. A message file whose name begins with "--" is given as ./--name.
+
+Printing from a script, without the full screen:
+  --print FILE       print the label sheet of the five lines in FILE
+  --test             print the alignment test label
+  --columns N        labels side by side, 1 to 9 (default 1)
+  --start-column N   label column in which printing begins, 1 to 9 (default 1);
+                     columns and starting column together at most 10
+  --rows N           rows of labels to print, 1 to 99999 (default 1)
+  --printer LPTn     LPT1, LPT2 or LPT3 (default LPT1); VELLOTAGGER_LPT1 to
+                     VELLOTAGGER_LPT3 say where each name leads
+  --help             show this text
+  --version          show the version
+
+Exit status: 0 printed (or quit), 1 the full screen could not start, 2 bad
+option or value, 3 message file error, 4 printer check failed, 5 printing
+failed. See vellotagger(1).
+)";
+}
+
+std::string versionText() {
+  return std::string(ProgramName) + " " + VELLOTAGGER_VERSION + "\n";
+}
+
+}  // namespace vt

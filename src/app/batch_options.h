@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/label_job.h"
+#include "platform/command_line.h"
+
+namespace vt {
+
+// Every message of a run from the command line begins with it.
+constexpr std::string_view ProgramName = "vellotagger";
+
+constexpr int ExitBadOption = 2;
+
+// A first argument beginning with "--" asks for an option; any other one is the full
+// screen's message file (a file named "--x" is given as "./--x").
+bool namesOptions(const std::vector<std::string>& arguments);
+
+enum class BatchAction { ShowHelp, ShowVersion, PrintLabels, PrintTest };
+
+// The options judged by the rules of the settings entry: what to do and the job to do it
+// with, or the one-line reason (without the program's name) they are refused.
+struct BatchRequest {
+  BatchAction action = BatchAction::ShowHelp;
+  std::string messageFile;
+  LabelJob job;
+  std::string refusal;
+  bool suggestHelp = false;  // a mistake in the form of the command, not in a value
+};
+BatchRequest checkBatchOptions(const CommandLineOptions& options);
+
+std::string usageText();
+std::string versionText();
+
+// Arguments are echoed in messages; a control byte in one must not reach a terminal, so
+// each becomes "?".
+std::string printableText(std::string_view text);
+
+}  // namespace vt

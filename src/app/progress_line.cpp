@@ -1,0 +1,34 @@
+#include "app/progress_line.h"
+
+#include "app/batch_options.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace vt {
+
+ProgressLine::ProgressLine(std::ostream& out, MillisClock clock)
+    : out_(out), clock_(std::move(clock)), lastDrawn_(clock_ ? clock_() : 0) {}
+
+void ProgressLine::update(int32_t printed, int32_t total) {
+  if (!clock_) return;
+  const int64_t now = clock_();
+  if (now - lastDrawn_ < IntervalMillis) return;
+  lastDrawn_ = now;
+  const std::string text = std::string(ProgramName) + ": printed " + std::to_string(printed) +
+                           " of " + std::to_string(total) + " rows";
+  // Blanks cover what a longer earlier text left.
+  const std::size_t width = std::max(text.size(), drawnWidth_);
+  out_ << '\r' << text << std::string(width - text.size(), ' ') << std::flush;
+  drawnWidth_ = width;
+}
+
+void ProgressLine::remove() {
+  if (drawnWidth_ == 0) return;
+  out_ << '\r' << std::string(drawnWidth_, ' ') << '\r' << std::flush;
+  drawnWidth_ = 0;
+}
+
+}  // namespace vt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+
+namespace vt {
+
+// Milliseconds on a steady clock; only differences matter.
+using MillisClock = std::function<int64_t()>;
+
+// Runs with more rows than this show a progress line, when standard error is a terminal.
+constexpr int32_t ProgressMinimumRows = 500;
+
+// How far a long run has come, on one terminal line redrawn in place at most a few times a
+// second; nothing is drawn before the first interval has passed, so a quick run shows none.
+class ProgressLine {
+ public:
+  static constexpr int64_t IntervalMillis = 250;
+
+  ProgressLine(std::ostream& out, MillisClock clock);
+  void update(int32_t printed, int32_t total);
+  // Blanks the line when one was drawn and leaves the cursor at its start.
+  void remove();
+
+ private:
+  std::ostream& out_;
+  MillisClock clock_;
+  int64_t lastDrawn_;
+  std::size_t drawnWidth_ = 0;
+};
+
+}  // namespace vt

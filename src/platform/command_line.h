@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+// The options of a run from a script, as written; nothing is judged here but their spelling.
+struct CommandLineOptions {
+  bool help = false;
+  bool version = false;
+  bool test = false;
+  std::optional<std::string> printFile;
+  std::optional<std::string> columns;
+  std::optional<std::string> startColumn;
+  std::optional<std::string> rows;
+  std::optional<std::string> printer;
+  std::vector<std::string> operands;
+
+  // The first option getopt_long refused, as written; parsing stops there.
+  enum class Fault { None, UnknownOption, MissingValue, UnexpectedValue };
+  Fault fault = Fault::None;
+  std::string faultyOption;
+};
+
+// Parses the arguments after the program name with getopt_long: long options only, each
+// value as the next argument or after "=", a unique abbreviation accepted, a repeated option
+// keeping its last value.
+CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments);
+
+// Whether a progress line may be drawn: standard error is a terminal.
+bool standardErrorIsTerminal();
+
+}  // namespace vt

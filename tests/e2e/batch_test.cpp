@@ -1,0 +1,278 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+
+extern char** environ;
+
+namespace vt::e2e {
+namespace {
+
+const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
+const std::vector<std::string> LabelLines = {"ACME LTD", "  12 MAIN  ST", "", "SPRINGFIELD", "USA"};
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The label sheet as the printer must receive it.
+std::string sheetBytes(int columns, int startColumn, int rows) {
+  std::string row;
+  for (std::size_t n = 0; n < LabelLines.size(); ++n) {
+    std::string line(36 * static_cast<std::size_t>(startColumn - 1), ' ');
+    for (int c = 0; c < columns; ++c)
+      line += LabelLines[n] + std::string(36 - LabelLines[n].size(), ' ');
+    row += line + (n < 4 ? "\r\n" : "\n\r\n");
+  }
+  std::string sheet;
+  for (int r = 0; r < rows; ++r) sheet += row;
+  return sheet;
+}
+
+const std::string X34(34, 'X');
+const std::string TestLabel =
+    X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string errors;
+};
+
+// A temporary directory with the message file labels.txt in it.
+struct BatchFixture : ::testing::Test {
+  BatchFixture() {
+    char pattern[] = "/tmp/vellotagger-e2e-batch.XXXXXX";
+    dir = mkdtemp(pattern);
+    labels = dir + "/labels.txt";
+    writeFile(labels, LabelFile);
+  }
+  ~BatchFixture() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  // Runs the program with no terminal anywhere: standard input from /dev/null, standard
+  // output and error into files. The printer variables are set for every run so that no
+  // printer of this machine takes part.
+  Outcome run(const std::vector<std::string>& arguments,
+              std::map<std::string, std::string> printers = {}) {
+    for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
+      printers.try_emplace(name, "");
+    const std::string outPath = dir + "/stdout", errorsPath = dir + "/stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (const auto& [name, value] : printers) setenv(name.c_str(), value.c_str(), 1);
+      const int in = open("/dev/null", O_RDONLY);
+      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(errors, 2);
+      setsid();  // no controlling terminal either
+      std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
+      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      execve(VELLOTAGGER_BINARY, argv.data(), environ);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(outPath), contents(errorsPath)};
+  }
+
+  std::string dir;
+  std::string labels;
+};
+
+using BatchRunsWithoutATerminal = BatchFixture;
+
+TEST_F(BatchRunsWithoutATerminal, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const Outcome result = run({option});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.out.find('\033'), std::string::npos) << "no terminal control";
+    if (std::string(option) == "--help") {
+      EXPECT_EQ(result.out.rfind("Usage: vellotagger", 0), 0u) << result.out;
+      EXPECT_NE(result.out.find("--start-column N"), std::string::npos);
+    } else {
+      EXPECT_EQ(result.out, "vellotagger 1.31.0\n");
+    }
+  }
+  // A pipe, as a script reads it.
+  for (const char* option : {"--help", "--version"}) {
+    FILE* pipe = popen(
+        ("'" + std::string(VELLOTAGGER_BINARY) + "' " + option + " </dev/null 2>&1").c_str(), "r");
+    std::string read;
+    char buffer[512];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      read.append(buffer, got);
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << option;
+    EXPECT_EQ(read, run({option}).out) << "the same text on a pipe";
+  }
+}
+
+TEST_F(BatchRunsWithoutATerminal, LabelSheetAndTestLabelThroughAFileTarget) {
+  const std::string output = dir + "/labels.prn";
+  const Outcome sheet = run({"--print", labels, "--columns", "3", "--start-column", "2", "--rows",
+                             "10", "--printer", "LPT2"},
+                            {{"VELLOTAGGER_LPT2", "file:" + output}});
+  EXPECT_EQ(sheet.exitCode, 0) << sheet.errors;
+  EXPECT_EQ(sheet.errors + sheet.out, "");
+  EXPECT_EQ(contents(output), sheetBytes(3, 2, 10));
+
+  const Outcome test =
+      run({"--test", "--printer", "lpt2"}, {{"VELLOTAGGER_LPT2", "file:" + output}});
+  EXPECT_EQ(test.exitCode, 0) << test.errors;
+  EXPECT_EQ(contents(output), sheetBytes(3, 2, 10) + TestLabel);
+}
+
+TEST_F(BatchRunsWithoutATerminal, SendsWhatTheFullScreenSends) {
+  const std::string screenOutput = dir + "/screen.prn";
+  {
+    TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + screenOutput});
+    session.startProgram(shellQuote(labels));
+    // Columns 3, starting column 2, amount 10: each a command key, then the typed value.
+    for (const auto& [key, value] : {std::pair{"6", "3"}, {"7", "2"}, {"8", "10"}}) {
+      session.sendLiteral(key);
+      session.settle();
+      session.sendLiteral(value);
+      session.sendKeys("Enter");
+      session.settle();
+    }
+    ASSERT_TRUE(session.waitFor("Amount to print:   [10"));
+    session.sendLiteral("P");
+    session.settle();
+    session.sendLiteral("Q");
+    EXPECT_EQ(session.waitForExit(), 0);
+  }
+  const std::string batchOutput = dir + "/batch.prn";
+  const Outcome batch =
+      run({"--print", labels, "--columns", "3", "--start-column", "2", "--rows", "10"},
+          {{"VELLOTAGGER_LPT1", "file:" + batchOutput}});
+  EXPECT_EQ(batch.exitCode, 0) << batch.errors;
+  ASSERT_EQ(contents(screenOutput).size(), sheetBytes(3, 2, 10).size());
+  EXPECT_EQ(contents(batchOutput), contents(screenOutput));
+}
+
+TEST_F(BatchRunsWithoutATerminal, LabelSheetThroughACupsQueue) {
+  const char* cupsServer = std::getenv("CUPS_SERVER");
+  const char* cupsDir = std::getenv("VELLOTAGGER_TEST_CUPS_DIR");
+  if (!cupsServer || !cupsDir) GTEST_SKIP() << "no private CUPS scheduler (scripts/test.sh)";
+  const std::string queue = "vt-e2e-batch-" + std::to_string(getpid());
+  const std::string capture = std::string(cupsDir) + "/out/" + queue + ".prn";
+  ASSERT_EQ(
+      std::system(("lpadmin -p " + queue + " -v capture:" + capture + " -m raw -E >/dev/null 2>&1")
+                      .c_str()),
+      0);
+  const Outcome result = run({"--print", labels, "--columns", "2", "--rows", "600"},
+                             {{"VELLOTAGGER_LPT1", "cups:" + queue}});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "") << "no progress line off a terminal";
+  const std::string expected = sheetBytes(2, 1, 600);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (contents(capture).size() < expected.size() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(contents(capture), expected);
+  std::system(("lpadmin -x " + queue + " >/dev/null 2>&1").c_str());
+}
+
+TEST_F(BatchRunsWithoutATerminal, FailuresHaveTheirExitCodesAndMessages) {
+  const std::string output = dir + "/labels.prn";
+  const std::string toFile = "file:" + output;
+  struct Failure {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string target;
+    int exitCode;
+    std::string errors;
+  };
+  const Failure failures[] = {
+      {"bad value",
+       {"--print", labels, "--rows", "100000"},
+       toFile,
+       2,
+       "vellotagger: --rows '100000': The MAXIMUM amount allowed is 99999 and the MINIMUM is "
+       "1.\n"},
+      {"unknown option",
+       {"--print", labels, "--copies", "2"},
+       toFile,
+       2,
+       "vellotagger: unrecognized option '--copies'\nTry 'vellotagger --help'.\n"},
+      {"missing file",
+       {"--print", dir + "/missing.txt"},
+       toFile,
+       3,
+       "vellotagger: " + dir + "/missing.txt: I/O error 2: No such filename in directory\n"},
+      {"no printer",
+       {"--print", labels},
+       "",
+       4,
+       "vellotagger: There are NO printer(s) installed!\n"},
+      {"no printer for the test",
+       {"--test"},
+       "",
+       4,
+       "vellotagger: There are NO printer(s) installed!\n"},
+      {"target in a missing directory",
+       {"--test"},
+       "file:" + dir + "/missing/labels.prn",
+       5,
+       "vellotagger: LPT1: I/O error 3: No such directory path\n"},
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    const Outcome result = run(failure.arguments, {{"VELLOTAGGER_LPT1", failure.target}});
+    EXPECT_EQ(result.exitCode, failure.exitCode);
+    EXPECT_EQ(result.errors, failure.errors);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
+  }
+}
+
+TEST_F(BatchRunsWithoutATerminal, AFileNamedLikeAnOptionIsGivenWithItsDirectory) {
+  // The first argument "./--print" is the full screen's message file, so it needs a terminal.
+  const Outcome result = run({"./--print"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors.rfind("vellotagger: ", 0), 0u) << result.errors;
+}
+
+TEST_F(BatchRunsWithoutATerminal, ProgressLineOnATerminalIsRemovedAtTheEnd) {
+  // A FIFO whose reader waits a second before it drains it makes the run long enough.
+  const std::string fifo = dir + "/slow-printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + fifo});
+  // Standard error is the terminal; standard output and input are not.
+  session.typeCommand("(exec 3<" + shellQuote(fifo) + "; sleep 1; exec cat <&3 >/dev/null) & " +
+                      "sleep 0.2; " + shellQuote(VELLOTAGGER_BINARY) + " --print " +
+                      shellQuote(labels) + " --columns 9 --rows 2000 </dev/null >/dev/null; " +
+                      "echo \"[done $?]\"; wait");
+  ASSERT_TRUE(session.waitFor("[done 0]", std::chrono::seconds(30)));
+  const std::string written = session.outputBytes();
+  EXPECT_NE(written.find("\rvellotagger: printed "), std::string::npos) << "a long run shows it";
+  EXPECT_NE(written.find(" of 2000 rows"), std::string::npos);
+  for (const std::string& row : session.screen())
+    EXPECT_EQ(row.find("vellotagger: printed"), std::string::npos) << "and removes it: " << row;
+}
+
+}  // namespace
+}  // namespace vt::e2e

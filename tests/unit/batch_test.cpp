@@ -1,0 +1,360 @@
+#include "app/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "printing/print_commands.h"
+#include "support/test_program.h"
+
+namespace vt::test {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+constexpr const char* FileName = "labels.txt";
+const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
+const std::string TryHelp = "Try 'vellotagger --help'.\n";
+
+// A run from a script on in-memory parts: one message file, a ready printer on LPT1.
+struct BatchRun {
+  BatchRun() {
+    files.files[FileName] = LabelFile;
+    printers.targets[0] = &printer;
+  }
+  int run(const Arguments& arguments) { return runBatch(parseCommandLine(arguments), parts); }
+
+  MemoryFileLayer files;
+  MemoryPrinter printer;
+  MemoryPrinterPorts printers;
+  std::ostringstream out;
+  std::ostringstream errors;
+  int64_t now = 0;
+  int64_t tick = 0;  // how far the clock moves on every reading
+  BatchParts parts{printers, files, out, errors, false, [this] { return now += tick; }};
+};
+
+// ---- refused options and values ----
+
+struct Refusal {
+  Arguments arguments;
+  std::string message;  // the whole of standard error
+};
+
+const Refusal Refusals[] = {
+    {{"--print", FileName, "--columns", "0"},
+     "vellotagger: --columns '0': The MAXIMUM column allowed is 9.\n"},
+    {{"--print", FileName, "--columns", "10"},
+     "vellotagger: --columns '10': The MAXIMUM column allowed is 9.\n"},
+    {{"--print", FileName, "--columns", "12"},
+     "vellotagger: --columns '12': The MAXIMUM column allowed is 9.\n"},
+    {{"--print", FileName, "--columns", "-1"},
+     "vellotagger: --columns '-1': The MAXIMUM column allowed is 9.\n"},
+    {{"--print", FileName, "--columns", "x"},
+     "vellotagger: --columns 'x': Use ONLY numeric characters.\n"},
+    {{"--print", FileName, "--columns", ""},
+     "vellotagger: --columns '': You MUST enter a number.\n"},
+    {{"--print", FileName, "--columns=7 "},
+     "vellotagger: --columns '7 ': The MAXIMUM column allowed is 9.\n"},
+    // 65537 would wrap to 1 in a 16-bit field.
+    {{"--print", FileName, "--columns", "65537"},
+     "vellotagger: --columns '65537': The MAXIMUM column allowed is 9.\n"},
+    {{"--print", FileName, "--columns", "9", "--start-column", "2"},
+     "vellotagger: --columns 9 and --start-column 2: columns and starting column together are "
+     "at most 10.\n"},
+    {{"--print", FileName, "--start-column", "10"},
+     "vellotagger: --start-column '10': The HIGHEST starting column allowed is 9.\n"},
+    {{"--print", FileName, "--rows", "0"},
+     "vellotagger: --rows '0': The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.\n"},
+    {{"--print", FileName, "--rows", "00"},
+     "vellotagger: --rows '00': The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.\n"},
+    // The screen would keep "12345"; a script's value is never cut.
+    {{"--print", FileName, "--rows", "123456"},
+     "vellotagger: --rows '123456': The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.\n"},
+    {{"--print", FileName, "--rows", "100000"},
+     "vellotagger: --rows '100000': The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.\n"},
+    {{"--print", FileName, "--printer", "lpt4"},
+     "vellotagger: --printer 'lpt4': Your input is out of RANGE. You must input either LPT1, "
+     "LPT2, or LPT3.\n"},
+    {{"--print", FileName, "--printer", "PRN"},
+     "vellotagger: --printer 'PRN': Your input is out of RANGE. You must input either LPT1, "
+     "LPT2, or LPT3.\n"},
+    {{"--print", FileName, "--printer", "LPT1:"},
+     "vellotagger: --printer 'LPT1:': Your input is out of RANGE. You must input either LPT1, "
+     "LPT2, or LPT3.\n"},
+    {{"--print", FileName, "--printer", " LPT1"},
+     "vellotagger: --printer ' LPT1': Your input is out of RANGE. You must input either LPT1, "
+     "LPT2, or LPT3.\n"},
+    // A control byte in an argument must not reach the terminal.
+    {{"--print", FileName, "--printer", "\033[2J"},
+     "vellotagger: --printer '?[2J': Your input is out of RANGE. You must input either LPT1, "
+     "LPT2, or LPT3.\n"},
+    {{"--print", FileName, "--colour", "3"},
+     "vellotagger: unrecognized option '--colour'\n" + TryHelp},
+    {{"--test", "-h"}, "vellotagger: unrecognized option '-h'\n" + TryHelp},
+    // An abbreviation must name one option: --pr could be --print or --printer.
+    {{"--pr", FileName}, "vellotagger: unrecognized option '--pr'\n" + TryHelp},
+    {{"--test=yes"}, "vellotagger: option '--test' takes no value\n" + TryHelp},
+    {{"--print"}, "vellotagger: option '--print' needs a value\n" + TryHelp},
+    {{"--test", "--rows"}, "vellotagger: option '--rows' needs a value\n" + TryHelp},
+    {{"--print", ""}, "vellotagger: --print needs the name of a message file\n" + TryHelp},
+    {{"--print", FileName, "--test"},
+     "vellotagger: --print and --test cannot be given together\n" + TryHelp},
+    {{"--print", FileName, "more.txt"}, "vellotagger: unexpected argument 'more.txt'\n" + TryHelp},
+    {{"--test", "--", "--rows"}, "vellotagger: unexpected argument '--rows'\n" + TryHelp},
+    {{"--rows", "3"}, "vellotagger: nothing to print: give --print FILE or --test\n" + TryHelp},
+    {{"--test", "--columns", "2"},
+     "vellotagger: --columns, --start-column and --rows do not apply to --test\n" + TryHelp},
+};
+
+TEST(BatchOptions, RefusalsNameTheProblemAndPrintNothing) {
+  for (const Refusal& refusal : Refusals) {
+    std::string trace;
+    for (const std::string& word : refusal.arguments) trace += "[" + word + "]";
+    SCOPED_TRACE(trace);
+    BatchRun batch;
+    EXPECT_EQ(batch.run(refusal.arguments), ExitBadOption);
+    EXPECT_EQ(batch.errors.str(), refusal.message);
+    EXPECT_EQ(batch.out.str(), "");
+    EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+  }
+}
+
+// ---- accepted values ----
+
+struct Accepted {
+  Arguments arguments;
+  int16_t columnCount;
+  int16_t startColumn;
+  int32_t printAmount;
+  const char* printerName;
+  int16_t printerPort;
+};
+
+const Accepted AcceptedSettings[] = {
+    {{"--print", FileName}, 1, 1, 1, "LPT1", 0},
+    {{"--print", FileName, "--columns", "3", "--start-column", "2", "--rows", "10", "--printer",
+      "LPT2"},
+     3,
+     2,
+     10,
+     "LPT2",
+     1},
+    {{"--print=labels.txt", "--columns= 7", "--rows=+4", "--printer=lpt3"}, 7, 1, 4, "LPT3", 2},
+    {{"--print", FileName, "--start-column", "9"}, 1, 9, 1, "LPT1", 0},
+    {{"--print", FileName, "--columns", "$9"}, 9, 1, 1, "LPT1", 0},
+    {{"--print", FileName, "--rows", "99999"}, 1, 1, 99999, "LPT1", 0},
+    {{"--print", FileName, "--rows", "$FFFF"}, 1, 1, 65535, "LPT1", 0},
+    {{"--print", FileName, "--rows", "3", "--rows", "5"}, 1, 1, 5, "LPT1", 0},
+    {{"--col", "2", "--print", FileName, "--start", "3"}, 2, 3, 1, "LPT1", 0},
+    {{"--test", "--printer", "Lpt2"}, 1, 1, 1, "LPT2", 1},
+};
+
+TEST(BatchOptions, AcceptedValuesBecomeTheJobsSettings) {
+  for (const Accepted& accepted : AcceptedSettings) {
+    SCOPED_TRACE(accepted.arguments.front() + " " + std::to_string(accepted.arguments.size()));
+    const BatchRequest request = checkBatchOptions(parseCommandLine(accepted.arguments));
+    ASSERT_EQ(request.refusal, "");
+    EXPECT_EQ(request.job.columnCount, accepted.columnCount);
+    EXPECT_EQ(request.job.startColumn, accepted.startColumn);
+    EXPECT_EQ(request.job.printAmount, accepted.printAmount);
+    EXPECT_EQ(request.job.printerName, accepted.printerName);
+    EXPECT_EQ(request.job.printerPort, accepted.printerPort);
+  }
+}
+
+TEST(BatchOptions, OnlyAFirstArgumentBeginningWithTwoDashesAsksForOptions) {
+  EXPECT_TRUE(namesOptions({"--print", FileName}));
+  EXPECT_TRUE(namesOptions({"--"}));
+  for (const Arguments& screen : {Arguments{}, Arguments{FileName, "--print"},
+                                  Arguments{"./--print"}, Arguments{"-h"}, Arguments{"-"}}) {
+    EXPECT_FALSE(namesOptions(screen)) << (screen.empty() ? "" : screen.front());
+  }
+}
+
+TEST(BatchOptions, HelpAndVersionGoToStandardOutput) {
+  for (const Arguments& arguments :
+       {Arguments{"--help"}, Arguments{"--print", FileName, "--help"}, Arguments{"--version"}}) {
+    BatchRun batch;
+    EXPECT_EQ(batch.run(arguments), ExitSuccess);
+    EXPECT_EQ(batch.errors.str(), "");
+    EXPECT_EQ(batch.printer.opens, 0);
+    EXPECT_EQ(batch.out.str(), arguments.back() == "--version" ? versionText() : usageText());
+  }
+  EXPECT_EQ(versionText(), std::string("vellotagger ") + VELLOTAGGER_VERSION + "\n");
+  for (const char* option : {"--print", "--test", "--columns", "--start-column", "--rows",
+                             "--printer", "--help", "--version", "./--name"}) {
+    EXPECT_NE(usageText().find(option), std::string::npos) << option;
+  }
+  std::istringstream lines(usageText());
+  for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
+}
+
+// ---- the bytes printed ----
+
+// What the full screen sends for the same settings and lines.
+std::string screenBytes(const LabelJob& settings, bool test) {
+  TestProgram program;
+  MemoryPrinter printer;
+  program.printers.targets[settings.printerPort] = &printer;
+  program.job = settings;
+  test ? printTestPattern(program.ctx) : printLabels(program.ctx);
+  return printer.received;
+}
+
+TEST(BatchPrinting, SendsTheBytesTheFullScreenSends) {
+  const Arguments runs[] = {
+      {"--print", FileName},
+      {"--print", FileName, "--columns", "3", "--start-column", "2", "--rows", "10", "--printer",
+       "LPT2"},
+      {"--print", FileName, "--columns", "1", "--start-column", "9", "--rows", "2"},
+      {"--test", "--printer", "lpt3"},
+  };
+  for (const Arguments& arguments : runs) {
+    SCOPED_TRACE(arguments.size());
+    BatchRun batch;
+    BatchRequest request = checkBatchOptions(parseCommandLine(arguments));
+    batch.printers.targets = {};
+    batch.printers.targets[request.job.printerPort] = &batch.printer;
+    EXPECT_EQ(batch.run(arguments), ExitSuccess);
+    EXPECT_EQ(batch.errors.str(), "");
+    EXPECT_EQ(batch.out.str(), "");
+    request.job.lines = {"ACME LTD", "  12 MAIN  ST", "", "SPRINGFIELD", "USA"};
+    const bool test = arguments.front() == "--test";
+    ASSERT_FALSE(batch.printer.received.empty());
+    EXPECT_EQ(batch.printer.received, screenBytes(request.job, test));
+    EXPECT_EQ(batch.printer.closes, 1);
+  }
+}
+
+TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsAsked) {
+  struct FileFault {
+    FileStep step;
+    int code;
+    const char* text;
+  };
+  for (const FileFault& fault :
+       {FileFault{FileStep::Open, 2, "No such filename in directory"},
+        FileFault{FileStep::Open, 5, "File access denied for intended operation"},
+        FileFault{FileStep::Read, 162, "General hardware failure"},
+        FileFault{FileStep::Close, 157, "Unknown I/O error type"}}) {
+    SCOPED_TRACE(fault.code);
+    BatchRun batch;
+    batch.files.failStep(fault.step, fault.code);
+    EXPECT_EQ(batch.run({"--print", FileName}), ExitFileError);
+    EXPECT_EQ(batch.errors.str(), "vellotagger: labels.txt: I/O error " +
+                                      std::to_string(fault.code) + ": " + fault.text + "\n");
+    EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+    EXPECT_EQ(batch.files.openFiles, 0);
+  }
+  BatchRun missing;
+  EXPECT_EQ(missing.run({"--print", "nowhere.txt"}), ExitFileError);
+  EXPECT_EQ(missing.errors.str(),
+            "vellotagger: nowhere.txt: I/O error 2: No such filename in directory\n");
+}
+
+TEST(BatchPrinting, FailedPrinterChecksGiveTheScreensMessage) {
+  struct Check {
+    const char* command;
+    bool present;
+    uint8_t status;
+    const char* message;
+  };
+  const uint8_t ready = PrinterStatus::NotBusy | PrinterStatus::Selected;
+  for (const Check& check : {
+           Check{"--print", false, ready, "There are NO printer(s) installed!"},
+           Check{"--test", true, PrinterStatus::Selected, "Print not ready."},
+           Check{"--print", true, ready | PrinterStatus::IoError, "Print not ready."},
+           Check{"--print", true, ready | PrinterStatus::OutOfPaper,
+                 "Printer is out of labels or papers."},
+           Check{"--test", true, ready | PrinterStatus::OutOfPaper, "Printer is out of labels."},
+       }) {
+    SCOPED_TRACE(check.message);
+    BatchRun batch;
+    batch.printer.isPresent = check.present;
+    batch.printer.statusByte = check.status;
+    const std::string command = check.command;
+    EXPECT_EQ(batch.run(command == "--test" ? Arguments{"--test"} : Arguments{"--print", FileName}),
+              ExitPrinterCheckFailed);
+    EXPECT_EQ(batch.errors.str(), std::string("vellotagger: ") + check.message + "\n");
+    EXPECT_EQ(batch.printer.opens, 0);
+  }
+}
+
+TEST(BatchPrinting, FailureWhilePrintingStopsAndNamesThePrinterAndCode) {
+  BatchRun failingWrite;
+  failingWrite.printer.failingWrite = 7;
+  failingWrite.printer.writeFailure = 159;
+  EXPECT_EQ(failingWrite.run({"--print", FileName, "--rows", "3"}), ExitPrintFailed);
+  EXPECT_EQ(failingWrite.errors.str(),
+            "vellotagger: LPT1: I/O error 159: Printer is out of paper\n");
+  EXPECT_EQ(failingWrite.printer.writes, 7);
+  EXPECT_EQ(failingWrite.printer.abandons, 1);
+
+  BatchRun failingOpen;
+  failingOpen.printer.openResult = 3;
+  EXPECT_EQ(failingOpen.run({"--test"}), ExitPrintFailed);
+  EXPECT_EQ(failingOpen.errors.str(), "vellotagger: LPT1: I/O error 3: No such directory path\n");
+}
+
+// ---- the progress line ----
+
+TEST(BatchProgress, ShownOnlyForLongRunsOnATerminal) {
+  struct Case {
+    bool onTerminal;
+    const char* rows;
+    bool shown;
+  };
+  for (const Case& c :
+       {Case{true, "501", true}, Case{true, "500", false}, Case{false, "99999", false}}) {
+    SCOPED_TRACE(c.rows);
+    BatchRun batch;
+    batch.parts.errorsOnTerminal = c.onTerminal;
+    batch.tick = ProgressLine::IntervalMillis;
+    EXPECT_EQ(batch.run({"--print", FileName, "--rows", c.rows}), ExitSuccess);
+    const std::string errors = batch.errors.str();
+    EXPECT_EQ(errors.find("vellotagger: printed ") != std::string::npos, c.shown) << errors;
+    if (c.shown) {
+      // Removed at the end: the last thing written blanks the line and returns to its start.
+      const std::string last = errors.substr(errors.rfind('\r', errors.size() - 2));
+      EXPECT_EQ(last, "\r" + std::string(last.size() - 2, ' ') + "\r");
+      EXPECT_GE(last.size() - 2, std::string("vellotagger: printed 501 of 501 rows").size());
+    }
+  }
+}
+
+TEST(BatchProgress, RedrawnInPlaceAtMostOncePerInterval) {
+  std::ostringstream out;
+  int64_t now = 0;
+  ProgressLine line(out, [&now] { return now; });
+  line.update(1, 2000);  // no time has passed since the start
+  EXPECT_EQ(out.str(), "");
+  now = ProgressLine::IntervalMillis;
+  line.update(600, 2000);
+  now += ProgressLine::IntervalMillis - 1;
+  line.update(601, 2000);
+  now += 1;
+  line.update(1200, 2000);
+  EXPECT_EQ(out.str(),
+            "\rvellotagger: printed 600 of 2000 rows\rvellotagger: printed 1200 of 2000 rows");
+  out.str("");
+  line.remove();
+  EXPECT_EQ(out.str(), "\r" + std::string(38, ' ') + "\r");
+  out.str("");
+  line.remove();
+  EXPECT_EQ(out.str(), "") << "nothing left to remove";
+}
+
+TEST(BatchProgress, AQuickRunDrawsNothingToRemove) {
+  std::ostringstream out;
+  ProgressLine line(out, [] { return int64_t{0}; });
+  for (int32_t row = 1; row <= 5000; ++row) line.update(row, 5000);
+  line.remove();
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace vt::test
