@@ -105,12 +105,18 @@ struct FaultDirectory {
   std::string path;
 };
 
-TEST(StalledPrinter, APrinterFifoThatIsNotReadIsReportedAndTheProgramGoesOn) {
+// A printer FIFO whose reader never reads, as a print spooler that hangs, or that has no
+// reader at all: either is reported, and the program goes on.
+struct PrinterFifo : ::testing::TestWithParam<bool> {};
+
+TEST_P(PrinterFifo, IsReportedAndTheProgramGoesOn) {
+  const bool withReader = GetParam();
   FaultDirectory dir;
   const std::string fifo = dir.fifo();
-  // A reader that never reads, as a print spooler that hangs.
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
+  const int reader = withReader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+  if (withReader) {
+    ASSERT_GE(reader, 0);
+  }
   TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + fifo});
   session.startProgram();
   session.sendLiteral("8");
@@ -118,10 +124,15 @@ TEST(StalledPrinter, APrinterFifoThatIsNotReadIsReportedAndTheProgramGoesOn) {
   session.sendKeys("Enter");
   ASSERT_TRUE(session.waitFor("[99999"));
   session.sendLiteral("P");
-  EXPECT_TRUE(session.waitFor("Error code 160", StallReport)) << session.row(MessageRow);
+  // No reader: opening fails at once. A reader that stops: the writes give up.
+  EXPECT_TRUE(session.waitFor(withReader ? "Error code 160" : "Error code 162", StallReport))
+      << session.row(MessageRow);
   quit(session);
-  ::close(reader);
+  if (withReader) ::close(reader);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, PrinterFifo, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "NeverReads" : "None"; });
 
 // A message file that is no plain file, named at start.
 struct OddFile {
