@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_errors.h"
 #include "platform/pipe_wait.h"
 
 namespace vt {
@@ -19,19 +20,13 @@ namespace vt {
 namespace {
 
 // File result codes this layer produces.
-constexpr int FileNotFound = 2;
 constexpr int PathNotFound = 3;
-constexpr int TooManyFiles = 4;
 constexpr int AccessDenied = 5;
-constexpr int DiskFull = 101;
 constexpr int NotAssigned = 102;
 constexpr int NotOpen = 103;
 constexpr int NotOpenForReading = 104;
 constexpr int NotOpenForWriting = 105;
-constexpr int WriteProtected = 150;
 constexpr int NotReady = 152;
-constexpr int WriteFault = 160;
-constexpr int GeneralFailure = 162;
 
 constexpr std::size_t WriteBufferSize = 4096;
 constexpr int MaxSymbolicLinks = 40;
@@ -54,35 +49,7 @@ bool isDirectory(const std::string& path) {
 
 // The file result code for a failed system call on path.
 int resultCode(int error, const std::string& path) {
-  switch (error) {
-    case ENOENT:
-      return isDirectory(parentDirectory(path)) ? FileNotFound : PathNotFound;
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
-      return PathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return TooManyFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
-      return AccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return DiskFull;
-    case EROFS:
-      return WriteProtected;
-    case ENXIO:  // a FIFO without a reader, a device that is not there
-    case ENODEV:
-      return NotReady;
-    case EPIPE:  // the reader of a FIFO went away
-      return WriteFault;
-    default:  // EIO and whatever else the system reports
-      return GeneralFailure;
-  }
+  return fileResultCode(error, error == ENOENT && !isDirectory(parentDirectory(path)));
 }
 
 mode_t currentUmask() {

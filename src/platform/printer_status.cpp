@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/file_errors.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
@@ -120,30 +121,9 @@ int deviceErrorCode(int error) {
 }
 
 int fileErrorCode(int error, bool directoryMissing) {
-  switch (error) {
-    case ENOENT:
-      return directoryMissing ? 3 : 2;
-    case ENOTDIR:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return 5;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return 101;
-    case EROFS:
-      return 150;
-    case EPIPE:
-    case ETIMEDOUT:
-      return 160;
-    default:
-      return 162;
-  }
+  // A printer that is not there is a general failure, not a drive that is not ready.
+  if (error == ENXIO || error == ENODEV) return 162;
+  return fileResultCode(error, directoryMissing);
 }
 
 }  // namespace vt

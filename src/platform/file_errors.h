@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vt {
+
+// The file result code for a failed system call on a file; directoryMissing tells ENOENT
+// for a missing directory of the path from a missing file.
+int fileResultCode(int error, bool directoryMissing);
+
+}  // namespace vt
