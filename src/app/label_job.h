@@ -26,9 +26,9 @@ struct LabelJob {
   int16_t screenRows = 0;
   bool skipPathPrompt = false;
   bool quitRequested = false;
-  std::string editBuffer;                          // at most EditBufferWidth
+  std::string editBuffer;                           // at most EditBufferWidth
   std::array<std::string, MessageLineCount> lines;  // lines[0] is message line 1
-  std::string fileName;                            // at most FileNameWidth
+  std::string fileName;                             // at most FileNameWidth
   int16_t startColumn = 1;
   int16_t columnCount = 1;
   int16_t lastStatus = 0;
@@ -38,9 +38,7 @@ struct LabelJob {
   std::string printerName = "LPT1";  // at most PrinterNameWidth
 
   std::string& line(int number) { return lines[static_cast<std::size_t>(number - 1)]; }
-  const std::string& line(int number) const {
-    return lines[static_cast<std::size_t>(number - 1)];
-  }
+  const std::string& line(int number) const { return lines[static_cast<std::size_t>(number - 1)]; }
 };
 
 }  // namespace vt

@@ -7,7 +7,9 @@ namespace vt {
 // A keystroke as one 16-bit value: its character code, or its scan code times 256.
 using KeyCode = int16_t;
 
-constexpr KeyCode keyOfScanCode(int scanCode) { return static_cast<KeyCode>(scanCode * 256); }
+constexpr KeyCode keyOfScanCode(int scanCode) {
+  return static_cast<KeyCode>(scanCode * 256);
+}
 
 namespace Key {
 constexpr KeyCode CtrlE = 5;

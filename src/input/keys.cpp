@@ -8,6 +8,8 @@ KeyCode getKeyCode(Console& console) {
   return keyOfScanCode(key.scanCode);
 }
 
-void setCursorVisible(Console& console, bool visible) { console.setCursorVisible(visible); }
+void setCursorVisible(Console& console, bool visible) {
+  console.setCursorVisible(visible);
+}
 
 }  // namespace vt

@@ -20,7 +20,9 @@ Console::Console(ScreenSize size, ConsoleDevice& device)
       winX2_(columns_),
       winY2_(rows_) {}
 
-ScreenSize Console::screenSize() { return device_.screenSize(); }
+ScreenSize Console::screenSize() {
+  return device_.screenSize();
+}
 
 void Console::setWindow(int x1, int y1, int x2, int y2) {
   if (x1 < 1 || y1 < 1 || x1 > x2 || y1 > y2 || x2 > columns_ || y2 > rows_) return;
@@ -48,12 +50,14 @@ const Cell& Console::cellAt(int screenX, int screenY) const {
 
 std::string Console::rowText(int screenY) const {
   std::string text;
-  for (int x = 1; x <= columns_; ++x) text.push_back(static_cast<char>(cellAt(x, screenY).character));
+  for (int x = 1; x <= columns_; ++x)
+    text.push_back(static_cast<char>(cellAt(x, screenY).character));
   return text;
 }
 
 void Console::blankRow(int screenY, int fromScreenX) {
-  for (int x = fromScreenX; x <= winX2_; ++x) cell(x, screenY) = Cell{' ', foreground_, background_};
+  for (int x = fromScreenX; x <= winX2_; ++x)
+    cell(x, screenY) = Cell{' ', foreground_, background_};
   ++revision_;
 }
 
@@ -63,7 +67,9 @@ void Console::clearWindow() {
   cursorY_ = 1;
 }
 
-void Console::clearToLineEnd() { blankRow(screenCursorY(), screenCursorX()); }
+void Console::clearToLineEnd() {
+  blankRow(screenCursorY(), screenCursorX());
+}
 
 void Console::scrollWindowUp() {
   for (int y = winY1_; y < winY2_; ++y)
@@ -131,7 +137,9 @@ void Console::enterFullScreen() {
   device_.enterFullScreen();
 }
 
-KeyEvent Console::readKey() { return device_.waitKey(*this); }
+KeyEvent Console::readKey() {
+  return device_.waitKey(*this);
+}
 
 uint8_t Console::readChar() {
   if (pendingScanCode_ >= 0) {

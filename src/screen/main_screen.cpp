@@ -34,8 +34,8 @@ void drawHeadings(Console& console) {
 
 void drawKeyColumn(Console& console) {
   console.setWindow(KeyColumnLeft, WorkWindowTop, WorkWindowRight, WorkWindowBottom);
-  for (const char* key : {"1. ", "2. ", "3. ", "4. ", "5. ", "6. ", "7. ", "8. ", "9. ", "", "T. ",
-                          "P. ", "Q. "}) {
+  for (const char* key :
+       {"1. ", "2. ", "3. ", "4. ", "5. ", "6. ", "7. ", "8. ", "9. ", "", "T. ", "P. ", "Q. "}) {
     console.writeText(key);
     console.writeLine();
   }

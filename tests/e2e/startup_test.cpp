@@ -13,11 +13,13 @@ struct Outcome {
 };
 
 Outcome runWithoutTerminal(const std::string& arguments) {
-  std::string command = std::string("'") + VELLOTAGGER_BINARY + "' " + arguments + " </dev/null 2>&1";
+  std::string command =
+      std::string("'") + VELLOTAGGER_BINARY + "' " + arguments + " </dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 512> buffer{};
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+    output.append(buffer.data(), n);
   int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }

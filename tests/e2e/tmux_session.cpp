@@ -33,24 +33,36 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-int ansiToPc(int c) { return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2); }
+int ansiToPc(int c) {
+  return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
+}
 
 void applySgr(const std::string& params, ScreenCell& pen) {
   std::vector<int> codes;
   std::stringstream in(params);
-  for (std::string part; std::getline(in, part, ';');) codes.push_back(part.empty() ? 0 : std::stoi(part));
+  for (std::string part; std::getline(in, part, ';');)
+    codes.push_back(part.empty() ? 0 : std::stoi(part));
   if (codes.empty()) codes.push_back(0);
   for (size_t i = 0; i < codes.size(); ++i) {
     int c = codes[i];
-    if (c == 0) pen = ScreenCell{};
-    else if (c == 1) pen.bold = true;
-    else if (c == 22) pen.bold = false;
-    else if (c >= 30 && c <= 37) pen.foreground = ansiToPc(c - 30);
-    else if (c >= 90 && c <= 97) pen.foreground = ansiToPc(c - 90) | 8;
-    else if (c == 39) pen.foreground = -1;
-    else if (c >= 40 && c <= 47) pen.background = ansiToPc(c - 40);
-    else if (c >= 100 && c <= 107) pen.background = ansiToPc(c - 100);
-    else if (c == 49) pen.background = -1;
+    if (c == 0)
+      pen = ScreenCell{};
+    else if (c == 1)
+      pen.bold = true;
+    else if (c == 22)
+      pen.bold = false;
+    else if (c >= 30 && c <= 37)
+      pen.foreground = ansiToPc(c - 30);
+    else if (c >= 90 && c <= 97)
+      pen.foreground = ansiToPc(c - 90) | 8;
+    else if (c == 39)
+      pen.foreground = -1;
+    else if (c >= 40 && c <= 47)
+      pen.background = ansiToPc(c - 40);
+    else if (c >= 100 && c <= 107)
+      pen.background = ansiToPc(c - 100);
+    else if (c == 49)
+      pen.background = -1;
     else if ((c == 38 || c == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
       int n = codes[i + 2];
       int pc = n < 8 ? ansiToPc(n) : n < 16 ? ansiToPc(n - 8) | 8 : -1;
@@ -109,7 +121,9 @@ void TmuxSession::startProgram(const std::string& arguments, const std::string& 
     throw std::runtime_error("the program did not show \"" + waitText + "\"");
 }
 
-void TmuxSession::sendKeys(const std::string& keys) { tmux("send-keys -t main " + keys); }
+void TmuxSession::sendKeys(const std::string& keys) {
+  tmux("send-keys -t main " + keys);
+}
 
 void TmuxSession::sendLiteral(const std::string& text) {
   if (text.empty()) return;
@@ -143,12 +157,18 @@ std::vector<std::vector<ScreenCell>> TmuxSession::cells() const {
         i = end + 1;
         continue;
       }
-      if (line[i] == '\016' || line[i] == '\017') { ++i; continue; }
+      if (line[i] == '\016' || line[i] == '\017') {
+        ++i;
+        continue;
+      }
       size_t length = 1;
       auto lead = static_cast<unsigned char>(line[i]);
-      if (lead >= 0xF0) length = 4;
-      else if (lead >= 0xE0) length = 3;
-      else if (lead >= 0xC0) length = 2;
+      if (lead >= 0xF0)
+        length = 4;
+      else if (lead >= 0xE0)
+        length = 3;
+      else if (lead >= 0xC0)
+        length = 2;
       ScreenCell cell = pen;
       cell.glyph = line.substr(i, length);
       row.push_back(cell);
@@ -160,7 +180,8 @@ std::vector<std::vector<ScreenCell>> TmuxSession::cells() const {
 }
 
 CursorState TmuxSession::cursor() const {
-  std::istringstream in(tmux("display-message -p -t main '#{cursor_x} #{cursor_y} #{cursor_flag}'"));
+  std::istringstream in(
+      tmux("display-message -p -t main '#{cursor_x} #{cursor_y} #{cursor_flag}'"));
   CursorState state;
   int visible = 0;
   in >> state.column >> state.row >> visible;
@@ -230,7 +251,9 @@ std::optional<int> TmuxSession::programPid() const {
   return std::nullopt;
 }
 
-void TmuxSession::killServer() { tmux("kill-server"); }
+void TmuxSession::killServer() {
+  tmux("kill-server");
+}
 
 std::string TmuxSession::outputBytes() const {
   std::ifstream in(directory_ + "/output.bytes", std::ios::binary);

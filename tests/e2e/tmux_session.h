@@ -49,7 +49,8 @@ class TmuxSession {
   // Waits until the screen has not changed for a while.
   void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150)) const;
   // The exit status the shell printed after the program ended.
-  std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
+  std::optional<int> waitForExit(
+      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
   // The screen with wrapped rows joined into one line each.
   std::vector<std::string> joinedScreen() const;
   // A tmux format such as "#{alternate_on}" expanded for the pane.

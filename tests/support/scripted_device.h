@@ -16,8 +16,12 @@ struct KeysExhausted : std::runtime_error {
   KeysExhausted() : std::runtime_error("the scripted keys ran out") {}
 };
 
-inline KeyEvent ch(uint8_t character) { return KeyEvent{character, 0}; }
-inline KeyEvent scan(uint8_t scanCode) { return KeyEvent{0, scanCode}; }
+inline KeyEvent ch(uint8_t character) {
+  return KeyEvent{character, 0};
+}
+inline KeyEvent scan(uint8_t scanCode) {
+  return KeyEvent{0, scanCode};
+}
 
 // A display of fixed size and a keyboard that replays a script of keystrokes.
 class ScriptedDevice : public ConsoleDevice {
