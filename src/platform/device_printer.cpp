@@ -27,12 +27,6 @@ DeviceDriver driverOf(int fd, const std::string& path) {
   return deviceDriverFor(major(info.st_rdev), path);
 }
 
-// Opening without blocking keeps a FIFO without a reader, or a parallel port set to refuse
-// opening while off line, from hanging the program.
-int openDevice(const std::string& path, int access) {
-  return ::open(path.c_str(), access | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-}
-
 uint8_t queryStatus(int fd, DeviceDriver driver) {
   if (driver == DeviceDriver::Other) return ReadyStatus;
   int status = 0;
@@ -53,7 +47,7 @@ class DevicePrinter : public PrinterTarget {
   }
 
   uint8_t status() override {
-    const int fd = openDevice(path_, O_RDONLY);
+    const int fd = openWithoutWaiting(path_.c_str(), O_RDONLY);
     if (fd < 0) return UnreachableStatus;
     const uint8_t status = queryStatus(fd, driverOf(fd, path_));
     ::close(fd);
@@ -61,13 +55,12 @@ class DevicePrinter : public PrinterTarget {
   }
 
   int open() override {
-    fd_ = openDevice(path_, O_WRONLY | O_APPEND);
+    // Opening without waiting also keeps a parallel port set to refuse opening while off line
+    // from hanging the program. Writes then block while the printer is busy, but paper out
+    // and off line end them with ENOSPC and EIO instead of waiting for ever.
+    fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND);
     if (fd_ < 0) return deviceErrorCode(errno);
     sigpipe_.emplace();
-    // Writes block while the printer is busy, but paper out and off line end them with
-    // ENOSPC and EIO instead of waiting for ever.
-    // A FIFO stays non-blocking so a reader that stops reading cannot hang the program.
-    if (!isPipeOrSocket(fd_)) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     driver_ = driverOf(fd_, path_);
     setAbortOnError(1);
     return 0;

@@ -30,11 +30,9 @@ class FilePrinter : public PrinterTarget {
   uint8_t status() override { return PrinterStatus::NotBusy | PrinterStatus::Selected; }
 
   int open() override {
-    // O_NONBLOCK: a FIFO without a reader fails with ENXIO instead of hanging.
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
-                 0666);
+    // A FIFO without a reader fails with ENXIO instead of hanging.
+    fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryMissing(path_));
-    if (!isPipeOrSocket(fd_)) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     sigpipe_.emplace();
     return 0;
   }

@@ -1,5 +1,6 @@
 #include "platform/pipe_wait.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,12 @@ namespace vt {
 bool isPipeOrSocket(int fd) {
   struct stat status {};
   return ::fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+int openWithoutWaiting(const char* path, int flags, unsigned permissions) {
+  const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, permissions);
+  if (fd >= 0 && !isPipeOrSocket(fd)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 bool waitForPipe(int fd, bool forWriting) {

@@ -8,6 +8,10 @@ namespace vt {
 constexpr int PipeStallMilliseconds = 10000;
 
 bool isPipeOrSocket(int fd);
+// Opens path without waiting for a FIFO's partner, so one that never comes cannot hang the
+// program; the descriptor then blocks as usual, except a FIFO's or a socket's. Returns the
+// descriptor, or -1 with errno set.
+int openWithoutWaiting(const char* path, int flags, unsigned permissions = 0);
 // Whether fd can give bytes (forWriting false) or take them, within PipeStallMilliseconds.
 bool waitForPipe(int fd, bool forWriting);
 

@@ -58,15 +58,6 @@ mode_t currentUmask() {
   return mask;
 }
 
-// Opened without blocking, so a FIFO without a partner cannot hang the program; the
-// descriptor then blocks as usual, but a FIFO's stays non-blocking, for a partner that opens
-// it and then falls silent.
-int openWithoutWaiting(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd >= 0 && !isPipeOrSocket(fd)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
 // EAGAIN comes only from a FIFO or socket: wait for its partner, or give up as not ready.
 bool partnerReady(int fd, bool forWriting) {
   return errno == EAGAIN && waitForPipe(fd, forWriting);
@@ -120,7 +111,7 @@ class PosixTextFile : public TextFile {
 
   void openForReading() override {
     if (!startStep()) return;
-    fd_ = openWithoutWaiting(name_, O_RDONLY);
+    fd_ = openWithoutWaiting(name_.c_str(), O_RDONLY);
     if (fd_ < 0) return fail(resultCode(errno, name_));
     struct stat status {};
     if (::fstat(fd_, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -197,7 +188,7 @@ class PosixTextFile : public TextFile {
   }
 
   void createInPlace(const std::string& target) {
-    fd_ = openWithoutWaiting(target, O_WRONLY);
+    fd_ = openWithoutWaiting(target.c_str(), O_WRONLY);
     if (fd_ < 0) return fail(resultCode(errno, target));
     mode_ = Mode::Writing;
   }
