@@ -18,6 +18,7 @@ int writeAll(int fd, std::string_view bytes) {
       if (!waitForPipe(fd, true)) return ETIMEDOUT;  // the reader stopped reading
       continue;
     }
+    if (written == 0) return EIO;  // a device that takes nothing would be asked for ever
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
