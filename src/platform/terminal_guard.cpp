@@ -48,7 +48,9 @@ void wake() {
   const int savedErrno = errno;
   const char byte = 0;
   // A full pipe wakes the loop as well, so a failed write needs nothing more.
-  if (wakePipe[1] >= 0 && write(wakePipe[1], &byte, 1) < 0) errno = savedErrno;
+  if (wakePipe[1] >= 0) {
+    [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+  }
   errno = savedErrno;
 }
 
