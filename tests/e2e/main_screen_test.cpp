@@ -236,6 +236,9 @@ TEST_P(OtherTerminals, ShowTheMainScreenAndTheFarewell) {
   session.sendKeys("q");
   ASSERT_EQ(session.waitForExit(), 0);
   EXPECT_EQ(session.row(1), Farewell);
+  if (std::string(GetParam().term) != "vt100") {
+    EXPECT_EQ(brightness(session.cells()[0][0]), 11) << "farewell colour";
+  }
   expectNormalModes(session);
 }
 
