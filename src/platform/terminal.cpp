@@ -114,7 +114,6 @@ class CursesTerminal : public Terminal {
   void applyInputMode();
   void startColours();
   void prepareControls();
-  void prepareForegroundColours();
   void movePen(std::string& out, int x, int y);
   void setLook(std::string& out, int look);
   void setLineSet(std::string& out, bool on);
@@ -129,6 +128,7 @@ class CursesTerminal : public Terminal {
   void take(const DecodedKeys& decoded);
   void exitOnSignal();
   void restore();
+  std::string textColour(int foreground) const;
   std::string text(const Console& console, int row, int columns) const;
   void writeFarewell(const Console& console);
 
@@ -138,8 +138,6 @@ class CursesTerminal : public Terminal {
   bool breakCheck_ = true;
   ColourMode colourMode_ = ColourMode::None;
   Controls controls_;
-  std::string plainText_;
-  std::array<std::string, 16> foregroundColours_;  // for text written after curses has ended
   std::vector<Cell> shown_;
   bool shownValid_ = false;
   uint64_t shownRevision_ = 0;
@@ -187,7 +185,6 @@ void CursesTerminal::enterFullScreen() {
   intrflush(stdscr, FALSE);
   startColours();
   prepareControls();
-  prepareForegroundColours();
   // Curses clears the screen once; from here on the grid is sent by hand, so curses must
   // believe its cursor at home whenever it writes (homeForCurses).
   refresh();
@@ -255,19 +252,6 @@ void CursesTerminal::prepareControls() {
   for (int colour = 0; colour < 8; ++colour)
     c.background[static_cast<size_t>(colour)] =
         terminfo::withNumber(setBackground, pcToCurses(colour));
-}
-
-void CursesTerminal::prepareForegroundColours() {
-  plainText_ = terminfo::string("sgr0");
-  const std::string setForeground = terminfo::string("setaf");
-  for (int fg = 0; fg < 16; ++fg) {
-    std::string& colour = foregroundColours_[static_cast<size_t>(fg)];
-    if (colourMode_ == ColourMode::Sixteen)
-      colour = terminfo::withNumber(setForeground, pcToCurses(fg));
-    else if (colourMode_ == ColourMode::Eight)
-      colour = plainText_ + ((fg & 8) ? terminfo::string("bold") : "") +
-               terminfo::withNumber(setForeground, pcToCurses(fg & 7));
-  }
 }
 
 void CursesTerminal::movePen(std::string& out, int x, int y) {
@@ -464,6 +448,14 @@ void CursesTerminal::restore() {
   guard::deactivate();
 }
 
+// A text colour for writing after curses has ended, bright as bold where there are 8 colours.
+std::string CursesTerminal::textColour(int foreground) const {
+  const std::string& colour = controls_.foreground[static_cast<size_t>(foreground & 15)];
+  if (colourMode_ == ColourMode::None) return {};
+  if (colourMode_ == ColourMode::Sixteen) return colour;
+  return controls_.plain + ((foreground & 8) ? controls_.bold : "") + colour;
+}
+
 // A row as the terminal shows it outside curses, in its text colours, blanks at the end
 // dropped.
 std::string CursesTerminal::text(const Console& console, int row, int columns) const {
@@ -472,7 +464,7 @@ std::string CursesTerminal::text(const Console& console, int row, int columns) c
   int colour = -1;
   for (int x = 1; x <= columns; ++x) {
     const Cell& cell = console.cellAt(x, row);
-    if (cell.foreground != colour) out += foregroundColours_[cell.foreground & 15];
+    if (cell.foreground != colour) out += textColour(cell.foreground);
     colour = cell.foreground;
     if (utf8_)
       appendUtf8(out, cp437ToUnicode(cell.character));
@@ -489,7 +481,7 @@ void CursesTerminal::writeFarewell(const Console& console) {
       controls_.clearScreen.empty() ? std::string("\033[H\033[2J") : controls_.clearScreen;
   const int cursorRow = console.screenCursorY();
   for (int y = 1; y < cursorRow; ++y) out += text(console, y, console.columns()) + "\r\n";
-  out += text(console, cursorRow, console.screenCursorX() - 1) + plainText_;
+  out += text(console, cursorRow, console.screenCursorX() - 1) + controls_.plain;
   writeAll(out);
 }
 
