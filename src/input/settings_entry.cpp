@@ -84,16 +84,6 @@ void enterNumericSetting(Context& ctx, const NumericEntry& entry) {
   refreshFields(ctx);
 }
 
-void drawPrinterEntryArea(Console& console) {
-  console.moveCursor(EntryColumn, PrinterRow);
-  console.clearToLineEnd();
-  console.moveCursor(PrinterBracketColumn, PrinterRow);
-  console.setForeground(Colour::LightCyan);
-  console.writeText("]");
-  console.moveCursor(EntryColumn, PrinterRow);
-  console.setForeground(Colour::LightGreen);
-}
-
 }  // namespace
 
 std::string_view entryMessage(NumericSetting setting, EntryStatus status) {
@@ -161,7 +151,7 @@ void enterPrinterPort(Context& ctx) {
   Console& console = ctx.console;
   LabelJob& job = ctx.job;
   for (;;) {
-    drawPrinterEntryArea(console);
+    drawEntryArea(console, PrinterRow, PrinterBracketColumn);
     setCursorVisible(console, true);
     storeText(job.printerName, console.readLine(PrinterNameWidth), PrinterNameWidth);
     setCursorVisible(console, false);
