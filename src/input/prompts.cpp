@@ -16,15 +16,12 @@ constexpr int MessageFieldColumn = 21;
 // leaves room for 49 characters.
 constexpr int PathnameFieldColumn = 24;
 
-// Where the editor's cursor starts, shared by both prompts; nothing reads it afterwards.
-int16_t editCursor = 1;
-
 void editInEditingColours(Console& console, std::string& text, int maxLength, bool allowBlanks) {
   console.setForeground(Colour::LightGreen);
   console.setBackground(Colour::Blue);
   setCursorVisible(console, true);
-  editCursor = 1;
-  editLine(console, text, maxLength, editCursor, allowBlanks);
+  int16_t cursor = 1;  // every prompt starts at the field's first column
+  editLine(console, text, maxLength, cursor, allowBlanks);
   setCursorVisible(console, false);
 }
 
