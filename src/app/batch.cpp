@@ -78,21 +78,10 @@ void reportIoError(std::ostream& errors, std::string_view subject, int code) {
          << ioErrorMessage(c) << "\n";
 }
 
-// The file steps of a load, without its prompt and screen; false after the report.
-bool readMessageFile(FileLayer& files, const std::string& name, LabelJob& job,
+// Loads the message file; false after the report.
+bool loadMessageFile(FileLayer& files, const std::string& name, LabelJob& job,
                      std::ostream& errors) {
-  std::unique_ptr<TextFile> file = files.newTextFile();
-  file->bind(name);
-  int code = file->takeResult();
-  if (code == 0) {
-    file->openForReading();
-    code = file->takeResult();
-  }
-  if (code == 0) {
-    job.lines = readMessageLines(*file);
-    file->close();
-    code = file->takeResult();
-  }
+  const int code = readMessageFile(files, name, job.lines);
   if (code != 0) reportIoError(errors, name, code);
   return code == 0;
 }
@@ -121,7 +110,7 @@ PrintOutcome printSheet(Context& ctx, BatchParts& parts) {
 
 int print(BatchRequest& request, BatchParts& parts) {
   if (request.action == BatchAction::PrintLabels &&
-      !readMessageFile(parts.files, request.messageFile, request.job, parts.errors))
+      !loadMessageFile(parts.files, request.messageFile, request.job, parts.errors))
     return ExitFileError;
 
   OffScreenDevice device;

@@ -90,6 +90,18 @@ std::array<std::string, MessageLineCount> readMessageLines(TextFile& file) {
   return lines;
 }
 
+int readMessageFile(FileLayer& files, const std::string& name,
+                    std::array<std::string, MessageLineCount>& lines) {
+  std::unique_ptr<TextFile> file = files.newTextFile();
+  file->bind(name);
+  if (const int code = file->takeResult()) return code;
+  file->openForReading();
+  if (const int code = file->takeResult()) return code;
+  lines = readMessageLines(*file);
+  file->close();
+  return file->takeResult();
+}
+
 void loadMessages(Context& ctx) {
   LabelJob& job = ctx.job;
   const bool prompted = !job.skipPathPrompt;
@@ -100,14 +112,9 @@ void loadMessages(Context& ctx) {
   showProgress(ctx.console, "Loading ", job.fileName,
                prompted ? Colour::LightGreen : Colour::LightCyan);
 
-  std::unique_ptr<TextFile> file = ctx.files.newTextFile();
-  file->bind(job.fileName);
-  if (!stepSucceeded(ctx, *file)) return;
-  file->openForReading();
-  if (!stepSucceeded(ctx, *file)) return;
-  job.lines = readMessageLines(*file);
-  file->close();
-  if (!stepSucceeded(ctx, *file)) return;
+  const auto code = static_cast<uint8_t>(readMessageFile(ctx.files, job.fileName, job.lines));
+  job.lastStatus = code;
+  if (code != 0) return showIoErrorReport(ctx.console, code);
   finishOperation(ctx);
 }
 

@@ -21,4 +21,9 @@ void saveMessages(Context& ctx);
 // the file or a failed read ends the data, and every later line is empty.
 std::array<std::string, MessageLineCount> readMessageLines(TextFile& file);
 
+// The file steps of a load without prompt or screen: bind, open, read, close. Returns 0, or
+// the result code of the first failed step; lines are replaced once the file is open.
+int readMessageFile(FileLayer& files, const std::string& name,
+                    std::array<std::string, MessageLineCount>& lines);
+
 }  // namespace vt
