@@ -14,8 +14,6 @@ namespace {
 
 using Fault = CommandLineOptions::Fault;
 
-constexpr int ColumnSumMaximum = 10;
-
 std::string quoted(std::string_view text) {
   return "'" + printableText(text) + "'";
 }
@@ -120,7 +118,7 @@ std::string applySettings(const CommandLineOptions& options, LabelJob& job) {
   if (!columnsFit(job.columnCount, job.startColumn))
     return "--columns " + std::to_string(job.columnCount) + " and --start-column " +
            std::to_string(job.startColumn) + ": columns and starting column together are at most " +
-           std::to_string(ColumnSumMaximum) + ".";
+           std::to_string(MaximumColumnSum) + ".";
   return applyPrinter(options.printer, job);
 }
 

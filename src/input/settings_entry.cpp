@@ -11,7 +11,6 @@ namespace {
 constexpr int EntryColumn = 21;
 constexpr int PrinterRow = 9;
 constexpr int PrinterBracketColumn = 25;
-constexpr int MaximumColumnSum = 10;
 
 constexpr char MustEnterNumber[] = "You MUST enter a number.";
 constexpr char OnlyNumeric[] = "Use ONLY numeric characters.";

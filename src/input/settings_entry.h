@@ -16,7 +16,8 @@ enum class NumericSetting { ColumnCount, StartColumn, PrintAmount };
 
 // The message row text for a reader's status; empty for a taken entry.
 std::string_view entryMessage(NumericSetting setting, EntryStatus status);
-// Both column settings within 1 to 9 and together at most 10.
+constexpr int MaximumColumnSum = 10;
+// Both column settings within 1 to 9 and together at most MaximumColumnSum.
 bool columnsFit(int columnCount, int startColumn);
 bool amountFits(int32_t amount);
 
