@@ -25,6 +25,7 @@ struct termios originalModes;
 bool haveOriginalModes = false;
 char restoreBytes[256];
 size_t restoreLength = 0;
+sigset_t heldFrom;
 
 void writeAll(const char* bytes, size_t length) {
   while (length > 0) {
@@ -77,6 +78,8 @@ void onCrash(int signal) {
   std::raise(signal);
 }
 
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
 void installHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -102,7 +105,7 @@ void install() {
   haveOriginalModes = tcgetattr(STDIN_FILENO, &originalModes) == 0;
   if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
   // A signal ignored by whoever started the program (nohup) stays ignored.
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+  for (int signal : EndingSignals)
     if (!isIgnored(signal)) installHandler(signal, onEndingSignal);
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) installHandler(signal, onCrash);
   installHandler(SIGWINCH, onResize);
@@ -117,6 +120,17 @@ void activate(std::string_view bytes) {
 
 void deactivate() {
   active = 0;
+}
+
+void holdEndingSignals() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal : EndingSignals) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &heldFrom);
+}
+
+void releaseEndingSignals() {
+  sigprocmask(SIG_SETMASK, &heldFrom, nullptr);
 }
 
 void restoreModes() {

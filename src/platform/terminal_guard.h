@@ -13,6 +13,10 @@ void install();
 void activate(std::string_view restoreBytes);
 // The program has restored the terminal itself.
 void deactivate();
+// Ending signals wait between these two calls, so that none comes while the terminal is
+// changed and activate has not yet been told how to undo it.
+void holdEndingSignals();
+void releaseEndingSignals();
 void restoreModes();
 
 enum class Wake { Input, Timeout, Interrupted };
