@@ -34,21 +34,21 @@ void writeNumberRow(Console& console, const char* label, long value) {
   console.writeLine();
 }
 
+// A menu text with a second command key and its text beside it.
+void writeMenuLine(Console& console, const char* text, const char* key, const char* keyText) {
+  console.writeText(text);
+  console.setForeground(Colour::Yellow);
+  console.writeText(key);
+  console.setForeground(Colour::LightCyan);
+  console.writeText(keyText);
+  console.writeLine();
+}
+
 }  // namespace
 
 void writeMenuLines(Console& console) {
-  console.writeText("Test printer and align labels.   ");
-  console.setForeground(Colour::Yellow);
-  console.writeText("L. ");
-  console.setForeground(Colour::LightCyan);
-  console.writeText("Load messages.");
-  console.writeLine();
-  console.writeText("Print labels                     ");
-  console.setForeground(Colour::Yellow);
-  console.writeText("S. ");
-  console.setForeground(Colour::LightCyan);
-  console.writeText("Save messages.");
-  console.writeLine();
+  writeMenuLine(console, "Test printer and align labels.   ", "L. ", "Load messages.");
+  writeMenuLine(console, "Print labels                     ", "S. ", "Save messages.");
   console.writeText("Quit and exit to DOS");
   console.writeLine();
 }
