@@ -1,8 +1,17 @@
 #include "platform/file_errors.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace vt {
+
+bool directoryOfPathMissing(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  struct stat status {};
+  return ::stat(path.substr(0, slash).c_str(), &status) != 0 || !S_ISDIR(status.st_mode);
+}
 
 int fileResultCode(int error, bool directoryMissing) {
   switch (error) {

@@ -1,11 +1,11 @@
 // A file target: the printer output is appended to a file, in blocks of at most 64 KiB.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 
+#include "platform/file_errors.h"
 #include "platform/pipe_wait.h"
 #include "platform/printer_io.h"
 #include "platform/printer_targets.h"
@@ -13,13 +13,6 @@
 namespace vt {
 
 namespace {
-
-bool directoryMissing(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return false;
-  struct stat info {};
-  return stat(path.substr(0, slash).c_str(), &info) != 0;
-}
 
 class FilePrinter : public PrinterTarget {
  public:
@@ -32,7 +25,7 @@ class FilePrinter : public PrinterTarget {
   int open() override {
     // A FIFO without a reader fails with ENXIO instead of hanging.
     fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
-    if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryMissing(path_));
+    if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryOfPathMissing(path_));
     sigpipe_.emplace();
     return 0;
   }

@@ -42,14 +42,9 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool isDirectory(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // The file result code for a failed system call on path.
 int resultCode(int error, const std::string& path) {
-  return fileResultCode(error, error == ENOENT && !isDirectory(parentDirectory(path)));
+  return fileResultCode(error, error == ENOENT && directoryOfPathMissing(path));
 }
 
 mode_t currentUmask() {
