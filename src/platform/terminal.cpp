@@ -172,7 +172,8 @@ void CursesTerminal::passThrough(std::string_view bytes) {
 
 void CursesTerminal::enterFullScreen() {
   if (fullScreen_) return;
-  guard::holdEndingSignals();
+  // No signal may find the terminal changed before the guard knows how to undo it.
+  const guard::EndingSignalsHeld held;
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     std::fputs("vellotagger: cannot start the terminal\n", stderr);
     std::exit(1);
@@ -193,7 +194,6 @@ void CursesTerminal::enterFullScreen() {
                   terminfo::string("rmcup") + "\033[?1036r");
   // xterm: Alt sends Esc before the key instead of setting the eighth bit.
   writeAll(std::string("\033[?1036s\033[?1036h"));
-  guard::releaseEndingSignals();
 }
 
 void CursesTerminal::applyInputMode() {

@@ -25,7 +25,6 @@ struct termios originalModes;
 bool haveOriginalModes = false;
 char restoreBytes[256];
 size_t restoreLength = 0;
-sigset_t heldFrom;
 
 void writeAll(const char* bytes, size_t length) {
   while (length > 0) {
@@ -122,15 +121,15 @@ void deactivate() {
   active = 0;
 }
 
-void holdEndingSignals() {
+EndingSignalsHeld::EndingSignalsHeld() {
   sigset_t ending;
   sigemptyset(&ending);
   for (int signal : EndingSignals) sigaddset(&ending, signal);
-  sigprocmask(SIG_BLOCK, &ending, &heldFrom);
+  sigprocmask(SIG_BLOCK, &ending, &previous_);
 }
 
-void releaseEndingSignals() {
-  sigprocmask(SIG_SETMASK, &heldFrom, nullptr);
+EndingSignalsHeld::~EndingSignalsHeld() {
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void restoreModes() {

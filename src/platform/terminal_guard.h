@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <string_view>
 
 // Every way out of the program leaves the terminal usable: signals to end it, a crash, an
@@ -13,10 +15,18 @@ void install();
 void activate(std::string_view restoreBytes);
 // The program has restored the terminal itself.
 void deactivate();
-// Ending signals wait between these two calls, so that none comes while the terminal is
-// changed and activate has not yet been told how to undo it.
-void holdEndingSignals();
-void releaseEndingSignals();
+// While one lives, the signals that end the program wait, so that none cuts short a step
+// that must be finished or undone first.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 void restoreModes();
 
 enum class Wake { Input, Timeout, Interrupted };
