@@ -8,12 +8,14 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/file_errors.h"
 #include "platform/pipe_wait.h"
+#include "platform/terminal_guard.h"
 
 namespace vt {
 
@@ -179,6 +181,7 @@ class PosixTextFile : public TextFile {
     fd_ = -1;
     mode_ = Mode::Closed;
     replacing_ = false;
+    signalsHeld_.reset();
     writeBuffer_.clear();
   }
 
@@ -192,11 +195,16 @@ class PosixTextFile : public TextFile {
     // The rename would also replace a file the user may not write to.
     if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
       return fail(resultCode(errno, target));
+    // Until the temporary file is renamed or removed, a signal to end the program waits.
+    signalsHeld_.emplace();
     std::string pattern = parentDirectory(target) + "/." + baseName(target) + ".XXXXXX";
     std::vector<char> path(pattern.begin(), pattern.end());
     path.push_back('\0');
     fd_ = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd_ < 0) return fail(resultCode(errno, pattern));
+    if (fd_ < 0) {
+      signalsHeld_.reset();
+      return fail(resultCode(errno, pattern));
+    }
     temporary_ = path.data();
     target_ = target;
     replacing_ = true;
@@ -222,6 +230,7 @@ class PosixTextFile : public TextFile {
       fail(code);
     }
     replacing_ = false;
+    signalsHeld_.reset();
   }
 
   bool fillReadBuffer() {
@@ -258,6 +267,7 @@ class PosixTextFile : public TextFile {
   int fd_ = -1;
   Mode mode_ = Mode::Closed;
   bool replacing_ = false;
+  std::optional<guard::EndingSignalsHeld> signalsHeld_;
   std::string temporary_;
   std::string target_;
   std::array<char, 512> readBuffer_{};

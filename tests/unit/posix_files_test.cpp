@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +120,32 @@ TEST_F(PosixFilesTest, SaveReplacesTheFileAndLeavesNothingElse) {
   put("labels.txt", "an older and longer content\r\n");
   EXPECT_EQ(save(path("labels.txt"), "new\r\n"), 0);
   EXPECT_EQ(contents("labels.txt"), "new\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"labels.txt"});
+}
+
+volatile sig_atomic_t terminated = 0;
+
+// A signal to end the program waits until the replacement is in place, so it can neither
+// leave the temporary file behind nor cut the save short.
+TEST_F(PosixFilesTest, ASignalToEndWaitsUntilTheSaveIsDone) {
+  put("labels.txt", "old");
+  struct sigaction recorder {
+  }, previous{};
+  recorder.sa_handler = [](int) { terminated = 1; };
+  sigemptyset(&recorder.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &recorder, &previous), 0);
+  terminated = 0;
+  auto text = layer->newTextFile();
+  text->bind(path("labels.txt"));
+  text->create();
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  EXPECT_EQ(terminated, 0) << "arrived during the save";
+  text->write("new");
+  text->close();
+  EXPECT_EQ(terminated, 1) << "still held after the save";
+  EXPECT_EQ(text->takeResult(), 0);
+  ::sigaction(SIGTERM, &previous, nullptr);
+  EXPECT_EQ(contents("labels.txt"), "new");
   EXPECT_EQ(entries(), std::vector<std::string>{"labels.txt"});
 }
 
