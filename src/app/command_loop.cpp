@@ -9,19 +9,10 @@
 
 namespace vt {
 
-namespace {
-
-uint8_t upperCase(uint8_t character) {
-  return character >= 'a' && character <= 'z' ? static_cast<uint8_t>(character - 'a' + 'A')
-                                              : character;
-}
-
-}  // namespace
-
 Command commandFor(uint8_t character) {
   if (character >= '1' && character <= '9')
     return static_cast<Command>(static_cast<int>(Command::EditLine1) + (character - '1'));
-  switch (upperCase(character)) {
+  switch (upperCaseLetter(static_cast<char>(character))) {
     case 'L':
       return Command::LoadMessages;
     case 'S':

@@ -20,6 +20,11 @@ inline void storeText(std::string& target, std::string_view value, std::size_t c
   target.assign(value.substr(0, capacity));
 }
 
+// Only the letters a to z change; code page 437 has no case rules the program relies on.
+inline char upperCaseLetter(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // The one record of working state; every command reads and writes it in place.
 struct LabelJob {
   int16_t screenColumns = 0;

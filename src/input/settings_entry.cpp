@@ -124,8 +124,7 @@ NumericVerdict checkNumericEntry(NumericSetting setting, std::string_view entry,
 }
 
 void upperCaseLetters(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : text) c = upperCaseLetter(c);
 }
 
 std::optional<int16_t> printerPortOf(std::string_view name) {
