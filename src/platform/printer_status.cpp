@@ -105,16 +105,13 @@ int deviceErrorCode(int error) {
     case EPIPE:
     case ETIMEDOUT:
       return 160;
-    case ENOENT:
-      return 2;
+    case ENOENT:  // a device path names a file like any other
     case ENOTDIR:
-      return 3;
     case EMFILE:
     case ENFILE:
-      return 4;
     case EACCES:
     case EPERM:
-      return 5;
+      return fileResultCode(error, false);
     default:
       return 162;
   }
