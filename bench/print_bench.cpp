@@ -1,29 +1,18 @@
-// printLabels of the largest sheet (99999 rows of nine columns) through the real printer
-// targets, against writing the same bytes in large blocks.
+// The label sheet printing of the largest sheet (99999 rows of nine columns) through the real
+// printer targets, against writing the same bytes in large blocks.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "app/context.h"
-#include "platform/posix_files.h"
+#include "core/label_job.h"
 #include "platform/printer_targets.h"
 #include "printing/print_commands.h"
 
 namespace {
 
 constexpr int32_t Rows = 99999;
-
-class NoDisplay : public vt::ConsoleDevice {
- public:
-  vt::ScreenSize screenSize() override { return {80, 25}; }
-  void enterFullScreen() override {}
-  void passThrough(std::string_view) override {}
-  vt::KeyEvent waitKey(const vt::Console&) override { return {}; }
-  void bell() override {}
-  void setBreakCheck(bool) override {}
-};
 
 class OnePrinter : public vt::PrinterPorts {
  public:
@@ -61,18 +50,14 @@ void truncateOutput(const std::string& path) {
 
 void printLabelsTo(benchmark::State& state, std::unique_ptr<vt::PrinterTarget> target,
                    const std::string& path) {
-  NoDisplay display;
-  vt::Console console({80, 25}, display);
   OnePrinter printers(std::move(target));
-  auto files = vt::makeSystemFileLayer();
   vt::LabelJob job;
   fillJob(job);
-  vt::Context ctx{job, console, printers, *files};
   for (auto _ : state) {
     state.PauseTiming();
     truncateOutput(path);
     state.ResumeTiming();
-    vt::printLabels(ctx);
+    benchmark::DoNotOptimize(vt::sendLabelSheet(printers, job));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sheetRow(job).size()) * Rows);
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/console_device.h"
+#include "core/console_device.h"
 
 namespace vt::fuzz {
 
@@ -34,7 +34,7 @@ class FuzzInput {
   }
   std::string text(std::size_t most) {
     std::string taken;
-    const std::size_t length = number(0, static_cast<int>(most));
+    const auto length = static_cast<std::size_t>(number(0, static_cast<int>(most)));
     while (taken.size() < length && !empty()) taken.push_back(static_cast<char>(byte()));
     return taken;
   }

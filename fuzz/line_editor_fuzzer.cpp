@@ -78,8 +78,8 @@ void checkScreen(const Console& console, const Field& field, const std::string* 
       if (y != rowY || index < 0 || index >= field.limit) {
         FUZZ_CHECK(cell == Background);
       } else if (text && index < static_cast<int>(text->size())) {
-        FUZZ_CHECK(cell ==
-                   (Cell{static_cast<uint8_t>((*text)[index]), TextForeground, TextBackground}));
+        FUZZ_CHECK(cell == (Cell{static_cast<uint8_t>((*text)[static_cast<std::size_t>(index)]),
+                                 TextForeground, TextBackground}));
       } else if (text) {
         FUZZ_CHECK(cell == Background || cell == (Cell{' ', TextForeground, TextBackground}));
       }

@@ -47,15 +47,6 @@ ConvertedNumber expectedNumber(const std::string& text) {
   return {static_cast<int32_t>(value < low ? low : value > high ? high : value), true};
 }
 
-class NoPrinters : public vt::PrinterPorts {
- public:
-  vt::PrinterTarget* target(int) override { return nullptr; }
-};
-class NoFiles : public vt::FileLayer {
- public:
-  std::unique_ptr<vt::TextFile> newTextFile() override { return nullptr; }
-};
-
 bool fits16(int32_t value) {
   return value >= std::numeric_limits<int16_t>::min() &&
          value <= std::numeric_limits<int16_t>::max();
@@ -73,19 +64,16 @@ void checkReader(const uint8_t* data, std::size_t size, bool amount) {
   FUZZ_CHECK(entry.size() <= static_cast<std::size_t>(vt::NumericEntryWidth));
 
   vt::LabelJob job;
-  NoPrinters printers;
-  NoFiles files;
-  vt::Context ctx{job, console, printers, files};
   int32_t stored;
   int32_t maximum;
   const ConvertedNumber number = expectedNumber(entry);
   int32_t expectedStored = number.value;
   if (amount) {
-    vt::readAmountField(ctx, job.printAmount);
+    vt::readAmountField(console, job, job.printAmount);
     stored = job.printAmount;
     maximum = vt::AmountFieldMaximum;
   } else {
-    vt::readIntegerField(ctx, job.columnCount);
+    vt::readIntegerField(console, job, job.columnCount);
     stored = job.columnCount;
     maximum = vt::IntegerFieldMaximum;
     if (!fits16(expectedStored)) expectedStored = 0;  // never wraps into 1 to 9

@@ -3,10 +3,10 @@
 #include <iosfwd>
 
 #include "app/batch_options.h"
+#include "app/command_line.h"
 #include "app/progress_line.h"
-#include "platform/command_line.h"
-#include "platform/printer_port.h"
-#include "platform/text_file.h"
+#include "core/printer_port.h"
+#include "core/text_file.h"
 
 namespace vt {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/program.h"
+#include "core/version.h"
 #include "input/number_entry.h"
 #include "input/settings_entry.h"
 
@@ -99,8 +100,6 @@ std::string applyPrinter(const std::optional<std::string>& value, LabelJob& job)
   if (!port)
     return "--printer " + quoted(*value) + ": " + std::string(PrinterOutOfRangeMessage) + " " +
            std::string(PrinterHintMessage);
-  job.printerName = *value;
-  upperCaseLetters(job.printerName);
   job.printerPort = *port;
   return {};
 }
@@ -183,7 +182,7 @@ failed. See vellotagger(1).
 }
 
 std::string versionText() {
-  return std::string(ProgramName) + " " + VELLOTAGGER_VERSION + "\n";
+  return std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n";
 }
 
 }  // namespace vt

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/label_job.h"
-#include "platform/command_line.h"
+#include "app/command_line.h"
+#include "core/label_job.h"
 
 namespace vt {
 

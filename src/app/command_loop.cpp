@@ -5,6 +5,7 @@
 #include "input/prompts.h"
 #include "input/settings_entry.h"
 #include "printing/print_commands.h"
+#include "screen/console.h"
 #include "screen/fields.h"
 
 namespace vt {
@@ -32,9 +33,9 @@ void editLineCommand(Context& ctx, int number, LineEditor editor) {
   LabelJob& job = ctx.job;
   job.editLineNumber = static_cast<int16_t>(number);
   storeText(job.editBuffer, job.line(number), EditBufferWidth);
-  editor(ctx);
+  editor(ctx.console, job);
   storeText(job.line(number), job.editBuffer, MessageWidth);
-  refreshFields(ctx);
+  refreshFields(ctx.console, job);
 }
 
 void runCommand(Context& ctx, uint8_t character) {
@@ -48,16 +49,16 @@ void runCommand(Context& ctx, uint8_t character) {
                       editMessageLine);
       break;
     case Command::ColumnCount:
-      enterColumnCount(ctx);
+      enterColumnCount(ctx.console, ctx.job);
       break;
     case Command::StartColumn:
-      enterStartColumn(ctx);
+      enterStartColumn(ctx.console, ctx.job);
       break;
     case Command::PrintAmount:
-      enterPrintAmount(ctx);
+      enterPrintAmount(ctx.console, ctx.job);
       break;
     case Command::PrinterPort:
-      enterPrinterPort(ctx);
+      enterPrinterPort(ctx.console, ctx.job);
       break;
     case Command::LoadMessages:
       loadMessages(ctx);

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-#include "app/context.h"
+#include "core/context.h"
+#include "core/label_job.h"
+#include "screen/console.h"
 
 namespace vt {
 
@@ -30,7 +32,7 @@ enum class Command {
 // code, which is looked up like any character, so Page Down (81, "Q") quits.
 Command commandFor(uint8_t character);
 
-using LineEditor = void (*)(Context&);
+using LineEditor = void (*)(Console&, LabelJob&);
 // Edits message line `number` on a copy through `editor`; the first MessageWidth characters
 // of what it hands back become the line.
 void editLineCommand(Context& ctx, int number, LineEditor editor);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/command_line.h"
 #include "app/program.h"
-#include "platform/command_line.h"
 #include "platform/posix_files.h"
 #include "platform/system_printers.h"
 #include "platform/terminal.h"

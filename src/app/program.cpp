@@ -1,9 +1,11 @@
 #include "app/program.h"
 
 #include "app/command_loop.h"
+#include "core/version.h"
 #include "files/message_files.h"
 #include "input/keys.h"
 #include "screen/colours.h"
+#include "screen/console.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 
@@ -34,8 +36,7 @@ void initLabelJob(LabelJob& job, const std::string* firstArgument) {
   job.columnCount = 1;
   job.startColumn = 1;
   job.printAmount = 1;
-  job.printerName = "LPT1";
-  job.printerPort = 0;
+  job.printerPort = 0;  // LPT1
 }
 
 void showFarewell(Context& ctx) {
@@ -43,7 +44,8 @@ void showFarewell(Context& ctx) {
   console.setWindow(1, 1, ctx.job.screenColumns, ctx.job.screenRows);
   console.clearWindow();
   console.setForeground(Colour::LightCyan);
-  console.writeText("Thank You for using Vellotagger 1.31. Released 9-21-1990.");
+  console.writeText("Thank You for using Vellotagger " + std::string(ProgramRelease) +
+                    ". Released 9-21-1990.");
   console.writeLine();
   setCursorVisible(console, true);
   ctx.job.quitRequested = true;
@@ -52,10 +54,10 @@ void showFarewell(Context& ctx) {
 int runProgram(Context& ctx, const std::vector<std::string>& arguments) {
   if (!checkScreenSize(ctx)) return ExitScreenTooSmall;
   ctx.console.enterFullScreen();
-  drawMainScreen(ctx);
+  drawMainScreen(ctx.console, ctx.job.screenColumns);
   const std::string* firstArgument = arguments.empty() ? nullptr : &arguments.front();
   initLabelJob(ctx.job, firstArgument);
-  refreshFields(ctx);
+  refreshFields(ctx.console, ctx.job);
   if (firstArgument && !firstArgument->empty()) {
     ctx.job.skipPathPrompt = true;
     loadMessages(ctx);

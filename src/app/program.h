@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "core/context.h"
+#include "core/label_job.h"
 
 namespace vt {
 

@@ -7,6 +7,7 @@
 #include "input/prompts.h"
 #include "screen/colours.h"
 #include "screen/fields.h"
+#include "screen/status_area.h"
 
 namespace vt {
 
@@ -75,9 +76,15 @@ void showProgress(Console& console, std::string_view action, const std::string& 
   showStatusDetail(console, std::string(action) + name);
 }
 
-void finishOperation(Context& ctx) {
+Outcome finishOperation(Context& ctx) {
   clearStatus(ctx.console);
-  refreshFields(ctx);
+  refreshFields(ctx.console, ctx.job);
+  return {};
+}
+
+Outcome refuse(Console& console, std::string message) {
+  showStatus(console, message);
+  return Outcome::refused(std::move(message));
 }
 
 }  // namespace
@@ -102,40 +109,40 @@ int readMessageFile(FileLayer& files, const std::string& name,
   return file->takeResult();
 }
 
-void loadMessages(Context& ctx) {
+Outcome loadMessages(Context& ctx) {
   LabelJob& job = ctx.job;
   const bool prompted = !job.skipPathPrompt;
-  if (prompted) promptPathname(ctx);
+  if (prompted) promptPathname(ctx.console, job);
   job.skipPathPrompt = false;
-  if (job.fileName.empty()) return showStatus(ctx.console, "Can't load without a file name!");
+  if (job.fileName.empty()) return refuse(ctx.console, "Can't load without a file name!");
   // Green continues the prompt's typing colour; cyan is what the field display left.
   showProgress(ctx.console, "Loading ", job.fileName,
                prompted ? Colour::LightGreen : Colour::LightCyan);
 
   const auto code = static_cast<uint8_t>(readMessageFile(ctx.files, job.fileName, job.lines));
   job.lastStatus = code;
-  if (code != 0) return showIoErrorReport(ctx.console, code);
-  finishOperation(ctx);
+  if (code != 0) return reportResult(ctx.console, code);
+  return finishOperation(ctx);
 }
 
-void saveMessages(Context& ctx) {
+Outcome saveMessages(Context& ctx) {
   LabelJob& job = ctx.job;
-  promptPathname(ctx);
-  if (job.fileName.empty()) return showStatus(ctx.console, "Can't save without a filename!");
+  promptPathname(ctx.console, job);
+  if (job.fileName.empty()) return refuse(ctx.console, "Can't save without a filename!");
   showProgress(ctx.console, "Saving ", job.fileName, Colour::LightGreen);
 
   std::unique_ptr<TextFile> file = ctx.files.newTextFile();
   file->bind(job.fileName);
-  if (!stepSucceeded(ctx, *file)) return;
+  if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
   file->create();
-  if (!stepSucceeded(ctx, *file)) return;
+  if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
   for (const std::string& line : job.lines) {
     file->write(line);
     file->write(LineEnd);
   }
   file->close();
-  if (!stepSucceeded(ctx, *file)) return;
-  finishOperation(ctx);
+  if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
+  return finishOperation(ctx);
 }
 
 }  // namespace vt

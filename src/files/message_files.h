@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <string>
 
-#include "app/context.h"
+#include "core/context.h"
+#include "core/outcome.h"
+#include "core/text_file.h"
 
 namespace vt {
 
@@ -13,8 +15,9 @@ namespace vt {
 // has at most 180 bytes.
 constexpr std::size_t MaxMessageFileBytes = 64 * 1024;
 
-void loadMessages(Context& ctx);
-void saveMessages(Context& ctx);
+// The commands "L" and "S": ask for the name, then load or save, shown on the status rows.
+Outcome loadMessages(Context& ctx);
+Outcome saveMessages(Context& ctx);
 
 // Reads the five message lines from an open file: at most MessageWidth bytes of each line;
 // a carriage return ends a line, with one line feed directly after it; byte 26, the end of

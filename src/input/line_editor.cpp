@@ -27,7 +27,8 @@ struct LineEdit {
   int length() const { return static_cast<int>(workText.size()); }
   // Position L + 1 counts as a non-blank; the word walks give the same result either way.
   bool blankAt(int position) const {
-    return position >= 1 && position <= length() && workText[position - 1] == Blank;
+    return position >= 1 && position <= length() &&
+           workText[static_cast<std::size_t>(position - 1)] == Blank;
   }
   bool nonBlankAt(int position) const { return !blankAt(position); }
 

@@ -70,16 +70,16 @@ JudgedEntry judgeAmountEntry(std::string_view entry) {
   return {number.value, entryStatus(entry, number.isNumber, number.value, AmountFieldMaximum)};
 }
 
-void readIntegerField(Context& ctx, int16_t& field) {
-  JudgedEntry judged = judgeIntegerEntry(ctx.console.readLine(NumericEntryWidth));
+void readIntegerField(Console& console, LabelJob& job, int16_t& field) {
+  JudgedEntry judged = judgeIntegerEntry(console.readLine(NumericEntryWidth));
   field = static_cast<int16_t>(judged.value);
-  ctx.job.lastStatus = judged.status;
+  job.lastStatus = judged.status;
 }
 
-void readAmountField(Context& ctx, int32_t& field) {
-  JudgedEntry judged = judgeAmountEntry(ctx.console.readLine(NumericEntryWidth));
+void readAmountField(Console& console, LabelJob& job, int32_t& field) {
+  JudgedEntry judged = judgeAmountEntry(console.readLine(NumericEntryWidth));
   field = judged.value;
-  ctx.job.lastStatus = judged.status;
+  job.lastStatus = judged.status;
 }
 
 }  // namespace vt

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/context.h"
+#include "core/label_job.h"
+#include "screen/console.h"
 
 namespace vt {
 
@@ -41,7 +42,7 @@ JudgedEntry judgeIntegerEntry(std::string_view entry);
 JudgedEntry judgeAmountEntry(std::string_view entry);
 
 // Read up to five characters at the cursor into the field and set lastStatus.
-void readIntegerField(Context& ctx, int16_t& field);
-void readAmountField(Context& ctx, int32_t& field);
+void readIntegerField(Console& console, LabelJob& job, int16_t& field);
+void readAmountField(Console& console, LabelJob& job, int32_t& field);
 
 }  // namespace vt

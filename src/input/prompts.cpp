@@ -6,6 +6,7 @@
 #include "input/line_editor.h"
 #include "screen/colours.h"
 #include "screen/fields.h"
+#include "screen/status_area.h"
 
 namespace vt {
 
@@ -31,17 +32,14 @@ std::string pathnamePrompt() {
 
 }  // namespace
 
-void editMessageLine(Context& ctx) {
-  Console& console = ctx.console;
-  console.moveCursor(MessageFieldColumn, ctx.job.editLineNumber);
-  editInEditingColours(console, ctx.job.editBuffer, static_cast<int>(MessageWidth), true);
+void editMessageLine(Console& console, LabelJob& job) {
+  console.moveCursor(MessageFieldColumn, job.editLineNumber);
+  editInEditingColours(console, job.editBuffer, static_cast<int>(MessageWidth), true);
   console.setBackground(Colour::Black);
-  refreshFields(ctx);
+  refreshFields(console, job);
 }
 
-void promptPathname(Context& ctx) {
-  Console& console = ctx.console;
-  LabelJob& job = ctx.job;
+void promptPathname(Console& console, LabelJob& job) {
   storeText(job.editBuffer, job.fileName, EditBufferWidth);
   showStatus(console, pathnamePrompt());
   console.moveCursor(PathnameFieldColumn, StatusRow);

@@ -3,6 +3,7 @@
 #include "input/keys.h"
 #include "screen/colours.h"
 #include "screen/fields.h"
+#include "screen/status_area.h"
 
 namespace vt {
 
@@ -42,16 +43,16 @@ bool settingAccepted(NumericSetting setting, const LabelJob& job) {
   return columnsFit(job.columnCount, job.startColumn);
 }
 
-void readSetting(Context& ctx, NumericSetting setting) {
+void readSetting(Console& console, LabelJob& job, NumericSetting setting) {
   switch (setting) {
     case NumericSetting::ColumnCount:
-      readIntegerField(ctx, ctx.job.columnCount);
+      readIntegerField(console, job, job.columnCount);
       break;
     case NumericSetting::StartColumn:
-      readIntegerField(ctx, ctx.job.startColumn);
+      readIntegerField(console, job, job.startColumn);
       break;
     case NumericSetting::PrintAmount:
-      readAmountField(ctx, ctx.job.printAmount);
+      readAmountField(console, job, job.printAmount);
       break;
   }
 }
@@ -67,20 +68,17 @@ void drawEntryArea(Console& console, int row, int bracketColumn) {
   console.moveCursor(EntryColumn, row);
 }
 
-void enterNumericSetting(Context& ctx, const NumericEntry& entry) {
-  Console& console = ctx.console;
+void enterNumericSetting(Console& console, LabelJob& job, const NumericEntry& entry) {
   setCursorVisible(console, true);
   do {
     drawEntryArea(console, entry.row, entry.bracketColumn);
-    readSetting(ctx, entry.setting);
-    std::string_view message = entryMessage(entry.setting, ctx.job.lastStatus);
+    readSetting(console, job, entry.setting);
+    std::string_view message = entryMessage(entry.setting, job.lastStatus);
     if (!message.empty()) showStatus(console, message);
-  } while (!settingAccepted(entry.setting, ctx.job));
-  // Only the message row: a detail such as an earlier file error stays.
-  console.moveCursor(StatusColumn, StatusRow);
-  console.clearToLineEnd();
+  } while (!settingAccepted(entry.setting, job));
+  clearStatusMessage(console);
   setCursorVisible(console, false);
-  refreshFields(ctx);
+  refreshFields(console, job);
 }
 
 }  // namespace
@@ -123,41 +121,27 @@ NumericVerdict checkNumericEntry(NumericSetting setting, std::string_view entry,
           settingAccepted(setting, after)};
 }
 
-void upperCaseLetters(std::string& text) {
-  for (char& c : text) c = upperCaseLetter(c);
+void enterColumnCount(Console& console, LabelJob& job) {
+  enterNumericSetting(console, job, ColumnCountEntry);
+}
+void enterStartColumn(Console& console, LabelJob& job) {
+  enterNumericSetting(console, job, StartColumnEntry);
+}
+void enterPrintAmount(Console& console, LabelJob& job) {
+  enterNumericSetting(console, job, PrintAmountEntry);
 }
 
-std::optional<int16_t> printerPortOf(std::string_view name) {
-  std::string upper(name);
-  upperCaseLetters(upper);
-  for (int16_t port = 0; port < 3; ++port)
-    if (upper == "LPT" + std::to_string(port + 1)) return port;
-  return std::nullopt;
-}
-
-void enterColumnCount(Context& ctx) {
-  enterNumericSetting(ctx, ColumnCountEntry);
-}
-void enterStartColumn(Context& ctx) {
-  enterNumericSetting(ctx, StartColumnEntry);
-}
-void enterPrintAmount(Context& ctx) {
-  enterNumericSetting(ctx, PrintAmountEntry);
-}
-
-void enterPrinterPort(Context& ctx) {
-  Console& console = ctx.console;
-  LabelJob& job = ctx.job;
+// The typed name is judged as typed, upper-cased; only an accepted one changes the printer.
+void enterPrinterPort(Console& console, LabelJob& job) {
   for (;;) {
     drawEntryArea(console, PrinterRow, PrinterBracketColumn);
     setCursorVisible(console, true);
-    storeText(job.printerName, console.readLine(PrinterNameWidth), PrinterNameWidth);
+    const std::string typed = console.readLine(PrinterNameWidth);
     setCursorVisible(console, false);
-    upperCaseLetters(job.printerName);
-    if (std::optional<int16_t> port = printerPortOf(job.printerName)) {
+    if (std::optional<int16_t> port = printerPortOf(typed)) {
       job.printerPort = *port;
       clearStatus(console);
-      refreshFields(ctx);
+      refreshFields(console, job);
       return;
     }
     showStatus(console, PrinterOutOfRangeMessage);

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "core/label_job.h"
 #include "input/number_entry.h"
+#include "screen/console.h"
 
 namespace vt {
 
@@ -36,15 +37,10 @@ NumericVerdict checkNumericEntry(NumericSetting setting, std::string_view entry,
 constexpr std::string_view PrinterOutOfRangeMessage = "Your input is out of RANGE.";
 constexpr std::string_view PrinterHintMessage = "You must input either LPT1, LPT2, or LPT3.";
 
-// Only a to z change; other bytes, code page 437 letters included, stay as they are.
-void upperCaseLetters(std::string& text);
-// The port 0 to 2 of "LPT1" to "LPT3" in any letter case; nothing for any other name.
-std::optional<int16_t> printerPortOf(std::string_view name);
-
 // Each asks on its own field row until the value is acceptable, then redraws the fields.
-void enterColumnCount(Context& ctx);
-void enterStartColumn(Context& ctx);
-void enterPrintAmount(Context& ctx);
-void enterPrinterPort(Context& ctx);
+void enterColumnCount(Console& console, LabelJob& job);
+void enterStartColumn(Console& console, LabelJob& job);
+void enterPrintAmount(Console& console, LabelJob& job);
+void enterPrinterPort(Console& console, LabelJob& job);
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/result_codes.h"
 #include "platform/printer_io.h"
 #include "platform/printer_targets.h"
 
@@ -12,7 +13,6 @@ namespace vt {
 namespace {
 
 constexpr uint8_t UnreachableStatus = PrinterStatus::IoError;
-constexpr int GeneralFailure = 162;
 constexpr int ConnectTimeoutMs = 30000;
 
 struct DestFree {
@@ -67,16 +67,16 @@ class CupsPrinter : public PrinterTarget {
 
   int open() override {
     const DestPtr dest = findDest(queue_);
-    if (!dest) return GeneralFailure;
+    if (!dest) return Result::GeneralFailure;
     name_ = dest->name;
     sigpipe_.emplace();
     http_ = connectToServer();
-    if (!http_) return GeneralFailure;
+    if (!http_) return Result::GeneralFailure;
     jobId_ = cupsCreateJob(http_, name_.c_str(), "Vellotagger labels", 0, nullptr);
-    if (jobId_ == 0) return GeneralFailure;
+    if (jobId_ == 0) return Result::GeneralFailure;
     const http_status_t started =
         cupsStartDocument(http_, name_.c_str(), jobId_, "labels", CUPS_FORMAT_RAW, 1);
-    return started == HTTP_STATUS_CONTINUE ? 0 : GeneralFailure;
+    return started == HTTP_STATUS_CONTINUE ? 0 : Result::GeneralFailure;
   }
 
   int write(std::string_view bytes) override { return buffer_.add(bytes); }
@@ -84,7 +84,7 @@ class CupsPrinter : public PrinterTarget {
   int close() override {
     if (int result = buffer_.flush()) return result;
     if (cupsFinishDocument(http_, name_.c_str()) > IPP_STATUS_OK_CONFLICTING) {
-      return GeneralFailure;
+      return Result::GeneralFailure;
     }
     jobId_ = 0;
     release();
@@ -102,7 +102,7 @@ class CupsPrinter : public PrinterTarget {
  private:
   int sendBlock(std::string_view block) {
     const http_status_t status = cupsWriteRequestData(http_, block.data(), block.size());
-    return status == HTTP_STATUS_CONTINUE ? 0 : GeneralFailure;
+    return status == HTTP_STATUS_CONTINUE ? 0 : Result::GeneralFailure;
   }
   void disconnect() {
     if (http_) httpClose(http_);

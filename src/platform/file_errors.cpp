@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "core/result_codes.h"
+
 namespace vt {
 
 bool directoryOfPathMissing(const std::string& path) {
@@ -16,33 +18,33 @@ bool directoryOfPathMissing(const std::string& path) {
 int fileResultCode(int error, bool directoryMissing) {
   switch (error) {
     case ENOENT:
-      return directoryMissing ? 3 : 2;
+      return directoryMissing ? Result::PathNotFound : Result::FileNotFound;
     case ENOTDIR:
     case ELOOP:
     case ENAMETOOLONG:
-      return 3;
+      return Result::PathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return Result::TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ETXTBSY:
-      return 5;
+      return Result::AccessDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 101;
+      return Result::DiskFull;
     case EROFS:
-      return 150;
+      return Result::WriteProtected;
     case ENXIO:  // a FIFO without a reader, a device that is not there
     case ENODEV:
-      return 152;
+      return Result::NotReady;
     case EPIPE:      // the reader of a FIFO went away
     case ETIMEDOUT:  // or stopped reading
-      return 160;
+      return Result::WriteFault;
     default:  // EIO and whatever else the system reports
-      return 162;
+      return Result::GeneralFailure;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/pipe_wait.h"
 #include "platform/printer_io.h"
 #include "platform/printer_targets.h"
+#include "platform/write_all.h"
 
 namespace vt {
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/scan_codes.h"
 #include "platform/cp437.h"
 
 namespace vt {
@@ -35,9 +36,14 @@ Modifiers decodeModifiers(int m) {
 struct NavigationKey {
   uint8_t plain, ctrl, alt;
 };
-constexpr NavigationKey Home{71, 119, 151}, Up{72, 141, 152}, PageUp{73, 132, 153},
-    Left{75, 115, 155}, Right{77, 116, 157}, End{79, 117, 159}, Down{80, 145, 160},
-    PageDown{81, 118, 161}, Insert{82, 146, 162}, Delete{83, 147, 163};
+namespace Sc = ScanCode;
+constexpr NavigationKey Home{Sc::Home, Sc::CtrlHome, Sc::AltHome},
+    Up{Sc::Up, Sc::CtrlUp, Sc::AltUp}, PageUp{Sc::PageUp, Sc::CtrlPageUp, Sc::AltPageUp},
+    Left{Sc::Left, Sc::CtrlLeft, Sc::AltLeft}, Right{Sc::Right, Sc::CtrlRight, Sc::AltRight},
+    End{Sc::End, Sc::CtrlEnd, Sc::AltEnd}, Down{Sc::Down, Sc::CtrlDown, Sc::AltDown},
+    PageDown{Sc::PageDown, Sc::CtrlPageDown, Sc::AltPageDown},
+    Insert{Sc::Insert, Sc::CtrlInsert, Sc::AltInsert},
+    Delete{Sc::Delete, Sc::CtrlDelete, Sc::AltDelete};
 
 KeyEvent navigation(const NavigationKey& key, Modifiers m) {
   return scan(m.alt ? key.alt : m.ctrl ? key.ctrl : key.plain);
@@ -46,10 +52,10 @@ KeyEvent navigation(const NavigationKey& key, Modifiers m) {
 // F1 to F12 with Shift, Ctrl or Alt; precedence Alt, Ctrl, Shift as on the PC.
 KeyEvent functionKey(int number, Modifiers m) {
   if (number <= 10) {
-    const int base = m.alt ? 104 : m.ctrl ? 94 : m.shift ? 84 : 59;
+    const int base = m.alt ? Sc::AltF1 : m.ctrl ? Sc::CtrlF1 : m.shift ? Sc::ShiftF1 : Sc::F1;
     return scan(base + number - 1);
   }
-  const int base = m.alt ? 139 : m.ctrl ? 137 : m.shift ? 135 : 133;
+  const int base = m.alt ? Sc::AltF11 : m.ctrl ? Sc::CtrlF11 : m.shift ? Sc::ShiftF11 : Sc::F11;
   return scan(base + number - 11);
 }
 
@@ -77,7 +83,7 @@ constexpr LetterKey LetterKeys[] = {
 };
 
 std::optional<KeyEvent> letterKey(char32_t final, Modifiers m) {
-  if (final == 'Z') return scan(15);  // Shift+Tab
+  if (final == 'Z') return scan(Sc::ShiftTab);
   for (const LetterKey& entry : LetterKeys)
     if (static_cast<char32_t>(entry.final) == final) return namedKey(entry.key, m);
   return std::nullopt;
@@ -139,10 +145,10 @@ struct KeyRow {
   int firstScanCode;
 };
 constexpr KeyRow KeyRows[] = {
-    {"1234567890-=", "!@#$%^&*()_+", 120},
-    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
-    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
+    {"1234567890-=", "!@#$%^&*()_+", Sc::Alt1},
+    {"qwertyuiop[]", "QWERTYUIOP{}", Sc::AltQ},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", Sc::AltA},
+    {"\\zxcvbnm,./", "|ZXCVBNM<>?", Sc::AltBackslash},
 };
 
 std::optional<KeyEvent> altKey(char32_t c) {
@@ -158,12 +164,12 @@ std::optional<KeyEvent> altKey(char32_t c) {
       return character(' ');
     case DeleteCharacter:
     case '\b':
-      return scan(14);  // Alt+Backspace
+      return scan(Sc::AltBackspace);
     case '\r':
     case '\n':
-      return scan(28);  // Alt+Enter
+      return scan(Sc::AltEnter);
     case '\t':
-      return scan(165);  // Alt+Tab
+      return scan(Sc::AltTab);
     default:
       return std::nullopt;
   }
@@ -223,7 +229,7 @@ void KeyDecoder::ground(char32_t unit, DecodedKeys& out) {
   } else if (unit == '\n' || unit == '\r') {
     out.push(character('\r'));
   } else if (unit == 0) {
-    out.push(scan(3));  // Ctrl+2 on the PC
+    out.push(scan(Sc::CtrlTwo));  // Ctrl+2 on the PC
   } else if (unit < 0x80) {
     out.push(character(unit));
   } else if (std::optional<uint8_t> code = unicodeToCp437(unit)) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/console_device.h"
+#include "core/console_device.h"
 
 namespace vt {
 

@@ -8,6 +8,18 @@
 
 namespace vt {
 
+namespace {
+int stallLimit = DefaultStallMilliseconds;
+}  // namespace
+
+int stallMilliseconds() {
+  return stallLimit;
+}
+
+void setStallMilliseconds(int milliseconds) {
+  stallLimit = milliseconds;
+}
+
 bool isPipeOrSocket(int fd) {
   struct stat status {};
   return ::fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
@@ -24,7 +36,7 @@ bool waitForPipe(int fd, bool forWriting) {
     fd, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0
   };
   int ready;
-  do ready = ::poll(&watched, 1, PipeStallMilliseconds);
+  do ready = ::poll(&watched, 1, stallLimit);
   while (ready < 0 && errno == EINTR);
   // An error or hang-up is ready too: the read or write that follows reports it.
   return ready > 0;

@@ -13,22 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/result_codes.h"
 #include "platform/file_errors.h"
 #include "platform/pipe_wait.h"
 #include "platform/terminal_guard.h"
+#include "platform/write_all.h"
 
 namespace vt {
 
 namespace {
-
-// File result codes this layer produces.
-constexpr int PathNotFound = 3;
-constexpr int AccessDenied = 5;
-constexpr int NotAssigned = 102;
-constexpr int NotOpen = 103;
-constexpr int NotOpenForReading = 104;
-constexpr int NotOpenForWriting = 105;
-constexpr int NotReady = 152;
 
 constexpr std::size_t WriteBufferSize = 4096;
 constexpr int MaxSymbolicLinks = 40;
@@ -80,7 +73,7 @@ int resolveTarget(const std::string& name, std::string& target) {
     const std::string destination(link.data(), static_cast<std::size_t>(length));
     path = destination.starts_with('/') ? destination : parentDirectory(path) + "/" + destination;
   }
-  return PathNotFound;
+  return Result::PathNotFound;
 }
 
 int syncDirectory(const std::string& directory) {
@@ -113,7 +106,7 @@ class PosixTextFile : public TextFile {
     struct stat status {};
     if (::fstat(fd_, &status) != 0 || S_ISDIR(status.st_mode)) {
       abandon();
-      return fail(AccessDenied);
+      return fail(Result::AccessDenied);
     }
     mode_ = Mode::Reading;
     readPosition_ = readLength_ = 0;
@@ -128,7 +121,7 @@ class PosixTextFile : public TextFile {
     const bool exists = ::stat(target.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) return fail(resultCode(errno, target));
     if ((exists && S_ISDIR(status.st_mode)) || (!exists && target.ends_with('/')))
-      return fail(AccessDenied);
+      return fail(Result::AccessDenied);
     if (exists && !S_ISREG(status.st_mode)) return createInPlace(target);
     createReplacement(target, exists ? &status : nullptr);
   }
@@ -136,7 +129,7 @@ class PosixTextFile : public TextFile {
   int readByte() override {
     if (result_ != 0) return -1;
     if (mode_ != Mode::Reading) {
-      fail(mode_ == Mode::Writing ? NotOpenForReading : NotOpen);
+      fail(mode_ == Mode::Writing ? Result::NotOpenForReading : Result::NotOpen);
       return -1;
     }
     if (readPosition_ == readLength_ && (atEnd_ || !fillReadBuffer())) return -1;
@@ -145,13 +138,14 @@ class PosixTextFile : public TextFile {
 
   void write(std::string_view bytes) override {
     if (result_ != 0) return;
-    if (mode_ != Mode::Writing) return fail(mode_ == Mode::Reading ? NotOpenForWriting : NotOpen);
+    if (mode_ != Mode::Writing)
+      return fail(mode_ == Mode::Reading ? Result::NotOpenForWriting : Result::NotOpen);
     writeBuffer_.append(bytes);
     if (writeBuffer_.size() >= WriteBufferSize) flush();
   }
 
   void close() override {
-    if (mode_ == Mode::Closed) return fail(NotOpen);
+    if (mode_ == Mode::Closed) return fail(Result::NotOpen);
     if (mode_ == Mode::Writing && result_ == 0) flush();
     if (replacing_ && result_ == 0 && ::fsync(fd_) != 0) fail(resultCode(errno, temporary_));
     const int closed = ::close(fd_);
@@ -170,7 +164,7 @@ class PosixTextFile : public TextFile {
   // Every open and create starts from a closed file bound to a name.
   bool startStep() {
     abandon();
-    if (!bound_) fail(NotAssigned);
+    if (!bound_) fail(Result::NotAssigned);
     return bound_;
   }
 
@@ -237,7 +231,7 @@ class PosixTextFile : public TextFile {
     ssize_t count;
     do count = ::read(fd_, readBuffer_.data(), readBuffer_.size());
     while (count < 0 && (errno == EINTR || partnerReady(fd_, false)));
-    if (count < 0) fail(errno == EAGAIN ? NotReady : resultCode(errno, name_));
+    if (count < 0) fail(errno == EAGAIN ? Result::NotReady : resultCode(errno, name_));
     readPosition_ = 0;
     readLength_ = count > 0 ? static_cast<std::size_t>(count) : 0;
     // A terminal or a FIFO would wait again after its end: it is read no further.
@@ -246,16 +240,8 @@ class PosixTextFile : public TextFile {
   }
 
   void flush() {
-    std::string_view rest = writeBuffer_;
-    while (!rest.empty()) {
-      const ssize_t count = ::write(fd_, rest.data(), rest.size());
-      if (count < 0 && (errno == EINTR || partnerReady(fd_, true))) continue;
-      if (count < 0) {
-        fail(errno == EAGAIN ? NotReady : resultCode(errno, name_));
-        break;
-      }
-      rest.remove_prefix(static_cast<std::size_t>(count));
-    }
+    const int error = writeAll(fd_, writeBuffer_);
+    if (error) fail(error == ETIMEDOUT ? Result::NotReady : resultCode(error, name_));
     writeBuffer_.clear();
   }
 

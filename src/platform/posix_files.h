@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/text_file.h"
+#include "core/text_file.h"
 
 namespace vt {
 

@@ -1,28 +1,8 @@
 #include "platform/printer_io.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-
-#include "platform/pipe_wait.h"
 
 namespace vt {
-
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN) return errno;
-      if (!waitForPipe(fd, true)) return ETIMEDOUT;  // the reader stopped reading
-      continue;
-    }
-    if (written == 0) return EIO;  // a device that takes nothing would be asked for ever
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
 
 int BlockBuffer::add(std::string_view bytes) {
   while (!bytes.empty()) {

@@ -13,10 +13,6 @@ namespace vt {
 // Blocks of at most this size leave a file target or a CUPS job at once.
 constexpr std::size_t PrinterBlockSize = 64 * 1024;
 
-// Writes all bytes, going on after a partial write or a signal; returns 0 or the errno.
-// A pipe that takes nothing for PipeStallMilliseconds gives ETIMEDOUT.
-int writeAll(int fd, std::string_view bytes);
-
 // While a printer is open a reader that goes away gives EPIPE instead of ending the program.
 class SigpipeIgnored {
  public:

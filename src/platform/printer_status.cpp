@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <string>
 
+#include "core/result_codes.h"
 #include "platform/file_errors.h"
 #include "platform/printer_targets.h"
 
@@ -99,12 +100,12 @@ uint8_t cupsStatusToPc(std::string_view state, std::string_view reasons,
 int deviceErrorCode(int error) {
   switch (error) {
     case ENOSPC:
-      return 159;  // the printer drivers' "out of paper"
+      return Result::OutOfPaper;  // the printer drivers' "out of paper"
     case EIO:
     case EAGAIN:
     case EPIPE:
     case ETIMEDOUT:
-      return 160;
+      return Result::WriteFault;
     case ENOENT:  // a device path names a file like any other
     case ENOTDIR:
     case EMFILE:
@@ -113,13 +114,13 @@ int deviceErrorCode(int error) {
     case EPERM:
       return fileResultCode(error, false);
     default:
-      return 162;
+      return Result::GeneralFailure;
   }
 }
 
 int fileErrorCode(int error, bool directoryMissing) {
   // A printer that is not there is a general failure, not a drive that is not ready.
-  if (error == ENXIO || error == ENODEV) return 162;
+  if (error == ENXIO || error == ENODEV) return Result::GeneralFailure;
   return fileResultCode(error, directoryMissing);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printer_port.h"
+#include "core/printer_port.h"
 
 namespace vt {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/printer_port.h"
+#include "core/printer_port.h"
 
 namespace vt {
 

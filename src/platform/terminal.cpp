@@ -18,18 +18,15 @@
 #include "platform/key_decoder.h"
 #include "platform/terminal_guard.h"
 #include "platform/terminfo.h"
+#include "platform/write_all.h"
 
 namespace vt {
 
 namespace {
 
-void writeAll(const std::string& bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+// A terminal that takes nothing has gone away; the next read ends the program.
+void writeToTerminal(std::string_view bytes) {
+  writeAll(STDOUT_FILENO, bytes);
 }
 
 Millis now() {
@@ -167,7 +164,7 @@ void CursesTerminal::passThrough(std::string_view bytes) {
     else
       out += narrowCharacter(code);
   }
-  writeAll(out);
+  writeToTerminal(out);
 }
 
 void CursesTerminal::enterFullScreen() {
@@ -193,7 +190,7 @@ void CursesTerminal::enterFullScreen() {
   guard::activate(controls_.defaultCursor + controls_.plain + controls_.showCursor +
                   terminfo::string("rmcup") + "\033[?1036r");
   // xterm: Alt sends Esc before the key instead of setting the eighth bit.
-  writeAll(std::string("\033[?1036s\033[?1036h"));
+  writeToTerminal("\033[?1036s\033[?1036h");
 }
 
 void CursesTerminal::applyInputMode() {
@@ -333,7 +330,7 @@ void CursesTerminal::show(const Console& console) {
     }
   }
   showCursor(out, console);
-  writeAll(out);
+  writeToTerminal(out);
 }
 
 // The cursor shape stays while the cursor is hidden, so the underline is sent once.
@@ -351,7 +348,7 @@ void CursesTerminal::showCursor(std::string& out, const Console& console) {
 void CursesTerminal::homeForCurses() {
   std::string out = controls_.plain;
   if (pen_.lineSet != 0) out += controls_.lineSetOff;
-  writeAll(out + terminfo::withNumbers(controls_.moveTo, 0, 0));
+  writeToTerminal(out + terminfo::withNumbers(controls_.moveTo, 0, 0));
   pen_ = Pen{};
 }
 
@@ -435,17 +432,17 @@ void CursesTerminal::bell() {
   if (fullScreen_)
     beep();
   else
-    writeAll(std::string("\a"));
+    writeToTerminal("\a");
 }
 
 void CursesTerminal::restore() {
   if (!fullScreen_) return;
   fullScreen_ = false;
   homeForCurses();
-  writeAll(controls_.defaultCursor);
+  writeToTerminal(controls_.defaultCursor);
   curs_set(1);
   endwin();
-  writeAll(std::string("\033[?1036r"));
+  writeToTerminal("\033[?1036r");
   guard::restoreModes();
   guard::deactivate();
 }
@@ -484,7 +481,7 @@ void CursesTerminal::writeFarewell(const Console& console) {
   const int cursorRow = console.screenCursorY();
   for (int y = 1; y < cursorRow; ++y) out += text(console, y, console.columns()) + "\r\n";
   out += text(console, cursorRow, console.screenCursorX() - 1) + controls_.plain;
-  writeAll(out);
+  writeToTerminal(out);
 }
 
 void CursesTerminal::finish(const Console& console) {
@@ -494,6 +491,10 @@ void CursesTerminal::finish(const Console& console) {
 }
 
 }  // namespace
+
+bool standardErrorIsTerminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
 
 std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

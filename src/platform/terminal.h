@@ -7,6 +7,9 @@
 
 namespace vt {
 
+// Whether a progress line may be drawn: standard error is a terminal.
+bool standardErrorIsTerminal();
+
 // The real terminal behind the Console.
 class Terminal : public ConsoleDevice {
  public:

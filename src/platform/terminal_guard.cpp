@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/write_all.h"
+
 namespace vt::guard {
 
 namespace {
@@ -26,22 +28,12 @@ bool haveOriginalModes = false;
 char restoreBytes[256];
 size_t restoreLength = 0;
 
-void writeAll(const char* bytes, size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(STDOUT_FILENO, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 // Async-signal-safe: only tcsetattr and write.
 void emergencyRestore() {
   if (!active) return;
   active = 0;
   if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
-  writeAll(restoreBytes, restoreLength);
+  writeAll(STDOUT_FILENO, std::string_view(restoreBytes, restoreLength));
 }
 
 void wake() {

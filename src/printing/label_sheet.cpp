@@ -4,6 +4,7 @@
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "printing/printer_output.h"
+#include "screen/status_area.h"
 
 namespace vt {
 
@@ -44,21 +45,22 @@ bool printRow(PrinterFile& output, const std::array<std::string, MessageLineCoun
 
 }  // namespace
 
-PrintOutcome printLabels(Context& ctx) {
-  return printLabelsWithProgress(ctx, {});
-}
-
-PrintOutcome printLabelsWithProgress(Context& ctx, const RowProgress& progress) {
-  if (!checkPrinter(ctx, "Printer is out of labels or papers.")) return PrintOutcome::CheckFailed;
-  PrinterFile output(ctx.printers, ctx.job.printerName);
+int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgress& progress) {
+  PrinterFile output(printers, job.printerPort);
   if (output.open()) {
-    const auto row = sheetRow(ctx.job);
-    const int32_t total = ctx.job.printAmount;
+    const auto row = sheetRow(job);
+    const int32_t total = job.printAmount;
     for (int32_t count = 1; count <= total && printRow(output, row); ++count) {
       if (progress) progress(count, total);
     }
   }
-  return output.finish(ctx.console) ? PrintOutcome::Printed : PrintOutcome::OutputFailed;
+  return output.finish();
+}
+
+Outcome printLabels(Context& ctx) {
+  Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, SheetOutOfPaperText);
+  if (!checked.succeeded()) return checked;
+  return reportResult(ctx.console, sendLabelSheet(ctx.printers, ctx.job));
 }
 
 }  // namespace vt

@@ -2,23 +2,30 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
-#include "app/context.h"
+#include "core/context.h"
+#include "core/label_job.h"
+#include "core/outcome.h"
+#include "core/printer_port.h"
 
 namespace vt {
 
-// How a print command ended; the screen already says why. The command loop needs none of
-// it, a run without the full screen can turn it into an exit code.
-enum class PrintOutcome { Printed, CheckFailed, OutputFailed };
+// The out-of-paper texts of the two print commands.
+constexpr std::string_view TestOutOfPaperText = "Printer is out of labels.";
+constexpr std::string_view SheetOutOfPaperText = "Printer is out of labels or papers.";
 
-// The alignment test label.
-PrintOutcome printTestPattern(Context& ctx);
 // Told after each row of the sheet has gone out: rows sent so far and rows in all.
 using RowProgress = std::function<void(int32_t printed, int32_t total)>;
 
-// The label sheet: printAmount rows of columnCount labels from startColumn.
-PrintOutcome printLabels(Context& ctx);
-// The same, telling progress after every row, for a run that shows how far it has come.
-PrintOutcome printLabelsWithProgress(Context& ctx, const RowProgress& progress);
+// The printer output of the two commands, after a passed check: 0 when everything was sent,
+// else the result code of the step that failed, after which nothing more was sent.
+int sendTestPattern(PrinterPorts& printers, int port);
+int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgress& progress = {});
+
+// The commands of the full screen: the printer check, then the output; a failure is shown
+// on the status rows.
+Outcome printTestPattern(Context& ctx);
+Outcome printLabels(Context& ctx);
 
 }  // namespace vt

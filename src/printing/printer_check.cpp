@@ -1,6 +1,6 @@
 #include "printing/printer_check.h"
 
-#include "screen/fields.h"
+#include "screen/status_area.h"
 
 namespace vt {
 
@@ -18,7 +18,7 @@ uint8_t printerStatus(PrinterPorts& printers, uint8_t port) {
 
 uint8_t printerCount(PrinterPorts& printers) {
   uint8_t count = 0;
-  for (int port = 0; port < 3; ++port) {
+  for (int port = 0; port < PrinterCount; ++port) {
     PrinterTarget* target = printers.target(port);
     if (target && target->present()) ++count;
   }
@@ -35,23 +35,22 @@ bool printerOutOfPaper(PrinterPorts& printers, uint8_t port) {
   return printerStatus(printers, port) & PrinterStatus::OutOfPaper;
 }
 
-bool checkPrinter(Context& ctx, std::string_view outOfPaperText) {
-  const auto port = static_cast<uint8_t>(ctx.job.printerPort);
-  if (printerCount(ctx.printers) == 0) {
-    showStatus(ctx.console, "There are NO printer(s) installed!");
-    return false;
-  }
-  if (!printerReady(ctx.printers, port)) {
-    showStatus(ctx.console, "Print not ready.");
-    return false;
-  }
-  if (printerOutOfPaper(ctx.printers, port)) {
-    showStatus(ctx.console, outOfPaperText);
-    return false;
-  }
-  ctx.console.moveCursor(StatusColumn, StatusRow);
-  ctx.console.clearToLineEnd();
-  return true;
+Outcome checkPrinterReady(PrinterPorts& printers, uint8_t port, std::string_view outOfPaperText) {
+  if (printerCount(printers) == 0) return Outcome::refused("There are NO printer(s) installed!");
+  if (!printerReady(printers, port)) return Outcome::refused("Print not ready.");
+  if (printerOutOfPaper(printers, port)) return Outcome::refused(std::string(outOfPaperText));
+  return {};
+}
+
+Outcome checkPrinter(Console& console, PrinterPorts& printers, const LabelJob& job,
+                     std::string_view outOfPaperText) {
+  Outcome outcome =
+      checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
+  if (outcome.succeeded())
+    clearStatusMessage(console);
+  else
+    showStatus(console, outcome.message);
+  return outcome;
 }
 
 }  // namespace vt

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/context.h"
+#include "core/label_job.h"
+#include "core/outcome.h"
+#include "core/printer_port.h"
+#include "screen/console.h"
 
 namespace vt {
 
@@ -13,8 +16,10 @@ uint8_t printerCount(PrinterPorts& printers);
 bool printerReady(PrinterPorts& printers, uint8_t port);
 bool printerOutOfPaper(PrinterPorts& printers, uint8_t port);
 
-// Runs the three printer tests in order and shows the first failure in the message row;
-// on success clears that row only.
-bool checkPrinter(Context& ctx, std::string_view outOfPaperText);
+// Runs the three printer tests in order; refused with the message of the first that fails.
+Outcome checkPrinterReady(PrinterPorts& printers, uint8_t port, std::string_view outOfPaperText);
+// The same for the job's printer, shown on the message row; on success clears that row only.
+Outcome checkPrinter(Console& console, PrinterPorts& printers, const LabelJob& job,
+                     std::string_view outOfPaperText);
 
 }  // namespace vt

@@ -1,32 +1,17 @@
 #include "printing/printer_output.h"
 
-#include <cstdint>
-
-#include "app/label_job.h"
-#include "files/io_errors.h"
+#include "core/label_job.h"
+#include "core/result_codes.h"
 
 namespace vt {
 
-namespace {
-
-// A name that reaches no target cannot be opened at all.
-constexpr int GeneralFailure = 162;
-
-}  // namespace
-
-int printerNumberOf(std::string_view printerName) {
-  if (printerName.size() != 4 || printerName.substr(0, 3) != "LPT") return -1;
-  const char digit = printerName[3];
-  return digit >= '1' && digit <= '3' ? digit - '1' : -1;
-}
-
-PrinterFile::PrinterFile(PrinterPorts& printers, std::string_view printerName)
-    : target_(printers.target(printerNumberOf(printerName))) {
+PrinterFile::PrinterFile(PrinterPorts& printers, int port) : target_(printers.target(port)) {
   line_.reserve(MessageWidth * 10 + LabelEnd.size());
 }
 
 bool PrinterFile::open() {
-  result_ = target_ ? target_->open() : GeneralFailure;
+  // A name that reaches no target cannot be opened at all.
+  result_ = target_ ? target_->open() : Result::GeneralFailure;
   return !failed();
 }
 
@@ -38,12 +23,10 @@ bool PrinterFile::writeLabelLine(int n, std::string_view text) {
   return !failed();
 }
 
-bool PrinterFile::finish(Console& console) {
+int PrinterFile::finish() {
   if (!failed()) result_ = target_->close();
-  if (!failed()) return true;
-  if (target_) target_->abandon();
-  showIoErrorReport(console, static_cast<uint8_t>(result_));
-  return false;
+  if (failed() && target_) target_->abandon();
+  return result_;
 }
 
 }  // namespace vt

@@ -3,18 +3,24 @@
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "printing/printer_output.h"
+#include "screen/status_area.h"
 
 namespace vt {
 
-PrintOutcome printTestPattern(Context& ctx) {
-  if (!checkPrinter(ctx, "Printer is out of labels.")) return PrintOutcome::CheckFailed;
-  PrinterFile output(ctx.printers, ctx.job.printerName);
+int sendTestPattern(PrinterPorts& printers, int port) {
+  PrinterFile output(printers, port);
   if (output.open()) {
     const std::string testPattern(MessageWidth, 'X');
     for (int n = 1; n <= MessageLineCount && output.writeLabelLine(n, testPattern); ++n) {
     }
   }
-  return output.finish(ctx.console) ? PrintOutcome::Printed : PrintOutcome::OutputFailed;
+  return output.finish();
+}
+
+Outcome printTestPattern(Context& ctx) {
+  Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, TestOutOfPaperText);
+  if (!checked.succeeded()) return checked;
+  return reportResult(ctx.console, sendTestPattern(ctx.printers, ctx.job.printerPort));
 }
 
 }  // namespace vt

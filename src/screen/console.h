@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/console_device.h"
+#include "core/console_device.h"
 
 namespace vt {
 

@@ -53,9 +53,7 @@ void writeMenuLines(Console& console) {
   console.writeLine();
 }
 
-void refreshFields(Context& ctx) {
-  Console& console = ctx.console;
-  const LabelJob& job = ctx.job;
+void refreshFields(Console& console, const LabelJob& job) {
   console.moveCursor(1, 1);
   console.setForeground(Colour::LightCyan);
   for (int n = 1; n <= MessageLineCount; ++n) writeMessageRow(console, n, job.line(n));
@@ -73,7 +71,7 @@ void refreshFields(Context& ctx) {
 
   console.writeText("Assign printer to: [");
   console.setForeground(Colour::LightGreen);
-  console.writeText(job.printerName);
+  console.writeText(job.printerName());
   console.clearToLineEnd();
   console.setForeground(Colour::LightCyan);
   console.writeText("]");
@@ -81,28 +79,6 @@ void refreshFields(Context& ctx) {
 
   console.writeLine();
   writeMenuLines(console);
-}
-
-void showStatus(Console& console, std::string_view text) {
-  console.moveCursor(StatusColumn, StatusRow);
-  console.clearToLineEnd();
-  console.setForeground(Colour::LightMagenta);
-  console.writeText(text);
-  console.writeLine();
-}
-
-void showStatusDetail(Console& console, std::string_view text) {
-  console.moveCursor(StatusColumn, StatusDetailRow);
-  console.clearToLineEnd();
-  // The detail shows file names, whose bytes are all ordinary characters.
-  console.writeGlyphs(text);
-}
-
-void clearStatus(Console& console) {
-  console.moveCursor(StatusColumn, StatusRow);
-  console.clearToLineEnd();
-  console.moveCursor(StatusColumn, StatusDetailRow);
-  console.clearToLineEnd();
 }
 
 }  // namespace vt

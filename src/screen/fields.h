@@ -1,22 +1,12 @@
 #pragma once
 
-#include <string_view>
-
-#include "app/context.h"
+#include "core/label_job.h"
+#include "screen/console.h"
 
 namespace vt {
 
-// Rows 17 and 18 of the work window: the message row and the detail row.
-constexpr int StatusRow = 17;
-constexpr int StatusDetailRow = 18;
-constexpr int StatusColumn = 6;
-
 // Rewrites the field column (rows 1 to 13 of the work window) from the job.
-void refreshFields(Context& ctx);
-
-void showStatus(Console& console, std::string_view text);
-void showStatusDetail(Console& console, std::string_view text);
-void clearStatus(Console& console);
+void refreshFields(Console& console, const LabelJob& job);
 
 // The three menu lines below the fields, drawn in light cyan with yellow keys.
 void writeMenuLines(Console& console);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "input/keys.h"
+#include "core/version.h"
 #include "screen/boxes.h"
 #include "screen/colours.h"
 #include "screen/fields.h"
@@ -25,7 +25,8 @@ void drawFrames(Console& console, int width) {
 void drawHeadings(Console& console) {
   console.setForeground(Colour::Yellow);
   console.moveCursor(2, 2);
-  console.writeText(std::string(11, ' ') + Guillemets + "  Vellotagger 1.31  " + ClosingGuillemets);
+  console.writeText(std::string(11, ' ') + Guillemets + "  Vellotagger " +
+                    std::string(ProgramRelease) + "  " + ClosingGuillemets);
   console.moveCursor(2, 22);
   console.writeText("Status: ");
   console.moveCursor(1, 25);
@@ -74,13 +75,12 @@ void drawFieldLabels(Console& console) {
 
 }  // namespace
 
-void drawMainScreen(Context& ctx) {
-  Console& console = ctx.console;
-  setCursorVisible(console, false);
+void drawMainScreen(Console& console, int screenColumns) {
+  console.setCursorVisible(false);
   console.setBackground(Colour::Black);
   console.setForeground(Colour::LightGrey);
   console.clearWindow();
-  drawFrames(console, ctx.job.screenColumns);
+  drawFrames(console, screenColumns);
   drawHeadings(console);
   drawKeyColumn(console);
   drawFieldLabels(console);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/context.h"
+#include "screen/console.h"
 
 namespace vt {
 
@@ -11,6 +11,6 @@ constexpr int WorkWindowRight = 78;
 constexpr int WorkWindowBottom = 24;
 
 // Paints the fixed main screen and leaves the work window current, the cursor hidden.
-void drawMainScreen(Context& ctx);
+void drawMainScreen(Console& console, int screenColumns);
 
 }  // namespace vt

@@ -132,7 +132,7 @@ TEST_P(PrinterFifo, IsReportedAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, PrinterFifo, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "NeverReads" : "None"; });
+                         [](const auto& p) { return p.param ? "NeverReads" : "None"; });
 
 // A message file that is no plain file, named at start.
 struct OddFile {
@@ -180,7 +180,7 @@ TEST_P(OddMessageFile, LoadsOrIsReportedAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OddMessageFile, ::testing::ValuesIn(OddFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(StalledMessageFile, AFifoWhoseWriterFallsSilentIsReported) {
   FaultDirectory dir;

@@ -212,9 +212,8 @@ TEST_P(LineEditorOnOtherTerminals, ShowsTheEditedTextInItsColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, LineEditorOnOtherTerminals,
-                         testing::Values("xterm", "linux", "screen-256color"),
-                         [](const auto& info) {
-                           std::string name = info.param;
+                         testing::Values("xterm", "linux", "screen-256color"), [](const auto& p) {
+                           std::string name = p.param;
                            return name.substr(0, name.find('-'));
                          });
 

@@ -212,8 +212,8 @@ TEST_P(Quitting, LeavesTheFarewellAboveThePrompt) {
 
 // Page Down and Alt+F10 have the scan codes of "Q" and "q".
 INSTANTIATE_TEST_SUITE_P(Keys, Quitting, testing::Values("q", "Q", "PageDown", "M-F10"),
-                         [](const auto& info) {
-                           return std::string(info.param[0] == 'M' ? "AltF10" : info.param);
+                         [](const auto& p) {
+                           return std::string(p.param[0] == 'M' ? "AltF10" : p.param);
                          });
 
 struct TerminalType {
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Types, OtherTerminals,
                                          TerminalType{"linux", "C.UTF-8", "linux"},
                                          TerminalType{"vt100", "C.UTF-8", "vt100"},
                                          TerminalType{"tmux-256color", "C", "ascii_locale"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct SignalCase {
   int signal;
@@ -272,7 +272,7 @@ TEST_P(Signalled, RestoresTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(Signals, Signalled,
                          testing::Values(SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
                                          SignalCase{SIGINT, "INT"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct SizeCase {
   int columns, rows;
@@ -299,9 +299,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TooSmall,
                          testing::Values(SizeCase{79, 25, ColumnRefusal},
                                          SizeCase{80, 24, RowRefusal},
                                          SizeCase{40, 24, ColumnRefusal}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.columns) + "x" +
-                                  std::to_string(info.param.rows);
+                         [](const auto& p) {
+                           return std::to_string(p.param.columns) + "x" +
+                                  std::to_string(p.param.rows);
                          });
 
 TEST(UnknownTerminal, IsRefusedWithItsName) {

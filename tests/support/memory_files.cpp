@@ -2,50 +2,80 @@
 
 #include <utility>
 
+#include "core/result_codes.h"
+
 namespace vt::test {
 
 namespace {
 
+// Keeps to the same rules as the system's text files; the contract suite runs both.
 class MemoryTextFile : public TextFile {
  public:
   explicit MemoryTextFile(MemoryFileLayer& layer) : layer_(layer) {}
+  ~MemoryTextFile() override {
+    if (mode_ != Mode::Closed) --layer_.openFiles;
+  }
+
   void bind(std::string_view name) override {
     if (const int code = layer_.injectedFault(FileStep::Bind)) fail(code);
     name_ = name;
+    bound_ = true;
   }
   void openForReading() override {
-    if (failed(FileStep::Open)) return;
+    if (!startStep(FileStep::Open)) return;
     auto it = layer_.files.find(name_);
-    if (it == layer_.files.end()) return fail(2);
+    if (it == layer_.files.end()) return fail(Result::FileNotFound);
     data_ = it->second;
     position_ = 0;
-    opened(false);
+    opened(Mode::Reading);
   }
   void create() override {
-    if (failed(FileStep::Create)) return;
+    if (!startStep(FileStep::Create)) return;
     data_.clear();
-    opened(true);
+    opened(Mode::Writing);
   }
   int readByte() override {
-    if (result_ != 0 || failed(FileStep::Read) || position_ >= data_.size()) return -1;
+    if (result_ != 0) return -1;
+    if (mode_ != Mode::Reading) {
+      fail(mode_ == Mode::Writing ? Result::NotOpenForReading : Result::NotOpen);
+      return -1;
+    }
+    if (failed(FileStep::Read) || position_ >= data_.size()) return -1;
     return static_cast<unsigned char>(data_[position_++]);
   }
   void write(std::string_view bytes) override {
-    if (result_ == 0 && !failed(FileStep::Write)) data_.append(bytes);
+    if (result_ != 0) return;
+    if (mode_ != Mode::Writing)
+      return fail(mode_ == Mode::Reading ? Result::NotOpenForWriting : Result::NotOpen);
+    if (!failed(FileStep::Write)) data_.append(bytes);
   }
   void close() override {
-    if (!open_) return;
-    open_ = false;
+    if (mode_ == Mode::Closed) return fail(Result::NotOpen);
+    const bool writing = mode_ == Mode::Writing;
+    mode_ = Mode::Closed;
     --layer_.openFiles;
-    if (const int code = layer_.injectedFault(FileStep::Close)) result_ = code;
-    if (writing_ && result_ == 0) layer_.files[name_] = data_;
+    if (const int code = layer_.injectedFault(FileStep::Close)) fail(code);
+    if (writing && result_ == 0) layer_.files[name_] = data_;
   }
   int takeResult() override { return std::exchange(result_, 0); }
 
  private:
-  void opened(bool writing) {
-    open_ = true;
-    writing_ = writing;
+  enum class Mode { Closed, Reading, Writing };
+
+  // Every open and create starts from a closed file bound to a name.
+  bool startStep(FileStep step) {
+    if (mode_ != Mode::Closed) {
+      mode_ = Mode::Closed;
+      --layer_.openFiles;
+    }
+    if (!bound_) {
+      fail(Result::NotAssigned);
+      return false;
+    }
+    return !failed(step);
+  }
+  void opened(Mode mode) {
+    mode_ = mode;
     ++layer_.openFiles;
   }
   bool failed(FileStep step) {
@@ -53,15 +83,15 @@ class MemoryTextFile : public TextFile {
     if (code != 0) fail(code);
     return code != 0;
   }
-  void fail(int code) {
-    if (result_ == 0) result_ = code;
-  }
+  // A later failure replaces the pending one.
+  void fail(int code) { result_ = code; }
+
   MemoryFileLayer& layer_;
   std::string name_;
+  bool bound_ = false;
   std::string data_;
   std::size_t position_ = 0;
-  bool open_ = false;
-  bool writing_ = false;
+  Mode mode_ = Mode::Closed;
   int result_ = 0;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "core/text_file.h"
 
 namespace vt::test {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/printer_port.h"
+#include "core/printer_port.h"
 
 namespace vt::test {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/context.h"
+#include "core/context.h"
 #include "support/memory_files.h"
 #include "support/memory_printers.h"
 #include "support/scripted_device.h"

@@ -161,7 +161,7 @@ TEST(BatchOptions, AcceptedValuesBecomeTheJobsSettings) {
     EXPECT_EQ(request.job.columnCount, accepted.columnCount);
     EXPECT_EQ(request.job.startColumn, accepted.startColumn);
     EXPECT_EQ(request.job.printAmount, accepted.printAmount);
-    EXPECT_EQ(request.job.printerName, accepted.printerName);
+    EXPECT_EQ(request.job.printerName(), accepted.printerName);
     EXPECT_EQ(request.job.printerPort, accepted.printerPort);
   }
 }

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, RefusedFrameTest,
                                            RefusedFrame{"AboveTheScreen", 2, 0, 9, 6},
                                            RefusedFrame{"BelowRow25", 1, 21, 100, 26},
                                            RefusedFrame{"BeyondTheRightEdge", 1, 1, 101, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BoxTest, RowBoundIs25EvenOnATallerScreen) {
   ScriptedDevice device30({100, 30});

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
+#include "screen/status_area.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 auto fieldsOf(const LabelJob& j) {
   return std::tie(j.screenColumns, j.screenRows, j.skipPathPrompt, j.quitRequested, j.editBuffer,
                   j.lines, j.fileName, j.startColumn, j.columnCount, j.lastStatus, j.editLineNumber,
-                  j.printerPort, j.printAmount, j.printerName);
+                  j.printerPort, j.printAmount);
 }
 
 std::vector<Cell> cellsOf(const Console& console) {
@@ -91,9 +92,9 @@ std::vector<Cell> cellsOf(const Console& console) {
 struct CommandLoopTest : ::testing::Test {
   CommandLoopTest() {
     checkScreenSize(program.ctx);
-    drawMainScreen(program.ctx);
+    drawMainScreen(program.console, program.job.screenColumns);
     initLabelJob(program.job, nullptr);
-    refreshFields(program.ctx);
+    refreshFields(program.console, program.job);
   }
   TestProgram program;
   bool farewellShown() const {
@@ -104,7 +105,7 @@ struct CommandLoopTest : ::testing::Test {
 TEST_F(CommandLoopTest, IgnoredKeysChangeNeitherScreenNorJob) {
   program.job.lines[0] = "kept";
   program.job.editBuffer = "buffer";
-  refreshFields(program.ctx);
+  refreshFields(program.console, program.job);
   const LabelJob before = program.job;
   const std::vector<Cell> screenBefore = cellsOf(program.console);
   const int column = program.console.cursorColumn();
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, QuitKeyTest,
                                            QuitCase{"PageDown", {scan(81)}},
                                            QuitCase{"AltF10", {scan(113)}},
                                            QuitCase{"IgnoredThenQ", {ch('x'), scan(75), ch('q')}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The editor may hand back up to 255 characters; the line keeps the first 34.
 TEST_F(CommandLoopTest, EditedLineKeepsItsFirst34Characters) {
@@ -155,10 +156,10 @@ TEST_F(CommandLoopTest, EditedLineKeepsItsFirst34Characters) {
       "456789";  // 40 characters
   static std::string seenByEditor;
   static int seenLineNumber = 0;
-  editLineCommand(program.ctx, 3, [](Context& ctx) {
-    seenByEditor = ctx.job.editBuffer;
-    seenLineNumber = ctx.job.editLineNumber;
-    ctx.job.editBuffer = returned;
+  editLineCommand(program.ctx, 3, [](Console&, LabelJob& job) {
+    seenByEditor = job.editBuffer;
+    seenLineNumber = job.editLineNumber;
+    job.editBuffer = returned;
   });
 
   EXPECT_EQ(seenByEditor, "old");

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"LineFeedMovesDownInTheSameColumn", 3, 2, 10, 3, 3, 0, false},
                       ControlCase{"LineFeedScrollsAtTheBottom", 3, 3, 10, 3, 3, 0, true},
                       ControlCase{"CarriageReturnGoesToTheLeftEdge", 4, 2, 13, 1, 2, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleTest, WriteGlyphsStoresControlCharactersAsTheyAre) {
   smallWindowInsideMarks();
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(126, 'x'), std::string(126, 'x'), 7},
         ReadLineCase{"BackspaceAcrossTheRowEnd", keys(std::string(80, 'x') + "\b\r"), 100,
                      std::string(79, 'x'), std::string(79, 'x'), 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleTest, ReadCharGivesZeroThenTheScanCode) {
   device.press({scan(72), ch('a'), ch(3)});

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
+#include "screen/status_area.h"
 #include "support/screen_text.h"
 #include "support/test_program.h"
 
@@ -20,9 +21,9 @@ std::string blanks(int count) {
 struct FieldsTest : ::testing::Test {
   FieldsTest() {
     checkScreenSize(program.ctx);
-    drawMainScreen(program.ctx);
+    drawMainScreen(program.console, program.job.screenColumns);
     initLabelJob(program.job, nullptr);
-    refreshFields(program.ctx);
+    refreshFields(program.console, program.job);
   }
   // Work-window columns x1 to x2 of row y.
   std::string text(int y, int x1, int x2) const {
@@ -50,7 +51,7 @@ TEST_F(FieldsTest, FullMessageLineIsFollowedDirectlyByTheBracket) {
   const std::string full = "0123456789abcdefghijklmnopqrstuvwx";
   ASSERT_EQ(full.size(), 34u);
   job.line(4) = full;
-  refreshFields(program.ctx);
+  refreshFields(program.console, program.job);
   EXPECT_EQ(text(4, 1, 56), "Message line 4:    [" + full + "] ");
   for (int x = 21; x <= 54; ++x) EXPECT_EQ(colour(x, 4), 10) << x;
   EXPECT_EQ(colour(20, 4), 11);
@@ -74,9 +75,9 @@ class ShrinkTest : public FieldsTest, public ::testing::WithParamInterface<Shrin
 TEST_P(ShrinkTest, ShorterValueLeavesNoTraceOfTheLongerOne) {
   const ShrinkCase& c = GetParam();
   c.setLong(job);
-  refreshFields(program.ctx);
+  refreshFields(program.console, program.job);
   c.setShort(job);
-  refreshFields(program.ctx);
+  refreshFields(program.console, program.job);
   EXPECT_EQ(program.workRow(c.row), c.expected + blanks(73 - static_cast<int>(c.expected.size())));
 }
 
@@ -94,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](LabelJob& j) { j.startColumn = 3; }, "Starting column:   [3]"},
         ShrinkCase{"PrintAmount", 8, [](LabelJob& j) { j.printAmount = -2147483647 - 1; },
                    [](LabelJob& j) { j.printAmount = 7; }, "Amount to print:   [7    ]"},
-        ShrinkCase{"PrinterName", 9, [](LabelJob& j) { j.printerName = "LPT3"; },
-                   [](LabelJob& j) { j.printerName = "LP"; }, "Assign printer to: [LP]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ShrinkCase{"PrinterName", 9, [](LabelJob& j) { j.printerPort = 2; },
+                   [](LabelJob& j) { j.printerPort = 0; }, "Assign printer to: [LPT1]"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct ValueCase {
   const char* name;
@@ -115,7 +116,7 @@ class ValueTest : public FieldsTest, public ::testing::WithParamInterface<ValueC
 TEST_P(ValueTest, ShowsTheValueInGreenBetweenCyanBrackets) {
   const ValueCase& c = GetParam();
   c.set(job);
-  refreshFields(program.ctx);
+  refreshFields(program.console, program.job);
   EXPECT_EQ(program.workRow(c.row), c.expected + blanks(73 - static_cast<int>(c.expected.size())));
   EXPECT_EQ(colour(20, c.row), 11);
   for (int x = c.firstValueColumn; x <= c.lastValueColumn; ++x) EXPECT_EQ(colour(x, c.row), 10);
@@ -133,13 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Number of columns: [9]", 21, 21, 22},
                       ValueCase{"StartColumn", [](LabelJob& j) { j.startColumn = 4; }, 7,
                                 "Starting column:   [4]", 21, 21, 22},
-                      ValueCase{"SecondPrinter",
-                                [](LabelJob& j) {
-                                  j.printerName = "LPT2";
-                                  j.printerPort = 1;
-                                },
-                                9, "Assign printer to: [LPT2]", 21, 24, 25}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ValueCase{"SecondPrinter", [](LabelJob& j) { j.printerPort = 1; }, 9,
+                                "Assign printer to: [LPT2]", 21, 24, 25}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A message file with line feeds for line ends puts them into a line; shown as console
 // controls they would move the value out of its field, and enough of them would scroll the
@@ -151,7 +148,7 @@ TEST_F(FieldsTest, ControlCharactersOfAMessageLineStayInItsField) {
     return rows;
   }();
   job.line(5) = std::string(30, '\n') + "a\b\r\a";
-  refreshFields(program.ctx);
+  refreshFields(program.console, program.job);
 
   EXPECT_EQ(program.workRow(5).substr(0, 55),
             "Message line 5:    [" + std::string(30, '\n') + "a\b\r\a" + "]");
@@ -168,7 +165,7 @@ TEST_F(FieldsTest, RewritesTheMenuLines) {
     console.moveCursor(1, y);
     console.writeText(std::string(20, '#'));
   }
-  refreshFields(program.ctx);
+  refreshFields(program.console, program.job);
   EXPECT_EQ(program.workRow(11), "Test printer and align labels.   L. Load messages." + blanks(23));
   EXPECT_EQ(program.workRow(12), "Print labels                     S. Save messages." + blanks(23));
   EXPECT_EQ(program.workRow(13), "Quit and exit to DOS" + blanks(53));
@@ -184,7 +181,7 @@ TEST_F(FieldsTest, LeavesRow10AndTheRowsBelowTheMenuUntouched) {
     console.writeText(std::string(72, static_cast<char>('a' + y)));
   }
   console.setForeground(13);
-  refreshFields(program.ctx);
+  refreshFields(program.console, program.job);
   for (int y : {10, 14, 15, 16, 17, 18, 19}) {
     EXPECT_EQ(program.workRow(y).substr(0, 72), std::string(72, static_cast<char>('a' + y))) << y;
     EXPECT_EQ(colour(1, y), y - 8) << y;
@@ -194,7 +191,7 @@ TEST_F(FieldsTest, LeavesRow10AndTheRowsBelowTheMenuUntouched) {
 TEST_F(FieldsTest, EndsOnRow14InLightCyan) {
   console.setForeground(13);
   console.moveCursor(30, 17);
-  refreshFields(program.ctx);
+  refreshFields(program.console, program.job);
   expectCursor(1, 14);
   EXPECT_EQ(console.foreground(), 11);
   EXPECT_FALSE(console.cursorVisible());

@@ -1,4 +1,5 @@
 #include "files/io_errors.h"
+#include "core/result_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "screen/fields.h"
 #include "screen/main_screen.h"
+#include "screen/status_area.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -36,7 +38,7 @@ std::string trimmed(std::string text) {
 }
 
 struct IoErrorReportTest : ::testing::Test {
-  IoErrorReportTest() { drawMainScreen(program.ctx); }
+  IoErrorReportTest() { drawMainScreen(program.console, program.job.screenColumns); }
   // Both status rows from their first column, without trailing blanks.
   std::string messageRow() const { return trimmed(program.workRow(StatusRow, StatusColumn)); }
   std::string detailRow() const { return trimmed(program.workRow(StatusDetailRow, StatusColumn)); }

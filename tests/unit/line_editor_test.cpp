@@ -218,7 +218,7 @@ TEST_P(EditLineCases, PaintOnlyTheCellsWrittenInTheEditingColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditLineCases, ::testing::ValuesIn(EditCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LineEditorTest, CursorPosFollowsTheCursorOnEveryKey) {
   std::vector<int> positions, columns;

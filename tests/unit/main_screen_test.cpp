@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
+#include "screen/status_area.h"
 #include "support/screen_text.h"
 #include "support/test_program.h"
 
@@ -53,7 +54,7 @@ struct MainScreenTest : ::testing::Test {
     program.console.setForeground(13);
     program.console.setBackground(1);
     checkScreenSize(program.ctx);
-    drawMainScreen(program.ctx);
+    drawMainScreen(program.console, program.job.screenColumns);
   }
   TestProgram program;
   Console& console = program.console;

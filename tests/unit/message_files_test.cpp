@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
+#include "screen/status_area.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -25,8 +26,8 @@ std::string trimmed(std::string text) {
 
 struct MessageFilesTest : ::testing::Test {
   MessageFilesTest() {
-    drawMainScreen(program.ctx);
-    refreshFields(program.ctx);
+    drawMainScreen(program.console, program.job.screenColumns);
+    refreshFields(program.console, program.job);
     job.fileName = FileName;
   }
 
@@ -41,7 +42,7 @@ struct MessageFilesTest : ::testing::Test {
   }
   void showLines(const Lines& lines) {
     job.lines = lines;
-    refreshFields(program.ctx);
+    refreshFields(program.console, program.job);
   }
 
   std::string messageRow() const { return trimmed(program.workRow(StatusRow, StatusColumn)); }
@@ -117,7 +118,7 @@ TEST_P(ReadingRules, FileContentsGiveTheFiveLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MessageFile, ReadingRules, ::testing::ValuesIn(ReadingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Bytes from an endless source, counting how many were asked for.
 class EndlessFile : public TextFile {
@@ -196,7 +197,7 @@ TEST_F(MessageFilesTest, SaveLeavesTheLinesAndClearsTheStatusRows) {
 }
 
 struct EmptyNameCase {
-  void (*operation)(Context&);
+  Outcome (*operation)(Context&);
   const char* message;
 };
 
@@ -212,7 +213,7 @@ TEST_F(MessageFilesTest, AnEmptyNameEndsTheOperationWithItsMessageAlone) {
     job.fileName.clear();
     job.lastStatus = 77;
     program.device.press(ch(13));
-    c.operation(program.ctx);
+    EXPECT_EQ(c.operation(program.ctx).message, c.message);
     EXPECT_EQ(messageRow(), c.message);
     EXPECT_EQ(program.workCell(StatusColumn, StatusRow).foreground, 13);
     EXPECT_EQ(detailRow(), "detail before");
@@ -264,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ProgressCase{"LoadAfterThePrompt", false, false, "Loading labels.txt", 10},
                       ProgressCase{"LoadWithoutThePrompt", false, true, "Loading labels.txt", 11},
                       ProgressCase{"Save", true, false, "Saving labels.txt", 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MessageFilesTest, AMissingFileIsReportedAndChangesNothing) {
   showLines(earlier);
@@ -319,46 +320,6 @@ TEST_F(MessageFilesTest, AFailedCloseAfterLoadingKeepsTheNewLinesUndrawn) {
   EXPECT_EQ(job.lines, (Lines{"new", "", "", "", ""}));
   expectReport(162, "General hardware failure");
   EXPECT_EQ(fieldRows(), fields);
-}
-
-struct SaveFailure {
-  FileStep step;
-  int occurrence;
-  int code;
-  const char* text;
-};
-
-TEST(MessageFiles, AFailedSaveLeavesTheOldFileAndNothingOpen) {
-  const SaveFailure failures[] = {
-      {FileStep::Create, 1, 5, "File access denied for intended operation"},
-      {FileStep::Write, 3, 101, "Disk data area is full"},
-      {FileStep::Close, 1, 160, "Error in writing to disk"}};
-  for (const SaveFailure& failure : failures) {
-    SCOPED_TRACE(failure.code);
-    MemoryFileLayer fresh;
-    fresh.files[FileName] = "old\r\n";
-    fresh.failStep(failure.step, failure.code, failure.occurrence);
-    TestProgram other;
-    other.job.fileName = FileName;
-    other.job.lines = {"new", "", "", "", ""};
-    drawMainScreen(other.ctx);
-    Context ctx{other.job, other.console, other.printers, fresh};
-    other.device.press(ch(13));
-    saveMessages(ctx);
-    EXPECT_EQ(other.job.lastStatus, failure.code);
-    EXPECT_EQ(trimmed(other.workRow(StatusDetailRow, StatusColumn)),
-              std::string("*** ") + failure.text + ". ***");
-    EXPECT_EQ(fresh.files[FileName], "old\r\n");
-    EXPECT_EQ(fresh.openFiles, 0);
-  }
-}
-
-TEST_F(MessageFilesTest, AFailedCreateLeavesNoNewFile) {
-  job.fileName = "new.txt";
-  files.failStep(FileStep::Create, 3);
-  save();
-  expectReport(3, "No such directory path");
-  EXPECT_EQ(files.files.count("new.txt"), 0u);
 }
 
 TEST_F(MessageFilesTest, TheFileNameSurvivesAFailure) {

@@ -129,7 +129,7 @@ const ReaderCase ReaderCases[] = {
 };
 
 struct FieldReaderTest : ::testing::Test, TestProgram {
-  FieldReaderTest() { drawMainScreen(ctx); }
+  FieldReaderTest() { drawMainScreen(ctx.console, ctx.job.screenColumns); }
 };
 
 TEST_F(FieldReaderTest, IntegerReaderStoresTheNumberAndSetsTheStatus) {
@@ -137,7 +137,7 @@ TEST_F(FieldReaderTest, IntegerReaderStoresTheNumberAndSetsTheStatus) {
     device.type(c.typed + "\r");
     job.columnCount = 5;
     job.lastStatus = 99;
-    readIntegerField(ctx, job.columnCount);
+    readIntegerField(ctx.console, ctx.job, job.columnCount);
     EXPECT_EQ(job.columnCount, c.columnField) << '"' << c.typed << '"';
     EXPECT_EQ(job.lastStatus, c.columnStatus) << '"' << c.typed << '"';
   }
@@ -148,7 +148,7 @@ TEST_F(FieldReaderTest, AmountReaderStoresTheNumberAndSetsTheStatus) {
     device.type(c.typed + "\r");
     job.printAmount = 5;
     job.lastStatus = 99;
-    readAmountField(ctx, job.printAmount);
+    readAmountField(ctx.console, ctx.job, job.printAmount);
     EXPECT_EQ(job.printAmount, c.amountField) << '"' << c.typed << '"';
     EXPECT_EQ(job.lastStatus, c.amountStatus) << '"' << c.typed << '"';
   }
@@ -158,12 +158,12 @@ TEST_F(FieldReaderTest, EscAndBackspaceShapeTheEntryBeforeItIsConverted) {
   device.type(
       "12\x1b"
       "4\r");
-  readIntegerField(ctx, job.columnCount);
+  readIntegerField(ctx.console, ctx.job, job.columnCount);
   EXPECT_EQ(job.columnCount, 4);
   EXPECT_EQ(job.lastStatus, Entry::Taken);
 
   device.type("1x\b\r");
-  readAmountField(ctx, job.printAmount);
+  readAmountField(ctx.console, ctx.job, job.printAmount);
   EXPECT_EQ(job.printAmount, 1);
   EXPECT_EQ(job.lastStatus, Entry::Taken);
 }

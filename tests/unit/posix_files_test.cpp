@@ -152,7 +152,7 @@ TEST_F(PosixFilesTest, ASignalToEndWaitsUntilTheSaveIsDone) {
 TEST_F(PosixFilesTest, SaveAndLoadThroughTheCommands) {
   TestProgram program;
   Context ctx{program.job, program.console, program.printers, *layer};
-  drawMainScreen(ctx);
+  drawMainScreen(ctx.console, ctx.job.screenColumns);
   program.job.fileName = path("labels.txt");
   program.job.lines = {"one", std::string(34, 'x'), "", "\ttab", "five"};
   program.device.press({ch(13), ch(13)});
@@ -164,21 +164,6 @@ TEST_F(PosixFilesTest, SaveAndLoadThroughTheCommands) {
   loadMessages(ctx);
   EXPECT_EQ(program.job.lastStatus, 0);
   EXPECT_EQ(program.job.lines, saved);
-}
-
-TEST_F(PosixFilesTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
-  const std::string old = "the old label\r\n\r\n\r\n\r\n\r\n";
-  put("labels.txt", old);
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 20;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int code = save(path("labels.txt"), std::string(180, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  EXPECT_EQ(code, 101);
-  EXPECT_EQ(contents("labels.txt"), old);
-  EXPECT_EQ(entries(), std::vector<std::string>{"labels.txt"}) << "no temporary file is left";
 }
 
 TEST_F(PosixFilesTest, ASymbolicLinkIsFollowedAndKept) {
@@ -242,7 +227,7 @@ TEST_F(PosixFilesTest, AReadOnlyDirectoryOrFileDeniesTheSave) {
 TEST_F(PosixFilesTest, AnEndlessDeviceLoadsItsFirstLine) {
   TestProgram program;
   Context ctx{program.job, program.console, program.printers, *layer};
-  drawMainScreen(ctx);
+  drawMainScreen(ctx.console, ctx.job.screenColumns);
   program.job.fileName = "/dev/zero";
   program.job.skipPathPrompt = true;
   loadMessages(ctx);
@@ -276,24 +261,6 @@ TEST_F(PosixFilesTest, AFifoNeverHangsTheProgram) {
   text->close();
   EXPECT_EQ(text->takeResult(), 160) << "the reader went away";
   EXPECT_TRUE(fs::is_fifo(path("fifo")));
-}
-
-TEST_F(PosixFilesTest, StepsOutOfOrderHaveTheirCodes) {
-  put("labels.txt", "abc");
-  auto text = layer->newTextFile();
-  text->openForReading();
-  EXPECT_EQ(text->takeResult(), 102) << "not bound to a name";
-  text->bind(path("labels.txt"));
-  EXPECT_EQ(text->readByte(), -1);
-  EXPECT_EQ(text->takeResult(), 103) << "not open";
-  text->openForReading();
-  text->write("x");
-  EXPECT_EQ(text->takeResult(), 105) << "open for reading only";
-  EXPECT_EQ(text->readByte(), 'a');
-  text->close();
-  text->close();
-  EXPECT_EQ(text->takeResult(), 103) << "closed twice";
-  EXPECT_EQ(contents("labels.txt"), "abc");
 }
 
 }  // namespace

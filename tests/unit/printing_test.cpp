@@ -8,6 +8,7 @@
 #include "printing/printer_check.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
+#include "screen/status_area.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -20,8 +21,8 @@ std::string trimmed(std::string text) {
 
 // The main screen with its fields, as the command loop leaves it.
 void showMainScreen(TestProgram& program) {
-  drawMainScreen(program.ctx);
-  refreshFields(program.ctx);
+  drawMainScreen(program.console, program.job.screenColumns);
+  refreshFields(program.console, program.job);
 }
 
 struct PrintingTest : ::testing::Test {
@@ -176,7 +177,6 @@ TEST_F(PrintingTest, LargestAmountPrintsEveryRow) {
 TEST_F(PrintingTest, OutputGoesToTheTargetOfPrinterName) {
   MemoryPrinter second;
   program.printers.targets[1] = &second;
-  program.job.printerName = "LPT2";
   program.job.printerPort = 1;
   printTestPattern(program.ctx);
   EXPECT_EQ(second.received, TestLabel);
@@ -187,7 +187,7 @@ TEST_F(PrintingTest, SuccessfulRunClearsTheMessageRowOnly) {
   for (auto command : {printTestPattern, printLabels}) {
     showStatus(program.console, "an earlier message");
     showStatusDetail(program.console, "an earlier detail");
-    EXPECT_EQ(command(program.ctx), PrintOutcome::Printed);
+    EXPECT_TRUE(command(program.ctx).succeeded());
     EXPECT_EQ(messageRow(), "");
     EXPECT_EQ(detailRow(), "an earlier detail");
   }
@@ -223,10 +223,13 @@ TEST_F(PrintingTest, CheckGoesByTheStatusBits) {
     showStatusDetail(program.console, "an earlier detail");
     const std::string fieldRow = program.workRow(1);
 
-    EXPECT_EQ(checkPrinter(program.ctx, "The caller's paper text."), c.passes);
+    const Outcome outcome =
+        checkPrinter(program.console, program.printers, program.job, "The caller's paper text.");
+    EXPECT_EQ(outcome.succeeded(), c.passes);
     const std::string expected =
         std::string(c.message) == "caller" ? "The caller's paper text." : c.message;
     EXPECT_EQ(messageRow(), expected);
+    EXPECT_EQ(outcome.message, expected);
     EXPECT_EQ(detailRow(), "an earlier detail");
     EXPECT_EQ(program.workRow(1), fieldRow);
     EXPECT_EQ(checked.statusQueries, c.statusQueries);
@@ -240,7 +243,7 @@ TEST_F(PrintingTest, NoInstalledPrinterIsReportedWithoutAStatusQuery) {
   absent.isPresent = false;
   program.printers.targets[2] = &absent;
   for (auto command : {printTestPattern, printLabels}) {
-    EXPECT_EQ(command(program.ctx), PrintOutcome::CheckFailed);
+    EXPECT_EQ(command(program.ctx).message, "There are NO printer(s) installed!");
     EXPECT_EQ(messageRow(), "There are NO printer(s) installed!");
     EXPECT_EQ(detailRow(), "an earlier detail");
   }
@@ -253,9 +256,10 @@ TEST_F(PrintingTest, OneAdapterAndPrinterThreeGoesByPrinterThreesStatus) {
   third.isPresent = false;
   program.printers.targets[2] = &third;
   program.job.printerPort = 2;
-  for (uint8_t status : {0x90, 0x10}) {
+  for (uint8_t status : {uint8_t{0x90}, uint8_t{0x10}}) {
     third.statusByte = status;
-    EXPECT_EQ(checkPrinter(program.ctx, "paper"), status == 0x90);
+    EXPECT_EQ(checkPrinter(program.console, program.printers, program.job, "paper").succeeded(),
+              status == 0x90);
   }
   EXPECT_EQ(printer.statusQueries, 0);
   EXPECT_EQ(third.statusQueries, 3);
@@ -263,9 +267,9 @@ TEST_F(PrintingTest, OneAdapterAndPrinterThreeGoesByPrinterThreesStatus) {
 
 TEST_F(PrintingTest, EachCommandHasItsOwnPaperText) {
   printer.statusByte = 0xB0;
-  EXPECT_EQ(printTestPattern(program.ctx), PrintOutcome::CheckFailed);
+  EXPECT_EQ(printTestPattern(program.ctx).message, "Printer is out of labels.");
   EXPECT_EQ(messageRow(), "Printer is out of labels.");
-  EXPECT_EQ(printLabels(program.ctx), PrintOutcome::CheckFailed);
+  EXPECT_EQ(printLabels(program.ctx).message, "Printer is out of labels or papers.");
   EXPECT_EQ(messageRow(), "Printer is out of labels or papers.");
   EXPECT_EQ(printer.opens, 0);
   EXPECT_EQ(printer.received, "");
@@ -281,13 +285,14 @@ struct FailureCase {
   int code;
   int linesSent;
   int writes;
+  const char* reportText;  // the second row of the I/O error report
 };
 
 const FailureCase FailureCases[] = {
-    {"open fails", 5, 0, 0, 5, 0, 0},
-    {"first write fails", 0, 1, 0, 159, 0, 1},
-    {"write in the second row fails", 0, 7, 0, 160, 6, 7},
-    {"close fails", 0, 0, 162, 162, 10, 10},
+    {"open fails", 5, 0, 0, 5, 0, 0, "File access denied for intended operation"},
+    {"first write fails", 0, 1, 0, 159, 0, 1, "Printer is out of paper"},
+    {"write in the second row fails", 0, 7, 0, 160, 6, 7, "Error in writing to disk"},
+    {"close fails", 0, 0, 162, 162, 10, 10, "General hardware failure"},
 };
 
 TEST_F(PrintingTest, FailureStopsTheOutputReleasesThePrinterAndIsReported) {
@@ -303,27 +308,26 @@ TEST_F(PrintingTest, FailureStopsTheOutputReleasesThePrinterAndIsReported) {
     failing.closeResult = c.closeResult;
     run.job.printAmount = c.closeResult ? 2 : 99999;
     showStatusDetail(run.console, "an earlier detail");
-    EXPECT_EQ(printLabels(run.ctx), PrintOutcome::OutputFailed);
+    const Outcome outcome = printLabels(run.ctx);
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(outcome.message, "");
 
     EXPECT_EQ(splitPrinterLines(failing.received).size(), static_cast<std::size_t>(c.linesSent));
     EXPECT_EQ(failing.writes, c.writes) << "nothing is sent after the failed step";
     EXPECT_EQ(failing.abandons, 1);
     EXPECT_EQ(failing.closes, c.closeResult ? 1 : 0);
 
-    // The screen shows exactly the I/O error report for the target's code.
-    TestProgram reference;
-    showMainScreen(reference);
-    showStatusDetail(reference.console, "an earlier detail");
-    showIoErrorReport(reference.console, static_cast<uint8_t>(c.code));
-    EXPECT_EQ(run.workRow(17), reference.workRow(17));
-    EXPECT_EQ(run.workRow(18), reference.workRow(18));
-    EXPECT_EQ(run.device.bells, reference.device.bells);
+    // The screen shows the I/O error report for the target's code, with one bell.
+    EXPECT_EQ(trimmed(run.workRow(17, 6)),
+              "*** I/O error encountered. Error code " + std::to_string(c.code) + ". ***");
+    EXPECT_EQ(trimmed(run.workRow(18, 6)), std::string("*** ") + c.reportText + ". ***");
+    EXPECT_EQ(run.device.bells, 1);
   }
 }
 
 TEST_F(PrintingTest, FailedTestLabelStopsAtTheFailedLine) {
   printer.failingWrite = 3;
-  EXPECT_EQ(printTestPattern(program.ctx), PrintOutcome::OutputFailed);
+  EXPECT_EQ(printTestPattern(program.ctx).code, 160);
   EXPECT_EQ(printer.received, TestLabel.substr(0, 2 * 36));
   EXPECT_EQ(printer.writes, 3);
   EXPECT_EQ(printer.abandons, 1);

@@ -69,7 +69,6 @@ TEST(InitLabelJob, GivesEveryFieldItsValueAtStart) {
   job.fileName = "old";
   job.columnCount = job.startColumn = 5;
   job.printAmount = 500;
-  job.printerName = "LPT3";
   job.printerPort = 2;
 
   initLabelJob(job, nullptr);
@@ -81,7 +80,7 @@ TEST(InitLabelJob, GivesEveryFieldItsValueAtStart) {
   EXPECT_EQ(job.columnCount, 1);
   EXPECT_EQ(job.startColumn, 1);
   EXPECT_EQ(job.printAmount, 1);
-  EXPECT_EQ(job.printerName, "LPT1");
+  EXPECT_EQ(job.printerName(), "LPT1");
   EXPECT_EQ(job.printerPort, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "app/command_loop.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
+#include "screen/status_area.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -33,8 +34,8 @@ const std::string PromptText = "Enter pathname: [" + blanks(50) + "]";
 // The main screen as start-up leaves it, before the command loop reads its first key.
 struct PromptsTest : ::testing::Test, TestProgram {
   PromptsTest() {
-    drawMainScreen(ctx);
-    refreshFields(ctx);
+    drawMainScreen(ctx.console, ctx.job.screenColumns);
+    refreshFields(ctx.console, ctx.job);
   }
 
   void expectCursorShownOnlyWhileEditing() {
@@ -72,7 +73,7 @@ TEST_F(PromptsTest, EachMessageLineCommandStoresAFullLineWhole) {
 
 TEST_F(PromptsTest, EscOnAMessageLineKeepsTheStoredLine) {
   job.line(2) = "hello";
-  refreshFields(ctx);
+  refreshFields(ctx.console, ctx.job);
   device.type("xyz");
   device.press({Delete, Esc});
   runCommand(ctx, '2');
@@ -108,7 +109,7 @@ TEST_F(PromptsTest, EditMessageLineRedrawsTheFieldsBeforeTheLineIsCopiedBack) {
   job.editBuffer = "old";
   device.type("new ");
   device.press(Enter);
-  editMessageLine(ctx);
+  editMessageLine(ctx.console, ctx.job);
 
   EXPECT_EQ(job.editBuffer, "new old");
   EXPECT_EQ(workRow(3), messageRow(3, "old"));
@@ -119,7 +120,7 @@ TEST_F(PromptsTest, EditMessageLineRedrawsTheFieldsBeforeTheLineIsCopiedBack) {
 // The scripted keys run out while the editor waits, so the screen is seen mid-edit.
 TEST_F(PromptsTest, OnlyTheCellsTheEditorWritesTakeTheEditingColours) {
   job.line(1) = "hello world";
-  refreshFields(ctx);
+  refreshFields(ctx.console, ctx.job);
   device.press({End, Backspace, Backspace, Backspace});
   EXPECT_THROW(runCommand(ctx, '1'), KeysExhausted);
 
@@ -136,7 +137,7 @@ TEST_F(PromptsTest, OnlyTheCellsTheEditorWritesTakeTheEditingColours) {
 TEST_F(PromptsTest, ThePathnamePromptStandsInTheMessageRow) {
   job.fileName = "labels.txt";
   device.press(Esc);
-  promptPathname(ctx);
+  promptPathname(ctx.console, ctx.job);
 
   EXPECT_EQ(workRow(17, 6), PromptText.substr(0, 18) + "labels.txt" + blanks(39) + "]");
   expectColours(6, 22, 17, 13, 0);
@@ -150,7 +151,7 @@ TEST_F(PromptsTest, ThePathnamePromptStandsInTheMessageRow) {
 
 TEST_F(PromptsTest, ThePathnamePromptLeavesLightGreenOnBlackAndTheCursorHidden) {
   device.press(Enter);
-  promptPathname(ctx);
+  promptPathname(ctx.console, ctx.job);
 
   EXPECT_EQ(workRow(17, 6), PromptText);
   expectCursorShownOnlyWhileEditing();
@@ -162,7 +163,7 @@ TEST_F(PromptsTest, ANameTypedIntoAnEmptyPromptStopsAt49Characters) {
   const std::string typed = "/home/someone/labels/2026/december/christmas-cards-all.txt";
   device.type(typed);
   device.press(Enter);
-  promptPathname(ctx);
+  promptPathname(ctx.console, ctx.job);
 
   EXPECT_EQ(job.fileName, typed.substr(0, 49));
   EXPECT_EQ(workRow(17, 6), "Enter pathname: [ " + typed.substr(0, 49) + "]");
@@ -175,7 +176,7 @@ TEST_F(PromptsTest, TheSpaceBarIsIgnoredInThePathname) {
   job.fileName = "b.txt";
   device.type("my a");
   device.press(Enter);
-  promptPathname(ctx);
+  promptPathname(ctx.console, ctx.job);
   EXPECT_EQ(job.fileName, "myab.txt");
 }
 
@@ -189,7 +190,7 @@ TEST_F(PromptsTest, AFiftyCharacterNameIsShownCutTo49) {
   for (const auto& c : cases) {
     job.fileName = fifty;
     device.press(c.key);
-    promptPathname(ctx);
+    promptPathname(ctx.console, ctx.job);
 
     EXPECT_EQ(job.fileName, c.storedName);
     EXPECT_EQ(workRow(17, 6), "Enter pathname: [ " + fifty.substr(0, 49) + "]");

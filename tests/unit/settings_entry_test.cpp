@@ -8,12 +8,13 @@
 #include "screen/colours.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
+#include "screen/status_area.h"
 #include "support/test_program.h"
 
 namespace vt::test {
 namespace {
 
-using EntryFunction = void (*)(Context&);
+using EntryFunction = void (*)(Console&, LabelJob&);
 
 constexpr char MustEnter[] = "You MUST enter a number.";
 constexpr char OnlyNumeric[] = "Use ONLY numeric characters.";
@@ -30,13 +31,15 @@ std::string trimmed(std::string text) {
 
 struct SettingsEntryTest : ::testing::Test, TestProgram {
   SettingsEntryTest() {
-    drawMainScreen(ctx);
-    refreshFields(ctx);
+    drawMainScreen(ctx.console, ctx.job.screenColumns);
+    refreshFields(ctx.console, ctx.job);
   }
 
   // Runs an entry whose scripted keys end before it accepts a value: it is then waiting
   // for the next entry, which is the state the test looks at.
-  void runUntilKeysRunOut(EntryFunction entry) { EXPECT_THROW(entry(ctx), KeysExhausted); }
+  void runUntilKeysRunOut(EntryFunction entry) {
+    EXPECT_THROW(entry(ctx.console, ctx.job), KeysExhausted);
+  }
   std::string statusRow() const { return trimmed(workRow(StatusRow, StatusColumn)); }
   std::string detailRow() const { return trimmed(workRow(StatusDetailRow, StatusColumn)); }
   std::string fieldValue(int row) const { return trimmed(workRow(row, 21)); }
@@ -49,9 +52,6 @@ struct SettingsEntryTest : ::testing::Test, TestProgram {
     EXPECT_LE(job.columnCount + job.startColumn, 10);
     EXPECT_GE(job.printAmount, 1);
     EXPECT_LE(job.printAmount, 99999);
-    ASSERT_EQ(job.printerName.size(), 4u);
-    EXPECT_EQ(job.printerName.substr(0, 3), "LPT");
-    EXPECT_EQ(job.printerPort, job.printerName[3] - '1');
     EXPECT_GE(job.printerPort, 0);
     EXPECT_LE(job.printerPort, 2);
   }
@@ -111,7 +111,7 @@ TEST_F(SettingsEntryTest, EachPassRedrawsAFreshEntryArea) {
   job.columnCount = 1;
   job.startColumn = 1;
   job.printAmount = 12345;
-  refreshFields(ctx);
+  refreshFields(ctx.console, ctx.job);
   for (const NumericEntryCase& c : NumericEntries) {
     SCOPED_TRACE(c.name);
     runUntilKeysRunOut(c.entry);
@@ -146,14 +146,14 @@ TEST_F(SettingsEntryTest, ColumnsThatWouldPassTheTenthAreAskedAgainSilently) {
   EXPECT_EQ(statusRow(), "");
 
   device.type("9\r9\r8\r");
-  enterColumnCount(ctx);
+  enterColumnCount(ctx.console, ctx.job);
   EXPECT_FALSE(device.keysLeft());
   EXPECT_EQ(job.columnCount, 8);
   EXPECT_EQ(statusRow(), "");
   expectInvariants();
 
   device.type("3\r2\r");
-  enterStartColumn(ctx);
+  enterStartColumn(ctx.console, ctx.job);
   EXPECT_FALSE(device.keysLeft());
   EXPECT_EQ(job.startColumn, 2);
   expectInvariants();
@@ -161,13 +161,13 @@ TEST_F(SettingsEntryTest, ColumnsThatWouldPassTheTenthAreAskedAgainSilently) {
 
 TEST_F(SettingsEntryTest, StartingColumnNineWithOneColumnIsAccepted) {
   device.type("9\r");
-  enterStartColumn(ctx);
+  enterStartColumn(ctx.console, ctx.job);
   EXPECT_EQ(job.startColumn, 9);
   EXPECT_EQ(fieldValue(7), "9]");
   expectInvariants();
 
   device.type("2\r1\r");
-  enterColumnCount(ctx);
+  enterColumnCount(ctx.console, ctx.job);
   EXPECT_FALSE(device.keysLeft());
   EXPECT_EQ(job.columnCount, 1);
   expectInvariants();
@@ -191,7 +191,7 @@ TEST_F(SettingsEntryTest, AcceptedEntriesAreStoredAndShown) {
   for (const AcceptedCase& c : cases) {
     SCOPED_TRACE(c.typed);
     device.type(c.typed);
-    c.entry(ctx);
+    c.entry(ctx.console, ctx.job);
     EXPECT_FALSE(device.keysLeft());
     EXPECT_EQ(fieldValue(c.row), c.shown);
     EXPECT_EQ(workCell(21, c.row).foreground, Colour::LightGreen);
@@ -204,7 +204,7 @@ TEST_F(SettingsEntryTest, AcceptedNumberClearsOnlyTheMessageRow) {
     SCOPED_TRACE(c.name);
     showStatusDetail(console, "File not found");
     device.type("\r1\r");
-    c.entry(ctx);
+    c.entry(ctx.console, ctx.job);
     EXPECT_EQ(statusRow(), "");
     EXPECT_EQ(detailRow(), "File not found");
   }
@@ -215,7 +215,7 @@ TEST_F(SettingsEntryTest, CursorIsVisibleForTheWholeNumericEntry) {
     SCOPED_TRACE(c.name);
     device.cursorVisibleAtWait.clear();
     device.type("\rx\r0\r1\r");
-    c.entry(ctx);
+    c.entry(ctx.console, ctx.job);
     EXPECT_EQ(device.cursorVisibleAtWait.size(), 7u);
     EXPECT_TRUE(std::all_of(device.cursorVisibleAtWait.begin(), device.cursorVisibleAtWait.end(),
                             [](bool visible) { return visible; }));
@@ -241,8 +241,8 @@ TEST_F(SettingsEntryTest, PrinterNamesAreUpperCasedAndAccepted) {
     showStatus(console, OutOfRange);
     showStatusDetail(console, PrinterHint);
     device.type(std::string(c.typed) + "\r");
-    enterPrinterPort(ctx);
-    EXPECT_EQ(job.printerName, c.name);
+    enterPrinterPort(ctx.console, ctx.job);
+    EXPECT_EQ(job.printerName(), c.name);
     EXPECT_EQ(job.printerPort, c.port);
     EXPECT_EQ(statusRow(), "");
     EXPECT_EQ(detailRow(), "");
@@ -267,7 +267,7 @@ TEST_F(SettingsEntryTest, OtherPrinterNamesGiveBothMessagesAndAFreshEntry) {
 
 TEST_F(SettingsEntryTest, CursorIsVisibleOnlyWhileThePrinterIsTyped) {
   device.type("x\rlpt3\r");
-  enterPrinterPort(ctx);
+  enterPrinterPort(ctx.console, ctx.job);
   EXPECT_EQ(device.cursorVisibleAtWait.size(), 7u);
   EXPECT_TRUE(std::all_of(device.cursorVisibleAtWait.begin(), device.cursorVisibleAtWait.end(),
                           [](bool visible) { return visible; }));

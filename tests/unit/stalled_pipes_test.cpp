@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/pipe_wait.h"
 #include "platform/posix_files.h"
 #include "platform/printer_targets.h"
 
@@ -21,6 +22,8 @@ constexpr int WriteFault = 160;
 // reads or writes it unless a test says so.
 struct StalledFifo : ::testing::Test {
   StalledFifo() {
+    // The steps give up as they would after the real limit, without the wait.
+    setStallMilliseconds(100);
     char pattern[] = "/tmp/vellotagger-stall.XXXXXX";
     dir = ::mkdtemp(pattern);
     path = dir + "/fifo";
@@ -30,6 +33,7 @@ struct StalledFifo : ::testing::Test {
     EXPECT_GE(partner, 0);
   }
   ~StalledFifo() override {
+    setStallMilliseconds(DefaultStallMilliseconds);
     ::close(partner);
     std::system(("rm -rf '" + dir + "'").c_str());
   }
@@ -60,7 +64,7 @@ TEST_P(StalledPrinter, FailsWithAWriteFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, StalledPrinter, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Device" : "File"; });
+                         [](const auto& p) { return p.param ? "Device" : "File"; });
 
 TEST_F(StalledFifo, ALoadKeepsWhatCameAndReportsNotReady) {
   ASSERT_EQ(::write(partner, "ab\r\n", 4), 4);

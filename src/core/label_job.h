@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,17 @@ inline char upperCaseLetter(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Every letter a to z in upper case; other bytes, code page 437 letters included, stay.
+inline void upperCaseLetters(std::string& text) {
+  for (char& c : text) c = upperCaseLetter(c);
+}
+
+constexpr int PrinterCount = 3;
+
+// The printer number 0 to 2 of "LPT1" to "LPT3" in any letter case; nothing for any other
+// name.
+std::optional<int16_t> printerPortOf(std::string_view name);
+
 // The one record of working state; every command reads and writes it in place.
 struct LabelJob {
   int16_t screenColumns = 0;
@@ -38,9 +50,11 @@ struct LabelJob {
   int16_t columnCount = 1;
   int16_t lastStatus = 0;
   int16_t editLineNumber = 0;
-  int16_t printerPort = 0;
+  int16_t printerPort = 0;  // 0 to 2, for LPT1 to LPT3
   int32_t printAmount = 1;
-  std::string printerName = "LPT1";  // at most PrinterNameWidth
+
+  // "LPT1" to "LPT3": the device name of printerPort.
+  std::string_view printerName() const;
 
   std::string& line(int number) { return lines[static_cast<std::size_t>(number - 1)]; }
   const std::string& line(int number) const { return lines[static_cast<std::size_t>(number - 1)]; }

@@ -29,7 +29,4 @@ struct CommandLineOptions {
 // keeping its last value.
 CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments);
 
-// Whether a progress line may be drawn: standard error is a terminal.
-bool standardErrorIsTerminal();
-
 }  // namespace vt

@@ -1,7 +1,6 @@
-#include "platform/command_line.h"
+#include "app/command_line.h"
 
 #include <getopt.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <string>
@@ -98,12 +97,9 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments) {
     }
     store(options, key, optarg);
   }
-  for (int at = optind; at < argc; ++at) options.operands.emplace_back(argv[at]);
+  for (int at = optind; at < argc; ++at)
+    options.operands.emplace_back(argv[static_cast<std::size_t>(at)]);
   return options;
-}
-
-bool standardErrorIsTerminal() {
-  return isatty(STDERR_FILENO) == 1;
 }
 
 }  // namespace vt

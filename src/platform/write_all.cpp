@@ -1,0 +1,26 @@
+#include "platform/write_all.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/pipe_wait.h"
+
+namespace vt {
+
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN) return errno;
+      if (!waitForPipe(fd, true)) return ETIMEDOUT;  // the reader stopped reading
+      continue;
+    }
+    if (written == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+}  // namespace vt

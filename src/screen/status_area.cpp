@@ -1,0 +1,52 @@
+#include "screen/status_area.h"
+
+#include <string>
+
+#include "core/result_codes.h"
+#include "screen/colours.h"
+
+namespace vt {
+
+namespace {
+constexpr char Bell = 7;
+}  // namespace
+
+void showStatus(Console& console, std::string_view text) {
+  console.moveCursor(StatusColumn, StatusRow);
+  console.clearToLineEnd();
+  console.setForeground(Colour::LightMagenta);
+  console.writeText(text);
+  console.writeLine();
+}
+
+void showStatusDetail(Console& console, std::string_view text) {
+  console.moveCursor(StatusColumn, StatusDetailRow);
+  console.clearToLineEnd();
+  // The detail shows file names, whose bytes are all ordinary characters.
+  console.writeGlyphs(text);
+}
+
+void clearStatus(Console& console) {
+  clearStatusMessage(console);
+  console.moveCursor(StatusColumn, StatusDetailRow);
+  console.clearToLineEnd();
+}
+
+void clearStatusMessage(Console& console) {
+  console.moveCursor(StatusColumn, StatusRow);
+  console.clearToLineEnd();
+}
+
+void showIoErrorReport(Console& console, uint8_t code) {
+  console.setForeground(Colour::LightMagenta);
+  showStatus(console, std::string(1, Bell) + "*** I/O error encountered. Error code " +
+                          std::to_string(code) + ". ***");
+  showStatusDetail(console, "*** " + std::string(ioErrorMessage(code)) + ". ***");
+}
+
+Outcome reportResult(Console& console, int code) {
+  if (code != Result::Ok) showIoErrorReport(console, static_cast<uint8_t>(code));
+  return Outcome::failed(code);
+}
+
+}  // namespace vt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/outcome.h"
+#include "screen/console.h"
+
+namespace vt {
+
+// Rows 17 and 18 of the work window: the message row and the detail row.
+constexpr int StatusRow = 17;
+constexpr int StatusDetailRow = 18;
+constexpr int StatusColumn = 6;
+
+// The message row, cleared first, in light magenta; the line is ended.
+void showStatus(Console& console, std::string_view text);
+// The detail row, cleared first, in the current colours.
+void showStatusDetail(Console& console, std::string_view text);
+void clearStatus(Console& console);
+// Only the message row: a detail such as an earlier file error stays.
+void clearStatusMessage(Console& console);
+
+// The two-row I/O error report for a nonzero result code, with a bell.
+void showIoErrorReport(Console& console, uint8_t code);
+// The outcome of a step's result code, with the I/O error report shown when it failed.
+Outcome reportResult(Console& console, int code);
+
+}  // namespace vt
