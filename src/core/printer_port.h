@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/label_stock.h"
 
 namespace vt {
+
+class PageRenderer;
 
 // Printer status byte in the PC convention.
 namespace PrinterStatus {
@@ -13,6 +19,20 @@ constexpr uint8_t Selected = 0x10;
 constexpr uint8_t IoError = 0x08;
 }  // namespace PrinterStatus
 
+// What a printer can print.
+enum class PrinterInput {
+  Text,         // the plain text of a raw printer only (a file target)
+  TextOrPages,  // plain text, or pages once a label stock is set (a device, a raw queue)
+  Pages,        // pages only (a queue with a driver, an IPP printer, a PDF file)
+};
+
+// What one job sends: the plain printer text, or a PDF of pages of one size.
+struct JobFormat {
+  enum class Kind { Text, Pdf };
+  Kind kind = Kind::Text;
+  PaperSize page;  // for a PDF: the job's media, the stock's page size
+};
+
 // One printer target behind a name LPT1 to LPT3. Results are file result codes, 0 for
 // success. present() and status() ask afresh on every call.
 class PrinterTarget {
@@ -21,15 +41,26 @@ class PrinterTarget {
   // Whether the name counts as an installed printer.
   virtual bool present() = 0;
   virtual uint8_t status() = 0;
-  virtual int open() = 0;
-  // One complete printer line, its line end included. A target may gather lines into
-  // blocks of at most 64 KiB before they leave.
+  virtual PrinterInput input() { return PrinterInput::TextOrPages; }
+  // The paper a job without a label stock is laid out on, where the printer takes pages.
+  virtual PaperSize defaultPaper() { return LetterPaper; }
+  virtual int open(const JobFormat& format) = 0;
+  // Printer text: one complete printer line, its line end included, or a PDF's next bytes.
+  // A target may gather them into blocks of at most 64 KiB before they leave.
   virtual int write(std::string_view bytes) = 0;
   // Sends what is left and releases the target.
   virtual int close() = 0;
   // Releases the target after a failed step without sending anything more; a CUPS job is
   // cancelled. Does nothing when nothing is open.
   virtual void abandon() = 0;
+  // The server's or the system's own words about the last failure, where it gave any.
+  virtual std::string failureDetail() { return {}; }
+};
+
+// What the environment says of one printer beside its target, as written.
+struct PrinterSettings {
+  std::string stock;   // the label stock's name, empty for none
+  std::string offset;  // "x,y" in mm (or with in or pt), empty for none
 };
 
 class PrinterPorts {
@@ -37,6 +68,17 @@ class PrinterPorts {
   virtual ~PrinterPorts() = default;
   // The target behind printer number 0 to 2, or nullptr when the name reaches nothing.
   virtual PrinterTarget* target(int port) = 0;
+  virtual PrinterSettings settings(int /*port*/) { return {}; }
+  // Why a printer that is named in the environment is not there, for the detail row or
+  // standard error; empty when nothing is amiss.
+  virtual std::string absenceReason(int /*port*/) { return {}; }
+  // What makes a PDF of label pages, or nullptr (with absenceReason) when it cannot be had.
+  virtual PageRenderer* renderer() { return nullptr; }
+  // The label stocks of gLabels' template database where it is installed, with a warning
+  // for every template file that could not be read.
+  virtual std::vector<LabelStock> templateStocks(std::vector<std::string>& /*warnings*/) {
+    return {};
+  }
 };
 
 }  // namespace vt

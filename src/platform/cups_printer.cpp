@@ -65,7 +65,7 @@ class CupsPrinter : public PrinterTarget {
                           option(*dest, "printer-is-accepting-jobs"));
   }
 
-  int open() override {
+  int open(const JobFormat&) override {
     const DestPtr dest = findDest(queue_);
     if (!dest) return Result::GeneralFailure;
     name_ = dest->name;

@@ -55,7 +55,7 @@ class DevicePrinter : public PrinterTarget {
     return status;
   }
 
-  int open() override {
+  int open(const JobFormat&) override {
     // Opening without waiting also keeps a parallel port set to refuse opening while off line
     // from hanging the program. Writes then block while the printer is busy, but paper out
     // and off line end them with ENOSPC and EIO instead of waiting for ever.

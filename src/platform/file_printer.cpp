@@ -23,7 +23,9 @@ class FilePrinter : public PrinterTarget {
   bool present() override { return true; }
   uint8_t status() override { return PrinterStatus::NotBusy | PrinterStatus::Selected; }
 
-  int open() override {
+  PrinterInput input() override { return PrinterInput::Text; }
+
+  int open(const JobFormat&) override {
     // A FIFO without a reader fails with ENXIO instead of hanging.
     fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryOfPathMissing(path_));

@@ -11,7 +11,7 @@ PrinterFile::PrinterFile(PrinterPorts& printers, int port) : target_(printers.ta
 
 bool PrinterFile::open() {
   // A name that reaches no target cannot be opened at all.
-  result_ = target_ ? target_->open() : Result::GeneralFailure;
+  result_ = target_ ? target_->open(JobFormat{}) : Result::GeneralFailure;
   return !failed();
 }
 

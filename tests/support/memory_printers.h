@@ -18,6 +18,7 @@ class MemoryPrinter : public PrinterTarget {
   int failingWrite = 0;  // the 1-based write that fails, 0 for none
   int writeFailure = 160;
 
+  JobFormat openedFormat;
   std::string received;
   int statusQueries = 0;
   int opens = 0;
@@ -30,8 +31,9 @@ class MemoryPrinter : public PrinterTarget {
     ++statusQueries;
     return statusByte;
   }
-  int open() override {
+  int open(const JobFormat& format) override {
     ++opens;
+    openedFormat = format;
     return openResult;
   }
   int write(std::string_view bytes) override {

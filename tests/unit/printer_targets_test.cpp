@@ -181,7 +181,7 @@ TEST_F(PrinterTargetTest, FileTargetAppendsByteExact) {
   EXPECT_TRUE(target->present());
   EXPECT_EQ(target->status(), 0x90);
   for (int run = 0; run < 2; ++run) {
-    ASSERT_EQ(target->open(), 0);
+    ASSERT_EQ(target->open(JobFormat{}), 0);
     EXPECT_EQ(target->write(BinaryLine), 0);
     EXPECT_EQ(target->write("X\n\r\n"), 0);
     EXPECT_EQ(target->close(), 0);
@@ -192,7 +192,7 @@ TEST_F(PrinterTargetTest, FileTargetAppendsByteExact) {
 TEST_F(PrinterTargetTest, FileTargetIsCreatedWithTheUmaskApplied) {
   const mode_t previous = umask(027);
   auto target = makeFilePrinter(dir + "/new.prn");
-  ASSERT_EQ(target->open(), 0);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
   EXPECT_EQ(target->close(), 0);
   umask(previous);
   struct stat info {};
@@ -203,7 +203,7 @@ TEST_F(PrinterTargetTest, FileTargetIsCreatedWithTheUmaskApplied) {
 TEST_F(PrinterTargetTest, FileTargetSendsBlocksAsTheRunGoes) {
   const std::string path = dir + "/long.prn";
   auto target = makeFilePrinter(path);
-  ASSERT_EQ(target->open(), 0);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
   const std::string line = std::string(324, 'L') + "\r\n";
   std::size_t sent = 0;
   while (sent < 3 * 64 * 1024) {
@@ -219,7 +219,7 @@ TEST_F(PrinterTargetTest, FileTargetSendsBlocksAsTheRunGoes) {
 TEST_F(PrinterTargetTest, AbandonedFileTargetSendsNothingMore) {
   const std::string path = dir + "/abandoned.prn";
   auto target = makeFilePrinter(path);
-  ASSERT_EQ(target->open(), 0);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
   ASSERT_EQ(target->write("held back\r\n"), 0);
   target->abandon();
   EXPECT_EQ(contents(path), "");
@@ -240,7 +240,7 @@ TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     auto target = makeFilePrinter(c.path);
-    EXPECT_EQ(target->open(), c.code);
+    EXPECT_EQ(target->open(JobFormat{}), c.code);
     target->abandon();
   }
 }
@@ -253,7 +253,7 @@ TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
     const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
-    ASSERT_EQ(target->open(), 0);
+    ASSERT_EQ(target->open(JobFormat{}), 0);
     ::close(reader);
     int failure = 0;
     for (int n = 0; n < 1000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));
@@ -271,7 +271,7 @@ TEST_F(PrinterTargetTest, DeviceTargetSendsEachLineAsSoonAsItIsComplete) {
   auto target = makeDevicePrinter(path);
   EXPECT_TRUE(target->present());
   EXPECT_EQ(target->status(), 0x90);
-  ASSERT_EQ(target->open(), 0);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
   for (const std::string& line : {BinaryLine, std::string(34, 'X') + "\n\r\n"}) {
     ASSERT_EQ(target->write(line), 0);
     std::string arrived(1024, '\0');
@@ -286,7 +286,7 @@ TEST_F(PrinterTargetTest, DeviceTargetSendsEachLineAsSoonAsItIsComplete) {
 TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
   auto missing = makeDevicePrinter(dir + "/lp0");
   EXPECT_FALSE(missing->present());
-  EXPECT_EQ(missing->open(), 2);
+  EXPECT_EQ(missing->open(JobFormat{}), 2);
 
   if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
   // Minor 200 of the parallel driver's major has no port behind it, loaded or not.
@@ -299,7 +299,7 @@ TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
   const uint8_t status = target->status();
   EXPECT_FALSE((status & 0x80) && (status & 0x10) && !(status & 0x08))
       << "not ready: " << std::hex << int(status);
-  EXPECT_EQ(target->open(), 162);
+  EXPECT_EQ(target->open(JobFormat{}), 162);
   target->abandon();
 }
 
@@ -341,7 +341,7 @@ TEST(DeviceTarget, DevNullIsAReadyPrinter) {
   auto target = makeDevicePrinter("/dev/null");
   EXPECT_TRUE(target->present());
   EXPECT_EQ(target->status(), 0x90);
-  ASSERT_EQ(target->open(), 0);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
   EXPECT_EQ(target->write(BinaryLine), 0);
   EXPECT_EQ(target->close(), 0);
 }
@@ -426,7 +426,7 @@ TEST_F(CupsQueueTest, RejectingQueueIsNotReadyAndRefusesAJob) {
   ASSERT_EQ(run("cupsreject " + queue), 0);
   auto target = makeCupsPrinter(queue, false);
   EXPECT_FALSE(printerReadyBits(target->status()));
-  EXPECT_EQ(target->open(), 162);
+  EXPECT_EQ(target->open(JobFormat{}), 162);
   target->abandon();
 }
 
@@ -440,7 +440,7 @@ TEST_F(CupsQueueTest, MediaEmptyIsOutOfPaper) {
 
 TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
   auto target = makeCupsPrinter(queue, false);
-  ASSERT_EQ(target->open(), 0);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
   ASSERT_EQ(target->write("never printed\r\n"), 0);
   target->abandon();
   std::string pending;
@@ -458,7 +458,7 @@ TEST_F(CupsQueueTest, MissingQueueIsNoPrinter) {
   auto target = makeCupsPrinter(queue + "-missing", false);
   EXPECT_FALSE(target->present());
   EXPECT_FALSE(printerReadyBits(target->status()));
-  EXPECT_EQ(target->open(), 162);
+  EXPECT_EQ(target->open(JobFormat{}), 162);
 }
 
 TEST_F(CupsQueueTest, DefaultDestination) {
@@ -497,7 +497,7 @@ TEST(CupsServerGoingAway, FailsTheJobInsteadOfHangingOrEndingTheProgram) {
   int failure = 0;
   std::thread job([&] {
     auto target = makeCupsPrinter("vt-default", false);
-    if (target->open() != 0) return;
+    if (target->open(JobFormat{}) != 0) return;
     const std::string line = std::string(324, 'G') + "\r\n";
     target->write(line);
     run(stop);

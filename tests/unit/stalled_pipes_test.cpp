@@ -54,7 +54,7 @@ struct StalledPrinter : StalledFifo, ::testing::WithParamInterface<bool> {};
 TEST_P(StalledPrinter, FailsWithAWriteFault) {
   const bool device = GetParam();
   auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
-  ASSERT_EQ(target->open(), 0);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
   int failure = 0;
   // Far more than the FIFO holds: the writes must stop somewhere.
   for (int n = 0; n < 1000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/label_job.h"
+#include "core/label_stock.h"
+
+namespace vt {
+
+class PrinterTarget;
+
+// The monospaced font of printed labels (DejaVu Sans Mono, which has every code page 437
+// glyph): a character's advance and the distance from one line to the next, in ems.
+constexpr double FontAdvance = 1233.0 / 2048.0;
+constexpr double FontLineHeight = 2384.0 / 2048.0;
+constexpr double LargestFontSize = 12.0;
+
+// A rectangle on the page, in points from the page's top-left corner.
+struct Box {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  friend bool operator==(const Box&, const Box&) = default;
+};
+
+// One label where it is printed on its page.
+struct PlacedLabel {
+  Box edge;  // the label itself
+  double cornerRadius = 0;
+  Box text;  // the printable area inside its margin
+  // The lines run along the label's length, a quarter turn clockwise from the page's
+  // upright: a roll label fed narrow side first.
+  bool turned = false;
+  double fontSize = 0;
+};
+
+using LabelLines = std::array<std::string, MessageLineCount>;
+
+// A document of pages made as a job goes. Every step returns 0 or the result code of the
+// step that failed; after a failure nothing more is drawn or sent.
+class PageDocument {
+ public:
+  virtual ~PageDocument() = default;
+  virtual int beginPage() = 0;
+  // Code page 437 lines, left-aligned from the top of the label's text area.
+  virtual int drawLabel(const PlacedLabel& label, const LabelLines& lines) = 0;
+  // A thin outline of the label's edge, for holding the page against a sheet.
+  virtual int drawOutline(const PlacedLabel& label) = 0;
+  virtual int endPage() = 0;
+  // Writes out the rest of the document; the target is closed by the caller.
+  virtual int finish() = 0;
+};
+
+// Makes PDF documents whose bytes go to a target opened for a PDF job.
+class PageRenderer {
+ public:
+  virtual ~PageRenderer() = default;
+  virtual std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) = 0;
+};
+
+}  // namespace vt
