@@ -57,6 +57,11 @@ PrinterSetting printerSettingFor(int number, const char* value, bool defaultDevi
   const std::string_view text = value;
   if (text.empty()) return {};
   if (startsWith(text, "cups:")) return {Kind::Cups, std::string(text.substr(5))};
+  if (startsWith(text, "ipp://") || startsWith(text, "ipps://")) return {Kind::Ipp, value};
+  if (startsWith(text, "pdf:")) {
+    if (text.size() == 4) return {};
+    return {Kind::Pdf, std::string(text.substr(4))};
+  }
   if (startsWith(text, "file:")) {
     if (text.size() == 5) return {};
     return {Kind::File, std::string(text.substr(5))};

@@ -11,9 +11,10 @@ namespace vt {
 
 // What one of the names LPT1 to LPT3 reaches.
 struct PrinterSetting {
-  enum class Kind { None, Device, Cups, File };
+  enum class Kind { None, Device, Cups, Ipp, Pdf, File };
   Kind kind = Kind::None;
-  std::string path;  // device or file path, or CUPS queue ("" for the default destination)
+  // Device, file or PDF path, CUPS queue ("" for the default destination), or IPP address.
+  std::string path;
   // A CUPS default taken in when the variable is unset counts only while CUPS names one.
   bool implicit = false;
   friend bool operator==(const PrinterSetting&, const PrinterSetting&) = default;
@@ -42,6 +43,13 @@ int fileErrorCode(int error, bool directoryMissing);
 std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path);
 std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path);
 std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit);
+// A printer of the printing module, made when it is first used; absent, with the reason,
+// when the module cannot be loaded.
+class ModulePrinter : public PrinterTarget {
+ public:
+  virtual std::string absenceReason() = 0;
+};
+std::unique_ptr<ModulePrinter> makeModulePrinter(PrinterSetting setting);
 std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting);
 
 }  // namespace vt

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/printer_targets.h"
+#include "platform/printing_module.h"
 
 namespace vt {
 
@@ -17,25 +18,66 @@ bool deviceExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
+std::string variable(int number, const char* suffix = "") {
+  const std::string name = "VELLOTAGGER_LPT" + std::to_string(number) + suffix;
+  const char* value = std::getenv(name.c_str());
+  return value ? value : "";
+}
+
 class SystemPrinterPorts : public PrinterPorts {
  public:
   SystemPrinterPorts() {
-    for (int number = 1; number <= 3; ++number) {
-      const std::string variable = "VELLOTAGGER_LPT" + std::to_string(number);
+    for (int number = 1; number <= PrinterCount; ++number) {
+      const auto at = static_cast<std::size_t>(number - 1);
+      const std::string name = "VELLOTAGGER_LPT" + std::to_string(number);
       const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
       const PrinterSetting setting =
-          printerSettingFor(number, std::getenv(variable.c_str()), defaultDevice);
-      targets_[static_cast<std::size_t>(number - 1)] = makePrinterTarget(setting);
+          printerSettingFor(number, std::getenv(name.c_str()), defaultDevice);
+      if (setting.kind == PrinterSetting::Kind::Cups || setting.kind == PrinterSetting::Kind::Ipp ||
+          setting.kind == PrinterSetting::Kind::Pdf) {
+        auto printer = makeModulePrinter(setting);
+        modulePrinters_[at] = printer.get();
+        targets_[at] = std::move(printer);
+      } else {
+        targets_[at] = makePrinterTarget(setting);
+      }
+      settings_[at] = {variable(number, "_STOCK"), variable(number, "_OFFSET")};
     }
   }
 
   PrinterTarget* target(int port) override {
-    if (port < 0 || port >= 3) return nullptr;
+    if (port < 0 || port >= PrinterCount) return nullptr;
     return targets_[static_cast<std::size_t>(port)].get();
   }
 
+  PrinterSettings settings(int port) override {
+    if (port < 0 || port >= PrinterCount) return {};
+    return settings_[static_cast<std::size_t>(port)];
+  }
+
+  std::string absenceReason(int port) override {
+    if (port < 0 || port >= PrinterCount) return {};
+    ModulePrinter* printer = modulePrinters_[static_cast<std::size_t>(port)];
+    return printer ? printer->absenceReason() : std::string();
+  }
+
+  PageRenderer* renderer() override {
+    std::string ignored;
+    PrintingModule* module = printingModule(ignored);
+    return module ? &module->renderer() : nullptr;
+  }
+
+  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
+    std::string error;
+    PrintingModule* module = printingModule(error);
+    if (!module) return {};
+    return module->templateStocks(warnings);
+  }
+
  private:
-  std::array<std::unique_ptr<PrinterTarget>, 3> targets_;
+  std::array<std::unique_ptr<PrinterTarget>, PrinterCount> targets_;
+  std::array<ModulePrinter*, PrinterCount> modulePrinters_{};
+  std::array<PrinterSettings, PrinterCount> settings_;
 };
 
 }  // namespace
@@ -48,6 +90,9 @@ std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting) 
       return makeCupsPrinter(setting.path, setting.implicit);
     case PrinterSetting::Kind::File:
       return makeFilePrinter(setting.path);
+    case PrinterSetting::Kind::Ipp:
+    case PrinterSetting::Kind::Pdf:
+      return makeModulePrinter(setting);
     case PrinterSetting::Kind::None:
       break;
   }

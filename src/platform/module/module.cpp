@@ -1,6 +1,10 @@
 // The entry point of the printing module.
 #include "platform/printing_module.h"
 
+#include <utility>
+
+#include "platform/printer_targets.h"
+
 namespace vt {
 
 namespace {
@@ -15,7 +19,9 @@ class NoRenderer : public PageRenderer {
 
 class Module : public PrintingModule {
  public:
-  std::unique_ptr<PrinterTarget> cupsPrinter(std::string, bool) override { return nullptr; }
+  std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) override {
+    return makeCupsPrinter(std::move(queue), implicit);
+  }
   std::unique_ptr<PrinterTarget> ippPrinter(std::string) override { return nullptr; }
   std::unique_ptr<PrinterTarget> pdfFile(std::string) override { return nullptr; }
   PageRenderer& renderer() override { return renderer_; }

@@ -1,0 +1,66 @@
+// The printers of the printing module behind a stand-in that loads the module on first use.
+#include <utility>
+
+#include "core/result_codes.h"
+#include "platform/printer_targets.h"
+#include "platform/printing_module.h"
+
+namespace vt {
+
+namespace {
+
+class LazyModulePrinter : public ModulePrinter {
+ public:
+  explicit LazyModulePrinter(PrinterSetting setting) : setting_(std::move(setting)) {}
+
+  bool present() override { return real() && real_->present(); }
+  uint8_t status() override { return real() ? real_->status() : 0; }
+  PrinterInput input() override { return real() ? real_->input() : PrinterInput::Pages; }
+  PaperSize defaultPaper() override { return real() ? real_->defaultPaper() : LetterPaper; }
+  int open(const JobFormat& format) override {
+    return real() ? real_->open(format) : Result::GeneralFailure;
+  }
+  int write(std::string_view bytes) override { return real_->write(bytes); }
+  int close() override { return real_->close(); }
+  void abandon() override {
+    if (real_) real_->abandon();
+  }
+  std::string failureDetail() override { return real_ ? real_->failureDetail() : reason_; }
+  std::string absenceReason() override {
+    real();
+    return reason_;
+  }
+
+ private:
+  PrinterTarget* real() {
+    if (real_ || !reason_.empty()) return real_.get();
+    PrintingModule* module = printingModule(reason_);
+    if (module) real_ = make(*module);
+    if (!real_ && reason_.empty()) reason_ = "this kind of printer is not available";
+    return real_.get();
+  }
+  std::unique_ptr<PrinterTarget> make(PrintingModule& module) const {
+    switch (setting_.kind) {
+      case PrinterSetting::Kind::Cups:
+        return module.cupsPrinter(setting_.path, setting_.implicit);
+      case PrinterSetting::Kind::Ipp:
+        return module.ippPrinter(setting_.path);
+      case PrinterSetting::Kind::Pdf:
+        return module.pdfFile(setting_.path);
+      default:
+        return nullptr;
+    }
+  }
+
+  PrinterSetting setting_;
+  std::unique_ptr<PrinterTarget> real_;
+  std::string reason_;
+};
+
+}  // namespace
+
+std::unique_ptr<ModulePrinter> makeModulePrinter(PrinterSetting setting) {
+  return std::make_unique<LazyModulePrinter>(std::move(setting));
+}
+
+}  // namespace vt
