@@ -38,8 +38,26 @@ std::string faultText(const CommandLineOptions& options) {
   }
 }
 
+// Options that are parsed but not put to use yet.
+std::string unusedOption(const CommandLineOptions& options) {
+  const std::pair<bool, const char*> unused[] = {
+      {options.stocks, "--stocks"},
+      {options.stock.has_value(), "--stock"},
+      {options.startLabel.has_value(), "--start-label"},
+      {options.output.has_value(), "--output"},
+      {options.wait, "--wait"},
+      {options.listFile.has_value(), "--list"},
+      {options.lines.has_value(), "--lines"},
+      {options.dryRun, "--dry-run"},
+  };
+  for (const auto& [given, name] : unused)
+    if (given) return std::string("unrecognized option '") + name + "'";
+  return {};
+}
+
 // Why the options do not form one of the two print commands; empty when they do.
 std::string formProblem(const CommandLineOptions& options) {
+  if (std::string unused = unusedOption(options); !unused.empty()) return unused;
   const bool labels = options.printFile.has_value();
   if (labels && options.test) return "--print and --test cannot be given together";
   if (!labels && !options.test) return "nothing to print: give --print FILE or --test";
@@ -131,7 +149,7 @@ std::string printableText(std::string_view text) {
 }
 
 bool namesOptions(const std::vector<std::string>& arguments) {
-  return !arguments.empty() && arguments.front().starts_with("--");
+  return !arguments.empty() && (arguments.front().starts_with("--") || arguments.front() == "-h");
 }
 
 BatchRequest checkBatchOptions(const CommandLineOptions& options) {

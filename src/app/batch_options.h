@@ -14,8 +14,8 @@ constexpr std::string_view ProgramName = "vellotagger";
 
 constexpr int ExitBadOption = 2;
 
-// A first argument beginning with "--" asks for an option; any other one is the full
-// screen's message file (a file named "--x" is given as "./--x").
+// A first argument beginning with "--", or "-h", asks for an option; any other one is the
+// full screen's message file (a file named "--x" is given as "./--x").
 bool namesOptions(const std::vector<std::string>& arguments);
 
 enum class BatchAction { ShowHelp, ShowVersion, PrintLabels, PrintTest };

@@ -9,7 +9,25 @@ namespace vt {
 
 namespace {
 
-enum OptionKey { Help = 1, Version, Print, Test, Columns, StartColumn, Rows, Printer };
+enum OptionKey {
+  Help = 1,
+  Version,
+  Print,
+  Test,
+  Columns,
+  StartColumn,
+  Rows,
+  Printer,
+  Stocks,
+  Stock,
+  StartLabel,
+  Output,
+  Wait,
+  List,
+  Lines,
+  DryRun,
+  LastOption = DryRun,
+};
 
 constexpr option LongOptions[] = {
     {"help", no_argument, nullptr, Help},
@@ -20,6 +38,14 @@ constexpr option LongOptions[] = {
     {"start-column", required_argument, nullptr, StartColumn},
     {"rows", required_argument, nullptr, Rows},
     {"printer", required_argument, nullptr, Printer},
+    {"stocks", no_argument, nullptr, Stocks},
+    {"stock", required_argument, nullptr, Stock},
+    {"start-label", required_argument, nullptr, StartLabel},
+    {"output", required_argument, nullptr, Output},
+    {"wait", no_argument, nullptr, Wait},
+    {"list", required_argument, nullptr, List},
+    {"lines", required_argument, nullptr, Lines},
+    {"dry-run", no_argument, nullptr, DryRun},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -55,6 +81,33 @@ void store(CommandLineOptions& options, int key, const char* value) {
     case Printer:
       options.printer = value;
       break;
+    case Stocks:
+      options.stocks = true;
+      break;
+    case Stock:
+      options.stock = value;
+      break;
+    case StartLabel:
+      options.startLabel = value;
+      break;
+    case Output:
+      options.output = value;
+      break;
+    case Wait:
+      options.wait = true;
+      break;
+    case List:
+      options.listFile = value;
+      break;
+    case Lines:
+      options.lines = value;
+      break;
+    case DryRun:
+      options.dryRun = true;
+      break;
+    case 'h':
+      options.help = true;
+      break;
   }
 }
 
@@ -62,7 +115,7 @@ void store(CommandLineOptions& options, int key, const char* value) {
 // does not take, or the letter of a short option; after ':' the key missing its value.
 void noteFault(CommandLineOptions& options, int key, const char* lastWord) {
   using Fault = CommandLineOptions::Fault;
-  const bool known = optopt >= Help && optopt <= Printer;
+  const bool known = optopt >= Help && optopt <= LastOption;
   if (key == ':')
     options.fault = Fault::MissingValue;
   else
@@ -90,7 +143,7 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments) {
   opterr = 0;  // the caller words every message itself
   optind = 0;  // a fresh scan, also after an earlier parse
   // The leading ":" tells a missing value from an unknown option.
-  for (int key; (key = getopt_long(argc, argv.data(), ":", LongOptions, nullptr)) != -1;) {
+  for (int key; (key = getopt_long(argc, argv.data(), ":h", LongOptions, nullptr)) != -1;) {
     if (key == '?' || key == ':') {
       noteFault(options, key, argv[static_cast<std::size_t>(optind - 1)]);
       return options;

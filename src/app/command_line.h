@@ -16,6 +16,14 @@ struct CommandLineOptions {
   std::optional<std::string> startColumn;
   std::optional<std::string> rows;
   std::optional<std::string> printer;
+  bool stocks = false;  // list the label stocks, filtered by the first operand
+  std::optional<std::string> stock;
+  std::optional<std::string> startLabel;
+  std::optional<std::string> output;
+  bool wait = false;
+  std::optional<std::string> listFile;
+  std::optional<std::string> lines;
+  bool dryRun = false;
   std::vector<std::string> operands;
 
   // The first option getopt_long refused, as written; parsing stops there.
@@ -24,7 +32,7 @@ struct CommandLineOptions {
   std::string faultyOption;
 };
 
-// Parses the arguments after the program name with getopt_long: long options only, each
+// Parses the arguments after the program name with getopt_long: long options and -h, each
 // value as the next argument or after "=", a unique abbreviation accepted, a repeated option
 // keeping its last value.
 CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments);

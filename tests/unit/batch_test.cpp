@@ -94,7 +94,7 @@ const Refusal Refusals[] = {
      "LPT2, or LPT3.\n"},
     {{"--print", FileName, "--colour", "3"},
      "vellotagger: unrecognized option '--colour'\n" + TryHelp},
-    {{"--test", "-h"}, "vellotagger: unrecognized option '-h'\n" + TryHelp},
+    {{"--test", "-x"}, "vellotagger: unrecognized option '-x'\n" + TryHelp},
     // An abbreviation must name one option: --pr could be --print or --printer.
     {{"--pr", FileName}, "vellotagger: unrecognized option '--pr'\n" + TryHelp},
     {{"--test=yes"}, "vellotagger: option '--test' takes no value\n" + TryHelp},
@@ -149,7 +149,7 @@ const Accepted AcceptedSettings[] = {
     {{"--print", FileName, "--rows", "99999"}, 1, 1, 99999, "LPT1", 0},
     {{"--print", FileName, "--rows", "$FFFF"}, 1, 1, 65535, "LPT1", 0},
     {{"--print", FileName, "--rows", "3", "--rows", "5"}, 1, 1, 5, "LPT1", 0},
-    {{"--col", "2", "--print", FileName, "--start", "3"}, 2, 3, 1, "LPT1", 0},
+    {{"--col", "2", "--print", FileName, "--start-c", "3"}, 2, 3, 1, "LPT1", 0},
     {{"--test", "--printer", "Lpt2"}, 1, 1, 1, "LPT2", 1},
 };
 
@@ -166,18 +166,20 @@ TEST(BatchOptions, AcceptedValuesBecomeTheJobsSettings) {
   }
 }
 
-TEST(BatchOptions, OnlyAFirstArgumentBeginningWithTwoDashesAsksForOptions) {
+TEST(BatchOptions, OnlyAFirstArgumentBeginningWithTwoDashesOrMinusHAsksForOptions) {
   EXPECT_TRUE(namesOptions({"--print", FileName}));
   EXPECT_TRUE(namesOptions({"--"}));
+  EXPECT_TRUE(namesOptions({"-h"}));
   for (const Arguments& screen : {Arguments{}, Arguments{FileName, "--print"},
-                                  Arguments{"./--print"}, Arguments{"-h"}, Arguments{"-"}}) {
+                                  Arguments{"./--print"}, Arguments{"-hx"}, Arguments{"-"}}) {
     EXPECT_FALSE(namesOptions(screen)) << (screen.empty() ? "" : screen.front());
   }
 }
 
 TEST(BatchOptions, HelpAndVersionGoToStandardOutput) {
   for (const Arguments& arguments :
-       {Arguments{"--help"}, Arguments{"--print", FileName, "--help"}, Arguments{"--version"}}) {
+       {Arguments{"--help"}, Arguments{"-h"}, Arguments{"--print", FileName, "--help"},
+        Arguments{"--version"}}) {
     BatchRun batch;
     EXPECT_EQ(batch.run(arguments), ExitSuccess);
     EXPECT_EQ(batch.errors.str(), "");
