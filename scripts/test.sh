@@ -3,9 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-cmake --preset release
-cmake --build --preset release
+cmake --preset test
+cmake --build --preset test
 # The printer tests print through a private CUPS scheduler of their own.
 eval "$(scripts/cups-test-daemon.sh start)"
 trap 'scripts/cups-test-daemon.sh stop' EXIT
-ctest --preset release
+ctest --preset test
