@@ -12,11 +12,27 @@
 #
 # It also makes the raw queue "vt-default", the server's default destination, capturing to
 # out/vt-default.prn.
+#
+# It runs as any user: as root its children run as lp (the backend below as root), as anyone
+# else they run as that user. cupsd, lpadmin and lpinfo live in /usr/sbin, which an ordinary
+# user's PATH leaves out, so the script looks there too and, when it had to, prints a PATH
+# with it for the tests, which run lpadmin themselves.
 set -euo pipefail
+
+path_before=$PATH
+for sbin in /usr/sbin /sbin; do
+  [[ ":$PATH:" == *":$sbin:"* ]] || PATH=$PATH:$sbin
+done
+export PATH
+
+fail() {
+  echo "$0: the private cupsd cannot run: $*" >&2
+  exit 1
+}
 
 start() {
   for tool in cupsd lpadmin lpstat; do
-    command -v "$tool" >/dev/null || { echo "$0: $tool is missing (scripts/deps.sh test)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh test installs it)"
   done
   local dir
   dir=$(mktemp -d /tmp/vellotagger-cups.XXXXXX)
@@ -74,12 +90,19 @@ EOF
     sleep 0.05
   done
   if [[ "$(lpstat -r 2>/dev/null)" != "scheduler is running" ]]; then
-    echo "$0: the private cupsd did not start; see $dir/log" >&2
     kill "$pid" 2>/dev/null || true
+    # The scheduler's own words say why: what it wrote to stderr and the errors it logged.
+    echo "$0: the private cupsd did not start; its files are in $dir:" >&2
+    { cat "$dir/log/stderr"; grep -s '^E ' "$dir/log/error_log" || true; } | tail -n 20 | sed 's/^/  /' >&2
     exit 1
   fi
-  lpadmin -p vt-default -v "capture:$dir/out/vt-default.prn" -m raw -E 2>/dev/null
-  lpadmin -d vt-default
+  local why
+  if ! why=$(lpadmin -p vt-default -v "capture:$dir/out/vt-default.prn" -m raw -E 2>&1) ||
+    ! why=$(lpadmin -d vt-default 2>&1); then
+    kill "$pid" 2>/dev/null || true
+    fail "the private cupsd refused the queue vt-default: $why (its files are in $dir)"
+  fi
+  [[ "$PATH" == "$path_before" ]] || printf 'export PATH=%q\n' "$PATH"
   echo "export CUPS_SERVER=$dir/cups.sock"
   echo "export VELLOTAGGER_TEST_CUPS_DIR=$dir"
   echo "export VELLOTAGGER_TEST_CUPSD_PID=$pid"

@@ -8,12 +8,8 @@ scripts/deps.sh test
 
 cmake --preset sanitize
 cmake --build --preset sanitize
-# The printer tests print through a private CUPS scheduler of their own.
-eval "$(scripts/cups-test-daemon.sh start)"
-trap 'scripts/cups-test-daemon.sh stop' EXIT
-ctest --preset sanitize
-scripts/cups-test-daemon.sh stop
-trap - EXIT
+# With the printer tests' private CUPS scheduler; a skipped test fails as in scripts/test.sh.
+scripts/run-ctest.sh sanitize
 
 cmake --preset fuzz
 cmake --build --preset fuzz

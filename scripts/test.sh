@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Builds Vellotagger and runs every test: unit tests and end-to-end tests in tmux.
+# Builds Vellotagger with its tests and runs every one: unit tests and end-to-end tests in tmux.
+# The run fails when a test fails or is skipped, unless it is skipped because it needs root
+# and the run is not root's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-cmake --preset release
-cmake --build --preset release
-# The printer tests print through a private CUPS scheduler of their own.
-eval "$(scripts/cups-test-daemon.sh start)"
-trap 'scripts/cups-test-daemon.sh stop' EXIT
-ctest --preset release
+cmake --preset test
+cmake --build --preset test
+scripts/run-ctest.sh test

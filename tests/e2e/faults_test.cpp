@@ -198,7 +198,7 @@ TEST(StalledMessageFile, AFifoWhoseWriterFallsSilentIsReported) {
 // A small file system of the test's own; only root may mount one.
 struct SmallFileSystem : ::testing::Test {
   void SetUp() override {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a tmpfs";
     if (::mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=16k") != 0)
       GTEST_SKIP() << "mount refused here: " << std::strerror(errno);
     mounted = true;

@@ -295,7 +295,7 @@ TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
   EXPECT_FALSE(missing->present());
   EXPECT_EQ(missing->open(JobFormat{}), 2);
 
-  if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a device node";
   // Minor 200 of the parallel driver's major has no port behind it, loaded or not.
   const std::string node = dir + "/lp-no-port";
   if (mknod(node.c_str(), S_IFCHR | 0600, makedev(6, 200)) != 0) {
