@@ -1,23 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+
+#include "core/code_page.h"
 
 namespace vt {
-
-// The glyph a code page 437 byte shows on the PC screen; 0-31 and 127 are pictures, never
-// control characters, so any byte can be drawn safely.
-char32_t cp437ToUnicode(uint8_t code);
-
-// The code page 437 byte of a typed character: ASCII itself, others from 128 to 255 when the
-// code page has them. The pictures of 0-31 and 127 are not accepted, so typing one never
-// produces a control code.
-std::optional<uint8_t> unicodeToCp437(char32_t character);
-
-void appendUtf8(std::string& out, char32_t character);
-std::string cp437ToUtf8(std::string_view text);
 
 // Line-drawing directions of a box character, for terminals without Unicode.
 enum LineArm : uint8_t { ArmUp = 1, ArmDown = 2, ArmLeft = 4, ArmRight = 8 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+// Code page 437, the program's single-byte character set, against Unicode.
+
+// The glyph a code page 437 byte shows on the PC screen; 0-31 and 127 are pictures, never
+// control characters, so any byte can be drawn safely.
+char32_t cp437ToUnicode(uint8_t code);
+
+// The code page 437 byte of a character: ASCII itself, others from 128 to 255 when the code
+// page has them. The pictures of 0-31 and 127 are not accepted, so no text taken in ever
+// produces a control code.
+std::optional<uint8_t> unicodeToCp437(char32_t character);
+
+void appendUtf8(std::string& out, char32_t character);
+std::string cp437ToUtf8(std::string_view text);
+
+// The first character of UTF-8 text and how many bytes it takes. A byte that does not
+// begin a well-formed sequence (a stray continuation byte, an overlong form, a surrogate, a
+// sequence cut short) is invalid on its own and takes one byte.
+struct Utf8Character {
+  char32_t character = 0;
+  std::size_t length = 1;
+  bool valid = false;
+};
+Utf8Character decodeUtf8(std::string_view text);
+
+}  // namespace vt

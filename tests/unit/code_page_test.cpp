@@ -1,0 +1,55 @@
+#include "core/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vt {
+namespace {
+
+TEST(Utf8Decoding, TakesOneWellFormedCharacterOrOneInvalidByte) {
+  struct Case {
+    std::string text;
+    char32_t character;
+    std::size_t length;
+    bool valid;
+  } const cases[] = {
+      {"A rest", U'A', 1, true},
+      {"\xC3\xA9t\xC3\xA9", U'\u00E9', 2, true},
+      {"\xE2\x82\xAC", U'\u20AC', 3, true},
+      {"\xF0\x9F\x98\x80", U'\U0001F600', 4, true},
+      {"\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4, true},
+      {"\x80", 0, 1, false},              // a continuation byte alone
+      {"\xC3", 0, 1, false},              // cut short at the end
+      {"\xC3(", 0, 1, false},             // cut short by another character
+      {"\xC0\xAF", 0, 1, false},          // overlong "/"
+      {"\xE0\x80\xAF", 0, 1, false},      // overlong in three bytes
+      {"\xED\xA0\x80", 0, 1, false},      // a surrogate
+      {"\xF4\x90\x80\x80", 0, 1, false},  // past U+10FFFF
+      {"\xFF", 0, 1, false},
+      {"", 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    const Utf8Character decoded = decodeUtf8(c.text);
+    EXPECT_EQ(decoded.valid, c.valid);
+    EXPECT_EQ(decoded.length, c.length);
+    if (c.valid) {
+      EXPECT_EQ(decoded.character, c.character);
+    }
+  }
+}
+
+TEST(Utf8Decoding, ReadsBackWhatTheEncoderWrote) {
+  for (char32_t character : {U'\u0001', U'~', U'\u00FF', U'\u0800', U'\uFFFD', U'\U00010000'}) {
+    std::string text;
+    appendUtf8(text, character);
+    const Utf8Character decoded = decodeUtf8(text);
+    EXPECT_TRUE(decoded.valid) << int(character);
+    EXPECT_EQ(decoded.character, character);
+    EXPECT_EQ(decoded.length, text.size());
+  }
+}
+
+}  // namespace
+}  // namespace vt
