@@ -1,0 +1,123 @@
+#include "files/address_list.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vt {
+
+namespace {
+
+struct FormatPrefix {
+  std::string_view prefix;
+  ListFormat format;
+};
+constexpr FormatPrefix FormatPrefixes[] = {
+    {"csv:", ListFormat::Csv},
+    {"tsv:", ListFormat::Tsv},
+    {"text:", ListFormat::Text},
+};
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
+  if (text.size() < ending.size()) return false;
+  text.remove_prefix(text.size() - ending.size());
+  return std::equal(text.begin(), text.end(), ending.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
+ListFormat formatOfEnding(std::string_view path) {
+  if (endsWithIgnoringCase(path, ".csv")) return ListFormat::Csv;
+  if (endsWithIgnoringCase(path, ".tsv") || endsWithIgnoringCase(path, ".tab"))
+    return ListFormat::Tsv;
+  return ListFormat::Text;
+}
+
+bool isEmptyRecord(const ListRecord& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(), isBlankText);
+}
+
+ListProblem badLines(std::string reason) {
+  return {ListProblem::Kind::BadLines, 0, 0, std::move(reason)};
+}
+
+// The template for a list of the format, resolved as far as it can be before the list is
+// read: plain-text lines by number.
+TemplateChoice templateFor(std::string_view text, ListFormat format) {
+  TemplateChoice choice = parseLineTemplate(text);
+  if (choice.problem.empty() && format == ListFormat::Text)
+    choice.problem = resolveLineNumbers(choice.lines);
+  return choice;
+}
+
+std::unique_ptr<RecordReader> recordReader(ListInput& input, ListFormat format,
+                                           const std::optional<LineTemplate>& lines) {
+  if (format != ListFormat::Text)
+    return std::make_unique<CsvRecords>(input, format == ListFormat::Tsv ? '\t' : ',');
+  if (!lines) return std::make_unique<TextRecords>(input, MessageLineCount, true);
+  // The first line is always held, so that no record looks empty.
+  return std::make_unique<TextRecords>(input, std::max<std::size_t>(1, fieldsNeeded(*lines)),
+                                       false);
+}
+
+}  // namespace
+
+std::string ListName::shownName() const {
+  return standardInput() ? "standard input" : path;
+}
+
+ListName parseListName(std::string_view value) {
+  for (const FormatPrefix& prefix : FormatPrefixes)
+    if (value.starts_with(prefix.prefix))
+      return {prefix.format, std::string(value.substr(prefix.prefix.size()))};
+  return {formatOfEnding(value), std::string(value)};
+}
+
+std::string lineTemplateProblem(std::string_view text, ListFormat format) {
+  return templateFor(text, format).problem;
+}
+
+AddressList::AddressList(ListBytes& bytes, ListFormat format,
+                         const std::optional<std::string>& lines)
+    : input_(bytes), format_(format) {
+  if (lines) {
+    TemplateChoice choice = templateFor(*lines, format);
+    if (choice.problem.empty())
+      template_ = std::move(choice.lines);
+    else
+      problem_ = badLines(std::move(choice.problem));
+  }
+  records_ = recordReader(input_, format, template_);
+}
+
+const ListProblem& AddressList::problem() const {
+  return problem_ ? problem_ : records_->problem();
+}
+
+bool AddressList::nextLabel(LabelLines& label) {
+  if (problem_ || (!started_ && !readHeader())) return false;
+  while (records_->next(record_)) {
+    if (isEmptyRecord(record_)) {
+      ++counts_.emptyRecords;
+      continue;
+    }
+    label = labelOf(record_.fields, template_ ? &*template_ : nullptr, record_.line, counts_);
+    return true;
+  }
+  return false;
+}
+
+bool AddressList::readHeader() {
+  started_ = true;
+  if (format_ == ListFormat::Text) return true;
+  while (records_->next(record_)) {
+    if (isEmptyRecord(record_)) continue;
+    if (!template_) return true;
+    std::string mismatch = resolveColumnNames(*template_, record_.fields);
+    if (mismatch.empty()) return true;
+    problem_ = badLines(std::move(mismatch));
+    return false;
+  }
+  return false;
+}
+
+}  // namespace vt

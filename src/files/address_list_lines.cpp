@@ -1,0 +1,220 @@
+#include "files/address_list_lines.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <utility>
+
+#include "core/code_page.h"
+
+namespace vt {
+
+namespace {
+
+constexpr std::size_t HighestLineNumber = 99999;
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  a = trimmed(a);
+  b = trimmed(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t at = 0; at < a.size(); ++at) {
+    char x = a[at], y = b[at];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string quotedName(std::string_view name) {
+  std::string out = "'";
+  for (char c : name) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+  return out + "'";
+}
+
+std::optional<std::size_t> lineNumber(std::string_view name) {
+  std::size_t number = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+  if (error != std::errc() || end != name.data() + name.size() || number == 0 ||
+      number > HighestLineNumber)
+    return std::nullopt;
+  return number;
+}
+
+// A template's placeholders, one after the other, for resolving them.
+template <typename Step>
+std::string eachPlaceholder(LineTemplate& lines, Step step) {
+  for (LinePattern& line : lines.lines)
+    for (LinePiece& piece : line)
+      if (piece.placeholder)
+        if (std::string problem = step(piece); !problem.empty()) return problem;
+  return {};
+}
+
+bool isBlank(char32_t character) {
+  return character == U' ' || character == U'\t';
+}
+
+// A placed field stays on its label line.
+void appendOnOneLine(std::string& out, std::string_view field) {
+  const std::size_t from = out.size();
+  out.append(field);
+  std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\n', ' ');
+}
+
+std::vector<std::string> linesByTemplate(const std::vector<std::string>& fields,
+                                         const LineTemplate& lines) {
+  std::vector<std::string> out;
+  for (const LinePattern& pattern : lines.lines) {
+    std::string& text = out.emplace_back();
+    for (const LinePiece& piece : pattern) {
+      if (!piece.placeholder)
+        text += piece.text;
+      else if (piece.field < fields.size())
+        appendOnOneLine(text, fields[piece.field]);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> nonBlankLines(const std::vector<std::string>& fields) {
+  std::vector<std::string> out;
+  for (const std::string& field : fields) {
+    for (std::size_t from = 0; from <= field.size() && out.size() < MessageLineCount;) {
+      std::size_t end = field.find('\n', from);
+      if (end == std::string::npos) end = field.size();
+      const std::string_view line(field.data() + from, end - from);
+      if (!trimmed(line).empty()) out.emplace_back(line);
+      from = end + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TemplateChoice parseLineTemplate(std::string_view text) {
+  TemplateChoice choice;
+  std::vector<LinePattern>& lines = choice.lines.lines;
+  lines.emplace_back();
+  std::string literal;
+  auto endLiteral = [&] {
+    if (!literal.empty()) lines.back().push_back({std::exchange(literal, {}), false, 0});
+  };
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if ((c == '{' || c == '}') && at + 1 < text.size() && text[at + 1] == c) {
+      literal += c;
+      ++at;
+    } else if (c == '|') {
+      endLiteral();
+      lines.emplace_back();
+    } else if (c == '{') {
+      const std::size_t close = text.find_first_of("{}|", at + 1);
+      if (close == std::string_view::npos || text[close] != '}')
+        return {{}, "a '{' has no '}' to close it"};
+      const std::string_view name = trimmed(text.substr(at + 1, close - at - 1));
+      if (name.empty()) return {{}, "'{}' names nothing"};
+      endLiteral();
+      lines.back().push_back({std::string(name), true, 0});
+      at = close;
+    } else {
+      literal += c;  // a lone '}' too
+    }
+  }
+  endLiteral();
+  if (lines.size() > MessageLineCount)
+    return {{},
+            std::to_string(lines.size()) + " lines given; a label has " +
+                std::to_string(MessageLineCount)};
+  return choice;
+}
+
+std::string resolveColumnNames(LineTemplate& lines, const std::vector<std::string>& header) {
+  return eachPlaceholder(lines, [&header](LinePiece& piece) -> std::string {
+    const auto column = std::find_if(header.begin(), header.end(), [&piece](const auto& name) {
+      return sameName(name, piece.text);
+    });
+    if (column != header.end()) {
+      piece.field = static_cast<std::size_t>(column - header.begin());
+      return {};
+    }
+    std::string columns;
+    for (const std::string& name : header)
+      columns += (columns.empty() ? "" : ", ") + quotedName(trimmed(name));
+    return "--lines names the column " + quotedName(piece.text) +
+           ", which the list does not have; its columns are " + columns;
+  });
+}
+
+std::string resolveLineNumbers(LineTemplate& lines) {
+  return eachPlaceholder(lines, [](LinePiece& piece) -> std::string {
+    const std::optional<std::size_t> number = lineNumber(piece.text);
+    if (!number)
+      return "a plain-text record's lines are named by number, {1} for its first line; " +
+             quotedName(piece.text) + " is not one";
+    piece.field = *number - 1;
+    return {};
+  });
+}
+
+std::size_t fieldsNeeded(const LineTemplate& lines) {
+  std::size_t needed = 0;
+  for (const LinePattern& line : lines.lines)
+    for (const LinePiece& piece : line)
+      if (piece.placeholder) needed = std::max(needed, piece.field + 1);
+  return needed;
+}
+
+void RecordLines::note(int64_t line) {
+  if (first.size() < Named) first.push_back(line);
+  ++count;
+}
+
+LabelLine toLabelLine(std::string_view utf8) {
+  LabelLine line;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Character next = decodeUtf8(utf8.substr(at));
+    at += next.length;
+    if (characters == MessageWidth) {
+      if (next.valid && isBlank(next.character)) continue;
+      line.cut = true;
+      break;
+    }
+    const std::optional<uint8_t> code = next.valid ? unicodeToCp437(next.character) : std::nullopt;
+    line.text += code ? static_cast<char>(*code) : '?';
+    line.replaced += code ? 0 : 1;
+    ++characters;
+  }
+  return line;
+}
+
+LabelLines labelOf(const std::vector<std::string>& fields, const LineTemplate* lines,
+                   int64_t recordLine, ListCounts& counts) {
+  const std::vector<std::string> texts =
+      lines ? linesByTemplate(fields, *lines) : nonBlankLines(fields);
+  LabelLines label;
+  int64_t cut = 0, replaced = 0;
+  for (std::size_t n = 0; n < texts.size() && n < label.size(); ++n) {
+    LabelLine line = toLabelLine(texts[n]);
+    cut += line.cut ? 1 : 0;
+    replaced += line.replaced;
+    label[n] = std::move(line.text);
+  }
+  // A record is named once, however many of its lines were changed.
+  counts.cutLines += cut;
+  counts.replacedCharacters += replaced;
+  if (cut > 0) counts.cutIn.note(recordLine);
+  if (replaced > 0) counts.replacedIn.note(recordLine);
+  ++counts.labels;
+  return label;
+}
+
+}  // namespace vt

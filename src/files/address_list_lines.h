@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/label_job.h"
+#include "core/page_output.h"
+
+namespace vt {
+
+// ---- --lines ----
+
+// A piece of one label line: text as written, or a placeholder naming a field.
+struct LinePiece {
+  std::string text;  // the text, or the placeholder's name without its braces and blanks
+  bool placeholder = false;
+  std::size_t field = 0;  // a placeholder's field, counted from 0, once resolved
+};
+using LinePattern = std::vector<LinePiece>;
+
+// The label lines --lines gives, at most five: "{name}|{street}|{zip} {city}". "|" ends a
+// line, "{x}" stands for field x, "{{" and "}}" are the braces themselves.
+struct LineTemplate {
+  std::vector<LinePattern> lines;
+};
+struct TemplateChoice {
+  LineTemplate lines;
+  std::string problem;  // empty when the text is a template
+};
+TemplateChoice parseLineTemplate(std::string_view text);
+
+// CSV columns by their names in the header, compared without leading and trailing blanks
+// and with ASCII letters in either case; the first of equal names counts. The problem
+// names the first column missing and lists the header.
+std::string resolveColumnNames(LineTemplate& lines, const std::vector<std::string>& header);
+// Lines of a plain-text record by number, {1} for its first line; a name is a problem.
+std::string resolveLineNumbers(LineTemplate& lines);
+// How many fields a record must hold for the template: the highest one it names, plus one.
+std::size_t fieldsNeeded(const LineTemplate& lines);
+
+// ---- label lines ----
+
+// Which records something happened in: the first few by the line they begin on, and how
+// many there were in all.
+struct RecordLines {
+  static constexpr std::size_t Named = 10;
+  std::vector<int64_t> first;
+  int64_t count = 0;
+  void note(int64_t line);
+};
+
+struct ListCounts {
+  int64_t labels = 0;
+  int64_t emptyRecords = 0;
+  int64_t cutLines = 0;            // lines longer than MessageWidth, cut to it
+  int64_t replacedCharacters = 0;  // characters code page 437 lacks, printed as "?"
+  RecordLines cutIn;
+  RecordLines replacedIn;
+};
+
+// A line of UTF-8 text in code page 437: a character the code page lacks, a control
+// character or a byte that is not UTF-8 becomes "?"; past MessageWidth characters the line
+// is cut, and it counts as cut when anything but blanks was lost.
+struct LabelLine {
+  std::string text;
+  int replaced = 0;
+  bool cut = false;
+};
+LabelLine toLabelLine(std::string_view utf8);
+
+// The label of a record: by the template, or without one its non-blank fields in order, up
+// to five, a field of several lines giving a label line for each. A line break inside a
+// field that a template places becomes a blank. The counts note what was cut or replaced.
+LabelLines labelOf(const std::vector<std::string>& fields, const LineTemplate* lines,
+                   int64_t recordLine, ListCounts& counts);
+
+}  // namespace vt

@@ -1,0 +1,116 @@
+#include "files/address_list_records.h"
+
+#include <string>
+#include <utility>
+
+namespace vt {
+
+namespace {
+
+constexpr int Quote = '"';
+constexpr int LineEnd = '\n';
+
+void append(std::string& field, int byte) {
+  if (field.size() < MaxHeldFieldBytes) field.push_back(static_cast<char>(byte));
+}
+
+}  // namespace
+
+bool isBlankText(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+bool RecordReader::readFailed() {
+  if (const int code = input_.failure()) {
+    problem_ = {ListProblem::Kind::ReadFailed, code, input_.line(), {}};
+    return true;
+  }
+  return false;
+}
+
+void RecordReader::malformed(int64_t line, std::string reason) {
+  problem_ = {ListProblem::Kind::Malformed, 0, line, std::move(reason)};
+}
+
+// ---- comma- and tab-separated values ----
+
+bool CsvRecords::next(ListRecord& record) {
+  if (problem_) return false;
+  record.fields.clear();
+  record.line = input_.line();
+  int byte = input_.next();
+  if (byte == ListInput::End) {
+    readFailed();
+    return false;
+  }
+  for (;;) {
+    std::string& field = record.fields.emplace_back();
+    byte = byte == Quote ? readQuoted(field) : readUnquoted(byte, field);
+    if (byte != separator_) break;
+    byte = input_.next();
+  }
+  if (byte == Failed) return false;
+  return !(byte == ListInput::End && readFailed());
+}
+
+// After the opening quote; returns the byte after the closing one.
+int CsvRecords::readQuoted(std::string& field) {
+  const int64_t opened = input_.line();
+  for (;;) {
+    int byte = input_.next();
+    if (byte == ListInput::End) {
+      if (!readFailed()) malformed(opened, "the list ends inside the quoted field begun here");
+      return Failed;
+    }
+    if (byte == Quote) {
+      byte = input_.next();
+      if (byte != Quote) {
+        if (byte == separator_ || byte == LineEnd || byte == ListInput::End) return byte;
+        malformed(input_.line(), "a quoted field goes on after its closing quote");
+        return Failed;
+      }
+    }
+    append(field, byte);
+  }
+}
+
+int CsvRecords::readUnquoted(int byte, std::string& field) {
+  for (; byte != separator_ && byte != LineEnd && byte != ListInput::End; byte = input_.next())
+    append(field, byte);
+  return byte;
+}
+
+// ---- blocks of plain text ----
+
+bool TextRecords::readLine(std::string& line) {
+  line.clear();
+  int byte = input_.next();
+  if (byte == ListInput::End) return false;
+  for (; byte != LineEnd && byte != ListInput::End; byte = input_.next()) append(line, byte);
+  return true;
+}
+
+bool TextRecords::next(ListRecord& record) {
+  if (problem_) return false;
+  record.fields.clear();
+  do {
+    record.line = input_.line();
+    if (!readLine(line_)) {
+      readFailed();
+      return false;
+    }
+  } while (isBlankText(line_));
+  std::size_t lines = 0;
+  do {
+    if (++lines <= keptLines_) {
+      record.fields.push_back(line_);
+    } else if (refuseMore_) {
+      malformed(record.line, "the record begun here has more than " + std::to_string(keptLines_) +
+                                 " lines; --lines picks the ones to print");
+      return false;
+    }
+  } while (readLine(line_) && !isBlankText(line_));
+  return !readFailed();
+}
+
+}  // namespace vt

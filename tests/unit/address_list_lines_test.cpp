@@ -1,0 +1,191 @@
+#include "files/address_list_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vt::test {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+TEST(LabelLineText, ConvertsToCodePage437AndCutsAt34Characters) {
+  const std::string x34(34, 'x');
+  std::string e34;  // 34 characters of two bytes each
+  for (int i = 0; i < 34; ++i) e34 += "\xC3\xA9";
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string text;
+    int replaced;
+    bool cut;
+  } const cases[] = {
+      {"ASCII", "ACME Ltd", "ACME Ltd", 0, false},
+      {"leading and inner blanks stay", "  12  Main", "  12  Main", 0, false},
+      {"letters the code page has", "M\xC3\xBCller \xC3\x85se \xC3\x9F\xC2\xA3",
+       "M\x81ller \x8Fse \xE1\x9C", 0, false},
+      {"letters it lacks",
+       "\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "?\xA2"
+       "d?",
+       2, false},
+      {"the euro sign",
+       "\xE2\x82\xAC"
+       "5",
+       "?5", 1, false},
+      {"a decomposed accent", "e\xCC\x81", "e?", 1, false},
+      {"a control character", "a\tb\x1B", "a?b?", 2, false},
+      {"bytes that are not UTF-8", "\xFF\xC3(", "?" "?(", 2, false},
+      {"a byte order mark inside", "\xEF\xBB\xBFx", "?x", 1, false},
+      {"34 characters", x34, x34, 0, false},
+      {"35 characters", x34 + "y", x34, 0, true},
+      {"only blanks past 34", x34 + "  \t ", x34, 0, false},
+      {"a blank then text past 34", x34 + " y", x34, 0, true},
+      {"34 two-byte characters", e34, std::string(34, '\x82'), 0, false},
+      {"what is cut is not counted as replaced", x34 + "\xE2\x82\xAC", x34, 0, true},
+      {"empty", "", "", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LabelLine line = toLabelLine(c.utf8);
+    EXPECT_EQ(line.text, c.text);
+    EXPECT_EQ(line.replaced, c.replaced);
+    EXPECT_EQ(line.cut, c.cut);
+  }
+}
+
+// The template's lines as text, each placeholder in angle brackets.
+std::vector<std::string> shown(const LineTemplate& lines) {
+  std::vector<std::string> out;
+  for (const LinePattern& line : lines.lines) {
+    std::string& text = out.emplace_back();
+    for (const LinePiece& piece : line)
+      text += piece.placeholder ? "<" + piece.text + ">" : piece.text;
+  }
+  return out;
+}
+
+TEST(LineTemplates, LinesOfTextAndPlaceholders) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"{name}|{street}|{zip} {city}|{country}",
+       {"<name>", "<street>", "<zip> <city>", "<country>"}},
+      {"{ Last name }, { First }", {"<Last name>, <First>"}},
+      {"Attn: {1}||{2}", {"Attn: <1>", "", "<2>"}},
+      {"{{braces}} and a lone } stay", {"{braces} and a lone } stay"}},
+      {"{{{x}}}", {"{<x>}"}},
+      {"a|b|c|d|e", {"a", "b", "c", "d", "e"}},
+      {"", {""}},
+      {"|", {"", ""}},
+      {"Stra\xC3\x9F"
+       "e {n}",
+       {"Stra\xC3\x9F"
+        "e <n>"}},
+  };
+  for (const Case& c : cases) {
+    const TemplateChoice choice = parseLineTemplate(c.text);
+    EXPECT_EQ(choice.problem, "") << c.text;
+    EXPECT_EQ(shown(choice.lines), c.lines) << c.text;
+  }
+}
+
+TEST(LineTemplates, MalformedTemplatesAreRefusedWithTheReason) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  } const cases[] = {
+      {"{name", "a '{' has no '}' to close it"},
+      {"{name|{street}", "a '{' has no '}' to close it"},
+      {"{a{b}}", "a '{' has no '}' to close it"},
+      {"{}", "'{}' names nothing"},
+      {"x|{  }", "'{}' names nothing"},
+      {"a|b|c|d|e|f", "6 lines given; a label has 5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseLineTemplate(c.text).problem, c.problem) << c.text;
+}
+
+TEST(LineTemplates, ColumnNamesAreFoundInTheHeader) {
+  const Fields header = {"Name", " Street ", "ZIP", "city", "name"};
+  TemplateChoice choice = parseLineTemplate("{NAME}|{street}|{zip} {City}");
+  ASSERT_EQ(resolveColumnNames(choice.lines, header), "");
+  EXPECT_EQ(choice.lines.lines[0][0].field, 0u) << "the first of equal names";
+  EXPECT_EQ(choice.lines.lines[1][0].field, 1u);
+  EXPECT_EQ(choice.lines.lines[2][0].field, 2u);
+  EXPECT_EQ(choice.lines.lines[2][2].field, 3u);
+  EXPECT_EQ(fieldsNeeded(choice.lines), 4u);
+
+  choice = parseLineTemplate("{name}|{country}|{zip2}");
+  EXPECT_EQ(resolveColumnNames(choice.lines, header),
+            "--lines names the column 'country', which the list does not have; its columns are "
+            "'Name', 'Street', 'ZIP', 'city', 'name'");
+}
+
+TEST(LineTemplates, PlainTextLinesAreNamedByNumber) {
+  TemplateChoice choice = parseLineTemplate("{2}|{1}|x{10}");
+  ASSERT_EQ(resolveLineNumbers(choice.lines), "");
+  EXPECT_EQ(choice.lines.lines[0][0].field, 1u);
+  EXPECT_EQ(choice.lines.lines[1][0].field, 0u);
+  EXPECT_EQ(fieldsNeeded(choice.lines), 10u);
+  for (const char* text : {"{name}", "{0}", "{1x}", "{-1}", "{100000}"}) {
+    choice = parseLineTemplate(text);
+    const std::string problem = resolveLineNumbers(choice.lines);
+    EXPECT_EQ(problem.rfind("a plain-text record's lines are named by number, {1} for its first "
+                            "line; '",
+                            0),
+              0u)
+        << text << ": " << problem;
+  }
+}
+
+TEST(LabelsOfRecords, WithoutATemplateTheNonBlankFieldsInOrder) {
+  struct Case {
+    const char* name;
+    Fields fields;
+    LabelLines label;
+  } const cases[] = {
+      {"fewer than five",
+       {"ACME", "", "12 Main St", " ", "Springfield"},
+       {"ACME", "12 Main St", "Springfield", "", ""}},
+      {"more than five", {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5"}},
+      {"a field of several lines",
+       {"ACME", "Suite 4\n12 Main St\n", "Springfield"},
+       {"ACME", "Suite 4", "12 Main St", "Springfield", ""}},
+      {"leading blanks stay", {"  indented"}, {"  indented", "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    ListCounts counts;
+    EXPECT_EQ(labelOf(c.fields, nullptr, 7, counts), c.label) << c.name;
+    EXPECT_EQ(counts.labels, 1);
+  }
+}
+
+TEST(LabelsOfRecords, ATemplatePlacesFieldsOnItsLines) {
+  TemplateChoice choice = parseLineTemplate("{0}|{1}, {2}||{5}");
+  // Numbers here stand for columns; resolve them by name in a header of digits.
+  ASSERT_EQ(resolveColumnNames(choice.lines, {"0", "1", "2", "3", "4", "5"}), "");
+  ListCounts counts;
+  EXPECT_EQ(labelOf({"ACME", "Smith", "John\nJr"}, &choice.lines, 2, counts),
+            (LabelLines{"ACME", "Smith, John Jr", "", "", ""}))
+      << "a ragged row's missing field is empty; a line break in a placed field a blank";
+}
+
+TEST(LabelsOfRecords, CutAndReplacedTextIsCountedWithItsRecords) {
+  ListCounts counts;
+  const std::string longLine(40, 'x');
+  for (int64_t line = 2; line <= 14; ++line)
+    labelOf({longLine, "\xE2\x82\xAC\xE2\x82\xAC", longLine}, nullptr, line, counts);
+  labelOf({"fine"}, nullptr, 15, counts);
+  EXPECT_EQ(counts.labels, 14);
+  EXPECT_EQ(counts.cutLines, 26);
+  EXPECT_EQ(counts.replacedCharacters, 26);
+  EXPECT_EQ(counts.cutIn.count, 13) << "a record once, however many of its lines";
+  EXPECT_EQ(counts.replacedIn.count, 13);
+  EXPECT_EQ(counts.cutIn.first, (std::vector<int64_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+}  // namespace
+}  // namespace vt::test

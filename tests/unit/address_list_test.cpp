@@ -1,0 +1,361 @@
+#include "files/address_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/result_codes.h"
+#include "support/memory_files.h"
+
+namespace vt::test {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+// A list's bytes handed over a few at a time, as a pipe may hand them, so that every case
+// also crosses block boundaries in the middle of a line end, a quote or the byte order mark.
+class StringBytes : public ListBytes {
+ public:
+  StringBytes(std::string bytes, std::size_t blockSize)
+      : bytes_(std::move(bytes)), block_(blockSize) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min({size, block_, bytes_.size() - at_});
+    bytes_.copy(buffer, count, at_);
+    at_ += count;
+    return count;
+  }
+  int result() override { return 0; }
+
+ private:
+  std::string bytes_;
+  std::size_t block_;
+  std::size_t at_ = 0;
+};
+
+constexpr std::size_t BlockSizes[] = {1, 2, 64 * 1024};
+
+struct ReadRecords {
+  std::vector<Fields> fields;
+  std::vector<int64_t> lines;
+  ListProblem problem;
+};
+
+ReadRecords readRecords(const std::string& bytes, std::size_t blockSize, ListFormat format,
+                        std::size_t keptLines = 5, bool refuseMore = true) {
+  StringBytes source(bytes, blockSize);
+  ListInput input(source);
+  std::unique_ptr<RecordReader> reader;
+  if (format == ListFormat::Text)
+    reader = std::make_unique<TextRecords>(input, keptLines, refuseMore);
+  else
+    reader = std::make_unique<CsvRecords>(input, format == ListFormat::Tsv ? '\t' : ',');
+  ReadRecords read;
+  for (ListRecord record; reader->next(record);) {
+    read.fields.push_back(record.fields);
+    read.lines.push_back(record.line);
+  }
+  read.problem = reader->problem();
+  return read;
+}
+
+// ---- CSV ----
+
+struct CsvCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Fields> fields;
+  std::vector<int64_t> lines;
+  ListFormat format = ListFormat::Csv;
+};
+
+const CsvCase CsvCases[] = {
+    {"plain row", "a,b,c\n", {{"a", "b", "c"}}, {1}},
+    {"CR LF", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+    {"no line end at the end", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+    {"lone CR", "a\rb\r", {{"a"}, {"b"}}, {1, 2}},
+    {"quoted comma", "\"Smith, John\",x\n", {{"Smith, John", "x"}}, {1}},
+    {"doubled quotes", "\"say \"\"hi\"\"\",\"\"\"\"\n", {{"say \"hi\"", "\""}}, {1}},
+    {"embedded CR LF",
+     "\"12 Main St\r\nSuite 4\",b\r\nc,d\r\n",
+     {{"12 Main St\nSuite 4", "b"}, {"c", "d"}},
+     {1, 3}},
+    {"embedded LF and comma", "\"a,\nb\"\nc\n", {{"a,\nb"}, {"c"}}, {1, 3}},
+    {"empty fields", "a,,c\n,,\n", {{"a", "", "c"}, {"", "", ""}}, {1, 2}},
+    {"quoted empty field", "\"\",x,\"\"\n", {{"", "x", ""}}, {1}},
+    {"empty lines", "\n\r\n", {{""}, {""}}, {1, 2}},
+    {"ragged rows",
+     "a,b,c\nd\ne,f,g,h\n",
+     {{"a", "b", "c"}, {"d"}, {"e", "f", "g", "h"}},
+     {1, 2, 3}},
+    {"quote inside an unquoted field", "5\" disk,a\"b\n", {{"5\" disk", "a\"b"}}, {1}},
+    {"blank before a quote", " \"x\",y\n", {{" \"x\"", "y"}}, {1}},
+    {"byte order mark", "\xEF\xBB\xBFname,city\n", {{"name", "city"}}, {1}},
+    {"only a byte order mark", "\xEF\xBB\xBF", {}, {}},
+    {"nothing", "", {}, {}},
+    {"UTF-8 kept", "M\xC3\xBCller,\xE2\x82\xAC\n", {{"M\xC3\xBCller", "\xE2\x82\xAC"}}, {1}},
+    {"tab-separated",
+     "a\tb,c\n\"d\te\"\tf\n",
+     {{"a", "b,c"}, {"d\te", "f"}},
+     {1, 2},
+     ListFormat::Tsv},
+};
+
+TEST(CsvRecords, ReadsFieldsByTheRulesOfRfc4180) {
+  for (const CsvCase& c : CsvCases) {
+    for (std::size_t blockSize : BlockSizes) {
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(blockSize));
+      const ReadRecords read = readRecords(c.bytes, blockSize, c.format);
+      EXPECT_FALSE(read.problem) << read.problem.reason;
+      EXPECT_EQ(read.fields, c.fields);
+      EXPECT_EQ(read.lines, c.lines);
+    }
+  }
+}
+
+struct Malformed {
+  const char* name;
+  std::string bytes;
+  std::size_t recordsBefore;
+  int64_t line;
+  std::string reason;
+};
+
+const Malformed MalformedCsv[] = {
+    {"ends inside a quote", "name,city\nx,\"open\nmore\n", 1, 2,
+     "the list ends inside the quoted field begun here"},
+    {"ends right after the opening quote", "\"", 0, 1,
+     "the list ends inside the quoted field begun here"},
+    {"a doubled quote does not close it", "a\n\"b\"\"\n", 1, 2,
+     "the list ends inside the quoted field begun here"},
+    {"text after the closing quote", "a\r\nb\r\n\"Smith\" Jr,x\r\n", 2, 3,
+     "a quoted field goes on after its closing quote"},
+    {"after a quoted line break", "\"a\nb\"c\n", 0, 2,
+     "a quoted field goes on after its closing quote"},
+};
+
+TEST(CsvRecords, AFormatFaultStopsTheListWithItsLine) {
+  for (const Malformed& c : MalformedCsv) {
+    for (std::size_t blockSize : BlockSizes) {
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(blockSize));
+      const ReadRecords read = readRecords(c.bytes, blockSize, ListFormat::Csv);
+      EXPECT_EQ(read.fields.size(), c.recordsBefore);
+      EXPECT_EQ(read.problem.kind, ListProblem::Kind::Malformed);
+      EXPECT_EQ(read.problem.line, c.line);
+      EXPECT_EQ(read.problem.reason, c.reason);
+    }
+  }
+}
+
+TEST(CsvRecords, AFieldHoldsAtMostItsLimitSoAnOpenQuoteCannotHoldTheFile) {
+  const std::string longField(3 * MaxHeldFieldBytes, 'x');
+  ReadRecords read = readRecords("\"" + longField + "\",b\n", 64 * 1024, ListFormat::Csv);
+  ASSERT_EQ(read.fields.size(), 1u);
+  EXPECT_EQ(read.fields[0], (Fields{longField.substr(0, MaxHeldFieldBytes), "b"}));
+
+  read = readRecords("a\n\"" + longField + "\n" + longField, 64 * 1024, ListFormat::Csv);
+  EXPECT_EQ(read.problem.kind, ListProblem::Kind::Malformed);
+  EXPECT_EQ(read.problem.line, 2);
+}
+
+// ---- plain text ----
+
+struct TextCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Fields> fields;
+  std::vector<int64_t> lines;
+};
+
+const TextCase TextCases[] = {
+    {"two blocks", "ACME\n12 Main St\n\nBob\n", {{"ACME", "12 Main St"}, {"Bob"}}, {1, 4}},
+    {"blank lines around and between",
+     "\n \n\t\nA\r\n  B  \r\n\r\n \r\n\r\nC",
+     {{"A", "  B  "}, {"C"}},
+     {4, 9}},
+    {"five lines", "1\n2\n3\n4\n5\n", {{"1", "2", "3", "4", "5"}}, {1}},
+    {"lone CRs", "A\rB\r\rC\r", {{"A", "B"}, {"C"}}, {1, 4}},
+    {"byte order mark", "\xEF\xBB\xBFMay\n", {{"May"}}, {1}},
+    {"only blank lines", "\n\n  \n", {}, {}},
+};
+
+TEST(TextRecords, BlocksSeparatedByBlankLines) {
+  for (const TextCase& c : TextCases) {
+    for (std::size_t blockSize : BlockSizes) {
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(blockSize));
+      const ReadRecords read = readRecords(c.bytes, blockSize, ListFormat::Text);
+      EXPECT_FALSE(read.problem) << read.problem.reason;
+      EXPECT_EQ(read.fields, c.fields);
+      EXPECT_EQ(read.lines, c.lines);
+    }
+  }
+}
+
+TEST(TextRecords, ABlockOfMoreThanFiveLinesIsRefusedUnlessLinesArePicked) {
+  const std::string list = "A\nB\n\n1\n2\n3\n4\n5\n6\n\nC\n";
+  const ReadRecords refused = readRecords(list, 64 * 1024, ListFormat::Text);
+  EXPECT_EQ(refused.fields, (std::vector<Fields>{{"A", "B"}}));
+  EXPECT_EQ(refused.problem.kind, ListProblem::Kind::Malformed);
+  EXPECT_EQ(refused.problem.line, 4);
+  EXPECT_EQ(refused.problem.reason,
+            "the record begun here has more than 5 lines; --lines picks the ones to print");
+
+  const ReadRecords picked = readRecords(list, 64 * 1024, ListFormat::Text, 2, false);
+  EXPECT_FALSE(picked.problem);
+  EXPECT_EQ(picked.fields, (std::vector<Fields>{{"A", "B"}, {"1", "2"}, {"C"}}));
+  EXPECT_EQ(picked.lines, (std::vector<int64_t>{1, 4, 11}));
+}
+
+// ---- labels of a list ----
+
+struct ReadLabels {
+  std::vector<LabelLines> labels;
+  std::vector<int64_t> lines;
+  ListProblem problem;
+  ListCounts counts;
+};
+
+ReadLabels readLabels(AddressList& list) {
+  ReadLabels read;
+  for (LabelLines label; list.nextLabel(label);) {
+    read.labels.push_back(label);
+    read.lines.push_back(list.labelLine());
+  }
+  read.problem = list.problem();
+  read.counts = list.counts();
+  return read;
+}
+
+ReadLabels readLabels(const std::string& bytes, ListFormat format,
+                      const std::optional<std::string>& lines = std::nullopt,
+                      std::size_t blockSize = 64 * 1024) {
+  StringBytes source(bytes, blockSize);
+  AddressList list(source, format, lines);
+  return readLabels(list);
+}
+
+// A spreadsheet's export: a byte order mark, CR LF, quoted fields with commas and line
+// breaks, an empty row and a row of empty fields.
+const std::string Export =
+    "\xEF\xBB\xBFName,Company,Street,ZIP,City,Country\r\n"
+    "\"Smith, John\",ACME Ltd,\"12 Main St\r\nSuite 4\",62701,Springfield,USA\r\n"
+    "\r\n"
+    ",,,,,\r\n"
+    "J\xC3\xBCrgen M\xC3\xBCller,,Hauptstra\xC3\x9F"
+    "e 1,10115,Berlin,Germany\r\n";
+
+TEST(AddressLists, ACsvHeaderIsSkippedAndEmptyRecordsToo) {
+  for (std::size_t blockSize : BlockSizes) {
+    SCOPED_TRACE(blockSize);
+    const ReadLabels read = readLabels(Export, ListFormat::Csv, std::nullopt, blockSize);
+    EXPECT_FALSE(read.problem) << read.problem.reason;
+    EXPECT_EQ(read.labels, (std::vector<LabelLines>{
+                               {"Smith, John", "ACME Ltd", "12 Main St", "Suite 4", "62701"},
+                               {"J\x81rgen M\x81ller",
+                                "Hauptstra\xE1"
+                                "e 1",
+                                "10115", "Berlin", "Germany"}}));
+    EXPECT_EQ(read.lines, (std::vector<int64_t>{2, 6}));
+    EXPECT_EQ(read.counts.labels, 2);
+    EXPECT_EQ(read.counts.emptyRecords, 2);
+  }
+}
+
+TEST(AddressLists, LinesPlacesColumnsByName) {
+  const ReadLabels read =
+      readLabels(Export, ListFormat::Csv, "{name}|{street}|{zip} {city}|{COUNTRY}");
+  EXPECT_FALSE(read.problem) << read.problem.reason;
+  EXPECT_EQ(read.labels, (std::vector<LabelLines>{
+                             {"Smith, John", "12 Main St Suite 4", "62701 Springfield", "USA", ""},
+                             {"J\x81rgen M\x81ller",
+                              "Hauptstra\xE1"
+                              "e 1",
+                              "10115 Berlin", "Germany", ""}}));
+}
+
+TEST(AddressLists, AMissingColumnStopsTheListBeforeAnyLabel) {
+  const ReadLabels read = readLabels("\n\nname,city\nBob,Rome\n", ListFormat::Csv, "{name}|{zip}");
+  EXPECT_TRUE(read.labels.empty());
+  EXPECT_EQ(read.problem.kind, ListProblem::Kind::BadLines);
+  EXPECT_EQ(read.problem.reason,
+            "--lines names the column 'zip', which the list does not have; its columns are "
+            "'name', 'city'");
+}
+
+TEST(AddressLists, PlainTextRecordsByLineNumber) {
+  const std::string list = "ACME Ltd\n12 Main St\nSpringfield\n\n\nBob\nRome\n";
+  ReadLabels read = readLabels(list, ListFormat::Text);
+  EXPECT_EQ(read.labels, (std::vector<LabelLines>{{"ACME Ltd", "12 Main St", "Springfield", "", ""},
+                                                  {"Bob", "Rome", "", "", ""}}));
+  EXPECT_EQ(read.lines, (std::vector<int64_t>{1, 6}));
+
+  read = readLabels(list, ListFormat::Text, "{3}|Attn: {1}");
+  EXPECT_EQ(read.labels, (std::vector<LabelLines>{{"Springfield", "Attn: ACME Ltd", "", "", ""},
+                                                  {"", "Attn: Bob", "", "", ""}}));
+
+  read = readLabels(list, ListFormat::Text, "{name}");
+  EXPECT_EQ(read.problem.kind, ListProblem::Kind::BadLines);
+  EXPECT_TRUE(read.labels.empty());
+}
+
+TEST(AddressLists, AFailedReadStopsTheListWithItsCode) {
+  MemoryFileLayer files;
+  files.files["list.csv"] = "name\nAda\nBob\nCyd\n";
+  files.failStep(FileStep::Read, 162, 12);  // in the middle of "Bob"
+  std::unique_ptr<TextFile> file = files.newTextFile();
+  file->bind("list.csv");
+  file->openForReading();
+  ASSERT_EQ(file->takeResult(), 0);
+  std::unique_ptr<ListBytes> bytes = fileListBytes(*file);
+  AddressList list(*bytes, ListFormat::Csv, std::nullopt);
+  const ReadLabels read = readLabels(list);
+  EXPECT_EQ(read.labels, (std::vector<LabelLines>{{"Ada", "", "", "", ""}}));
+  EXPECT_EQ(read.problem.kind, ListProblem::Kind::ReadFailed);
+  EXPECT_EQ(read.problem.code, Result::GeneralFailure);
+}
+
+TEST(AddressLists, StandardInputIsReadAsAStream) {
+  std::istringstream in(
+      "\xEF\xBB\xBF"
+      "a\nb\n\nc\n");
+  std::unique_ptr<ListBytes> bytes = streamListBytes(in);
+  AddressList list(*bytes, ListFormat::Text, std::nullopt);
+  const ReadLabels read = readLabels(list);
+  EXPECT_FALSE(read.problem);
+  EXPECT_EQ(read.labels, (std::vector<LabelLines>{{"a", "b", "", "", ""}, {"c", "", "", "", ""}}));
+}
+
+// ---- names and formats ----
+
+TEST(ListNames, ThePrefixOrTheEndingGivesTheFormat) {
+  struct Case {
+    const char* value;
+    ListFormat format;
+    const char* path;
+  } const cases[] = {
+      {"customers.csv", ListFormat::Csv, "customers.csv"},
+      {"/srv/EXPORT.CSV", ListFormat::Csv, "/srv/EXPORT.CSV"},
+      {"orders.tsv", ListFormat::Tsv, "orders.tsv"},
+      {"orders.Tab", ListFormat::Tsv, "orders.Tab"},
+      {"addresses.txt", ListFormat::Text, "addresses.txt"},
+      {"csv", ListFormat::Text, "csv"},
+      {"-", ListFormat::Text, "-"},
+      {"csv:-", ListFormat::Csv, "-"},
+      {"tsv:list", ListFormat::Tsv, "list"},
+      {"text:list.csv", ListFormat::Text, "list.csv"},
+      {"./csv:x", ListFormat::Text, "./csv:x"},
+  };
+  for (const Case& c : cases) {
+    const ListName name = parseListName(c.value);
+    EXPECT_EQ(name.format, c.format) << c.value;
+    EXPECT_EQ(name.path, c.path) << c.value;
+  }
+  EXPECT_EQ(parseListName("csv:-").shownName(), "standard input");
+  EXPECT_EQ(parseListName("a.csv").shownName(), "a.csv");
+}
+
+}  // namespace
+}  // namespace vt::test
