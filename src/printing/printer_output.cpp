@@ -29,4 +29,8 @@ int PrinterFile::finish() {
   return result_;
 }
 
+void PrinterFile::abandon() {
+  if (target_) target_->abandon();
+}
+
 }  // namespace vt

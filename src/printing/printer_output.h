@@ -26,7 +26,10 @@ class PrinterFile {
   // Closes the output, or after a failure releases the target instead. Returns 0 when
   // everything was sent, else the result code of the failed step.
   int finish();
+  // Releases the target without sending anything more, in place of finish().
+  void abandon();
   bool failed() const { return result_ != 0; }
+  int result() const { return result_; }
 
  private:
   PrinterTarget* target_;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/label_job.h"
+#include "core/page_output.h"
+#include "core/printer_port.h"
+#include "printing/printer_output.h"
+
+namespace vt {
+
+// Where the labels of a list go, one label's five lines at a time, in the list's order.
+class LabelSink {
+ public:
+  virtual ~LabelSink() = default;
+  // 0, or the result code of the step that failed; nothing more goes out after one.
+  virtual int add(const LabelLines& label) = 0;
+  // Sends what is left and closes the output: 0, or the result code of the failed step.
+  virtual int finish() = 0;
+  // Releases the output without sending anything more, for a list that broke off.
+  virtual void abandon() = 0;
+};
+
+// The printer text of a list on the sheet layout of the label sheet: each row holds
+// columnCount labels from label column startColumn, the columns before it blank; a short
+// last row is filled with blank cells.
+class LabelRows : public LabelSink {
+ public:
+  LabelRows(PrinterPorts& printers, const LabelJob& layout);
+  // 0, or the result code of the failed open. Whatever it gives, finish() or abandon()
+  // ends the output.
+  int open();
+  int add(const LabelLines& label) override;
+  int finish() override;
+  void abandon() override;
+
+ private:
+  int printRow();
+
+  PrinterFile output_;
+  int columnCount_;
+  int startColumn_;
+  std::vector<LabelLines> row_;
+  std::string line_;
+};
+
+}  // namespace vt
