@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   if (request.action != vt::BatchAction::PrintLabels &&
-      request.action != vt::BatchAction::PrintTest)
+      request.action != vt::BatchAction::PrintTest && request.action != vt::BatchAction::PrintList)
     return 0;
   const vt::LabelJob& job = request.job;
   FUZZ_CHECK(vt::columnsFit(job.columnCount, job.startColumn));

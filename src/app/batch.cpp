@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/batch_list.h"
 #include "app/program.h"
 #include "core/result_codes.h"
 #include "files/message_files.h"
@@ -12,13 +13,20 @@
 
 namespace vt {
 
-namespace {
-
 void reportIoError(std::ostream& errors, std::string_view subject, int code) {
   const auto c = static_cast<uint8_t>(code & 0xFF);
   errors << ProgramName << ": " << printableText(subject) << ": I/O error " << int{c} << ": "
          << ioErrorMessage(c) << "\n";
 }
+
+bool checkBatchPrinter(BatchParts& parts, const LabelJob& job, std::string_view outOfPaperText) {
+  const Outcome checked =
+      checkPrinterReady(parts.printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
+  if (!checked.succeeded()) parts.errors << ProgramName << ": " << checked.message << "\n";
+  return checked.succeeded();
+}
+
+namespace {
 
 // Loads the message file; false after the report.
 bool loadMessageFile(FileLayer& files, const std::string& name, LabelJob& job,
@@ -46,12 +54,8 @@ int print(BatchRequest& request, BatchParts& parts) {
   if (!test && !loadMessageFile(parts.files, request.messageFile, request.job, parts.errors))
     return ExitFileError;
 
-  const Outcome checked = checkPrinterReady(parts.printers, static_cast<uint8_t>(job.printerPort),
-                                            test ? TestOutOfPaperText : SheetOutOfPaperText);
-  if (!checked.succeeded()) {
-    parts.errors << ProgramName << ": " << checked.message << "\n";
+  if (!checkBatchPrinter(parts, job, test ? TestOutOfPaperText : SheetOutOfPaperText))
     return ExitPrinterCheckFailed;
-  }
   const int code = test ? sendTestPattern(parts.printers, job.printerPort) : sendSheet(job, parts);
   if (code == Result::Ok) return ExitSuccess;
   reportIoError(parts.errors, job.printerName(), code);
@@ -74,6 +78,8 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
     case BatchAction::ShowVersion:
       parts.out << versionText() << std::flush;
       return ExitSuccess;
+    case BatchAction::PrintList:
+      return printAddressList(request, parts);
     default:
       return print(request, parts);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string_view>
 
 #include "app/batch_options.h"
 #include "app/command_line.h"
@@ -22,9 +23,15 @@ struct BatchParts {
   std::ostream& errors;
   bool errorsOnTerminal = false;
   MillisClock clock;
+  std::istream* in = nullptr;  // standard input, for a list named "-"
 };
 
-// --help, --version, --print and --test; returns the exit code.
+// --help, --version, --print, --list and --test; returns the exit code.
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
+
+// Steps the print commands share: the message of a failed file or printer step, and the
+// printer check with its message on standard error.
+void reportIoError(std::ostream& errors, std::string_view subject, int code);
+bool checkBatchPrinter(BatchParts& parts, const LabelJob& job, std::string_view outOfPaperText);
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "core/version.h"
+#include "files/address_list.h"
 #include "input/number_entry.h"
 #include "input/settings_entry.h"
 
@@ -46,21 +47,31 @@ std::string unusedOption(const CommandLineOptions& options) {
       {options.startLabel.has_value(), "--start-label"},
       {options.output.has_value(), "--output"},
       {options.wait, "--wait"},
-      {options.listFile.has_value(), "--list"},
-      {options.lines.has_value(), "--lines"},
-      {options.dryRun, "--dry-run"},
   };
   for (const auto& [given, name] : unused)
     if (given) return std::string("unrecognized option '") + name + "'";
   return {};
 }
 
-// Why the options do not form one of the two print commands; empty when they do.
+// A list prints one label per record, so it takes no rows and no other print command.
+std::string listFormProblem(const CommandLineOptions& options) {
+  if (!options.listFile)
+    return options.lines || options.dryRun ? "--lines and --dry-run go with --list" : "";
+  if (options.printFile) return "--list and --print cannot be given together";
+  if (options.test) return "--list and --test cannot be given together";
+  if (options.rows) return "--rows does not apply to --list: it prints one label per record";
+  if (options.listFile->empty()) return "--list needs the name of an address list";
+  return {};
+}
+
+// Why the options do not form one of the print commands; empty when they do.
 std::string formProblem(const CommandLineOptions& options) {
   if (std::string unused = unusedOption(options); !unused.empty()) return unused;
   const bool labels = options.printFile.has_value();
   if (labels && options.test) return "--print and --test cannot be given together";
-  if (!labels && !options.test) return "nothing to print: give --print FILE or --test";
+  if (std::string list = listFormProblem(options); !list.empty()) return list;
+  if (!labels && !options.test && !options.listFile)
+    return "nothing to print: give --print FILE, --list FILE or --test";
   if (!options.operands.empty()) return "unexpected argument " + quoted(options.operands.front());
   // The test label stands alone at the left edge; a layout given with it is a mistake.
   if (options.test && (options.columns || options.startColumn || options.rows))
@@ -139,6 +150,19 @@ std::string applySettings(const CommandLineOptions& options, LabelJob& job) {
   return applyPrinter(options.printer, job);
 }
 
+// The list, its --lines, checked as far as they can be before the list is read.
+BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
+  request.action = BatchAction::PrintList;
+  request.listFile = *options.listFile;
+  request.lines = options.lines;
+  request.dryRun = options.dryRun;
+  if (!options.lines) return request;
+  const std::string problem =
+      lineTemplateProblem(*options.lines, parseListName(*options.listFile).format);
+  if (problem.empty()) return request;
+  return refused("--lines " + quoted(*options.lines) + ": " + problem);
+}
+
 }  // namespace
 
 std::string printableText(std::string_view text) {
@@ -167,6 +191,7 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
   initLabelJob(request.job, nullptr);
   if (std::string problem = applySettings(options, request.job); !problem.empty())
     return refused(std::move(problem));
+  if (options.listFile) return withList(options, std::move(request));
   return request;
 }
 
@@ -174,6 +199,8 @@ std::string usageText() {
   return R"(Usage: vellotagger [MESSAGE-FILE]
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
                    [--rows N] [--printer LPTn]
+       vellotagger --list LIST [--lines TEMPLATE] [--columns N]
+                   [--start-column N] [--printer LPTn] [--dry-run]
        vellotagger --test [--printer LPTn]
        vellotagger --help | --version
 
@@ -183,6 +210,14 @@ one is named. A message file whose name begins with "--" is given as ./--name.
 
 Printing from a script, without the full screen:
   --print FILE       print the label sheet of the five lines in FILE
+  --list LIST        print one label per record of an address list: CSV with a
+                     header row (.csv), tab-separated (.tsv, .tab) or plain
+                     text, records apart by blank lines; csv:, tsv: or text:
+                     before the name sets the kind; - is standard input
+  --lines TEMPLATE   the label's lines from a record's fields, "|" between
+                     lines: "{name}|{street}|{zip} {city}"; in plain text
+                     {1} is a record's first line
+  --dry-run          show the labels of --list on standard output instead
   --test             print the alignment test label
   --columns N        labels side by side, 1 to 9 (default 1)
   --start-column N   label column in which printing begins, 1 to 9 (default 1);
@@ -194,8 +229,8 @@ Printing from a script, without the full screen:
   --version          show the version
 
 Exit status: 0 printed (or quit), 1 the full screen could not start, 2 bad
-option or value, 3 message file error, 4 printer check failed, 5 printing
-failed. See vellotagger(1).
+option or value, 3 message file or list error, 4 printer check failed, 5
+printing failed. See vellotagger(1).
 )";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,16 @@ constexpr int ExitBadOption = 2;
 // full screen's message file (a file named "--x" is given as "./--x").
 bool namesOptions(const std::vector<std::string>& arguments);
 
-enum class BatchAction { ShowHelp, ShowVersion, PrintLabels, PrintTest };
+enum class BatchAction { ShowHelp, ShowVersion, PrintLabels, PrintTest, PrintList };
 
 // The options judged by the rules of the settings entry: what to do and the job to do it
 // with, or the one-line reason (without the program's name) they are refused.
 struct BatchRequest {
   BatchAction action = BatchAction::ShowHelp;
   std::string messageFile;
+  std::string listFile;              // --list, as given
+  std::optional<std::string> lines;  // --lines
+  bool dryRun = false;
   LabelJob job;
   std::string refusal;
   bool suggestHelp = false;  // a mistake in the form of the command, not in a value

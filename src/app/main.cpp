@@ -18,13 +18,15 @@ int64_t steadyMillis() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// --help, --version, --print and --test: no terminal is needed or touched.
+// --help, --version, --print, --list and --test: no terminal is needed or touched.
 int runFromOptions(const std::vector<std::string>& arguments) {
+  // Standard input is then read in blocks as they arrive, not a byte at a time through C's.
+  std::ios::sync_with_stdio(false);
   const vt::CommandLineOptions options = vt::parseCommandLine(arguments);
   std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
-  vt::BatchParts parts{*printers,   *files, std::cout, std::cerr, vt::standardErrorIsTerminal(),
-                       steadyMillis};
+  vt::BatchParts parts{*printers,    *files,   std::cout, std::cerr, vt::standardErrorIsTerminal(),
+                       steadyMillis, &std::cin};
   return vt::runBatch(options, parts);
 }
 

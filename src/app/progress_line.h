@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 namespace vt {
 
@@ -21,10 +23,15 @@ class ProgressLine {
 
   ProgressLine(std::ostream& out, MillisClock clock);
   void update(int32_t printed, int32_t total);
+  // For a run whose length is not known before it ends: "printed 1200 labels".
+  void updateCount(int64_t printed, std::string_view what);
   // Blanks the line when one was drawn and leaves the cursor at its start.
   void remove();
 
  private:
+  bool due();
+  void draw(const std::string& text);
+
   std::ostream& out_;
   MillisClock clock_;
   int64_t lastDrawn_;

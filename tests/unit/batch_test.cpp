@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "printing/print_commands.h"
+#include "support/memory_batch.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -19,22 +20,9 @@ constexpr const char* FileName = "labels.txt";
 const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
 const std::string TryHelp = "Try 'vellotagger --help'.\n";
 
-// A run from a script on in-memory parts: one message file, a ready printer on LPT1.
-struct BatchRun {
-  BatchRun() {
-    files.files[FileName] = LabelFile;
-    printers.targets[0] = &printer;
-  }
-  int run(const Arguments& arguments) { return runBatch(parseCommandLine(arguments), parts); }
-
-  MemoryFileLayer files;
-  MemoryPrinter printer;
-  MemoryPrinterPorts printers;
-  std::ostringstream out;
-  std::ostringstream errors;
-  int64_t now = 0;
-  int64_t tick = 0;  // how far the clock moves on every reading
-  BatchParts parts{printers, files, out, errors, false, [this] { return now += tick; }};
+// One message file beside the printer.
+struct BatchRun : MemoryBatch {
+  BatchRun() { files.files[FileName] = LabelFile; }
 };
 
 // ---- refused options and values ----
@@ -105,7 +93,8 @@ const Refusal Refusals[] = {
      "vellotagger: --print and --test cannot be given together\n" + TryHelp},
     {{"--print", FileName, "more.txt"}, "vellotagger: unexpected argument 'more.txt'\n" + TryHelp},
     {{"--test", "--", "--rows"}, "vellotagger: unexpected argument '--rows'\n" + TryHelp},
-    {{"--rows", "3"}, "vellotagger: nothing to print: give --print FILE or --test\n" + TryHelp},
+    {{"--rows", "3"},
+     "vellotagger: nothing to print: give --print FILE, --list FILE or --test\n" + TryHelp},
     {{"--test", "--columns", "2"},
      "vellotagger: --columns, --start-column and --rows do not apply to --test\n" + TryHelp},
 };
@@ -187,8 +176,9 @@ TEST(BatchOptions, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(batch.out.str(), arguments.back() == "--version" ? versionText() : usageText());
   }
   EXPECT_EQ(versionText(), std::string("vellotagger ") + VELLOTAGGER_VERSION + "\n");
-  for (const char* option : {"--print", "--test", "--columns", "--start-column", "--rows",
-                             "--printer", "--help", "--version", "./--name"}) {
+  for (const char* option :
+       {"--print", "--test", "--columns", "--start-column", "--rows", "--printer", "--help",
+        "--version", "./--name", "--list", "--lines", "--dry-run"}) {
     EXPECT_NE(usageText().find(option), std::string::npos) << option;
   }
   std::istringstream lines(usageText());

@@ -1,0 +1,212 @@
+#include "app/batch_list.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/program.h"
+#include "app/progress_line.h"
+#include "core/code_page.h"
+#include "core/result_codes.h"
+#include "files/address_list.h"
+#include "printing/label_list.h"
+#include "printing/print_commands.h"
+
+namespace vt {
+
+namespace {
+
+std::string counted(int64_t count, const std::string& thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// "the record on line 4", "the records on lines 4, 17 and 230", "... 11 and 3 more".
+std::string recordsNamed(const RecordLines& records) {
+  std::string text = records.count == 1 ? "the record on line " : "the records on lines ";
+  const auto named = static_cast<int64_t>(records.first.size());
+  for (std::size_t at = 0; at < records.first.size(); ++at) {
+    const bool last = at + 1 == records.first.size() && named == records.count;
+    text += at == 0 ? "" : last ? " and " : ", ";
+    text += std::to_string(records.first[at]);
+  }
+  if (named < records.count) text += " and " + std::to_string(records.count - named) + " more";
+  return text;
+}
+
+// The list's bytes: standard input, or a file of the file layer, open from start to end.
+class ListSource {
+ public:
+  ListSource(const ListName& name, BatchParts& parts) : name_(name), parts_(parts) {}
+
+  // 0, or the result code of the failed step.
+  int open() {
+    if (name_.standardInput()) {
+      if (!parts_.in) return Result::NotOpenForReading;
+      bytes_ = streamListBytes(*parts_.in);
+      return 0;
+    }
+    file_ = parts_.files.newTextFile();
+    file_->bind(name_.path);
+    file_->openForReading();
+    if (const int code = file_->takeResult()) return code;
+    bytes_ = fileListBytes(*file_);
+    return 0;
+  }
+  ListBytes& bytes() { return *bytes_; }
+  // 0, or the result code of a failed close; closing again does nothing.
+  int close() {
+    if (!file_ || closed_) return 0;
+    closed_ = true;
+    file_->close();
+    return file_->takeResult();
+  }
+
+ private:
+  const ListName& name_;
+  BatchParts& parts_;
+  std::unique_ptr<TextFile> file_;
+  std::unique_ptr<ListBytes> bytes_;
+  bool closed_ = false;
+};
+
+// --dry-run: each label as a block of its five lines under a line that names it.
+class LabelBlocks : public LabelSink {
+ public:
+  LabelBlocks(std::ostream& out, const AddressList& list) : out_(out), list_(list) {}
+
+  int add(const LabelLines& label) override {
+    out_ << "--- label " << ++count_ << ", line " << list_.labelLine() << "\n";
+    for (const std::string& line : label) out_ << cp437ToUtf8(line) << "\n";
+    return out_ ? 0 : Result::WriteFault;
+  }
+  int finish() override {
+    const ListCounts& counts = list_.counts();
+    out_ << "--- " << counted(counts.labels, "label") << ", "
+         << counted(counts.emptyRecords, "empty record") << " skipped, "
+         << counted(counts.cutLines, "line") << " cut, "
+         << counted(counts.replacedCharacters, "character") << " replaced\n"
+         << std::flush;
+    return out_ ? 0 : Result::WriteFault;
+  }
+  void abandon() override { out_ << std::flush; }
+
+ private:
+  std::ostream& out_;
+  const AddressList& list_;
+  int64_t count_ = 0;
+};
+
+class ListRun {
+ public:
+  ListRun(const BatchRequest& request, BatchParts& parts)
+      : request_(request),
+        parts_(parts),
+        name_(parseListName(request.listFile)),
+        shownName_(printableText(name_.shownName())),
+        source_(name_, parts) {}
+
+  int run() {
+    if (const int code = source_.open()) {
+      reportIoError(parts_.errors, shownName_, code);
+      return ExitFileError;
+    }
+    AddressList list(source_.bytes(), name_.format, request_.lines);
+    LabelLines first;
+    if (!list.nextLabel(first)) return list.problem() ? listFailed(list, nullptr) : noLabels(list);
+    if (request_.dryRun) {
+      LabelBlocks blocks(parts_.out, list);
+      return send(list, first, blocks, "standard output");
+    }
+    if (!checkBatchPrinter(parts_, request_.job, SheetOutOfPaperText))
+      return ExitPrinterCheckFailed;
+    LabelRows rows(parts_.printers, request_.job);
+    if (const int code = rows.open()) return printFailed(rows.finish(), request_.job.printerName());
+    return send(list, first, rows, request_.job.printerName());
+  }
+
+ private:
+  // Every label after the first, then the end of the output.
+  int send(AddressList& list, LabelLines& label, LabelSink& sink, std::string_view outputName) {
+    std::unique_ptr<ProgressLine> progress;
+    if (parts_.errorsOnTerminal && !request_.dryRun)
+      progress = std::make_unique<ProgressLine>(parts_.errors, parts_.clock);
+    int code = sink.add(label);
+    for (int64_t sent = 1; code == 0 && list.nextLabel(label);) {
+      code = sink.add(label);
+      if (progress && ++sent > ProgressMinimumRows) progress->updateCount(sent, "labels");
+    }
+    if (progress) progress->remove();
+    if (code != 0) return printFailed(sink.finish(), outputName);
+    if (list.problem()) return listFailed(list, &sink);
+    if (const int closed = source_.close()) {
+      sink.abandon();
+      reportIoError(parts_.errors, shownName_, closed);
+      return ExitFileError;
+    }
+    if (const int finished = sink.finish()) return printFailed(finished, outputName);
+    warnAboutChanges(list.counts());
+    return ExitSuccess;
+  }
+
+  int printFailed(int code, std::string_view outputName) {
+    source_.close();
+    reportIoError(parts_.errors, outputName, code);
+    return ExitPrintFailed;
+  }
+
+  // The output of a list that broke off is abandoned, so that a queued job or a PDF does
+  // not pass for the whole list.
+  int listFailed(const AddressList& list, LabelSink* sink) {
+    if (sink) sink->abandon();
+    source_.close();
+    const ListProblem& problem = list.problem();
+    if (problem.kind == ListProblem::Kind::ReadFailed) {
+      reportIoError(parts_.errors, shownName_, problem.code);
+      return ExitFileError;
+    }
+    parts_.errors << ProgramName << ": " << shownName_ << ": ";
+    if (problem.kind == ListProblem::Kind::Malformed)
+      parts_.errors << "line " << problem.line << ": ";
+    parts_.errors << problem.reason << "\n";
+    return problem.kind == ListProblem::Kind::BadLines ? ExitBadOption : ExitFileError;
+  }
+
+  int noLabels(const AddressList& list) {
+    if (const int closed = source_.close()) {
+      reportIoError(parts_.errors, shownName_, closed);
+      return ExitFileError;
+    }
+    if (request_.dryRun) {
+      LabelBlocks blocks(parts_.out, list);
+      return blocks.finish() == 0 ? ExitSuccess : ExitPrintFailed;
+    }
+    parts_.errors << ProgramName << ": " << shownName_
+                  << ": no labels in the list; nothing printed\n";
+    return ExitSuccess;
+  }
+
+  void warnAboutChanges(const ListCounts& counts) {
+    const std::string start = std::string(ProgramName) + ": " + shownName_ + ": ";
+    if (counts.replacedCharacters > 0)
+      parts_.errors << start << counted(counts.replacedCharacters, "character")
+                    << " that code page 437 lacks replaced by \"?\", in "
+                    << recordsNamed(counts.replacedIn) << "\n";
+    if (counts.cutLines > 0)
+      parts_.errors << start << counted(counts.cutLines, "line") << " longer than " << MessageWidth
+                    << " characters cut, in " << recordsNamed(counts.cutIn) << "\n";
+  }
+
+  const BatchRequest& request_;
+  BatchParts& parts_;
+  ListName name_;
+  std::string shownName_;
+  ListSource source_;
+};
+
+}  // namespace
+
+int printAddressList(const BatchRequest& request, BatchParts& parts) {
+  return ListRun(request, parts).run();
+}
+
+}  // namespace vt

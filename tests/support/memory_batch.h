@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/batch.h"
+#include "support/memory_files.h"
+#include "support/memory_printers.h"
+
+namespace vt::test {
+
+// A run from a script on in-memory parts: files in a map, a ready printer on LPT1, standard
+// input and output in strings, and a clock that moves on by tick at every reading.
+struct MemoryBatch {
+  MemoryBatch() { printers.targets[0] = &printer; }
+  int run(const std::vector<std::string>& arguments) {
+    return runBatch(parseCommandLine(arguments), parts);
+  }
+
+  MemoryFileLayer files;
+  MemoryPrinter printer;
+  MemoryPrinterPorts printers;
+  std::ostringstream out;
+  std::ostringstream errors;
+  std::istringstream in;
+  int64_t now = 0;
+  int64_t tick = 0;
+  BatchParts parts{printers, files, out, errors, false, [this] { return now += tick; }, &in};
+};
+
+}  // namespace vt::test

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/batch.h"
+#include "app/program.h"
+#include "core/result_codes.h"
+#include "printing/label_list.h"
+#include "support/memory_batch.h"
+
+namespace vt::test {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+const std::string TryHelp = "Try 'vellotagger --help'.\n";
+
+const std::string Customers =
+    "name,street,city\r\n"
+    "Ada Lovelace,12 Main St,London\r\n"
+    ",,\r\n"
+    "\"Babbage, Charles\",1 Dorset St,London\r\n"
+    "Grace Hopper,,Arlington\r\n";
+
+// customers.csv and a plain-text list beside the printer.
+struct ListBatch : MemoryBatch {
+  ListBatch() {
+    files.files["customers.csv"] = Customers;
+    files.files["list.txt"] = "ACME\n12 Main St\n\nBob\nRome\n";
+  }
+};
+
+// What the list printing sends for these labels on the layout.
+std::string rowsOf(const std::vector<LabelLines>& labels, int columns = 1, int startColumn = 1) {
+  MemoryPrinter printer;
+  MemoryPrinterPorts printers;
+  printers.targets[0] = &printer;
+  LabelJob layout;
+  layout.columnCount = static_cast<int16_t>(columns);
+  layout.startColumn = static_cast<int16_t>(startColumn);
+  LabelRows rows(printers, layout);
+  EXPECT_EQ(rows.open(), 0);
+  for (const LabelLines& label : labels) EXPECT_EQ(rows.add(label), 0);
+  EXPECT_EQ(rows.finish(), 0);
+  return printer.received;
+}
+
+const std::vector<LabelLines> CustomerLabels = {
+    {"Ada Lovelace", "12 Main St", "London", "", ""},
+    {"Babbage, Charles", "1 Dorset St", "London", "", ""},
+    {"Grace Hopper", "Arlington", "", "", ""},
+};
+
+TEST(BatchLists, RefusedCombinationsAndTemplates) {
+  struct Refusal {
+    Arguments arguments;
+    std::string message;
+  } const refusals[] = {
+      {{"--list", "customers.csv", "--print", "labels.txt"},
+       "vellotagger: --list and --print cannot be given together\n" + TryHelp},
+      {{"--list", "customers.csv", "--test"},
+       "vellotagger: --list and --test cannot be given together\n" + TryHelp},
+      {{"--list", "customers.csv", "--rows", "2"},
+       "vellotagger: --rows does not apply to --list: it prints one label per record\n" + TryHelp},
+      {{"--list", ""}, "vellotagger: --list needs the name of an address list\n" + TryHelp},
+      {{"--print", "labels.txt", "--lines", "{name}"},
+       "vellotagger: --lines and --dry-run go with --list\n" + TryHelp},
+      {{"--test", "--dry-run"}, "vellotagger: --lines and --dry-run go with --list\n" + TryHelp},
+      {{"--list", "customers.csv", "extra"},
+       "vellotagger: unexpected argument 'extra'\n" + TryHelp},
+      {{"--list", "customers.csv", "--lines", "{name|{city}"},
+       "vellotagger: --lines '{name|{city}': a '{' has no '}' to close it\n"},
+      {{"--list", "customers.csv", "--lines", "1|2|3|4|5|6"},
+       "vellotagger: --lines '1|2|3|4|5|6': 6 lines given; a label has 5\n"},
+      {{"--list", "list.txt", "--lines", "{name}"},
+       "vellotagger: --lines '{name}': a plain-text record's lines are named by number, {1} for "
+       "its first line; 'name' is not one\n"},
+      {{"--list", "customers.csv", "--columns", "9", "--start-column", "3"},
+       "vellotagger: --columns 9 and --start-column 3: columns and starting column together are "
+       "at most 10.\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.message);
+    ListBatch batch;
+    EXPECT_EQ(batch.run(refusal.arguments), ExitBadOption);
+    EXPECT_EQ(batch.errors.str(), refusal.message);
+    EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+  }
+}
+
+TEST(BatchLists, OneLabelPerRecordOnTheLayout) {
+  struct Case {
+    Arguments arguments;
+    std::vector<LabelLines> labels;
+    int columns;
+    int startColumn;
+  } const cases[] = {
+      {{"--list", "customers.csv"}, CustomerLabels, 1, 1},
+      {{"--list", "customers.csv", "--columns", "2", "--start-column", "3"}, CustomerLabels, 2, 3},
+      {{"--list", "customers.csv", "--lines", "{city}|Attn: {NAME}"},
+       {{"London", "Attn: Ada Lovelace", "", "", ""},
+        {"London", "Attn: Babbage, Charles", "", "", ""},
+        {"Arlington", "Attn: Grace Hopper", "", "", ""}},
+       1,
+       1},
+      {{"--list", "list.txt", "--columns", "3"},
+       {{"ACME", "12 Main St", "", "", ""}, {"Bob", "Rome", "", "", ""}},
+       3,
+       1},
+      {{"--list", "text:list.txt", "--lines", "{2}|{1}"},
+       {{"12 Main St", "ACME", "", "", ""}, {"Rome", "Bob", "", "", ""}},
+       1,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ListBatch batch;
+    EXPECT_EQ(batch.run(c.arguments), ExitSuccess);
+    EXPECT_EQ(batch.errors.str() + batch.out.str(), "");
+    EXPECT_EQ(batch.printer.received, rowsOf(c.labels, c.columns, c.startColumn));
+    EXPECT_EQ(batch.printer.opens, 1);
+    EXPECT_EQ(batch.printer.closes, 1);
+    EXPECT_EQ(batch.files.openFiles, 0);
+  }
+}
+
+TEST(BatchLists, StandardInputIsTheListNamedMinus) {
+  ListBatch batch;
+  batch.in.str(Customers);
+  EXPECT_EQ(batch.run({"--list", "csv:-", "--printer", "lpt1"}), ExitSuccess);
+  EXPECT_EQ(batch.errors.str(), "");
+  EXPECT_EQ(batch.printer.received, rowsOf(CustomerLabels));
+
+  ListBatch text;
+  text.in.str("one\n\ntwo\n");
+  EXPECT_EQ(text.run({"--list", "-"}), ExitSuccess);
+  EXPECT_EQ(text.printer.received, rowsOf({{"one", "", "", "", ""}, {"two", "", "", "", ""}}));
+
+  ListBatch none;
+  none.parts.in = nullptr;
+  EXPECT_EQ(none.run({"--list", "-"}), ExitFileError);
+  EXPECT_EQ(none.errors.str(),
+            "vellotagger: standard input: I/O error 104: File not prepared to be read from\n");
+}
+
+TEST(BatchLists, ADryRunShowsTheLabelsAndCountsAndPrintsNothing) {
+  ListBatch batch;
+  batch.files.files["customers.csv"] +=
+      "J\xC3\xBCrgen \xE2\x82\xAC,Stra\xC3\x9F"
+      "e 1 with a name too long for a label,Berlin\r\n";
+  EXPECT_EQ(batch.run({"--list", "customers.csv", "--dry-run"}), ExitSuccess);
+  EXPECT_EQ(batch.out.str(),
+            "--- label 1, line 2\nAda Lovelace\n12 Main St\nLondon\n\n\n"
+            "--- label 2, line 4\nBabbage, Charles\n1 Dorset St\nLondon\n\n\n"
+            "--- label 3, line 5\nGrace Hopper\nArlington\n\n\n\n"
+            "--- label 4, line 6\nJ\xC3\xBCrgen ?\nStra\xC3\x9F"
+            "e 1 with a name too long for \nBerlin\n\n\n"
+            "--- 4 labels, 1 empty record skipped, 1 line cut, 1 character replaced\n");
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: customers.csv: 1 character that code page 437 lacks replaced by \"?\", "
+            "in the record on line 6\n"
+            "vellotagger: customers.csv: 1 line longer than 34 characters cut, in the record on "
+            "line 6\n");
+  EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+}
+
+TEST(BatchLists, WarningsNameTheFirstRecordsAndCountTheRest) {
+  ListBatch batch;
+  std::string list = "name\n";
+  for (int record = 0; record < 13; ++record) list += "Z\xC5\x82oty\n";
+  batch.files.files["many.csv"] = list + "fine\n\xE2\x82\xAC\n";
+  EXPECT_EQ(batch.run({"--list", "many.csv"}), ExitSuccess);
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: many.csv: 14 characters that code page 437 lacks replaced by \"?\", in "
+            "the records on lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 4 more\n");
+}
+
+TEST(BatchLists, FailuresHaveTheirExitCodesAndMessages) {
+  struct Failure {
+    const char* name;
+    Arguments arguments;
+    std::string list;  // the content of bad.csv
+    int exitCode;
+    std::string errors;
+    int opens;
+    bool abandoned;
+  } const failures[] = {
+      {"missing list",
+       {"--list", "missing.csv"},
+       "",
+       ExitFileError,
+       "vellotagger: missing.csv: I/O error 2: No such filename in directory\n",
+       0,
+       false},
+      {"malformed before any label",
+       {"--list", "bad.csv"},
+       "a\n\"b",
+       ExitFileError,
+       "vellotagger: bad.csv: line 2: the list ends inside the quoted field begun here\n",
+       0,
+       false},
+      {"malformed after labels",
+       {"--list", "bad.csv"},
+       "a\nx\ny\n\"z\" q\n",
+       ExitFileError,
+       "vellotagger: bad.csv: line 4: a quoted field goes on after its closing quote\n",
+       1,
+       true},
+      {"missing column",
+       {"--list", "bad.csv", "--lines", "{zip}"},
+       "name,city\nBob,Rome\n",
+       ExitBadOption,
+       "vellotagger: bad.csv: --lines names the column 'zip', which the list does not have; its "
+       "columns are 'name', 'city'\n",
+       0,
+       false},
+      {"more than five lines",
+       {"--list", "text:bad.csv"},
+       "1\n2\n3\n4\n5\n6\n",
+       ExitFileError,
+       "vellotagger: bad.csv: line 1: the record begun here has more than 5 lines; --lines picks "
+       "the ones to print\n",
+       0,
+       false},
+      {"nothing but a header",
+       {"--list", "bad.csv"},
+       "name,city\n\n",
+       ExitSuccess,
+       "vellotagger: bad.csv: no labels in the list; nothing printed\n",
+       0,
+       false},
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    ListBatch batch;
+    batch.files.files["bad.csv"] = failure.list;
+    EXPECT_EQ(batch.run(failure.arguments), failure.exitCode);
+    EXPECT_EQ(batch.errors.str(), failure.errors);
+    EXPECT_EQ(batch.printer.opens, failure.opens);
+    EXPECT_EQ(batch.printer.abandons, failure.abandoned ? 1 : 0);
+    EXPECT_EQ(batch.printer.closes, 0);
+    EXPECT_EQ(batch.files.openFiles, 0);
+  }
+}
+
+TEST(BatchLists, TheFirstLabelIsReadBeforeThePrinterCheck) {
+  ListBatch batch;
+  batch.printer.statusByte |= PrinterStatus::OutOfPaper;
+  EXPECT_EQ(batch.run({"--list", "customers.csv"}), ExitPrinterCheckFailed);
+  EXPECT_EQ(batch.errors.str(), "vellotagger: Printer is out of labels or papers.\n");
+  EXPECT_EQ(batch.printer.opens, 0);
+  EXPECT_EQ(batch.files.openFiles, 0);
+
+  ListBatch broken;
+  broken.printer.isPresent = false;
+  broken.files.files["customers.csv"] = "a\n\"open";
+  EXPECT_EQ(broken.run({"--list", "customers.csv"}), ExitFileError)
+      << "a list without a first label needs no printer";
+  EXPECT_EQ(broken.printer.statusQueries, 0);
+}
+
+TEST(BatchLists, PrinterAndReadFailuresWhileSending) {
+  ListBatch failingWrite;
+  failingWrite.printer.failingWrite = 3;
+  failingWrite.printer.writeFailure = Result::OutOfPaper;
+  EXPECT_EQ(failingWrite.run({"--list", "customers.csv"}), ExitPrintFailed);
+  EXPECT_EQ(failingWrite.errors.str(),
+            "vellotagger: LPT1: I/O error 159: Printer is out of paper\n");
+  EXPECT_EQ(failingWrite.printer.writes, 3);
+  EXPECT_EQ(failingWrite.printer.abandons, 1);
+  EXPECT_EQ(failingWrite.files.openFiles, 0);
+
+  ListBatch failingRead;
+  failingRead.files.failStep(FileStep::Read, Result::GeneralFailure, 60);
+  EXPECT_EQ(failingRead.run({"--list", "customers.csv"}), ExitFileError);
+  EXPECT_EQ(failingRead.errors.str(),
+            "vellotagger: customers.csv: I/O error 162: General hardware failure\n");
+  EXPECT_EQ(failingRead.printer.abandons, 1);
+  EXPECT_EQ(failingRead.printer.closes, 0);
+
+  ListBatch failingClose;
+  failingClose.files.failStep(FileStep::Close, Result::GeneralFailure);
+  EXPECT_EQ(failingClose.run({"--list", "customers.csv"}), ExitFileError);
+  EXPECT_EQ(failingClose.printer.abandons, 1);
+}
+
+TEST(BatchLists, ProgressLineForMoreThan500LabelsOnATerminal) {
+  struct Case {
+    bool onTerminal;
+    int records;
+    bool dryRun;
+    bool shown;
+  } const cases[] = {
+      {true, 501, false, true},
+      {true, 500, false, false},
+      {false, 2000, false, false},
+      {true, 2000, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    ListBatch batch;
+    batch.parts.errorsOnTerminal = c.onTerminal;
+    batch.tick = ProgressLine::IntervalMillis;
+    std::string list;
+    for (int record = 0; record < c.records; ++record) list += "label\n\n";
+    batch.files.files["long.txt"] = list;
+    Arguments arguments = {"--list", "long.txt"};
+    if (c.dryRun) arguments.push_back("--dry-run");
+    EXPECT_EQ(batch.run(arguments), ExitSuccess);
+    const std::string errors = batch.errors.str();
+    EXPECT_EQ(errors.find("\rvellotagger: printed ") != std::string::npos, c.shown) << errors;
+    if (c.shown) {
+      EXPECT_NE(errors.find("\rvellotagger: printed 501 labels"), std::string::npos);
+      const std::string last = errors.substr(errors.rfind('\r', errors.size() - 2));
+      EXPECT_EQ(last, "\r" + std::string(last.size() - 2, ' ') + "\r") << "removed at the end";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vt::test
