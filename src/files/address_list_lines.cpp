@@ -57,10 +57,6 @@ std::string eachPlaceholder(LineTemplate& lines, Step step) {
   return {};
 }
 
-bool isBlank(char32_t character) {
-  return character == U' ' || character == U'\t';
-}
-
 // A placed field stays on its label line.
 void appendOnOneLine(std::string& out, std::string_view field) {
   const std::size_t from = out.size();
@@ -71,6 +67,7 @@ void appendOnOneLine(std::string& out, std::string_view field) {
 std::vector<std::string> linesByTemplate(const std::vector<std::string>& fields,
                                          const LineTemplate& lines) {
   std::vector<std::string> out;
+  out.reserve(lines.lines.size());
   for (const LinePattern& pattern : lines.lines) {
     std::string& text = out.emplace_back();
     for (const LinePiece& piece : pattern) {
@@ -85,6 +82,7 @@ std::vector<std::string> linesByTemplate(const std::vector<std::string>& fields,
 
 std::vector<std::string> nonBlankLines(const std::vector<std::string>& fields) {
   std::vector<std::string> out;
+  out.reserve(MessageLineCount);
   for (const std::string& field : fields) {
     for (std::size_t from = 0; from <= field.size() && out.size() < MessageLineCount;) {
       std::size_t end = field.find('\n', from);
@@ -179,20 +177,23 @@ void RecordLines::note(int64_t line) {
 
 LabelLine toLabelLine(std::string_view utf8) {
   LabelLine line;
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < utf8.size();) {
+  line.text.reserve(MessageWidth);
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < utf8.size() && characters < MessageWidth; ++characters) {
+    const auto byte = static_cast<unsigned char>(utf8[at]);
+    if (byte >= 0x20 && byte < 0x7F) {  // most addresses are plain ASCII
+      line.text += static_cast<char>(byte);
+      ++at;
+      continue;
+    }
     const Utf8Character next = decodeUtf8(utf8.substr(at));
     at += next.length;
-    if (characters == MessageWidth) {
-      if (next.valid && isBlank(next.character)) continue;
-      line.cut = true;
-      break;
-    }
     const std::optional<uint8_t> code = next.valid ? unicodeToCp437(next.character) : std::nullopt;
     line.text += code ? static_cast<char>(*code) : '?';
     line.replaced += code ? 0 : 1;
-    ++characters;
   }
+  // Blanks are single bytes in UTF-8, so what is left can be judged byte by byte.
+  line.cut = utf8.find_first_not_of(" \t", at) != std::string_view::npos;
   return line;
 }
 

@@ -36,19 +36,25 @@ void RecordReader::malformed(int64_t line, std::string reason) {
 
 bool CsvRecords::next(ListRecord& record) {
   if (problem_) return false;
-  record.fields.clear();
   record.line = input_.line();
   int byte = input_.next();
   if (byte == ListInput::End) {
     readFailed();
     return false;
   }
+  // The fields of the last record are emptied and used again, so a record of the usual
+  // length costs no allocation.
+  std::vector<std::string>& fields = record.fields;
+  std::size_t used = 0;
   for (;;) {
-    std::string& field = record.fields.emplace_back();
+    if (used == fields.size()) fields.emplace_back();
+    std::string& field = fields[used++];
+    field.clear();
     byte = byte == Quote ? readQuoted(field) : readUnquoted(byte, field);
     if (byte != separator_) break;
     byte = input_.next();
   }
+  fields.resize(used);
   if (byte == Failed) return false;
   return !(byte == ListInput::End && readFailed());
 }
