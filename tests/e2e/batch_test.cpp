@@ -14,9 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/batch_process.h"
 #include "e2e/tmux_session.h"
-
-extern char** environ;
 
 namespace vt::e2e {
 namespace {
@@ -76,26 +75,8 @@ struct BatchFixture : ::testing::Test {
               std::map<std::string, std::string> printers = {}) {
     for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
       printers.try_emplace(name, "");
-    const std::string outPath = dir + "/stdout", errorsPath = dir + "/stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      for (const auto& [name, value] : printers) setenv(name.c_str(), value.c_str(), 1);
-      const int in = open("/dev/null", O_RDONLY);
-      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(errors, 2);
-      setsid();  // no controlling terminal either
-      std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
-      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      execve(VELLOTAGGER_BINARY, argv.data(), environ);
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(outPath), contents(errorsPath)};
+    const BatchProcess result = runBatchProcess(arguments, printers, dir);
+    return {result.exitCode, result.out, result.errors};
   }
 
   std::string dir;

@@ -1,0 +1,288 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/batch_process.h"
+
+namespace vt::e2e {
+namespace {
+
+using Label = std::vector<std::string>;  // its lines in code page 437, at most five
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The printer text of labels in rows of `columns` from `startColumn`: cells of 34
+// characters and two blanks, blank cells before the start and after a short last row.
+std::string rowsOf(const std::vector<Label>& labels, std::size_t columns, std::size_t startColumn) {
+  std::string bytes;
+  for (std::size_t first = 0; first < labels.size(); first += columns) {
+    for (std::size_t n = 0; n < 5; ++n) {
+      std::string line(36 * (startColumn - 1), ' ');
+      for (std::size_t at = first; at < first + columns; ++at) {
+        const std::string text = at < labels.size() && n < labels[at].size() ? labels[at][n] : "";
+        line += text + std::string(36 - text.size(), ' ');
+      }
+      bytes += line + (n < 4 ? "\r\n" : "\n\r\n");
+    }
+  }
+  return bytes;
+}
+
+// What a spreadsheet writes when it saves as CSV: a byte order mark, CR LF, quotes around
+// fields with commas, quotes or line breaks in them, UTF-8.
+const std::string SpreadsheetExport =
+    "\xEF\xBB\xBFName,Street,ZIP,City,Country\r\n"
+    "\"Smith, John\",12 Main St,62701,Springfield,USA\r\n"
+    "\"O\"\"Neil, Mary\",\"Flat 2\r\n4 High St\",SW1A 1AA,London,UK\r\n"
+    ",,,,\r\n"
+    "J\xC3\xBCrgen M\xC3\xBCller,Hauptstra\xC3\x9F"
+    "e 1,10115,Berlin,Germany\r\n";
+
+const std::vector<Label> ByTemplate = {
+    {"Smith, John", "12 Main St", "62701 Springfield", "USA"},
+    {"O\"Neil, Mary", "Flat 2 4 High St", "SW1A 1AA London", "UK"},
+    {"J\x81rgen M\x81ller",
+     "Hauptstra\xE1"
+     "e 1",
+     "10115 Berlin", "Germany"},
+};
+const std::vector<Label> ByDefault = {
+    {"Smith, John", "12 Main St", "62701", "Springfield", "USA"},
+    {"O\"Neil, Mary", "Flat 2", "4 High St", "SW1A 1AA", "London"},
+    {"J\x81rgen M\x81ller",
+     "Hauptstra\xE1"
+     "e 1",
+     "10115", "Berlin", "Germany"},
+};
+
+struct ListFixture : ::testing::Test {
+  ListFixture() {
+    char pattern[] = "/tmp/vellotagger-e2e-list.XXXXXX";
+    dir = mkdtemp(pattern);
+    output = dir + "/labels.prn";
+    std::ofstream(dir + "/export.csv", std::ios::binary) << SpreadsheetExport;
+  }
+  ~ListFixture() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  // A run whose LPT1 is the file target, the other names leading nowhere.
+  BatchProcess run(const std::vector<std::string>& arguments, const std::string& lpt1,
+                   const std::function<void(int)>& feed = nullptr,
+                   std::map<std::string, std::string> environment = {}) {
+    environment.insert(
+        {{"VELLOTAGGER_LPT1", lpt1}, {"VELLOTAGGER_LPT2", ""}, {"VELLOTAGGER_LPT3", ""}});
+    return runBatchProcess(arguments, environment, dir, feed);
+  }
+
+  std::string dir;
+  std::string output;
+};
+
+using AddressListRuns = ListFixture;
+
+TEST_F(AddressListRuns, ASpreadsheetExportToAFileTarget) {
+  const BatchProcess result =
+      run({"--list", dir + "/export.csv", "--columns", "3", "--start-column", "2", "--lines",
+           "{Name}|{Street}|{ZIP} {City}|{Country}"},
+          "file:" + output);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors + result.out, "");
+  EXPECT_EQ(contents(output), rowsOf(ByTemplate, 3, 2));
+}
+
+TEST_F(AddressListRuns, ASpreadsheetExportThroughStandardInput) {
+  const BatchProcess result = run({"--list", "csv:-", "--columns", "2"}, "file:" + output,
+                                  [](int fd) { writeAll(fd, SpreadsheetExport); });
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors + result.out, "");
+  EXPECT_EQ(contents(output), rowsOf(ByDefault, 2, 1));
+}
+
+TEST_F(AddressListRuns, ADryRunShowsTheLabelsOnStandardOutput) {
+  const BatchProcess result =
+      run({"--list", "csv:-", "--dry-run", "--lines", "{name}|{city}"}, "file:" + output,
+          [](int fd) { writeAll(fd, SpreadsheetExport); });
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.out,
+            "--- label 1, line 2\nSmith, John\nSpringfield\n\n\n\n"
+            "--- label 2, line 3\nO\"Neil, Mary\nLondon\n\n\n\n"
+            "--- label 3, line 6\nJ\xC3\xBCrgen M\xC3\xBCller\nBerlin\n\n\n\n"
+            "--- 3 labels, 1 empty record skipped, 0 lines cut, 0 characters replaced\n");
+  EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
+}
+
+TEST_F(AddressListRuns, FailuresHaveTheirExitCodesAndMessages) {
+  std::ofstream(dir + "/broken.csv", std::ios::binary) << "name\nAda\n\"Bob\n";
+  struct Failure {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string lpt1;
+    int exitCode;
+    std::string errors;
+  } const failures[] = {
+      {"missing list",
+       {"--list", dir + "/missing.csv"},
+       "file:" + output,
+       3,
+       "vellotagger: " + dir + "/missing.csv: I/O error 2: No such filename in directory\n"},
+      {"open quote",
+       {"--list", dir + "/broken.csv"},
+       "file:" + output,
+       3,
+       "vellotagger: " + dir +
+           "/broken.csv: line 3: the list ends inside the quoted field begun "
+           "here\n"},
+      {"missing column",
+       {"--list", dir + "/export.csv", "--lines", "{name}|{phone}"},
+       "file:" + output,
+       2,
+       "vellotagger: " + dir +
+           "/export.csv: --lines names the column 'phone', which the list "
+           "does not have; its columns are 'Name', 'Street', 'ZIP', 'City', 'Country'\n"},
+      {"no printer",
+       {"--list", dir + "/export.csv"},
+       "",
+       4,
+       "vellotagger: There are NO printer(s) installed!\n"},
+      {"rows",
+       {"--list", dir + "/export.csv", "--rows", "2"},
+       "file:" + output,
+       2,
+       "vellotagger: --rows does not apply to --list: it prints one label per record\n"
+       "Try 'vellotagger --help'.\n"},
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    const BatchProcess result = run(failure.arguments, failure.lpt1);
+    EXPECT_EQ(result.exitCode, failure.exitCode);
+    EXPECT_EQ(result.errors, failure.errors);
+    EXPECT_EQ(result.out, "");
+  }
+  // The open quote broke the list off after Ada's label, which the file target had not
+  // written out yet; a list that breaks off leaves no complete-looking output.
+  EXPECT_EQ(contents(output), "");
+}
+
+// Reads a FIFO until its writer has come and gone, keeping how many bytes came and the last
+// of them.
+class FifoDrain {
+ public:
+  FifoDrain(const std::string& path, std::size_t keepLast) : keepLast_(keepLast) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // ready before the writer comes
+    thread_ = std::thread([this] { drain(); });
+  }
+  ~FifoDrain() {
+    if (thread_.joinable()) thread_.join();
+    close(fd_);
+  }
+  void wait() { thread_.join(); }
+  std::size_t received() const { return received_; }
+  std::string last() const {
+    return last_.substr(last_.size() - std::min(last_.size(), keepLast_));
+  }
+
+ private:
+  // A FIFO's read end hangs up only once a writer has opened and closed it.
+  void drain() {
+    std::vector<char> buffer(1 << 16);
+    for (pollfd ready{fd_, POLLIN, 0}; poll(&ready, 1, 60000) > 0; ready.revents = 0) {
+      const ssize_t got = read(fd_, buffer.data(), buffer.size());
+      if (got <= 0 && (ready.revents & POLLHUP)) return;
+      if (got <= 0) continue;
+      received_ += static_cast<std::size_t>(got);
+      last_.append(buffer.data(), static_cast<std::size_t>(got));
+      if (last_.size() > 2 * keepLast_) last_.erase(0, last_.size() - keepLast_);
+    }
+  }
+
+  std::size_t keepLast_;
+  int fd_ = -1;
+  std::thread thread_;
+  std::size_t received_ = 0;
+  std::string last_;
+};
+
+std::string customer(int number) {
+  const std::string n = std::to_string(number);
+  return "Customer " + n + ",\"" + n + " Main Street, Suite 4\",Springfield " + n + "\n";
+}
+
+// Writes a list of `records` customers, made as it goes, so the test holds none of it.
+void feedCustomers(int fd, int records) {
+  std::string block = "name,street,city\n";
+  for (int number = 1; number <= records; ++number) {
+    block += customer(number);
+    if (block.size() > 60000 || number == records) {
+      if (!writeAll(fd, block)) return;
+      block.clear();
+    }
+  }
+}
+
+struct StreamedRun {
+  BatchProcess process;
+  std::size_t received = 0;
+  std::string last;
+};
+
+// AddressSanitizer keeps freed memory aside, up to 256 MB, to catch its late use; that
+// would hide what the program itself holds. Other builds ignore the variable.
+const std::map<std::string, std::string> WithoutQuarantine = {
+    {"ASAN_OPTIONS", std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                         ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0"}};
+
+// A row of three labels: five printer lines of three cells, four line ends and a label end.
+constexpr std::size_t RowBytes = 5 * 3 * 36 + 4 * 2 + 3;
+
+TEST_F(AddressListRuns, AMillionRecordsPipedInNeedNoMoreMemoryThanAThousand) {
+  auto printList = [this](int records) {
+    const std::string fifo = dir + "/printer-" + std::to_string(records);
+    FifoDrain printer(fifo, RowBytes);
+    StreamedRun run;
+    run.process = this->run(
+        {"--list", "csv:-", "--columns", "3"}, "file:" + fifo,
+        [records](int fd) { feedCustomers(fd, records); }, WithoutQuarantine);
+    printer.wait();
+    run.received = printer.received();
+    run.last =
+        printer.last().substr(printer.last().size() - std::min(printer.last().size(), RowBytes));
+    return run;
+  };
+  const StreamedRun small = printList(1000);
+  const StreamedRun large = printList(1000000);
+  for (const StreamedRun* run : {&small, &large}) {
+    EXPECT_EQ(run->process.exitCode, 0) << run->process.errors;
+    EXPECT_EQ(run->process.errors, "");
+  }
+  EXPECT_EQ(small.received, 334 * RowBytes);
+  EXPECT_EQ(large.received, 333334 * RowBytes);
+  EXPECT_EQ(
+      large.last,
+      rowsOf({{"Customer 1000000", "1000000 Main Street, Suite 4", "Springfield 1000000"}}, 3, 1))
+      << "the last record alone in the last row";
+  // The list is some 50 MB; a program that held it would need several times that.
+  const long grown = large.process.peakKilobytes - small.process.peakKilobytes;
+  std::cout << "peak resident set: " << small.process.peakKilobytes << " KiB for 1,000 records, "
+            << large.process.peakKilobytes << " KiB for 1,000,000\n";
+  EXPECT_LT(grown, 4 * 1024) << "KiB more for a thousand times as many records";
+}
+
+}  // namespace
+}  // namespace vt::e2e
