@@ -11,9 +11,9 @@ namespace vt {
 
 namespace {
 
-// Figures given to three decimals of an inch, or in points to one decimal, may overrun by
-// a hair where the maker's own sum is exact.
-constexpr double Tolerance = 0.1;
+// Figures rounded to a hundredth of an inch or a tenth of a millimetre may overlap or overrun
+// by a hair where the real labels do not; a printer places a page less closely than that.
+constexpr double Tolerance = 0.75;
 
 class GeometryCheck {
  public:

@@ -66,6 +66,9 @@ const GoodCustom GoodCustoms[] = {
     {"CUSTOM: Page=A4 , grid=2x1, label=2.5inx100pt, Margin=0",
      {false, A4Paper, 2.5 * In, 100, 0, 2, 1, 2.5 * In, 100, (210 * Mm - 5 * In) / 2,
       (297 * Mm - 100) / 2, 0}},
+    // Figures rounded by a hair past the page or into the next label are the maker's rounding.
+    {"custom:page=a4,grid=3x1,label=70x38.1mm,pitch=69.8x38.1mm,origin=0x0mm",
+     {false, A4Paper, 70 * Mm, 38.1 * Mm, 0, 3, 1, 69.8 * Mm, 38.1 * Mm, 0, 0, DefaultLabelMargin}},
     {"custom:roll,label=89x28mm",
      {true,
       {89 * Mm, 28 * Mm},
