@@ -18,6 +18,9 @@ struct PaperSize {
 constexpr PaperSize LetterPaper{8.5 * PointsPerInch, 11 * PointsPerInch};
 constexpr PaperSize A4Paper{210 * PointsPerMillimetre, 297 * PointsPerMillimetre};
 
+// The printable margin inside a label where a stock gives none: close to the edge, clear of it.
+constexpr double DefaultLabelMargin = 1.5 * PointsPerMillimetre;
+
 // A label stock: a sheet of labels in a grid, or a roll of one label per page.
 struct LabelStock {
   std::string name;  // as the user names it: "avery-5160", "dymo-99010", "custom"

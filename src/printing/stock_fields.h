@@ -16,7 +16,4 @@ namespace vt {
 // stockProblem; the problem, if any, names the field.
 StockChoice parseStockFields(std::string_view fields);
 
-// The printable margin inside a label when none is given: close to the edge, clear of it.
-constexpr double DefaultLabelMargin = 1.5 * PointsPerMillimetre;
-
 }  // namespace vt
