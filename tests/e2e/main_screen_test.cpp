@@ -20,6 +20,7 @@ constexpr char ColumnRefusal[] =
     "This program does not work in environments with 79 column or less";
 constexpr char RowRefusal[] = "This program does not work in environments with 24 row or less";
 constexpr char Title[] = "Vellotagger 1.31";
+constexpr char Footer[] = "Press the number or letter of a command.";
 
 // One row of labels with empty message lines, as the printer gets it.
 const std::string Blank36(36, ' ');
@@ -360,11 +361,12 @@ TEST(Resize, RepaintsTheGridItStartedWith) {
   TmuxSession session(80, 25);
   session.startProgram();
   const std::vector<std::string> before = glyphRows(session);
-  // A repaint sends every cell that fits, the title with them; the first screen sent it once.
+  // A repaint sends every cell that fits: the title's row fits 60x20, the footer's last row
+  // does not. The first screen sent each once.
   session.resize(60, 20);
   ASSERT_TRUE(session.waitForOutput(Title, 2)) << "the repaint at 60x20";
   session.resize(80, 25);
-  ASSERT_TRUE(session.waitForOutput(Title, 3)) << "the repaint at 80x25";
+  ASSERT_TRUE(session.waitForOutput(Footer, 2)) << "the repaint at 80x25, down to its last row";
   EXPECT_TRUE(waitForGlyphRows(session, before));
   ASSERT_TRUE(programStillRuns(session));
   session.sendKeys("q");
