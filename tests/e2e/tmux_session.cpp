@@ -262,22 +262,6 @@ testing::AssertionResult TmuxSession::waitForOutput(const std::string& text, int
       testing::PrintToString(text) + " written " + std::to_string(times) + " times", timeout);
 }
 
-void TmuxSession::settle(std::chrono::milliseconds quiet) const {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  std::string last = outputBytes();
-  auto lastChange = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::string now = outputBytes();
-    if (now.size() != last.size()) {
-      last = now;
-      lastChange = std::chrono::steady_clock::now();
-    } else if (std::chrono::steady_clock::now() - lastChange >= quiet) {
-      return;
-    }
-  }
-}
-
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
   static const std::regex marker(R"(\[exit (\d+)\])");
   auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -70,8 +70,6 @@ class TmuxSession {
   // copies the bytes out only after it has drawn them, so the screen has them too by then.
   testing::AssertionResult waitForOutput(const std::string& text, int times = 1,
                                          std::chrono::milliseconds timeout = WaitTimeout) const;
-  // Waits until the screen has not changed for a while.
-  void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150)) const;
   // The exit status the shell printed after the program ended.
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = WaitTimeout) const;
   // The screen's rows, numbered, and the cursor: for failure messages.
