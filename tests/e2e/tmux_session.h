@@ -39,8 +39,8 @@ class TmuxSession {
   // Types a command line into the shell and presses Enter.
   void typeCommand(const std::string& commandLine);
   // Starts the program with the given arguments (already shell-quoted). With waitText, waits
-  // until its first screen stands whole: that text shows, and so does the footer on the last
-  // row, which the program writes last. After it ends the shell prints "[exit N]".
+  // until its first screen stands whole: that text shows, and so does the footer, whose row
+  // comes last in the screen's write. After it ends the shell prints "[exit N]".
   void startProgram(const std::string& arguments = "", const std::string& waitText = "Status:");
   // Key names as tmux knows them ("Enter", "Down", "C-Left") or, with literal, plain text.
   void sendKeys(const std::string& keys);
