@@ -250,16 +250,19 @@ testing::AssertionResult TmuxSession::waitForCursorVisible(
 
 testing::AssertionResult TmuxSession::waitForOutput(const std::string& text, int times,
                                                     std::chrono::milliseconds timeout) const {
-  return waitUntil(
+  int found = 0;
+  testing::AssertionResult written = waitUntil(
       [&] {
         const std::string bytes = outputBytes();
-        int found = 0;
+        found = 0;
         for (size_t at = bytes.find(text); at != std::string::npos && found < times;
              at = bytes.find(text, at + text.size()))
           ++found;
         return found >= times;
       },
       testing::PrintToString(text) + " written " + std::to_string(times) + " times", timeout);
+  if (!written) written << "(written " << found << " times)";
+  return written;
 }
 
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
