@@ -74,6 +74,8 @@ TEST(MessageFiles, SaveAndLoadThroughTheKeys) {
   session.sendLiteral("labels.txt");
   session.sendKeys("Enter");
   ASSERT_TRUE(waitForPromptToGo(session)) << "both rows are cleared after the save";
+  // Hiding the cursor the prompt showed ends the write that clears the rows.
+  ASSERT_TRUE(session.waitForCursorVisible(false));
   EXPECT_EQ(fileContents(session.directory() + "/labels.txt"), "Hello\r\n\r\n\r\n\r\n\r\n");
   EXPECT_FALSE(contains(session.row(DetailRow), "Saving"));
 
@@ -86,6 +88,7 @@ TEST(MessageFiles, SaveAndLoadThroughTheKeys) {
   session.sendKeys("Enter");
   ASSERT_TRUE(session.waitFor("[Hello "));
   ASSERT_TRUE(waitForPromptToGo(session));
+  ASSERT_TRUE(session.waitForCursorVisible(false));
   EXPECT_FALSE(contains(session.row(DetailRow), "Loading"));
   session.sendLiteral("q");
   EXPECT_EQ(session.waitForExit(), 0);
@@ -98,8 +101,8 @@ TEST(MessageFiles, SavingIntoAMissingDirectoryReportsCode3) {
   ASSERT_TRUE(session.waitFor("Enter pathname: ["));
   session.sendLiteral("nowhere/labels.txt");
   session.sendKeys("Enter");
-  ASSERT_TRUE(session.waitFor("Error code 3. ***"));
-  EXPECT_TRUE(contains(session.row(DetailRow), "*** No such directory path. ***"));
+  ASSERT_TRUE(session.waitForRow(MessageRow, "Error code 3. ***"));
+  EXPECT_TRUE(session.waitForRow(DetailRow, "*** No such directory path. ***"));
   session.sendLiteral("q");
   EXPECT_EQ(session.waitForExit(), 0);
 }
