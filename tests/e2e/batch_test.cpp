@@ -283,6 +283,8 @@ TEST_F(BatchRunsWithoutATerminal, ProgressLineOnATerminalIsRemovedAtTheEnd) {
                       shellQuote(labels) + " --columns 9 --rows 2000 </dev/null >/dev/null; " +
                       "echo \"[done $?]\"; wait");
   ASSERT_TRUE(session.waitFor("[done 0]", std::chrono::seconds(30)));
+  // The shell's line comes after everything the program wrote.
+  ASSERT_TRUE(session.waitForOutput("[done 0]"));
   const std::string written = session.outputBytes();
   EXPECT_NE(written.find("\rvellotagger: printed "), std::string::npos) << "a long run shows it";
   EXPECT_NE(written.find(" of 2000 rows"), std::string::npos);
