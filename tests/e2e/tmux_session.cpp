@@ -123,8 +123,16 @@ void TmuxSession::startProgram(const std::string& arguments, const std::string& 
   if (waitText.empty()) return;
   // The screen goes out in one write, row by row, and tmux takes it in order: once the
   // footer on the last row shows, every row above it stands too.
-  testing::AssertionResult shown = waitFor(waitText);
-  if (shown) shown = waitFor(MainScreenFooter);
+  const testing::AssertionResult shown = waitUntil(
+      [&] {
+        bool text = false, footer = false;
+        for (const std::string& line : screen()) {
+          text = text || line.find(waitText) != std::string::npos;
+          footer = footer || line.find(MainScreenFooter) != std::string::npos;
+        }
+        return text && footer;
+      },
+      "\"" + waitText + "\" and the footer on the screen");
   if (!shown)
     throw std::runtime_error("the program did not show its first screen: " +
                              std::string(shown.message()));
