@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "printing/label_stocks.h"
+#include "support/stock_geometry.h"
 
 namespace vt::test {
 namespace {
@@ -77,50 +78,43 @@ const std::string GoodTemplates = templates(R"(
 struct Expected {
   const char* name;
   const char* description;
-  bool roll;
-  PaperSize page;
-  double width, height, radius;
-  int columns, rows;
-  double pitchX, pitchY, originX, originY, margin;
+  Geometry geometry;
 };
 
 const Expected GoodStocks[] = {
-    {"avery-5160", "Address Labels", false, LetterPaper, 2.625 * In, 1 * In, 0.0625 * In, 3, 10,
-     2.78125 * In, 1 * In, 0.15625 * In, 0.5 * In, 0.0625 * In},
+    {"avery-5160",
+     "Address Labels",
+     {false, LetterPaper, 2.625 * In, 1 * In, 0.0625 * In, 3, 10, 2.78125 * In, 1 * In,
+      0.15625 * In, 0.5 * In, 0.0625 * In}},
     // An equivalent takes the geometry and description of the template it names.
-    {"avery-5260", "Address Labels", false, LetterPaper, 2.625 * In, 1 * In, 0.0625 * In, 3, 10,
-     2.78125 * In, 1 * In, 0.15625 * In, 0.5 * In, 0.0625 * In},
+    {"avery-5260",
+     "Address Labels",
+     {false, LetterPaper, 2.625 * In, 1 * In, 0.0625 * In, 3, 10, 2.78125 * In, 1 * In,
+      0.15625 * In, 0.5 * In, 0.0625 * In}},
     // Blanks in brand and part become hyphens; a lone column's pitch is the label's width.
-    {"sheet-labels-sl-7", "Seven", false, A4Paper, 190 * Mm, 38 * Mm, 0, 1, 7, 190 * Mm, 38 * Mm,
-     10 * Mm, 15.5 * Mm, DefaultLabelMargin},
-    {"dymo-99010", "gLabels template", true, PaperSize{28 * Mm, 89 * Mm}, 28 * Mm, 89 * Mm, 0, 1, 1,
-     28 * Mm, 89 * Mm, 0, 0, 5},
+    {"sheet-labels-sl-7",
+     "Seven",
+     {false, A4Paper, 190 * Mm, 38 * Mm, 0, 1, 7, 190 * Mm, 38 * Mm, 10 * Mm, 15.5 * Mm,
+      DefaultLabelMargin}},
+    {"dymo-99010",
+     "gLabels template",
+     {true, PaperSize{28 * Mm, 89 * Mm}, 28 * Mm, 89 * Mm, 0, 1, 1, 28 * Mm, 89 * Mm, 0, 0, 5}},
     // The text of a round label stays in the square inside the circle.
-    {"acme-r40", "Round", false, A4Paper, 40 * Mm, 40 * Mm, 20 * Mm, 4, 6, 48 * Mm, 46 * Mm,
-     10 * Mm, 10 * Mm, 1 * Mm + (1 - 0.70710678) * 20 * Mm},
+    {"acme-r40",
+     "Round",
+     {false, A4Paper, 40 * Mm, 40 * Mm, 20 * Mm, 4, 6, 48 * Mm, 46 * Mm, 10 * Mm, 10 * Mm,
+      1 * Mm + (1 - 0.70710678) * 20 * Mm}},
     // One label the size of A4 is a sheet, not a roll.
-    {"acme-full", "Full sheet", false, A4Paper, 210 * Mm, 297 * Mm, 0, 1, 1, 210 * Mm, 297 * Mm, 0,
-     0, 0},
+    {"acme-full",
+     "Full sheet",
+     {false, A4Paper, 210 * Mm, 297 * Mm, 0, 1, 1, 210 * Mm, 297 * Mm, 0, 0, 0}},
 };
 
 void expectStock(const LabelStock& stock, const Expected& want) {
-  constexpr double Near = 1e-3;
   SCOPED_TRACE(want.name);
   EXPECT_EQ(stock.name, want.name);
   EXPECT_EQ(stock.description, want.description);
-  EXPECT_EQ(stock.roll, want.roll);
-  EXPECT_NEAR(stock.page.width, want.page.width, Near);
-  EXPECT_NEAR(stock.page.height, want.page.height, Near);
-  EXPECT_NEAR(stock.labelWidth, want.width, Near);
-  EXPECT_NEAR(stock.labelHeight, want.height, Near);
-  EXPECT_NEAR(stock.cornerRadius, want.radius, Near);
-  EXPECT_EQ(stock.columns, want.columns);
-  EXPECT_EQ(stock.rows, want.rows);
-  EXPECT_NEAR(stock.pitchX, want.pitchX, Near);
-  EXPECT_NEAR(stock.pitchY, want.pitchY, Near);
-  EXPECT_NEAR(stock.originX, want.originX, Near);
-  EXPECT_NEAR(stock.originY, want.originY, Near);
-  EXPECT_NEAR(stock.margin, want.margin, Near);
+  expectGeometry(stock, want.geometry);
   EXPECT_EQ(stockProblem(stock), "");
 }
 

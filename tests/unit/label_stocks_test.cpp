@@ -7,38 +7,13 @@
 
 #include "printing/stock_fields.h"
 #include "printing/stock_table.h"
+#include "support/stock_geometry.h"
 
 namespace vt::test {
 namespace {
 
 constexpr double In = PointsPerInch;
 constexpr double Mm = PointsPerMillimetre;
-
-// The geometry of a stock in points, for tables of expected stocks.
-struct Geometry {
-  bool roll;
-  PaperSize page;
-  double labelWidth, labelHeight, radius;
-  int columns, rows;
-  double pitchX, pitchY, originX, originY, margin;
-};
-
-void expectGeometry(const LabelStock& stock, const Geometry& want) {
-  constexpr double Near = 1e-3;  // a thousandth of a point
-  EXPECT_EQ(stock.roll, want.roll);
-  EXPECT_NEAR(stock.page.width, want.page.width, Near);
-  EXPECT_NEAR(stock.page.height, want.page.height, Near);
-  EXPECT_NEAR(stock.labelWidth, want.labelWidth, Near);
-  EXPECT_NEAR(stock.labelHeight, want.labelHeight, Near);
-  EXPECT_NEAR(stock.cornerRadius, want.radius, Near);
-  EXPECT_EQ(stock.columns, want.columns);
-  EXPECT_EQ(stock.rows, want.rows);
-  EXPECT_NEAR(stock.pitchX, want.pitchX, Near);
-  EXPECT_NEAR(stock.pitchY, want.pitchY, Near);
-  EXPECT_NEAR(stock.originX, want.originX, Near);
-  EXPECT_NEAR(stock.originY, want.originY, Near);
-  EXPECT_NEAR(stock.margin, want.margin, Near);
-}
 
 const std::vector<LabelStock> NoTemplates;
 
@@ -320,10 +295,7 @@ TEST(ChooseStock, NamesIgnoreCaseAndEquivalentsGiveTheSameGeometry) {
     const StockChoice same = chooseStock(e.name, NoTemplates);
     const LabelStock& original = chooseStock(e.found, NoTemplates).stock;
     EXPECT_EQ(same.stock.name, e.name);
-    expectGeometry(same.stock,
-                   {original.roll, original.page, original.labelWidth, original.labelHeight,
-                    original.cornerRadius, original.columns, original.rows, original.pitchX,
-                    original.pitchY, original.originX, original.originY, original.margin});
+    expectGeometry(same.stock, geometryOf(original));
   }
 }
 
