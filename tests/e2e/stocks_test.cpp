@@ -45,12 +45,13 @@ struct StockListingTest : ::testing::Test {
   }
 
   // The program's listing, with gLabels' system folder under dataDirs.
-  Listing list(const std::string& arguments, const std::string& dataDirs) const {
+  Listing list(const std::string& arguments, const std::string& dataDirs,
+               const std::string& program = VELLOTAGGER_BINARY) const {
     const std::string errorsPath = dir + "/stderr";
     const std::string command = "XDG_CONFIG_HOME=" + shellQuote(dir + "/config") +
                                 " XDG_DATA_DIRS=" + shellQuote(dataDirs) + " " +
-                                shellQuote(VELLOTAGGER_BINARY) + " --stocks " + arguments +
-                                " </dev/null 2>" + shellQuote(errorsPath);
+                                shellQuote(program) + " --stocks " + arguments + " </dev/null 2>" +
+                                shellQuote(errorsPath);
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -116,6 +117,20 @@ TEST_F(StockListingTest, TheInstalledDatabaseGivesItsStocksByName) {
   const Listing one = list("zweckform-3475", "/usr/share");
   ASSERT_EQ(one.out.size(), 1u);
   EXPECT_EQ(one.out[0].rfind("zweckform-3475  sheet  3 x 8  ", 0), 0u) << one.out[0];
+}
+
+TEST_F(StockListingTest, WithoutThePrintingModuleTheBuiltInStocksAreListedAndTheReasonGiven) {
+  writeTemplate("own.template", OwnTemplate);
+  const std::string alone = dir + "/bin/vellotagger";
+  std::filesystem::create_directories(dir + "/bin");
+  std::filesystem::copy_file(VELLOTAGGER_BINARY, alone);
+  const Listing acme = list("address", dir + "/data", alone);
+  EXPECT_EQ(acme.exitCode, 0);
+  ASSERT_FALSE(acme.out.empty());
+  EXPECT_EQ(acme.out.front().rfind("avery-5160 ", 0), 0u) << acme.out.front();
+  for (const std::string& line : acme.out) EXPECT_EQ(line.find("acme"), std::string::npos);
+  EXPECT_EQ(acme.errors, (Lines{"vellotagger: gLabels' templates are not read: the printing "
+                                "module libvellotagger-printing.so is not installed"}));
 }
 
 }  // namespace
