@@ -147,6 +147,13 @@ double centred(double page, int count, double pitch, double label) {
   return (page - (count - 1) * pitch - label) / 2;
 }
 
+std::string descriptionOf(const LabelStock& stock) {
+  const std::string unit(displayUnit(stock));
+  return std::string(stock.roll ? "Custom roll, " : "Custom sheet, ") +
+         formatLength(stock.labelWidth, unit) + " x " + formatLength(stock.labelHeight, unit) +
+         " " + unit;
+}
+
 LabelStock stockOf(const Fields& fields) {
   LabelStock stock;
   stock.name = "custom";
@@ -167,10 +174,7 @@ LabelStock stockOf(const Fields& fields) {
                  centred(stock.page.height, stock.rows, stock.pitchY, stock.labelHeight)});
   stock.originX = origin.first;
   stock.originY = origin.second;
-  const std::string unit(displayUnit(stock));
-  stock.description = std::string(stock.roll ? "Custom roll, " : "Custom sheet, ") +
-                      formatLength(stock.labelWidth, unit) + " x " +
-                      formatLength(stock.labelHeight, unit) + " " + unit;
+  stock.description = descriptionOf(stock);
   return stock;
 }
 

@@ -71,6 +71,17 @@ TEST(CustomStock, FieldsGiveTheStockAndLeftOutFieldsTheirDefaults) {
   }
 }
 
+TEST(CustomStock, TheDescriptionTellsSheetOrRollAndTheLabelSize) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"custom:page=a4,grid=3x7,label=63.5x38.1mm", "Custom sheet, 63.5 x 38.1 mm"},
+      {"custom:page=letter,grid=3x10,label=2.625x1in", "Custom sheet, 2.625 x 1 in"},
+      {"custom:roll,label=4x6in", "Custom roll, 4 x 6 in"},
+      {"custom:roll,label=89x28mm", "Custom roll, 89 x 28 mm"},
+  };
+  for (const auto& [name, description] : cases)
+    EXPECT_EQ(chooseStock(name, NoTemplates).stock.description, description) << name;
+}
+
 struct BadCustom {
   const char* name;
   const char* problem;
