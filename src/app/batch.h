@@ -26,7 +26,7 @@ struct BatchParts {
   std::istream* in = nullptr;  // standard input, for a list named "-"
 };
 
-// --help, --version, --print, --list and --test; returns the exit code.
+// --help, --version, --print, --list, --test and --stocks; returns the exit code.
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
 // Steps the print commands share: the message of a failed file or printer step, and the
