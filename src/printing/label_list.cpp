@@ -48,7 +48,8 @@ int LabelRows::printRow() {
     for (int cell = 1; cell < startColumn_; ++cell) appendCell(line_, {});
     for (int cell = 0; cell < columnCount_; ++cell) {
       const auto at = static_cast<std::size_t>(cell);
-      appendCell(line_, at < row_.size() ? std::string_view(row_[at][n - 1]) : std::string_view());
+      const auto line = static_cast<std::size_t>(n - 1);
+      appendCell(line_, at < row_.size() ? std::string_view(row_[at][line]) : std::string_view());
     }
     if (!output_.writeLabelLine(n, line_)) break;
   }

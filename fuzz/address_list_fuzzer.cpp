@@ -1,0 +1,102 @@
+// Any address list, of any kind, with or without a --lines template, handed over in blocks of
+// any size: the same labels, counts and problem whatever the blocks, label lines of at most
+// 34 printable code page 437 bytes, as many labels as counted, and a problem's line inside
+// the list.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/address_list.h"
+#include "fuzz_input.h"
+
+namespace {
+
+// The list's bytes in blocks of a size the fuzzer chose, a different one each read.
+class BlockBytes : public vt::ListBytes {
+ public:
+  BlockBytes(const std::string& bytes, std::vector<uint8_t> sizes)
+      : bytes_(bytes), sizes_(std::move(sizes)) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t block = sizes_.empty() ? size : 1 + sizes_[reads_++ % sizes_.size()];
+    const std::size_t count = std::min({size, block, bytes_.size() - at_});
+    bytes_.copy(buffer, count, at_);
+    at_ += count;
+    return count;
+  }
+  int result() override { return 0; }
+
+ private:
+  const std::string& bytes_;
+  std::vector<uint8_t> sizes_;
+  std::size_t at_ = 0;
+  std::size_t reads_ = 0;
+};
+
+struct Reading {
+  std::vector<vt::LabelLines> labels;
+  std::vector<int64_t> lines;
+  vt::ListProblem problem;
+  vt::ListCounts counts;
+};
+
+Reading readList(const std::string& bytes, std::vector<uint8_t> sizes, vt::ListFormat format,
+                 const std::optional<std::string>& lines) {
+  BlockBytes source(bytes, std::move(sizes));
+  vt::AddressList list(source, format, lines);
+  Reading reading;
+  for (vt::LabelLines label; list.nextLabel(label);) {
+    reading.labels.push_back(label);
+    reading.lines.push_back(list.labelLine());
+  }
+  reading.problem = list.problem();
+  reading.counts = list.counts();
+  return reading;
+}
+
+bool sameReading(const Reading& a, const Reading& b) {
+  return a.labels == b.labels && a.lines == b.lines && a.problem.kind == b.problem.kind &&
+         a.problem.line == b.problem.line && a.problem.reason == b.problem.reason &&
+         a.counts.labels == b.counts.labels && a.counts.emptyRecords == b.counts.emptyRecords &&
+         a.counts.cutLines == b.counts.cutLines &&
+         a.counts.replacedCharacters == b.counts.replacedCharacters &&
+         a.counts.cutIn.first == b.counts.cutIn.first &&
+         a.counts.replacedIn.first == b.counts.replacedIn.first;
+}
+
+bool printableCodePage(const std::string& line) {
+  return line.size() <= vt::MessageWidth && std::none_of(line.begin(), line.end(), [](char c) {
+           const auto byte = static_cast<unsigned char>(c);
+           return byte < 0x20 || byte == 0x7F;
+         });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  vt::fuzz::FuzzInput input(data, size);
+  const uint8_t choice = input.byte();
+  const auto format = static_cast<vt::ListFormat>(choice % 3);
+  std::optional<std::string> lines;
+  if (choice & 4) lines = input.text(40);
+  std::vector<uint8_t> sizes(static_cast<std::size_t>(input.number(1, 4)));
+  for (uint8_t& block : sizes) block = input.byte();
+  std::string bytes;
+  while (!input.empty()) bytes.push_back(static_cast<char>(input.byte()));
+
+  const Reading whole = readList(bytes, {}, format, lines);
+  FUZZ_CHECK(sameReading(whole, readList(bytes, sizes, format, lines)));
+
+  FUZZ_CHECK(whole.counts.labels == static_cast<int64_t>(whole.labels.size()));
+  for (const vt::LabelLines& label : whole.labels)
+    for (const std::string& line : label) FUZZ_CHECK(printableCodePage(line));
+  FUZZ_CHECK(std::is_sorted(whole.lines.begin(), whole.lines.end()));
+  const auto lineCount = 1 + std::count(bytes.begin(), bytes.end(), '\n') +
+                         std::count(bytes.begin(), bytes.end(), '\r');
+  if (whole.problem.kind == vt::ListProblem::Kind::Malformed)
+    FUZZ_CHECK(whole.problem.line >= 1 && whole.problem.line <= lineCount);
+  for (int64_t line : whole.lines) FUZZ_CHECK(line >= 1 && line <= lineCount);
+  return 0;
+}
