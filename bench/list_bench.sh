@@ -93,7 +93,7 @@ command -v glabels-3-batch >/dev/null || { echo "glabels-3-batch is not installe
 make_document() {
   cat >"$work/labels-$1.glabels" <<EOF
 <?xml version="1.0"?>
-<Glabels-document xmlns="http://glabels.org/xmlspace/3.0">
+<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
   <Template brand="Avery" part="5160" size="US-Letter" description="Address Labels">
     <Label-rectangle id="0" width="189pt" height="72pt" round="4.5pt" x_waste="0pt" y_waste="0pt">
       <Markup-margin size="4.5pt"/>
