@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -177,6 +179,59 @@ TEST_F(AddressListRuns, FailuresHaveTheirExitCodesAndMessages) {
   // The open quote broke the list off after Ada's label, which the file target had not
   // written out yet; a list that breaks off leaves no complete-looking output.
   EXPECT_EQ(contents(output), "");
+}
+
+// The output of a shell command.
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  for (std::size_t got; pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, got);
+  if (pipe) pclose(pipe);
+  return output;
+}
+
+// Waits for the command's output to hold the text, for at most 20 seconds.
+bool waitForCommandOutput(const std::string& command, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (commandOutput(command).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST_F(AddressListRuns, ARawCupsQueueGetsTheListAndNothingOfOneThatBreaksOff) {
+  const char* cupsServer = std::getenv("CUPS_SERVER");
+  const char* cupsDir = std::getenv("VELLOTAGGER_TEST_CUPS_DIR");
+  if (!cupsServer || !cupsDir) GTEST_SKIP() << "no private CUPS scheduler (scripts/test.sh)";
+  const std::string queue = "vt-e2e-list-" + std::to_string(getpid());
+  const std::string capture = std::string(cupsDir) + "/out/" + queue + ".prn";
+  ASSERT_EQ(
+      std::system(("lpadmin -p " + queue + " -v capture:" + capture + " -m raw -E >/dev/null 2>&1")
+                      .c_str()),
+      0);
+  const std::string jobs = "lpstat -W completed -o " + queue + " 2>/dev/null";
+
+  std::ofstream(dir + "/broken.csv", std::ios::binary) << SpreadsheetExport << "\"open\r\n";
+  const BatchProcess broken = run({"--list", dir + "/broken.csv"}, "cups:" + queue);
+  EXPECT_EQ(broken.exitCode, 3) << broken.errors;
+  EXPECT_NE(broken.errors.find(": line 7: the list ends inside the quoted field begun here\n"),
+            std::string::npos)
+      << broken.errors;
+  ASSERT_TRUE(waitForCommandOutput(jobs, queue + "-")) << "the job ends, cancelled";
+  EXPECT_EQ(access(capture.c_str(), F_OK), -1) << "and nothing of it is printed";
+
+  const BatchProcess whole =
+      run({"--list", dir + "/export.csv", "--columns", "2"}, "cups:" + queue);
+  EXPECT_EQ(whole.exitCode, 0) << whole.errors;
+  const std::string expected = rowsOf(ByDefault, 2, 1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (contents(capture).size() < expected.size() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(contents(capture), expected);
+  std::system(("lpadmin -x " + queue + " >/dev/null 2>&1").c_str());
 }
 
 // Reads a FIFO until its writer has come and gone, keeping how many bytes came and the last
