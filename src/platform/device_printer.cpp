@@ -56,9 +56,10 @@ class DevicePrinter : public PrinterTarget {
   }
 
   int open(const JobFormat&) override {
-    // Opening without waiting also keeps a parallel port set to refuse opening while off line
-    // from hanging the program. Writes then block while the printer is busy, but paper out
-    // and off line end them with ENOSPC and EIO instead of waiting for ever.
+    // Opening without waiting also keeps a parallel port set to refuse opening while off line,
+    // or a serial line without carrier, from hanging the program. Writes do not block: a
+    // device that takes nothing for the stall limit fails the job, and paper out and off line
+    // end it at once with ENOSPC and EIO.
     fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND);
     if (fd_ < 0) return deviceErrorCode(errno);
     sigpipe_.emplace();

@@ -48,11 +48,6 @@ mode_t currentUmask() {
   return mask;
 }
 
-// EAGAIN comes only from a FIFO or socket: wait for its partner, or give up as not ready.
-bool partnerReady(int fd, bool forWriting) {
-  return errno == EAGAIN && waitForPipe(fd, forWriting);
-}
-
 // Follows symbolic links to the file a save must replace; a missing file is its own target.
 int resolveTarget(const std::string& name, std::string& target) {
   std::string path = name;
@@ -228,10 +223,16 @@ class PosixTextFile : public TextFile {
   }
 
   bool fillReadBuffer() {
+    // EAGAIN comes only from a FIFO, socket or device: wait for its partner, or give up as
+    // not ready.
+    StallTimer stall;
     ssize_t count;
-    do count = ::read(fd_, readBuffer_.data(), readBuffer_.size());
-    while (count < 0 && (errno == EINTR || partnerReady(fd_, false)));
-    if (count < 0) fail(errno == EAGAIN ? Result::NotReady : resultCode(errno, name_));
+    int error = 0;
+    do {
+      count = ::read(fd_, readBuffer_.data(), readBuffer_.size());
+      error = count < 0 ? errno : 0;
+    } while (error == EINTR || (error == EAGAIN && stall.wait(fd_, false)));
+    if (count < 0) fail(error == EAGAIN ? Result::NotReady : resultCode(error, name_));
     readPosition_ = 0;
     readLength_ = count > 0 ? static_cast<std::size_t>(count) : 0;
     // A terminal or a FIFO would wait again after its end: it is read no further.

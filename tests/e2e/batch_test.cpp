@@ -14,9 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/batch_process.h"
 #include "e2e/tmux_session.h"
-
-extern char** environ;
 
 namespace vt::e2e {
 namespace {
@@ -53,11 +52,7 @@ const std::string X34(34, 'X');
 const std::string TestLabel =
     X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string errors;
-};
+using Outcome = BatchOutcome;
 
 // A temporary directory with the message file labels.txt in it.
 struct BatchFixture : ::testing::Test {
@@ -69,33 +64,9 @@ struct BatchFixture : ::testing::Test {
   }
   ~BatchFixture() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-  // Runs the program with no terminal anywhere: standard input from /dev/null, standard
-  // output and error into files. The printer variables are set for every run so that no
-  // printer of this machine takes part.
   Outcome run(const std::vector<std::string>& arguments,
               std::map<std::string, std::string> printers = {}) {
-    for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
-      printers.try_emplace(name, "");
-    const std::string outPath = dir + "/stdout", errorsPath = dir + "/stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      for (const auto& [name, value] : printers) setenv(name.c_str(), value.c_str(), 1);
-      const int in = open("/dev/null", O_RDONLY);
-      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(errors, 2);
-      setsid();  // no controlling terminal either
-      std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
-      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      execve(VELLOTAGGER_BINARY, argv.data(), environ);
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(outPath), contents(errorsPath)};
+    return runBatchProcess(arguments, dir, std::move(printers));
   }
 
   std::string dir;

@@ -1,0 +1,72 @@
+#pragma once
+
+// A pseudo-terminal for the printer tests: the program writes to its line (the slave, a real
+// tty device with a path) and the test reads what arrives at the other end, or does not, to
+// stand in for a printer that stops taking data.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+namespace vt::test {
+
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    path_ = ::ptsname(master_);
+    // The test's own hold on the line keeps the pseudo-terminal up between the program's
+    // opens and lets it read the line's settings.
+    line_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  }
+  ~PseudoTerminal() {
+    if (line_ >= 0) ::close(line_);
+    if (master_ >= 0) ::close(master_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool ready() const { return master_ >= 0 && line_ >= 0; }
+  // The device path the program opens as its printer, such as /dev/pts/3.
+  const std::string& path() const { return path_; }
+  int lineFd() const { return line_; }
+
+  struct termios settings() const {
+    struct termios modes {};
+    ::tcgetattr(line_, &modes);
+    return modes;
+  }
+
+  // Everything that arrives until `size` bytes have come, or the timeout has passed.
+  std::string read(std::size_t size,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20)) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string arrived;
+    while (arrived.size() < size) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      struct pollfd watched {
+        master_, POLLIN, 0
+      };
+      if (::poll(&watched, 1, static_cast<int>(left.count())) <= 0) break;
+      char buffer[65536];
+      const ssize_t got = ::read(master_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      arrived.append(buffer, static_cast<std::size_t>(got));
+    }
+    return arrived;
+  }
+
+ private:
+  int master_ = -1;
+  int line_ = -1;
+  std::string path_;
+};
+
+}  // namespace vt::test
