@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,32 @@ uint8_t queryStatus(int fd, DeviceDriver driver) {
   return driver == DeviceDriver::Parallel ? parallelStatusToPc(status) : usbStatusToPc(status);
 }
 
+// A terminal line (a serial port, a pseudo-terminal) used as a printer is raw for the job:
+// output processing would turn every line feed into CR LF, and echo would send what the
+// printer says back to it. The line's speed, framing and flow control belong to the printer
+// and stay as they are set (stty). The settings are put back at once, not after the output
+// has drained, which a stopped printer would never let happen; bytes already written keep
+// the form they were written in.
+class RawLine {
+ public:
+  // 0, or the errno of a terminal line that could not be made raw.
+  int enter(int fd) {
+    struct termios modes {};
+    if (::tcgetattr(fd, &modes) != 0) return 0;  // not a terminal line
+    saved_ = modes;
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    return ::tcsetattr(fd, TCSANOW, &modes) == 0 ? 0 : errno;
+  }
+  void leave(int fd) {
+    if (saved_) ::tcsetattr(fd, TCSANOW, &*saved_);
+    saved_.reset();
+  }
+
+ private:
+  std::optional<struct termios> saved_;
+};
+
 class DevicePrinter : public PrinterTarget {
  public:
   explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
@@ -64,6 +91,10 @@ class DevicePrinter : public PrinterTarget {
     if (fd_ < 0) return deviceErrorCode(errno);
     sigpipe_.emplace();
     driver_ = driverOf(fd_, path_);
+    if (const int error = rawLine_.enter(fd_)) {
+      abandon();
+      return deviceErrorCode(error);
+    }
     setAbortOnError(1);
     return 0;
   }
@@ -75,6 +106,7 @@ class DevicePrinter : public PrinterTarget {
 
   int close() override {
     setAbortOnError(0);
+    rawLine_.leave(fd_);
     const int result = ::close(fd_) == 0 || errno == EINTR ? 0 : deviceErrorCode(errno);
     release();
     return result;
@@ -83,6 +115,7 @@ class DevicePrinter : public PrinterTarget {
   void abandon() override {
     if (fd_ < 0) return;
     setAbortOnError(0);
+    rawLine_.leave(fd_);
     ::close(fd_);
     release();
   }
@@ -99,6 +132,7 @@ class DevicePrinter : public PrinterTarget {
   std::string path_;
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
+  RawLine rawLine_;
   std::optional<SigpipeIgnored> sigpipe_;
 };
 

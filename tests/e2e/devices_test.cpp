@@ -1,6 +1,7 @@
 // Printer devices, file targets and message files as the real program meets them: a terminal
 // line as the printer (a pseudo-terminal), several jobs on one file, users without rights.
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +17,9 @@ namespace vt::e2e {
 namespace {
 
 const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
+const std::string X34(34, 'X');
+const std::string TestLabel =
+    X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
 
 // A temporary directory with the message file labels.txt in it.
 struct Devices : ::testing::Test {
@@ -39,6 +43,18 @@ TEST_F(Devices, ALineThatStopsTakingDataFailsTheJobWithAWriteFault) {
                       {{"VELLOTAGGER_LPT1", line.path()}});
   EXPECT_EQ(result.exitCode, 5) << "-1: still blocked after a minute";
   EXPECT_EQ(result.errors, "vellotagger: LPT1: I/O error 160: Error in writing to disk\n");
+}
+
+TEST_F(Devices, ATerminalLineGetsTheTestLabelByteForByteAndItsSettingsBack) {
+  test::PseudoTerminal line;
+  ASSERT_TRUE(line.ready());
+  const struct termios before = line.settings();
+  const BatchOutcome result = runBatchProcess({"--test"}, dir, {{"VELLOTAGGER_LPT1", line.path()}});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(line.drain(), TestLabel) << "181 bytes, not 187";
+  const struct termios after = line.settings();
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
 }  // namespace

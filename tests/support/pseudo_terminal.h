@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace vt::test {
 
@@ -42,12 +43,32 @@ class PseudoTerminal {
     return modes;
   }
 
+  // Everything the line has carried so far. The test writes a marker of its own after it
+  // and reads up to the marker, so nothing that is still on its way is missed.
+  std::string drain(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const {
+    constexpr std::string_view Marker = "<<end of the test's reading>>";
+    if (::write(line_, Marker.data(), Marker.size()) != static_cast<ssize_t>(Marker.size()))
+      return "(the marker could not be written)";
+    std::string arrived = readUntil(timeout, [&](const std::string& bytes) {
+      return bytes.size() >= Marker.size() &&
+             bytes.compare(bytes.size() - Marker.size(), Marker.size(), Marker) == 0;
+    });
+    const std::size_t end = arrived.rfind(Marker);
+    return end == std::string::npos ? arrived + "(no marker)" : arrived.substr(0, end);
+  }
+
   // Everything that arrives until `size` bytes have come, or the timeout has passed.
   std::string read(std::size_t size,
                    std::chrono::milliseconds timeout = std::chrono::seconds(20)) const {
+    return readUntil(timeout, [size](const std::string& bytes) { return bytes.size() >= size; });
+  }
+
+ private:
+  template <typename Done>
+  std::string readUntil(std::chrono::milliseconds timeout, Done done) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string arrived;
-    while (arrived.size() < size) {
+    while (!done(arrived)) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
@@ -63,7 +84,6 @@ class PseudoTerminal {
     return arrived;
   }
 
- private:
   int master_ = -1;
   int line_ = -1;
   std::string path_;

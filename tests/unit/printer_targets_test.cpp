@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include "platform/system_printers.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
+#include "support/pseudo_terminal.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -308,6 +310,37 @@ TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
       << "not ready: " << std::hex << int(status);
   EXPECT_EQ(target->open(JobFormat{}), 162);
   target->abandon();
+}
+
+const std::string X34(34, 'X');
+const std::string TestLabel =
+    X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
+
+bool sameSettings(const struct termios& a, const struct termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag;
+}
+
+// A serial label printer, here a pseudo-terminal: output processing would make the 181 bytes
+// of the test label 187 ("XX\r\r\n").
+TEST(DeviceTarget, ATerminalLineGetsEveryByteUnchangedAndItsSettingsBack) {
+  PseudoTerminal line;
+  ASSERT_TRUE(line.ready());
+  const struct termios before = line.settings();
+  ASSERT_TRUE(before.c_oflag & OPOST) << "a fresh line processes its output";
+  auto target = makeDevicePrinter(line.path());
+  MemoryPrinterPorts ports;
+  ports.targets[0] = target.get();
+  for (int job = 1; job <= 2; ++job) {
+    SCOPED_TRACE(job);
+    ASSERT_EQ(sendTestPattern(ports, 0), 0);
+    EXPECT_EQ(line.drain(), TestLabel);
+    EXPECT_TRUE(sameSettings(line.settings(), before)) << "the line's own settings after the job";
+  }
+  ASSERT_EQ(target->open(JobFormat{}), 0);
+  ASSERT_EQ(target->write("given up\n"), 0);
+  target->abandon();
+  EXPECT_TRUE(sameSettings(line.settings(), before)) << "after an abandoned job too";
 }
 
 // Sets environment variables for one test and puts the old values back.
