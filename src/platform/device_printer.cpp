@@ -75,8 +75,17 @@ class DevicePrinter : public PrinterTarget {
   }
 
   uint8_t status() override {
-    const int fd = openWithoutWaiting(path_.c_str(), O_RDONLY);
-    if (fd < 0) return UnreachableStatus;
+    struct stat info {};
+    if (stat(path_.c_str(), &info) != 0) return UnreachableStatus;
+    // Only a device has a status to give. Opening a FIFO would also tell its reader that a
+    // writer came and went.
+    if (!S_ISCHR(info.st_mode)) return ReadyStatus;
+    // Opened for writing, as the job opens it: a device the user may write but not read is
+    // ready. One the user may not open cannot be asked; the check lets the print command go
+    // on to its open, whose report names the cause (code 5, access denied), where "Print not
+    // ready." would send the user to look at the printer.
+    const int fd = openWithoutWaiting(path_.c_str(), O_WRONLY);
+    if (fd < 0) return errno == EACCES || errno == EPERM ? ReadyStatus : UnreachableStatus;
     const uint8_t status = queryStatus(fd, driverOf(fd, path_));
     ::close(fd);
     return status;

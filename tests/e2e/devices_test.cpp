@@ -1,12 +1,14 @@
 // Printer devices, file targets and message files as the real program meets them: a terminal
 // line as the printer (a pseudo-terminal), several jobs on one file, users without rights.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -55,6 +57,32 @@ TEST_F(Devices, ATerminalLineGetsTheTestLabelByteForByteAndItsSettingsBack) {
   const struct termios after = line.settings();
   EXPECT_EQ(after.c_oflag, before.c_oflag);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+// As a user with some rights to the printer, a pseudo-terminal of root's.
+TEST_F(Devices, PermissionsDecideBetweenPrintingAndAccessDenied) {
+  const std::optional<test::TestUser> user = test::secondUser();
+  if (!user) GTEST_SKIP() << "needs root to run the program as a second user";
+  const struct {
+    mode_t mode;
+    int exitCode;
+    const char* errors;
+  } cases[] = {
+      {0222, 0, ""},
+      {0600, 5, "vellotagger: LPT1: I/O error 5: File access denied for intended operation\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+    test::PseudoTerminal line;
+    ASSERT_TRUE(line.ready());
+    ASSERT_EQ(chown(line.path().c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(line.path().c_str(), c.mode), 0);
+    const BatchOutcome result =
+        runBatchProcess({"--test"}, dir, {{"VELLOTAGGER_LPT1", line.path()}}, user);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(line.drain(), c.exitCode == 0 ? TestLabel : "");
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/system_printers.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
+#include "support/child_process.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_program.h"
 
@@ -341,6 +342,40 @@ TEST(DeviceTarget, ATerminalLineGetsEveryByteUnchangedAndItsSettingsBack) {
   ASSERT_EQ(target->write("given up\n"), 0);
   target->abandon();
   EXPECT_TRUE(sameSettings(line.settings(), before)) << "after an abandoned job too";
+}
+
+// The printer check and the test label as a user with only some rights to the device, a
+// pseudo-terminal of root's: 0 printed, 5 access denied at the open, 101 "Print not ready.".
+TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to run the check as a second user";
+  constexpr int NotReady = 101;
+  const struct {
+    mode_t mode;
+    int result;
+  } cases[] = {
+      {0222, 0},  // may write but not read: a printer like any other
+      {0600, 5},  // may not open it at all: the open says so, not the check
+      {0444, 5},  // may read but not write
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+    PseudoTerminal line;
+    ASSERT_TRUE(line.ready());
+    ASSERT_EQ(::chown(line.path().c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(line.path().c_str(), c.mode), 0);
+    const int result = runInChild(
+        [&line] {
+          auto target = makeDevicePrinter(line.path());
+          MemoryPrinterPorts ports;
+          ports.targets[0] = target.get();
+          if (!checkPrinterReady(ports, 0, TestOutOfPaperText).succeeded()) return NotReady;
+          return sendTestPattern(ports, 0);
+        },
+        user);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(line.drain(), c.result == 0 ? TestLabel : "");
+  }
 }
 
 // Sets environment variables for one test and puts the old values back.
