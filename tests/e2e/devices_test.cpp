@@ -1,6 +1,8 @@
 // Printer devices, file targets and message files as the real program meets them: a terminal
 // line as the printer (a pseudo-terminal), several jobs on one file, users without rights.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,9 +10,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/batch_process.h"
 #include "support/pseudo_terminal.h"
@@ -22,6 +28,26 @@ const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nU
 const std::string X34(34, 'X');
 const std::string TestLabel =
     X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// How many jobs wait for the lock on path, by /proc/locks: a waiter's line reads
+// "N: -> FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF".
+int lockWaiters(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return -1;
+  const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+  std::ifstream locks("/proc/locks");
+  int waiters = 0;
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) ++waiters;
+  return waiters;
+}
 
 // A temporary directory with the message file labels.txt in it.
 struct Devices : ::testing::Test {
@@ -83,6 +109,66 @@ TEST_F(Devices, PermissionsDecideBetweenPrintingAndAccessDenied) {
     EXPECT_EQ(result.errors, c.errors);
     EXPECT_EQ(line.drain(), c.exitCode == 0 ? TestLabel : "");
   }
+}
+
+// Batch jobs that print into one file target at once: each job's sheet stays whole.
+TEST_F(Devices, JobsOnOneFileTargetFollowOneAnotherWhole) {
+  constexpr int Jobs = 4;
+  const std::vector<std::string> layout = {"--columns", "9", "--rows", "2000"};
+  // Each job has its own first line, and its sheet as it prints alone.
+  std::vector<std::vector<std::string>> arguments;
+  std::vector<std::string> sheets;
+  for (int job = 1; job <= Jobs; ++job) {
+    const std::string file = dir + "/job" + std::to_string(job) + ".txt";
+    std::ofstream(file, std::ios::binary) << "JOB " << job << "\r\n" << LabelFile;
+    arguments.push_back({"--print", file});
+    arguments.back().insert(arguments.back().end(), layout.begin(), layout.end());
+    const std::string alone = dir + "/alone.prn";
+    std::remove(alone.c_str());
+    ASSERT_EQ(
+        runBatchProcess(arguments.back(), dir, {{"VELLOTAGGER_LPT1", "file:" + alone}}).exitCode,
+        0);
+    sheets.push_back(contents(alone));
+  }
+
+  // The test holds the file's lock first, so every job is under way before any may write.
+  const std::string shared = dir + "/shared.prn";
+  const int holder = open(shared.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  std::vector<std::unique_ptr<BatchProcess>> running;
+  for (const auto& words : arguments)
+    running.push_back(std::make_unique<BatchProcess>(
+        words, dir, std::map<std::string, std::string>{{"VELLOTAGGER_LPT1", "file:" + shared}}));
+  const auto anyEnded = [&running] {
+    for (auto& job : running)
+      if (job->ended()) return true;
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (lockWaiters(shared) < Jobs && !anyEnded() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(anyEnded()) << "a job printed while another held the file";
+  EXPECT_EQ(lockWaiters(shared), Jobs);
+  close(holder);
+
+  for (auto& job : running) {
+    const BatchOutcome result = job->wait();
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+  }
+  // The file is the four sheets one after another, in whatever order the jobs went.
+  const std::string printed = contents(shared);
+  std::vector<bool> found(Jobs, false);
+  std::size_t at = 0;
+  for (int n = 0; n < Jobs; ++n) {
+    int next = -1;
+    for (int job = 0; job < Jobs; ++job)
+      if (!found[job] && printed.compare(at, sheets[job].size(), sheets[job]) == 0) next = job;
+    ASSERT_GE(next, 0) << "no whole sheet at byte " << at << " of " << printed.size();
+    found[next] = true;
+    at += sheets[next].size();
+  }
+  EXPECT_EQ(at, printed.size());
 }
 
 }  // namespace
