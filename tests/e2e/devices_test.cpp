@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "e2e/batch_process.h"
+#include "e2e/tmux_session.h"
 #include "support/pseudo_terminal.h"
 
 namespace vt::e2e {
 namespace {
 
+constexpr int MessageRow = 22;  // of the status area, on the screen
 const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
 const std::string X34(34, 'X');
 const std::string TestLabel =
@@ -169,6 +171,47 @@ TEST_F(Devices, JobsOnOneFileTargetFollowOneAnotherWhole) {
     at += sheets[next].size();
   }
   EXPECT_EQ(at, printed.size());
+}
+
+// The shared-labels folder: a file every user may write, in a folder of root's that the
+// user may not add to. "S" on the full screen writes it in place.
+TEST_F(Devices, SavingIntoRootsFolderWritesTheSharedFileInPlace) {
+  const std::optional<test::TestUser> user = test::secondUser();
+  if (!user) GTEST_SKIP() << "needs root to run the program as a second user";
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  const std::string shared = dir + "/labels.txt";  // short enough to type into the prompt
+  ASSERT_EQ(chmod(shared.c_str(), 0666), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(shared.c_str(), &before), 0);
+
+  TmuxSession session(80, 25);
+  session.typeCommand("setpriv --reuid=" + std::to_string(user->uid) +
+                      " --regid=" + std::to_string(user->gid) + " --clear-groups " +
+                      shellQuote(VELLOTAGGER_BINARY) + "; echo \"[exit $?]\"");
+  ASSERT_TRUE(session.waitFor("Status:"));
+  session.sendLiteral("1");
+  session.sendLiteral("new");
+  session.sendKeys("Enter");
+  ASSERT_TRUE(session.waitFor("[new "));
+  session.sendLiteral("s");
+  ASSERT_TRUE(session.waitFor("Enter pathname: ["));
+  session.sendLiteral(shared);
+  session.sendKeys("Enter");
+  // The save is over once its prompt has left the message row: emptied, or the report.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (session.row(MessageRow).find("Enter pathname") != std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(session.row(MessageRow).find("Error code"), std::string::npos)
+      << session.row(MessageRow) << "\n"
+      << session.row(MessageRow + 1);
+  EXPECT_EQ(contents(shared), "new\r\n\r\n\r\n\r\n\r\n");
+  session.sendLiteral("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+  struct stat after {};
+  ASSERT_EQ(stat(shared.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+  EXPECT_EQ(after.st_uid, 0u) << "still root's";
 }
 
 }  // namespace
