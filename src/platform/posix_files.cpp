@@ -71,13 +71,13 @@ int resolveTarget(const std::string& name, std::string& target) {
   return Result::PathNotFound;
 }
 
-int syncDirectory(const std::string& directory) {
+// Makes the rename last through a crash, where the directory can be opened and flushed. The
+// new file is in place either way, so a failure here is no failure of the save.
+void syncDirectory(const std::string& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return resultCode(errno, directory);
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot
-  const int error = errno;
+  if (fd < 0) return;
+  ::fsync(fd);
   ::close(fd);
-  return synced ? 0 : resultCode(error, directory);
 }
 
 // A text file on the Linux file system. Reading is buffered and reads only what is asked
@@ -237,11 +237,10 @@ class PosixTextFile : public TextFile {
   void replaceTarget() {
     if (result_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0)
       fail(resultCode(errno, target_));
-    if (result_ != 0) {
+    if (result_ != 0)
       ::unlink(temporary_.c_str());
-    } else if (const int code = syncDirectory(parentDirectory(target_))) {
-      fail(code);
-    }
+    else
+      syncDirectory(parentDirectory(target_));
     replacing_ = false;
     signalsHeld_.reset();
   }

@@ -293,6 +293,19 @@ TEST_F(PosixFilesTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
   }
 }
 
+// A folder the user may add to but not read (mode 333) cannot be opened to flush the rename
+// to disk; the new file is in place all the same, and the save succeeded.
+TEST_F(PosixFilesTest, ASaveIsDoneOnceTheRenameIsMade) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to save as a second user into a folder it cannot read";
+  fs::create_directory(path("drop"));
+  ASSERT_EQ(::chmod(path("drop").c_str(), 0333), 0);
+  const int code = runInChild([this] { return save(path("drop/labels.txt"), "new\r\n"); }, user);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(contents("drop/labels.txt"), "new\r\n");
+  EXPECT_EQ(entries("drop"), std::vector<std::string>{"labels.txt"});
+}
+
 TEST_F(PosixFilesTest, AnEndlessDeviceLoadsItsFirstLine) {
   TestProgram program;
   Context ctx{program.job, program.console, program.printers, *layer};
