@@ -25,7 +25,9 @@
 namespace vt::e2e {
 namespace {
 
-constexpr int MessageRow = 22;  // of the status area, on the screen
+// Screen rows of the first message line and of the status area.
+constexpr int FirstLineRow = 6;
+constexpr int MessageRow = 22;
 const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
 const std::string X34(34, 'X');
 const std::string TestLabel =
@@ -212,6 +214,30 @@ TEST_F(Devices, SavingIntoRootsFolderWritesTheSharedFileInPlace) {
   ASSERT_EQ(stat(shared.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
   EXPECT_EQ(after.st_uid, 0u) << "still root's";
+}
+
+// A load that fails once the file is open empties the lines: the fields show it, so "P" cannot
+// print blank labels under an address on the screen.
+TEST_F(Devices, AFailedLoadShowsTheLinesItLeft) {
+  TmuxSession session(80, 25);
+  session.startProgram(shellQuote(labels), "[ACME LTD");
+  session.sendLiteral("L");
+  ASSERT_TRUE(session.waitFor("Enter pathname: ["));
+  session.sendKeys("C-e");                // the prompt starts from the last name: erase it
+  session.sendLiteral("/proc/self/mem");  // opens, but its first byte cannot be read
+  session.sendKeys("Enter");
+  ASSERT_TRUE(session.waitFor("Error code 162")) << session.row(MessageRow);
+  EXPECT_NE(session.row(MessageRow + 1).find("*** General hardware failure. ***"),
+            std::string::npos);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_NE(
+        session.row(FirstLineRow + n - 1)
+            .find("Message line " + std::to_string(n) + ":    [" + std::string(34, ' ') + "]"),
+        std::string::npos)
+        << session.row(FirstLineRow + n - 1);
+  }
+  session.sendLiteral("q");
+  EXPECT_EQ(session.waitForExit(), 0);
 }
 
 }  // namespace
