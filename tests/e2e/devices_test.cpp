@@ -200,10 +200,9 @@ TEST_F(Devices, SavingIntoRootsFolderWritesTheSharedFileInPlace) {
   session.sendLiteral(shared);
   session.sendKeys("Enter");
   // The save is over once its prompt has left the message row: emptied, or the report.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (session.row(MessageRow).find("Enter pathname") != std::string::npos &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(session.waitUntil(
+      [&] { return session.row(MessageRow).find("Enter pathname") == std::string::npos; },
+      "the prompt to leave the message row"));
   EXPECT_EQ(session.row(MessageRow).find("Error code"), std::string::npos)
       << session.row(MessageRow) << "\n"
       << session.row(MessageRow + 1);
@@ -226,9 +225,9 @@ TEST_F(Devices, AFailedLoadShowsTheLinesItLeft) {
   session.sendKeys("C-e");                // the prompt starts from the last name: erase it
   session.sendLiteral("/proc/self/mem");  // opens, but its first byte cannot be read
   session.sendKeys("Enter");
-  ASSERT_TRUE(session.waitFor("Error code 162")) << session.row(MessageRow);
-  EXPECT_NE(session.row(MessageRow + 1).find("*** General hardware failure. ***"),
-            std::string::npos);
+  ASSERT_TRUE(session.waitForRow(MessageRow, "Error code 162"));
+  EXPECT_TRUE(session.waitForRow(MessageRow + 1, "*** General hardware failure. ***"));
+  // Drawn before the report, so already there.
   for (int n = 1; n <= 5; ++n) {
     EXPECT_NE(
         session.row(FirstLineRow + n - 1)
