@@ -1,6 +1,8 @@
 #include "app/batch.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string_view>
 
@@ -40,6 +42,18 @@ int sendSheet(const LabelJob& job, BatchParts& parts) {
   return code;
 }
 
+// The text of --help or --version; a failed write is reported, with the system's reason
+// where it gave one.
+int showText(const std::string& text, BatchParts& parts) {
+  errno = 0;
+  parts.out << text << std::flush;
+  if (parts.out) return ExitSuccess;
+  parts.errors << ProgramName << ": cannot write to standard output";
+  if (errno != 0) parts.errors << ": " << std::strerror(errno);
+  parts.errors << "\n";
+  return ExitOutputFailed;
+}
+
 int print(BatchRequest& request, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
@@ -69,11 +83,9 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
   }
   switch (request.action) {
     case BatchAction::ShowHelp:
-      parts.out << usageText() << std::flush;
-      return ExitSuccess;
+      return showText(usageText(), parts);
     case BatchAction::ShowVersion:
-      parts.out << versionText() << std::flush;
-      return ExitSuccess;
+      return showText(versionText(), parts);
     default:
       return print(request, parts);
   }

@@ -111,6 +111,29 @@ TEST_F(BatchRunsWithoutATerminal, HelpAndVersionGoToStandardOutput) {
   }
 }
 
+// A script learns that the text did not arrive: standard output full, or closed.
+TEST_F(BatchRunsWithoutATerminal, HelpAndVersionFailWhenTheirTextCannotBeWritten) {
+  const struct {
+    const char* redirection;
+    const char* reason;
+  } outputs[] = {
+      {">/dev/full", "No space left on device"},
+      {">&-", "Bad file descriptor"},
+  };
+  for (const char* option : {"--help", "-h", "--version"}) {
+    for (const auto& output : outputs) {
+      SCOPED_TRACE(std::string(option) + " " + output.redirection);
+      const std::string errors = dir + "/errors";
+      const int status = std::system(("'" + std::string(VELLOTAGGER_BINARY) + "' " + option +
+                                      " </dev/null " + output.redirection + " 2>" + errors)
+                                         .c_str());
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(contents(errors), std::string("vellotagger: cannot write to standard output: ") +
+                                      output.reason + "\n");
+    }
+  }
+}
+
 TEST_F(BatchRunsWithoutATerminal, LabelSheetAndTestLabelThroughAFileTarget) {
   const std::string output = dir + "/labels.prn";
   const Outcome sheet = run({"--print", labels, "--columns", "3", "--start-column", "2", "--rows",
@@ -198,8 +221,7 @@ TEST_F(BatchRunsWithoutATerminal, FailuresHaveTheirExitCodesAndMessages) {
        {"--print", labels, "--rows", "100000"},
        toFile,
        2,
-       "vellotagger: --rows '100000': The MAXIMUM amount allowed is 99999 and the MINIMUM is "
-       "1.\n"},
+       "vellotagger: --rows takes 1 to 99999, not '100000'\n"},
       {"unknown option",
        {"--print", labels, "--copies", "2"},
        toFile,
