@@ -1,5 +1,5 @@
-// A printer device: a parallel port (/dev/lpN), a USB printer (/dev/usb/lpN) or any other
-// path written directly, one write per printer line.
+// A printer device: a parallel port (/dev/lpN), a USB printer (/dev/usb/lpN), a serial line or
+// any other path written directly, one write per printer row.
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/pipe_wait.h"
 #include "platform/printer_io.h"
@@ -22,6 +24,8 @@ namespace {
 
 constexpr uint8_t ReadyStatus = PrinterStatus::NotBusy | PrinterStatus::Selected;
 constexpr uint8_t UnreachableStatus = PrinterStatus::IoError;
+// The printer text's label end: a row of labels, the test label too, ends with it.
+constexpr std::string_view LabelEnd = "\n\r\n";
 
 DeviceDriver driverOf(int fd, const std::string& path) {
   struct stat info {};
@@ -91,7 +95,8 @@ class DevicePrinter : public PrinterTarget {
     return status;
   }
 
-  int open(const JobFormat&) override {
+  int open(const JobFormat& format) override {
+    pages_ = format.kind == JobFormat::Kind::Pdf;
     // Opening without waiting also keeps a parallel port set to refuse opening while off line,
     // or a serial line without carrier, from hanging the program. Writes do not block: a
     // device that takes nothing for the stall limit fails the job, and paper out and off line
@@ -108,15 +113,22 @@ class DevicePrinter : public PrinterTarget {
     return 0;
   }
 
+  // The lines of one row of labels leave in one write as soon as the row is complete: a
+  // system call per printer line cost more than the bytes. A printer that fails stops the
+  // output at the end of the last row it took whole, where it takes a row whole or not at
+  // all, as a pipe does. Pages go out as they come.
   int write(std::string_view bytes) override {
-    const int error = writeAll(fd_, bytes);
-    return error ? deviceErrorCode(error) : 0;
+    if (pages_) return send(bytes);
+    row_.append(bytes);
+    if (!row_.ends_with(LabelEnd) && row_.size() < PrinterBlockSize) return 0;
+    return sendRow();
   }
 
   int close() override {
+    int result = sendRow();
     setAbortOnError(0);
     rawLine_.leave(fd_);
-    const int result = ::close(fd_) == 0 || errno == EINTR ? 0 : deviceErrorCode(errno);
+    if (::close(fd_) != 0 && errno != EINTR && result == 0) result = deviceErrorCode(errno);
     release();
     return result;
   }
@@ -133,14 +145,26 @@ class DevicePrinter : public PrinterTarget {
   void setAbortOnError(int on) {
     if (driver_ != DeviceDriver::Other) ioctl(fd_, LPABORT, on);
   }
+  int send(std::string_view bytes) const {
+    const int error = writeAll(fd_, bytes);
+    return error ? deviceErrorCode(error) : 0;
+  }
+  int sendRow() {
+    const int result = row_.empty() ? 0 : send(row_);
+    row_.clear();
+    return result;
+  }
   void release() {
     fd_ = -1;
+    row_.clear();
     sigpipe_.reset();
   }
 
   std::string path_;
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
+  bool pages_ = false;
+  std::string row_;
   RawLine rawLine_;
   std::optional<SigpipeIgnored> sigpipe_;
 };

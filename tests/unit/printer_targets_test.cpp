@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
 #include "platform/system_printers.h"
 #include "printing/print_commands.h"
@@ -273,7 +274,17 @@ TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
   }
 }
 
-TEST_F(PrinterTargetTest, DeviceTargetSendsEachLineAsSoonAsItIsComplete) {
+// What has reached the FIFO's reader so far; a FIFO has a writer's bytes as soon as the write
+// returns.
+std::string arrivedSoFar(int reader) {
+  std::string arrived;
+  char buffer[4096];
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;)
+    arrived.append(buffer, static_cast<std::size_t>(n));
+  return arrived;
+}
+
+TEST_F(PrinterTargetTest, DeviceTargetSendsEachRowAsSoonAsItIsComplete) {
   const std::string path = dir + "/port";
   ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
@@ -282,14 +293,47 @@ TEST_F(PrinterTargetTest, DeviceTargetSendsEachLineAsSoonAsItIsComplete) {
   EXPECT_TRUE(target->present());
   EXPECT_EQ(target->status(), 0x90);
   ASSERT_EQ(target->open(JobFormat{}), 0);
-  for (const std::string& line : {BinaryLine, std::string(34, 'X') + "\n\r\n"}) {
-    ASSERT_EQ(target->write(line), 0);
-    std::string arrived(1024, '\0');
-    const ssize_t n = read(reader, arrived.data(), arrived.size());
-    ASSERT_GT(n, 0);
-    EXPECT_EQ(arrived.substr(0, static_cast<std::size_t>(n)), line);
+  const std::string lastLine = std::string(34, 'X') + "\n\r\n";
+  for (int row = 1; row <= 2; ++row) {
+    SCOPED_TRACE(row);
+    for (int line = 1; line <= 4; ++line) {
+      ASSERT_EQ(target->write(BinaryLine), 0);
+      EXPECT_EQ(arrivedSoFar(reader), "") << "held until the row is complete";
+    }
+    ASSERT_EQ(target->write(lastLine), 0);
+    EXPECT_EQ(arrivedSoFar(reader), BinaryLine + BinaryLine + BinaryLine + BinaryLine + lastLine);
   }
+  ASSERT_EQ(target->write(BinaryLine), 0);
   EXPECT_EQ(target->close(), 0);
+  EXPECT_EQ(arrivedSoFar(reader), BinaryLine) << "what is left goes out at the close";
+  ::close(reader);
+}
+
+// A printer that stops taking data in the middle of a sheet: the rows it took arrive whole,
+// and nothing of the row it did not take. The FIFO holds 4 KiB, two rows of nine labels.
+TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
+  const std::string path = dir + "/port";
+  ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
+  auto target = makeDevicePrinter(path);
+  MemoryPrinterPorts ports;
+  ports.targets[0] = target.get();
+  LabelJob job;
+  job.columnCount = 9;
+  job.printAmount = 3;
+  job.lines = {"ACME LTD", "12 MAIN ST", "", "SPRINGFIELD", "USA"};
+  MemoryPrinter reference;
+  MemoryPrinterPorts referencePorts;
+  referencePorts.targets[0] = &reference;
+  ASSERT_EQ(sendLabelSheet(referencePorts, job), 0);
+  const std::string row = reference.received.substr(0, reference.received.size() / 3);
+
+  setStallMilliseconds(100);
+  EXPECT_EQ(sendLabelSheet(ports, job), 160);
+  setStallMilliseconds(DefaultStallMilliseconds);
+  EXPECT_EQ(arrivedSoFar(reader), row + row);
   ::close(reader);
 }
 
