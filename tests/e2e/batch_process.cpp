@@ -15,13 +15,6 @@ namespace vt::e2e {
 
 namespace {
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 [[noreturn]] void execProgram(const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& environment,
                               const std::optional<test::TestUser>& user, const std::string& outPath,
@@ -43,6 +36,13 @@ std::string contents(const std::string& path) {
 }
 
 }  // namespace
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
                            std::map<std::string, std::string> environment,
@@ -75,10 +75,10 @@ BatchOutcome BatchProcess::wait(std::chrono::milliseconds timeout) {
   if (!ended() && pid_ > 0) {
     kill(pid_, SIGKILL);
     reaped_ = waitpid(pid_, &status_, 0) == pid_;
-    return {-1, contents(outPath_), contents(errorsPath_)};
+    return {-1, fileBytes(outPath_), fileBytes(errorsPath_)};
   }
   const int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  return {code, contents(outPath_), contents(errorsPath_)};
+  return {code, fileBytes(outPath_), fileBytes(errorsPath_)};
 }
 
 BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,

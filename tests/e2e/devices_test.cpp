@@ -33,13 +33,6 @@ const std::string X34(34, 'X');
 const std::string TestLabel =
     X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // How many jobs wait for the lock on path, by /proc/locks: a waiter's line reads
 // "N: -> FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF".
 int lockWaiters(const std::string& path) {
@@ -132,7 +125,7 @@ TEST_F(Devices, JobsOnOneFileTargetFollowOneAnotherWhole) {
     ASSERT_EQ(
         runBatchProcess(arguments.back(), dir, {{"VELLOTAGGER_LPT1", "file:" + alone}}).exitCode,
         0);
-    sheets.push_back(contents(alone));
+    sheets.push_back(fileBytes(alone));
   }
 
   // The test holds the file's lock first, so every job is under way before any may write.
@@ -161,7 +154,7 @@ TEST_F(Devices, JobsOnOneFileTargetFollowOneAnotherWhole) {
     EXPECT_EQ(result.exitCode, 0) << result.errors;
   }
   // The file is the four sheets one after another, in whatever order the jobs went.
-  const std::string printed = contents(shared);
+  const std::string printed = fileBytes(shared);
   std::vector<bool> found(Jobs, false);
   std::size_t at = 0;
   for (int n = 0; n < Jobs; ++n) {
@@ -206,7 +199,7 @@ TEST_F(Devices, SavingIntoRootsFolderWritesTheSharedFileInPlace) {
   EXPECT_EQ(session.row(MessageRow).find("Error code"), std::string::npos)
       << session.row(MessageRow) << "\n"
       << session.row(MessageRow + 1);
-  EXPECT_EQ(contents(shared), "new\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(fileBytes(shared), "new\r\n\r\n\r\n\r\n\r\n");
   session.sendLiteral("q");
   EXPECT_EQ(session.waitForExit(), 0);
   struct stat after {};
