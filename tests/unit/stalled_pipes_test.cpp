@@ -92,6 +92,35 @@ TEST(StalledDevice, FailsWithAWriteFault) {
   EXPECT_EQ(result, WriteFault) << (result == 128 + SIGALRM ? "the write hung" : "");
 }
 
+// A save into a terminal line that takes nothing more is written in place and given up too.
+TEST(StalledDevice, ASaveIntoItReportsNotReady) {
+  test::PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  {  // Fills the line, so no writer can add a byte.
+    const int filler = ::open(terminal.path().c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'F');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    ::close(filler);
+  }
+  setStallMilliseconds(100);
+  const int result = test::runInChild(
+      [&terminal] {
+        auto layer = makeSystemFileLayer();
+        auto file = layer->newTextFile();
+        file->bind(terminal.path());
+        file->create();
+        if (const int created = file->takeResult()) return created;
+        file->write("line\r\n");
+        file->close();
+        return file->takeResult();
+      },
+      std::nullopt, 5);
+  setStallMilliseconds(DefaultStallMilliseconds);
+  EXPECT_EQ(result, NotReady) << (result == 128 + SIGALRM ? "the save hung" : "");
+}
+
 TEST_F(StalledFifo, ALoadKeepsWhatCameAndReportsNotReady) {
   ASSERT_EQ(::write(partner, "ab\r\n", 4), 4);
   auto layer = makeSystemFileLayer();
