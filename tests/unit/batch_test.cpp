@@ -229,8 +229,8 @@ TEST(BatchStocks, TheListingGoesToStandardOutputAndTemplateWarningsToStandardErr
 TEST(BatchStocks, AWordFiltersTheListing) {
   const std::pair<Arguments, std::string> cases[] = {
       {{"--stocks", "DK-11201"},
-       "brother-dk-11201  roll  1 x 1  90 x 29 mm  90 x 29 mm  Standard address labels on a "
-       "roll, 90 x 29 mm, QL\n"},
+       "brother-dk-11201  roll  1 x 1  29 x 90 mm  29 x 90 mm  Standard address labels on a "
+       "roll, 29 x 90 mm, QL\n"},
       // The equivalents say which stock they are the same as.
       {{"--stocks", "l7173"},
        "avery-l7173  sheet  2 x 5  99.1 x 57 mm  A4  Address labels, 99.1 x 57 mm, 10 a sheet\n"
