@@ -35,12 +35,31 @@ class PseudoTerminal {
   bool ready() const { return master_ >= 0 && line_ >= 0; }
   // The device path the program opens as its printer, such as /dev/pts/3.
   const std::string& path() const { return path_; }
-  int lineFd() const { return line_; }
 
   struct termios settings() const {
     struct termios modes {};
     ::tcgetattr(line_, &modes);
     return modes;
+  }
+
+  // Fills the line until it takes nothing more, as a printer that stopped reading. The kernel
+  // moves bytes on to the other end's buffer a moment after a write, making room again, so
+  // the line counts as full once it has had no room for a while.
+  bool fill() const {
+    const int filler = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (filler < 0) return false;
+    const std::string block(4096, 'F');
+    for (bool room = true; room;) {
+      for (std::size_t size : {block.size(), std::size_t{1}})
+        while (::write(filler, block.data(), size) > 0) {
+        }
+      struct pollfd watched {
+        filler, POLLOUT, 0
+      };
+      room = ::poll(&watched, 1, 100) > 0;
+    }
+    ::close(filler);
+    return true;
   }
 
   // Everything the line has carried so far. The test writes a marker of its own after it
@@ -55,12 +74,6 @@ class PseudoTerminal {
     });
     const std::size_t end = arrived.rfind(Marker);
     return end == std::string::npos ? arrived + "(no marker)" : arrived.substr(0, end);
-  }
-
-  // Everything that arrives until `size` bytes have come, or the timeout has passed.
-  std::string read(std::size_t size,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(20)) const {
-    return readUntil(timeout, [size](const std::string& bytes) { return bytes.size() >= size; });
   }
 
  private:

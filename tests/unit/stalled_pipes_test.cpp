@@ -96,14 +96,7 @@ TEST(StalledDevice, FailsWithAWriteFault) {
 TEST(StalledDevice, ASaveIntoItReportsNotReady) {
   test::PseudoTerminal terminal;
   ASSERT_TRUE(terminal.ready());
-  {  // Fills the line, so no writer can add a byte.
-    const int filler = ::open(terminal.path().c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
-    ASSERT_GE(filler, 0);
-    const std::string block(4096, 'F');
-    while (::write(filler, block.data(), block.size()) > 0) {
-    }
-    ::close(filler);
-  }
+  ASSERT_TRUE(terminal.fill());
   setStallMilliseconds(100);
   const int result = test::runInChild(
       [&terminal] {
