@@ -44,7 +44,7 @@ int sendSheet(const LabelJob& job, BatchParts& parts) {
   return code;
 }
 
-// The text of --help or --version; a failed write is reported, with the system's reason
+// The text of --help, --version or --stocks; a failed write is reported, with the system's reason
 // where it gave one.
 int showText(const std::string& text, BatchParts& parts) {
   errno = 0;
@@ -81,10 +81,10 @@ int listStocks(const std::string& word, BatchParts& parts) {
   const std::vector<LabelStock> templates = parts.printers.templateStocks(warnings);
   for (const std::string& warning : warnings)
     parts.errors << ProgramName << ": " << printableText(warning) << "\n";
+  std::string listing;
   for (const std::string& line : stockListing(builtInStocks(), templates, word))
-    parts.out << printableText(line) << "\n";
-  parts.out << std::flush;
-  return ExitSuccess;
+    listing += printableText(line) + "\n";
+  return showText(listing, parts);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(BatchRunsWithoutATerminal, HelpAndVersionGoToStandardOutput) {
 }
 
 // A script learns that the text did not arrive: standard output full, or closed.
-TEST_F(BatchRunsWithoutATerminal, HelpAndVersionFailWhenTheirTextCannotBeWritten) {
+TEST_F(BatchRunsWithoutATerminal, HelpVersionAndStocksFailWhenTheirTextCannotBeWritten) {
   const struct {
     const char* redirection;
     const char* reason;
@@ -120,7 +120,7 @@ TEST_F(BatchRunsWithoutATerminal, HelpAndVersionFailWhenTheirTextCannotBeWritten
       {">/dev/full", "No space left on device"},
       {">&-", "Bad file descriptor"},
   };
-  for (const char* option : {"--help", "-h", "--version"}) {
+  for (const char* option : {"--help", "-h", "--version", "--stocks"}) {
     for (const auto& output : outputs) {
       SCOPED_TRACE(std::string(option) + " " + output.redirection);
       const std::string errors = dir + "/errors";
@@ -128,8 +128,10 @@ TEST_F(BatchRunsWithoutATerminal, HelpAndVersionFailWhenTheirTextCannotBeWritten
                                       " </dev/null " + output.redirection + " 2>" + errors)
                                          .c_str());
       EXPECT_EQ(WEXITSTATUS(status), 1);
-      EXPECT_EQ(contents(errors), std::string("vellotagger: cannot write to standard output: ") +
-                                      output.reason + "\n");
+      // --stocks may warn of template files first.
+      EXPECT_TRUE(contents(errors).ends_with(
+          std::string("vellotagger: cannot write to standard output: ") + output.reason + "\n"))
+          << contents(errors);
     }
   }
 }
