@@ -23,13 +23,6 @@ namespace {
 
 using Label = std::vector<std::string>;  // its lines in code page 437, at most five
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // The printer text of labels in rows of `columns` from `startColumn`: cells of 34
 // characters and two blanks, blank cells before the start and after a short last row.
 std::string rowsOf(const std::vector<Label>& labels, std::size_t columns, std::size_t startColumn) {
@@ -84,12 +77,11 @@ struct ListFixture : ::testing::Test {
   ~ListFixture() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
   // A run whose LPT1 is the file target, the other names leading nowhere.
-  BatchProcess run(const std::vector<std::string>& arguments, const std::string& lpt1,
-                   const std::function<void(int)>& feed = nullptr,
+  BatchOutcome run(const std::vector<std::string>& arguments, const std::string& lpt1,
+                   const InputFeed& feed = nullptr,
                    std::map<std::string, std::string> environment = {}) {
-    environment.insert(
-        {{"VELLOTAGGER_LPT1", lpt1}, {"VELLOTAGGER_LPT2", ""}, {"VELLOTAGGER_LPT3", ""}});
-    return runBatchProcess(arguments, environment, dir, feed);
+    environment["VELLOTAGGER_LPT1"] = lpt1;
+    return runBatchProcess(arguments, dir, environment, std::nullopt, feed);
   }
 
   std::string dir;
@@ -99,25 +91,25 @@ struct ListFixture : ::testing::Test {
 using AddressListRuns = ListFixture;
 
 TEST_F(AddressListRuns, ASpreadsheetExportToAFileTarget) {
-  const BatchProcess result =
+  const BatchOutcome result =
       run({"--list", dir + "/export.csv", "--columns", "3", "--start-column", "2", "--lines",
            "{Name}|{Street}|{ZIP} {City}|{Country}"},
           "file:" + output);
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors + result.out, "");
-  EXPECT_EQ(contents(output), rowsOf(ByTemplate, 3, 2));
+  EXPECT_EQ(fileBytes(output), rowsOf(ByTemplate, 3, 2));
 }
 
 TEST_F(AddressListRuns, ASpreadsheetExportThroughStandardInput) {
-  const BatchProcess result = run({"--list", "csv:-", "--columns", "2"}, "file:" + output,
+  const BatchOutcome result = run({"--list", "csv:-", "--columns", "2"}, "file:" + output,
                                   [](int fd) { writeAll(fd, SpreadsheetExport); });
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors + result.out, "");
-  EXPECT_EQ(contents(output), rowsOf(ByDefault, 2, 1));
+  EXPECT_EQ(fileBytes(output), rowsOf(ByDefault, 2, 1));
 }
 
 TEST_F(AddressListRuns, ADryRunShowsTheLabelsOnStandardOutput) {
-  const BatchProcess result =
+  const BatchOutcome result =
       run({"--list", "csv:-", "--dry-run", "--lines", "{name}|{city}"}, "file:" + output,
           [](int fd) { writeAll(fd, SpreadsheetExport); });
   EXPECT_EQ(result.exitCode, 0) << result.errors;
@@ -171,14 +163,14 @@ TEST_F(AddressListRuns, FailuresHaveTheirExitCodesAndMessages) {
   };
   for (const Failure& failure : failures) {
     SCOPED_TRACE(failure.name);
-    const BatchProcess result = run(failure.arguments, failure.lpt1);
+    const BatchOutcome result = run(failure.arguments, failure.lpt1);
     EXPECT_EQ(result.exitCode, failure.exitCode);
     EXPECT_EQ(result.errors, failure.errors);
     EXPECT_EQ(result.out, "");
   }
   // The open quote broke the list off after Ada's label, which the file target had not
   // written out yet; a list that breaks off leaves no complete-looking output.
-  EXPECT_EQ(contents(output), "");
+  EXPECT_EQ(fileBytes(output), "");
 }
 
 // The output of a shell command.
@@ -215,7 +207,7 @@ TEST_F(AddressListRuns, ARawCupsQueueGetsTheListAndNothingOfOneThatBreaksOff) {
   const std::string jobs = "lpstat -W completed -o " + queue + " 2>/dev/null";
 
   std::ofstream(dir + "/broken.csv", std::ios::binary) << SpreadsheetExport << "\"open\r\n";
-  const BatchProcess broken = run({"--list", dir + "/broken.csv"}, "cups:" + queue);
+  const BatchOutcome broken = run({"--list", dir + "/broken.csv"}, "cups:" + queue);
   EXPECT_EQ(broken.exitCode, 3) << broken.errors;
   EXPECT_NE(broken.errors.find(": line 7: the list ends inside the quoted field begun here\n"),
             std::string::npos)
@@ -223,14 +215,14 @@ TEST_F(AddressListRuns, ARawCupsQueueGetsTheListAndNothingOfOneThatBreaksOff) {
   ASSERT_TRUE(waitForCommandOutput(jobs, queue + "-")) << "the job ends, cancelled";
   EXPECT_EQ(access(capture.c_str(), F_OK), -1) << "and nothing of it is printed";
 
-  const BatchProcess whole =
+  const BatchOutcome whole =
       run({"--list", dir + "/export.csv", "--columns", "2"}, "cups:" + queue);
   EXPECT_EQ(whole.exitCode, 0) << whole.errors;
   const std::string expected = rowsOf(ByDefault, 2, 1);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (contents(capture).size() < expected.size() && std::chrono::steady_clock::now() < deadline)
+  while (fileBytes(capture).size() < expected.size() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(contents(capture), expected);
+  EXPECT_EQ(fileBytes(capture), expected);
   std::system(("lpadmin -x " + queue + " >/dev/null 2>&1").c_str());
 }
 
@@ -292,7 +284,7 @@ void feedCustomers(int fd, int records) {
 }
 
 struct StreamedRun {
-  BatchProcess process;
+  BatchOutcome process;
   std::size_t received = 0;
   std::string last;
 };
@@ -311,9 +303,12 @@ TEST_F(AddressListRuns, AMillionRecordsPipedInNeedNoMoreMemoryThanAThousand) {
     const std::string fifo = dir + "/printer-" + std::to_string(records);
     FifoDrain printer(fifo, RowBytes);
     StreamedRun run;
-    run.process = this->run(
-        {"--list", "csv:-", "--columns", "3"}, "file:" + fifo,
-        [records](int fd) { feedCustomers(fd, records); }, WithoutQuarantine);
+    std::map<std::string, std::string> environment = WithoutQuarantine;
+    environment["VELLOTAGGER_LPT1"] = "file:" + fifo;
+    BatchProcess program({"--list", "csv:-", "--columns", "3"}, dir, environment, std::nullopt,
+                         [records](int fd) { feedCustomers(fd, records); });
+    // A sanitizer's build takes its time over a million records.
+    run.process = program.wait(std::chrono::minutes(4));
     printer.wait();
     run.received = printer.received();
     run.last =

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -18,23 +17,19 @@ namespace vt::e2e {
 
 namespace {
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-[[noreturn]] void startProgram(const std::vector<std::string>& arguments,
-                               const std::map<std::string, std::string>& environment, int in,
-                               const std::string& outPath, const std::string& errorsPath) {
+[[noreturn]] void execProgram(const std::vector<std::string>& arguments,
+                              const std::map<std::string, std::string>& environment,
+                              const std::optional<test::TestUser>& user, int in,
+                              const std::string& outPath, const std::string& errorsPath) {
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  if (in < 0) in = open("/dev/null", O_RDONLY);
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(in, 0);
   dup2(out, 1);
   dup2(errors, 2);
   setsid();  // no controlling terminal either
+  if (user) test::becomeUser(*user);
   std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
   for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
@@ -44,6 +39,71 @@ std::string contents(const std::string& path) {
 
 }  // namespace
 
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
+                           std::map<std::string, std::string> environment,
+                           const std::optional<test::TestUser>& user, const InputFeed& feed) {
+  for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
+    environment.try_emplace(name, "");
+  static int runs = 0;
+  const std::string tag = std::to_string(getpid()) + "-" + std::to_string(++runs);
+  outPath_ = directory + "/stdout-" + tag;
+  errorsPath_ = directory + "/stderr-" + tag;
+  int input[2] = {-1, -1};
+  if (feed && pipe2(input, O_CLOEXEC) != 0) return;
+  signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the test
+  pid_ = fork();
+  if (pid_ == 0) execProgram(arguments, environment, user, input[0], outPath_, errorsPath_);
+  if (!feed) return;
+  close(input[0]);
+  if (pid_ > 0) feed(input[1]);
+  close(input[1]);
+}
+
+BatchProcess::~BatchProcess() {
+  if (pid_ > 0 && !reaped_) wait(std::chrono::milliseconds(0));
+  std::remove(outPath_.c_str());
+  std::remove(errorsPath_.c_str());
+}
+
+bool BatchProcess::reap(int options) {
+  rusage usage{};
+  if (wait4(pid_, &status_, options, &usage) != pid_) return false;
+  peakKilobytes_ = usage.ru_maxrss;
+  return true;
+}
+
+bool BatchProcess::ended() {
+  if (!reaped_ && pid_ > 0 && reap(WNOHANG)) reaped_ = true;
+  return reaped_;
+}
+
+BatchOutcome BatchProcess::wait(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!ended() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!ended() && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    reaped_ = reap(0);
+    return {-1, fileBytes(outPath_), fileBytes(errorsPath_), peakKilobytes_};
+  }
+  const int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  return {code, fileBytes(outPath_), fileBytes(errorsPath_), peakKilobytes_};
+}
+
+BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,
+                             const std::string& directory,
+                             std::map<std::string, std::string> environment,
+                             const std::optional<test::TestUser>& user, const InputFeed& feed) {
+  return BatchProcess(arguments, directory, std::move(environment), user, feed).wait();
+}
+
 bool writeAll(int fd, const std::string& bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     const ssize_t written = write(fd, bytes.data() + at, bytes.size() - at);
@@ -52,30 +112,6 @@ bool writeAll(int fd, const std::string& bytes) {
     at += static_cast<std::size_t>(written);
   }
   return true;
-}
-
-BatchProcess runBatchProcess(const std::vector<std::string>& arguments,
-                             const std::map<std::string, std::string>& environment,
-                             const std::string& dir, const std::function<void(int fd)>& feed) {
-  const std::string outPath = dir + "/stdout", errorsPath = dir + "/stderr";
-  int pipeEnds[2] = {-1, -1};
-  if (feed && pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
-  signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the test
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = feed ? pipeEnds[0] : open("/dev/null", O_RDONLY);
-    startProgram(arguments, environment, in, outPath, errorsPath);
-  }
-  if (feed) {
-    close(pipeEnds[0]);
-    feed(pipeEnds[1]);
-    close(pipeEnds[1]);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(outPath), contents(errorsPath),
-          usage.ru_maxrss};
 }
 
 }  // namespace vt::e2e

@@ -1,26 +1,67 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace vt::e2e {
 
-struct BatchProcess {
-  int exitCode = -1;  // -1 when it did not exit by itself
+struct BatchOutcome {
+  int exitCode = -1;  // -1: ended by a signal, or still running at the timeout and killed
   std::string out;
   std::string errors;
-  long peakKilobytes = 0;  // the largest resident set it had
+  long peakKilobytes = 0;  // the largest resident set the program had
 };
 
-// Runs the program with no terminal anywhere: standard output and error into files in dir,
-// standard input from /dev/null, or from a pipe that feed writes into (the pipe is closed
-// when it returns), and no controlling terminal. The variables are set for the run.
-BatchProcess runBatchProcess(const std::vector<std::string>& arguments,
-                             const std::map<std::string, std::string>& environment,
-                             const std::string& dir,
-                             const std::function<void(int fd)>& feed = nullptr);
+// Writes standard input into the pipe it is given; the pipe is closed when it returns.
+using InputFeed = std::function<void(int fd)>;
+
+// The program run from a script with no terminal anywhere: standard input from /dev/null,
+// standard output and error into files in `directory`, no controlling terminal. The printer
+// variables are set for every run, empty unless `environment` names them, so that no printer
+// of this machine takes part. With a user, the program runs as that user; with a feed,
+// standard input is a pipe the feed writes into.
+class BatchProcess {
+ public:
+  BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
+               std::map<std::string, std::string> environment = {},
+               const std::optional<test::TestUser>& user = std::nullopt,
+               const InputFeed& feed = nullptr);
+  ~BatchProcess();
+  BatchProcess(const BatchProcess&) = delete;
+  BatchProcess& operator=(const BatchProcess&) = delete;
+
+  // Whether the program has ended, without waiting for it.
+  bool ended();
+  // Waits for the end; a program still running after the timeout is killed.
+  BatchOutcome wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+ private:
+  bool reap(int options);
+
+  pid_t pid_ = -1;
+  int status_ = 0;
+  long peakKilobytes_ = 0;
+  bool reaped_ = false;
+  std::string outPath_;
+  std::string errorsPath_;
+};
+
+// The bytes of a file, empty when there is none.
+std::string fileBytes(const std::string& path);
+
+BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,
+                             const std::string& directory,
+                             std::map<std::string, std::string> environment = {},
+                             const std::optional<test::TestUser>& user = std::nullopt,
+                             const InputFeed& feed = nullptr);
 
 // Writes all of bytes to fd; false when the reader went away.
 bool writeAll(int fd, const std::string& bytes);

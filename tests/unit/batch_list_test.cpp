@@ -82,8 +82,7 @@ TEST(BatchLists, RefusedCombinationsAndTemplates) {
        "vellotagger: --lines '{name}': a plain-text record's lines are named by number, {1} for "
        "its first line; 'name' is not one\n"},
       {{"--list", "customers.csv", "--columns", "9", "--start-column", "3"},
-       "vellotagger: --columns 9 and --start-column 3: columns and starting column together are "
-       "at most 10.\n"},
+       "vellotagger: --columns and --start-column add up to at most 10, not 9 + 3\n"},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.message);

@@ -245,9 +245,9 @@ const MakersFigures Figures[] = {
      {false, A4Paper, 99.1 * Mm, 38.1 * Mm, 1.5 * Mm, 2, 7, 101.6 * Mm, 38.1 * Mm, 4.65 * Mm,
       15.15 * Mm, 1.5 * Mm}},
     {"dymo-99010",
-     {true, {89 * Mm, 28 * Mm}, 89 * Mm, 28 * Mm, 2 * Mm, 1, 1, 89 * Mm, 28 * Mm, 0, 0, 2 * Mm}},
+     {true, {28 * Mm, 89 * Mm}, 28 * Mm, 89 * Mm, 2 * Mm, 1, 1, 28 * Mm, 89 * Mm, 0, 0, 2 * Mm}},
     {"brother-dk-11201",
-     {true, {90 * Mm, 29 * Mm}, 90 * Mm, 29 * Mm, 2 * Mm, 1, 1, 90 * Mm, 29 * Mm, 0, 0, 1.5 * Mm}},
+     {true, {29 * Mm, 90 * Mm}, 29 * Mm, 90 * Mm, 2 * Mm, 1, 1, 29 * Mm, 90 * Mm, 0, 0, 1.5 * Mm}},
     {"generic-4x6in",
      {true, {4 * In, 6 * In}, 4 * In, 6 * In, 0, 1, 1, 4 * In, 6 * In, 0, 0, 0.0625 * In}},
 };

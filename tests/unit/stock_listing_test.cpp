@@ -37,8 +37,8 @@ TEST_F(ListingTest, OneLineAStockInColumnsBuiltInFirst) {
                 "x 1 in, 30 a sheet",
                 "avery-l7163    sheet  2 x 7   99.1 x 38.1 mm  A4          Address labels, 99.1 x "
                 "38.1 mm, 14 a sheet",
-                "dymo-99010     roll   1 x 1   89 x 28 mm      89 x 28 mm  Address labels on a "
-                "roll, 89 x 28 mm, LabelWriter",
+                "dymo-99010     roll   1 x 1   28 x 89 mm      28 x 89 mm  Address labels on a "
+                "roll, 28 x 89 mm, LabelWriter",
                 "generic-4x6in  roll   1 x 1   4 x 6 in        4 x 6 in    Shipping labels on a "
                 "roll, 4 x 6 in, thermal printers",
                 "herma-4226     sheet  3 x 7   63.5 x 38.1 mm  A4          Etiketten A4",
@@ -48,7 +48,7 @@ TEST_F(ListingTest, OneLineAStockInColumnsBuiltInFirst) {
 TEST_F(ListingTest, AWordKeepsTheStocksWithItInNameOrDescriptionCaseIgnored) {
   const std::pair<const char*, Lines> cases[] = {
       {"ROLL",
-       {"dymo-99010     roll  1 x 1  89 x 28 mm  89 x 28 mm  Address labels on a roll, 89 x 28 "
+       {"dymo-99010     roll  1 x 1  28 x 89 mm  28 x 89 mm  Address labels on a roll, 28 x 89 "
         "mm, LabelWriter",
         "generic-4x6in  roll  1 x 1  4 x 6 in    4 x 6 in    Shipping labels on a roll, 4 x 6 "
         "in, thermal printers"}},
