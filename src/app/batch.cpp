@@ -23,6 +23,13 @@ void reportIoError(std::ostream& errors, std::string_view subject, int code) {
          << ioErrorMessage(c) << "\n";
 }
 
+int reportOutputFailure(std::ostream& errors, int error) {
+  errors << ProgramName << ": cannot write to standard output";
+  if (error != 0) errors << ": " << std::strerror(error);
+  errors << "\n";
+  return ExitOutputFailed;
+}
+
 bool checkBatchPrinter(BatchParts& parts, const LabelJob& job, std::string_view outOfPaperText) {
   const Outcome checked =
       checkPrinterReady(parts.printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
@@ -52,16 +59,12 @@ int sendSheet(const LabelJob& job, BatchParts& parts) {
   return code;
 }
 
-// The text of --help, --version or --stocks; a failed write is reported, with the system's reason
-// where it gave one.
+// The text of --help, --version or --stocks; a failed write is reported.
 int showText(const std::string& text, BatchParts& parts) {
   errno = 0;
   parts.out << text << std::flush;
   if (parts.out) return ExitSuccess;
-  parts.errors << ProgramName << ": cannot write to standard output";
-  if (errno != 0) parts.errors << ": " << std::strerror(errno);
-  parts.errors << "\n";
-  return ExitOutputFailed;
+  return reportOutputFailure(parts.errors, errno);
 }
 
 int print(BatchRequest& request, BatchParts& parts) {

@@ -32,9 +32,12 @@ struct BatchParts {
 // --help, --version, --print, --list, --test and --stocks; returns the exit code.
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
-// Steps the print commands share: the message of a failed file or printer step, and the
-// printer check with its message on standard error.
+// Steps the commands share: the messages of a failed file or printer step and of standard
+// output, and the printer check with its message on standard error.
 void reportIoError(std::ostream& errors, std::string_view subject, int code);
+// A write to standard output that failed, with the system's reason (errno) where it gave
+// one; returns ExitOutputFailed.
+int reportOutputFailure(std::ostream& errors, int error);
 bool checkBatchPrinter(BatchParts& parts, const LabelJob& job, std::string_view outOfPaperText);
 
 }  // namespace vt

@@ -1,5 +1,7 @@
 #include "app/batch_list.h"
 
+#include <cerrno>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -75,25 +77,36 @@ class LabelBlocks : public LabelSink {
   LabelBlocks(std::ostream& out, const AddressList& list) : out_(out), list_(list) {}
 
   int add(const LabelLines& label) override {
+    errno = 0;
     out_ << "--- label " << ++count_ << ", line " << list_.labelLine() << "\n";
     for (const std::string& line : label) out_ << cp437ToUtf8(line) << "\n";
-    return out_ ? 0 : Result::WriteFault;
+    return written();
   }
   int finish() override {
     const ListCounts& counts = list_.counts();
+    errno = 0;
     out_ << "--- " << counted(counts.labels, "label") << ", "
          << counted(counts.emptyRecords, "empty record") << " skipped, "
          << counted(counts.cutLines, "line") << " cut, "
          << counted(counts.replacedCharacters, "character") << " replaced\n"
          << std::flush;
-    return out_ ? 0 : Result::WriteFault;
+    return written();
   }
   void abandon() override { out_ << std::flush; }
+  // The system's reason for the failed write, where it gave one.
+  int error() const { return error_; }
 
  private:
+  int written() {
+    if (out_) return 0;
+    error_ = errno;
+    return Result::WriteFault;
+  }
+
   std::ostream& out_;
   const AddressList& list_;
   int64_t count_ = 0;
+  int error_ = 0;
 };
 
 class ListRun {
@@ -115,18 +128,25 @@ class ListRun {
     if (!list.nextLabel(first)) return list.problem() ? listFailed(list, nullptr) : noLabels(list);
     if (request_.dryRun) {
       LabelBlocks blocks(parts_.out, list);
-      return send(list, first, blocks, "standard output");
+      return send(list, first, blocks, [&](int) { return blocksFailed(blocks); });
     }
     if (!checkBatchPrinter(parts_, request_.job, SheetOutOfPaperText))
       return ExitPrinterCheckFailed;
     LabelRows rows(parts_.printers, request_.job);
-    if (const int code = rows.open()) return printFailed(rows.finish(), request_.job.printerName());
-    return send(list, first, rows, request_.job.printerName());
+    const auto printFailed = [this](int code) {
+      reportIoError(parts_.errors, request_.job.printerName(), code);
+      return ExitPrintFailed;
+    };
+    if (rows.open() != 0) return outputFailed(rows, printFailed);
+    return send(list, first, rows, printFailed);
   }
 
  private:
+  // Reports a failure of the output, its code given, and returns the exit code.
+  using OutputFailure = std::function<int(int code)>;
+
   // Every label after the first, then the end of the output.
-  int send(AddressList& list, LabelLines& label, LabelSink& sink, std::string_view outputName) {
+  int send(AddressList& list, LabelLines& label, LabelSink& sink, const OutputFailure& failed) {
     std::unique_ptr<ProgressLine> progress;
     if (parts_.errorsOnTerminal && !request_.dryRun)
       progress = std::make_unique<ProgressLine>(parts_.errors, parts_.clock);
@@ -136,22 +156,27 @@ class ListRun {
       if (progress && ++sent > ProgressMinimumRows) progress->updateCount(sent, "labels");
     }
     if (progress) progress->remove();
-    if (code != 0) return printFailed(sink.finish(), outputName);
+    if (code != 0) return outputFailed(sink, failed);
     if (list.problem()) return listFailed(list, &sink);
     if (const int closed = source_.close()) {
       sink.abandon();
       reportIoError(parts_.errors, shownName_, closed);
       return ExitFileError;
     }
-    if (const int finished = sink.finish()) return printFailed(finished, outputName);
+    if (const int finished = sink.finish()) return failed(finished);
     warnAboutChanges(list.counts());
     return ExitSuccess;
   }
 
-  int printFailed(int code, std::string_view outputName) {
+  int outputFailed(LabelSink& sink, const OutputFailure& failed) {
+    const int code = sink.finish();
     source_.close();
-    reportIoError(parts_.errors, outputName, code);
-    return ExitPrintFailed;
+    return failed(code);
+  }
+
+  // A dry run whose standard output cannot be written fails as the other texts do.
+  int blocksFailed(const LabelBlocks& blocks) {
+    return reportOutputFailure(parts_.errors, blocks.error());
   }
 
   // The output of a list that broke off is abandoned, so that a queued job or a PDF does
@@ -178,7 +203,7 @@ class ListRun {
     }
     if (request_.dryRun) {
       LabelBlocks blocks(parts_.out, list);
-      return blocks.finish() == 0 ? ExitSuccess : ExitPrintFailed;
+      return blocks.finish() == 0 ? ExitSuccess : blocksFailed(blocks);
     }
     parts_.errors << ProgramName << ": " << shownName_
                   << ": no labels in the list; nothing printed\n";

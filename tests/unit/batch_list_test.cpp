@@ -169,6 +169,17 @@ TEST(BatchLists, ADryRunShowsTheLabelsAndCountsAndPrintsNothing) {
   EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
 }
 
+TEST(BatchLists, ADryRunThatCannotWriteStandardOutputFailsAsTheOtherTextsDo) {
+  for (const char* list : {"customers.csv", "empty.csv"}) {
+    ListBatch batch;
+    batch.files.files["empty.csv"] = "name\n";
+    batch.out.setstate(std::ios::badbit);
+    EXPECT_EQ(batch.run({"--list", list, "--dry-run"}), ExitOutputFailed) << list;
+    EXPECT_EQ(batch.errors.str(), "vellotagger: cannot write to standard output\n") << list;
+    EXPECT_EQ(batch.files.openFiles, 0);
+  }
+}
+
 TEST(BatchLists, WarningsNameTheFirstRecordsAndCountTheRest) {
   ListBatch batch;
   std::string list = "name\n";
