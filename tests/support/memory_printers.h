@@ -17,6 +17,8 @@ class MemoryPrinter : public PrinterTarget {
   int closeResult = 0;
   int failingWrite = 0;  // the 1-based write that fails, 0 for none
   int writeFailure = 160;
+  PrinterInput takes = PrinterInput::TextOrPages;
+  PaperSize paper = LetterPaper;
 
   JobFormat openedFormat;
   std::string received;
@@ -27,6 +29,8 @@ class MemoryPrinter : public PrinterTarget {
   int abandons = 0;
 
   bool present() override { return isPresent; }
+  PrinterInput input() override { return takes; }
+  PaperSize defaultPaper() override { return paper; }
   uint8_t status() override {
     ++statusQueries;
     return statusByte;
@@ -55,7 +59,14 @@ class MemoryPrinterPorts : public PrinterPorts {
     if (port < 0 || port >= 3) return nullptr;
     return targets[static_cast<std::size_t>(port)];
   }
+  PrinterSettings settings(int port) override {
+    if (port < 0 || port >= 3) return {};
+    return printerSettings[static_cast<std::size_t>(port)];
+  }
+  PageRenderer* renderer() override { return pageRenderer; }
   std::array<PrinterTarget*, 3> targets{};
+  std::array<PrinterSettings, 3> printerSettings{};
+  PageRenderer* pageRenderer = nullptr;
 };
 
 }  // namespace vt::test

@@ -1,0 +1,163 @@
+#include "printing/page_printing.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/page_output.h"
+#include "core/result_codes.h"
+#include "printing/label_stocks.h"
+#include "screen/status_area.h"
+
+namespace vt {
+
+namespace {
+
+std::string printerName(int port) {
+  return "LPT" + std::to_string(port + 1);
+}
+
+// gLabels' templates are read only for a name the built-in stocks do not give.
+StockChoice findStock(PrinterPorts& printers, const std::string& name) {
+  StockChoice choice = chooseStock(name, {});
+  if (!choice.problem.empty()) {
+    std::vector<std::string> warnings;
+    StockChoice fromTemplates = chooseStock(name, printers.templateStocks(warnings));
+    if (fromTemplates.problem.empty()) return fromTemplates;
+  }
+  return choice;
+}
+
+PageProblem stockOnTextPrinter(int port, const std::string& stock) {
+  return {printerName(port) + " is a file: printer, which takes plain text, not pages.",
+          "Print pages of " + stock + " to pdf:PATH, or the text without a stock."};
+}
+
+// The stock and the offset of a job on the printer; the plan is not for pages when the
+// printer gets the plain text.
+PrintPlan planPages(PrinterPorts& printers, int port, const PageRequest& request) {
+  PrintPlan plan;
+  PrinterTarget* target = printers.target(port);
+  const PrinterSettings settings = printers.settings(port);
+  const std::string stock = request.stock ? *request.stock : settings.stock;
+  const PrinterInput input = target ? target->input() : PrinterInput::TextOrPages;
+  if (stock.empty()) {
+    if (input != PrinterInput::Pages) return plan;
+    plan.stock = defaultStock(target->defaultPaper());
+  } else if (input == PrinterInput::Text) {
+    plan.problem = stockOnTextPrinter(port, stock);
+    return plan;
+  } else {
+    StockChoice choice = findStock(printers, stock);
+    if (!choice.problem.empty()) {
+      plan.problem = {choice.problem, {}};
+      return plan;
+    }
+    plan.stock = std::move(choice.stock);
+  }
+  plan.pages = true;
+  if (!settings.offset.empty()) {
+    const OffsetChoice offset = offsetFromSetting(settings.offset);
+    if (!offset.problem.empty()) {
+      plan.problem = {"The offset of " + printerName(port) + " is not x,y.", offset.problem};
+      return plan;
+    }
+    plan.offset = offset.offset;
+  }
+  plan.problem = offsetProblem(plan.stock, plan.offset, printerName(port));
+  return plan;
+}
+
+using DrawPages = std::function<int(PageDocument&)>;
+
+// One PDF job: the target opened for the stock's page size, the document drawn into it.
+int sendPages(PrinterPorts& printers, int port, PaperSize page, const DrawPages& draw) {
+  PrinterTarget* target = printers.target(port);
+  PageRenderer* renderer = printers.renderer();
+  if (!target || !renderer) return Result::GeneralFailure;
+  int result = target->open({JobFormat::Kind::Pdf, page});
+  if (result == Result::Ok) {
+    const std::unique_ptr<PageDocument> document = renderer->startDocument(*target, page);
+    result = document ? draw(*document) : Result::GeneralFailure;
+    if (result == Result::Ok) result = document->finish();
+  }
+  if (result == Result::Ok) result = target->close();
+  if (result != Result::Ok) target->abandon();
+  return result;
+}
+
+int drawSheets(PageDocument& document, const LabelJob& job, const PrintPlan& plan,
+               const RowProgress& progress) {
+  const double fontSize = labelFontSize(plan.stock, job.lines);
+  const int64_t labels = int64_t{job.columnCount} * job.printAmount;
+  int result = Result::Ok;
+  int64_t page = -1;
+  for (int64_t n = 0; n < labels && result == Result::Ok; ++n) {
+    const LabelPosition at = labelPosition(plan.fill, n);
+    if (at.page != page) {
+      if (page >= 0) result = document.endPage();
+      if (result == Result::Ok) result = document.beginPage();
+      page = at.page;
+    }
+    if (result == Result::Ok)
+      result = document.drawLabel(placeLabel(plan.stock, plan.offset, at.column, at.row, fontSize),
+                                  job.lines);
+    if (progress && result == Result::Ok && (n + 1) % job.columnCount == 0)
+      progress(static_cast<int32_t>((n + 1) / job.columnCount), job.printAmount);
+  }
+  return result == Result::Ok ? document.endPage() : result;
+}
+
+// The test label in the first label position, and the outline of every label of the sheet.
+int drawTestPage(PageDocument& document, const PrintPlan& plan) {
+  LabelLines testLines;
+  testLines.fill(std::string(MessageWidth, 'X'));
+  const double fontSize = labelFontSize(plan.stock, testLines);
+  int result = document.beginPage();
+  if (result == Result::Ok)
+    result = document.drawLabel(placeLabel(plan.stock, plan.offset, 0, 0, fontSize), testLines);
+  for (int row = 0; row < plan.stock.rows && result == Result::Ok; ++row)
+    for (int column = 0; column < plan.stock.columns && result == Result::Ok; ++column)
+      result = document.drawOutline(placeLabel(plan.stock, plan.offset, column, row, fontSize));
+  return result == Result::Ok ? document.endPage() : result;
+}
+
+}  // namespace
+
+PrintPlan planLabelSheet(PrinterPorts& printers, const LabelJob& job, const PageRequest& request) {
+  PrintPlan plan = planPages(printers, job.printerPort, request);
+  if (!plan.pages && plan.problem.empty() && request.startLabel != 1)
+    plan.problem = {printerName(job.printerPort) + " gets plain text, which has no start label.",
+                    "A start label needs pages: name a stock with --stock."};
+  if (!plan.pages || !plan.problem.empty()) return plan;
+  FillChoice fill = fillSheets(plan.stock, job.startColumn, job.columnCount, request.startLabel);
+  plan.fill = fill.fill;
+  plan.problem = std::move(fill.problem);
+  return plan;
+}
+
+PrintPlan planTestPage(PrinterPorts& printers, int port, const PageRequest& request) {
+  return planPages(printers, port, request);
+}
+
+int sendPlannedSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
+                     const RowProgress& progress) {
+  if (!plan.pages) return sendLabelSheet(printers, job, progress);
+  return sendPages(printers, job.printerPort, plan.stock.page, [&](PageDocument& document) {
+    return drawSheets(document, job, plan, progress);
+  });
+}
+
+int sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan) {
+  if (!plan.pages) return sendTestPattern(printers, port);
+  return sendPages(printers, port, plan.stock.page,
+                   [&](PageDocument& document) { return drawTestPage(document, plan); });
+}
+
+Outcome showPageProblem(Console& console, const PageProblem& problem) {
+  showStatus(console, problem.message);
+  showStatusDetail(console, problem.detail);
+  return Outcome::refused(problem.message);
+}
+
+}  // namespace vt
