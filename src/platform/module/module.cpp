@@ -3,19 +3,13 @@
 
 #include <utility>
 
+#include "platform/module/pdf_file_printer.h"
+#include "platform/module/pdf_renderer.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
 
 namespace {
-
-// Until the PDF pages are drawn, no document can be started.
-class NoRenderer : public PageRenderer {
- public:
-  std::unique_ptr<PageDocument> startDocument(PrinterTarget&, PaperSize) override {
-    return nullptr;
-  }
-};
 
 class Module : public PrintingModule {
  public:
@@ -23,13 +17,15 @@ class Module : public PrintingModule {
     return makeCupsPrinter(std::move(queue), implicit);
   }
   std::unique_ptr<PrinterTarget> ippPrinter(std::string) override { return nullptr; }
-  std::unique_ptr<PrinterTarget> pdfFile(std::string) override { return nullptr; }
-  PageRenderer& renderer() override { return renderer_; }
+  std::unique_ptr<PrinterTarget> pdfFile(std::string path) override {
+    return makePdfFilePrinter(std::move(path));
+  }
+  PageRenderer& renderer() override { return *renderer_; }
   std::vector<LabelStock> templateStocks(std::vector<std::string>&) override { return {}; }
   void setStallMilliseconds(int) override {}
 
  private:
-  NoRenderer renderer_;
+  std::unique_ptr<PageRenderer> renderer_ = makePdfRenderer();
 };
 
 }  // namespace
