@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "core/result_codes.h"
 #include "files/message_files.h"
+#include "printing/page_printing.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 
@@ -29,33 +30,50 @@ bool loadMessageFile(FileLayer& files, const std::string& name, LabelJob& job,
 }
 
 // The label sheet, with a progress line for a long run when standard error is a terminal.
-int sendSheet(const LabelJob& job, BatchParts& parts) {
+int sendSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
+              BatchParts& parts) {
   if (!parts.errorsOnTerminal || job.printAmount <= ProgressMinimumRows)
-    return sendLabelSheet(parts.printers, job);
+    return sendPlannedSheet(printers, job, plan);
   ProgressLine progress(parts.errors, parts.clock);
-  const int code = sendLabelSheet(parts.printers, job, [&progress](int32_t printed, int32_t total) {
-    progress.update(printed, total);
-  });
+  const int code = sendPlannedSheet(
+      printers, job, plan,
+      [&progress](int32_t printed, int32_t total) { progress.update(printed, total); });
   progress.remove();
   return code;
 }
 
-int print(BatchRequest& request, BatchParts& parts) {
+int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
+  const PrintPlan plan = test ? planTestPage(printers, job.printerPort, request.pages)
+                              : planLabelSheet(printers, job, request.pages);
+  if (!plan.problem.empty()) {
+    parts.errors << ProgramName << ": " << plan.problem.message << " " << plan.problem.detail
+                 << "\n";
+    return ExitBadOption;
+  }
   if (!test && !loadMessageFile(parts.files, request.messageFile, request.job, parts.errors))
     return ExitFileError;
 
-  const Outcome checked = checkPrinterReady(parts.printers, static_cast<uint8_t>(job.printerPort),
+  const Outcome checked = checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort),
                                             test ? TestOutOfPaperText : SheetOutOfPaperText);
   if (!checked.succeeded()) {
     parts.errors << ProgramName << ": " << checked.message << "\n";
     return ExitPrinterCheckFailed;
   }
-  const int code = test ? sendTestPattern(parts.printers, job.printerPort) : sendSheet(job, parts);
+  const int code = test ? sendPlannedTest(printers, job.printerPort, plan)
+                        : sendSheet(printers, job, plan, parts);
   if (code == Result::Ok) return ExitSuccess;
   reportIoError(parts.errors, job.printerName(), code);
   return ExitPrintFailed;
+}
+
+// --output puts a PDF file in the place of the job's printer.
+int printToTarget(BatchRequest& request, BatchParts& parts) {
+  if (!request.output) return print(request, parts.printers, parts);
+  OutputPrinterPorts printers(parts.printers, request.job.printerPort,
+                              parts.pdfFile ? parts.pdfFile(*request.output) : nullptr);
+  return print(request, printers, parts);
 }
 
 }  // namespace
@@ -75,7 +93,7 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
       parts.out << versionText() << std::flush;
       return ExitSuccess;
     default:
-      return print(request, parts);
+      return printToTarget(request, parts);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/batch_pages.h"
 #include "app/program.h"
 #include "core/version.h"
 #include "input/number_entry.h"
@@ -42,9 +43,6 @@ std::string faultText(const CommandLineOptions& options) {
 std::string unusedOption(const CommandLineOptions& options) {
   const std::pair<bool, const char*> unused[] = {
       {options.stocks, "--stocks"},
-      {options.stock.has_value(), "--stock"},
-      {options.startLabel.has_value(), "--start-label"},
-      {options.output.has_value(), "--output"},
       {options.wait, "--wait"},
       {options.listFile.has_value(), "--list"},
       {options.lines.has_value(), "--lines"},
@@ -167,14 +165,17 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
   initLabelJob(request.job, nullptr);
   if (std::string problem = applySettings(options, request.job); !problem.empty())
     return refused(std::move(problem));
+  if (std::string problem = applyPageOptions(options, request); !problem.empty())
+    return refused(std::move(problem));
   return request;
 }
 
 std::string usageText() {
   return R"(Usage: vellotagger [MESSAGE-FILE]
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
-                   [--rows N] [--printer LPTn]
-       vellotagger --test [--printer LPTn]
+                   [--rows N] [--printer LPTn] [--stock NAME]
+                   [--start-label N] [--output FILE.pdf]
+       vellotagger --test [--printer LPTn] [--stock NAME] [--output FILE.pdf]
        vellotagger --help | --version
 
 Without options, compose and print mailing labels on the full screen (a
@@ -190,6 +191,11 @@ Printing from a script, without the full screen:
   --rows N           rows of labels to print, 1 to 99999 (default 1)
   --printer LPTn     LPT1, LPT2 or LPT3 (default LPT1); VELLOTAGGER_LPT1 to
                      VELLOTAGGER_LPT3 say where each name leads
+  --stock NAME       print pages on this label stock, in place of the
+                     printer's own (VELLOTAGGER_LPTn_STOCK)
+  --start-label N    on a partly used first sheet, begin at label N, counted
+                     across and then down (default 1)
+  --output FILE.pdf  write the pages to FILE.pdf in place of the printer
   --help             show this text
   --version          show the version
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 #include "core/label_job.h"
+#include "printing/page_printing.h"
 
 namespace vt {
 
@@ -26,6 +28,8 @@ struct BatchRequest {
   BatchAction action = BatchAction::ShowHelp;
   std::string messageFile;
   LabelJob job;
+  PageRequest pages;
+  std::optional<std::string> output;  // a PDF file in place of the printer
   std::string refusal;
   bool suggestHelp = false;  // a mistake in the form of the command, not in a value
 };

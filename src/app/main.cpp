@@ -23,8 +23,13 @@ int runFromOptions(const std::vector<std::string>& arguments) {
   const vt::CommandLineOptions options = vt::parseCommandLine(arguments);
   std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
-  vt::BatchParts parts{*printers,   *files, std::cout, std::cerr, vt::standardErrorIsTerminal(),
-                       steadyMillis};
+  vt::BatchParts parts{*printers,
+                       *files,
+                       std::cout,
+                       std::cerr,
+                       vt::standardErrorIsTerminal(),
+                       steadyMillis,
+                       vt::makePdfFileTarget};
   return vt::runBatch(options, parts);
 }
 

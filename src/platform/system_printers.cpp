@@ -99,6 +99,10 @@ std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting) 
   return nullptr;
 }
 
+std::unique_ptr<PrinterTarget> makePdfFileTarget(std::string path) {
+  return makeModulePrinter({PrinterSetting::Kind::Pdf, std::move(path)});
+}
+
 std::unique_ptr<PrinterPorts> makeSystemPrinterPorts() {
   return std::make_unique<SystemPrinterPorts>();
 }
