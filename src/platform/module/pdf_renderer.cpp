@@ -102,6 +102,9 @@ Surface drawLabelForm(const LabelLook& look, cairo_font_face_t* font) {
   const cairo_rectangle_t area{0, 0, look.along, look.across};
   Surface form(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &area));
   Context cr(cairo_create(form.get()));
+  // The form's bounding box is rounded to whole points; the clip is exact.
+  cairo_rectangle(cr.get(), area.x, area.y, area.width, area.height);
+  cairo_clip(cr.get());
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
