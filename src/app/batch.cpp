@@ -64,7 +64,8 @@ int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   const int code = test ? sendPlannedTest(printers, job.printerPort, plan)
                         : sendSheet(printers, job, plan, parts);
   if (code == Result::Ok) return ExitSuccess;
-  reportIoError(parts.errors, job.printerName(), code);
+  // A failure of --output is the file's, which the user named.
+  reportIoError(parts.errors, request.output ? *request.output : job.printerName(), code);
   return ExitPrintFailed;
 }
 

@@ -21,6 +21,15 @@ std::string millimetres(double points) {
   return number(points / PointsPerMillimetre);
 }
 
+// The ends of an allowed range, rounded inwards to a tenth of a millimetre, so that every
+// value shown is allowed; the small slack absorbs the rounding of the unit conversions.
+std::string rangeInMillimetres(double lowest, double highest) {
+  constexpr double Slack = 1e-6;
+  const double low = std::ceil(lowest / PointsPerMillimetre * 10 - Slack) / 10;
+  const double high = std::floor(highest / PointsPerMillimetre * 10 + Slack) / 10;
+  return number(low) + " to " + number(high) + " mm";
+}
+
 std::string columnRange(int first, int last) {
   return first == last ? "column " + std::to_string(first)
                        : "columns " + std::to_string(first) + " to " + std::to_string(last);
@@ -146,9 +155,8 @@ PageProblem offsetProblem(const LabelStock& stock, PageOffset offset, std::strin
     return {};
   return {"The offset " + millimetres(offset.x) + "," + millimetres(offset.y) + " mm of " +
               std::string(printer) + " moves labels off the page.",
-          "On " + stock.name + " it may be " + millimetres(leftmost) + " to " +
-              millimetres(rightmost) + " mm across, " + millimetres(highest) + " to " +
-              millimetres(lowest) + " mm down."};
+          "It may be " + rangeInMillimetres(leftmost, rightmost) + " across and " +
+              rangeInMillimetres(highest, lowest) + " down."};
 }
 
 }  // namespace vt

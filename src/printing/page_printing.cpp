@@ -28,9 +28,9 @@ StockChoice findStock(PrinterPorts& printers, const std::string& name) {
   return choice;
 }
 
-PageProblem stockOnTextPrinter(int port, const std::string& stock) {
+PageProblem stockOnTextPrinter(int port) {
   return {printerName(port) + " is a file: printer, which takes plain text, not pages.",
-          "Print pages of " + stock + " to pdf:PATH, or the text without a stock."};
+          "Use pdf:PATH for pages of a stock, or no stock for the text."};
 }
 
 // The stock and the offset of a job on the printer; the plan is not for pages when the
@@ -45,7 +45,7 @@ PrintPlan planPages(PrinterPorts& printers, int port, const PageRequest& request
     if (input != PrinterInput::Pages) return plan;
     plan.stock = defaultStock(target->defaultPaper());
   } else if (input == PrinterInput::Text) {
-    plan.problem = stockOnTextPrinter(port, stock);
+    plan.problem = stockOnTextPrinter(port);
     return plan;
   } else {
     StockChoice choice = findStock(printers, stock);

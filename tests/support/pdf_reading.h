@@ -10,12 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "core/label_stock.h"
-#include "core/page_output.h"
-
 // A PDF as a person sees it, through poppler's tools: its pages and their size (pdfinfo),
-// where its words stand (pdftotext -bbox), and the page as printed (pdftoppm).
+// where its words stand (pdftotext -bbox), and the page as printed (pdftoppm). Lengths are
+// in points from the page's top-left corner.
 namespace vt::test::pdf {
+
+struct Size {
+  double width = 0;
+  double height = 0;
+};
+
+struct Area {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
 
 inline std::string quoted(const std::string& text) {
   std::string out = "'";
@@ -36,7 +46,7 @@ inline std::string commandOutput(const std::string& command) {
 
 struct Info {
   int pages = 0;
-  PaperSize pageSize;
+  Size pageSize;
 };
 
 inline Info info(const std::string& path) {
@@ -51,7 +61,7 @@ inline Info info(const std::string& path) {
 }
 
 struct Word {
-  Box box;
+  Area box;
   std::string text;  // UTF-8
 };
 

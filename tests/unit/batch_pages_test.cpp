@@ -106,8 +106,8 @@ TEST(BatchPages, RefusedPageOptionsExitBeforeAnythingIsReadOrPrinted) {
        "and starting column together are at most 4.\n"},
       {"a stock on a file: printer",
        {"--test", "--stock", "avery-5160"},
-       "vellotagger: LPT1 is a file: printer, which takes plain text, not pages. Print pages of "
-       "avery-5160 to pdf:PATH, or the text without a stock.\n",
+       "vellotagger: LPT1 is a file: printer, which takes plain text, not pages. Use pdf:PATH for "
+       "pages of a stock, or no stock for the text.\n",
        PrinterInput::Text},
       {"a start label on a printer that gets the text",
        {"--print", FileName, "--start-label", "2"},
@@ -115,8 +115,8 @@ TEST(BatchPages, RefusedPageOptionsExitBeforeAnythingIsReadOrPrinted) {
        "name a stock with --stock.\n"},
       {"an offset off the page",
        {"--print", FileName, "--stock", "avery-5160"},
-       "vellotagger: The offset 9.0,0.0 mm of LPT1 moves labels off the page. On avery-5160 it "
-       "may be -6.4 to 6.4 mm across, -14.3 to 14.3 mm down.\n",
+       "vellotagger: The offset 9.0,0.0 mm of LPT1 moves labels off the page. It may be -6.3 to "
+       "6.3 mm across and -14.2 to 14.2 mm down.\n",
        PrinterInput::TextOrPages,
        "9,0"},
   };
@@ -173,6 +173,14 @@ TEST(BatchPages, OutputTakesThePlaceOfTheJobsPrinterWithItsSettings) {
   EXPECT_EQ(second.pages.pages[0].outlines.size(), 30u);
   EXPECT_EQ(second.pages.pages[0].outlines[0].edge,
             placeLabel(namedStock("avery-5160"), {1 * Mm, 1 * Mm}, 0, 0, 0).edge);
+}
+
+TEST(BatchPages, AFailureOfTheOutputNamesTheFile) {
+  PageBatch batch;
+  batch.output.closeResult = 101;
+  EXPECT_EQ(batch.run({"--print", FileName, "--output", "labels.pdf"}), ExitPrintFailed);
+  EXPECT_EQ(batch.errors.str(), "vellotagger: labels.pdf: I/O error 101: Disk data area is full\n");
+  EXPECT_EQ(batch.output.abandons, 1);
 }
 
 }  // namespace

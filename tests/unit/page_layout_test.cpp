@@ -282,12 +282,11 @@ struct OffsetCase {
 };
 
 TEST(PageLayout, AnOffsetMustKeepEveryPrintableAreaOnThePage) {
-  // The printable areas of Avery 5160 leave 18 points at the sides and 40.5 at top and bottom.
+  // The printable areas of Avery 5160 leave 18 points (6.35 mm) at the sides and 40.5 points
+  // (14.29 mm) at top and bottom; the ranges shown are rounded inwards.
   const LabelStock sheet = namedStock("avery-5160");
-  const std::string sheetRange =
-      "On avery-5160 it may be -6.4 to 6.4 mm across, -14.3 to 14.3 mm down.";
-  const std::string rollRange =
-      "On narrow-roll it may be -2.0 to 2.0 mm across, -2.0 to 2.0 mm down.";
+  const std::string sheetRange = "It may be -6.3 to 6.3 mm across and -14.2 to 14.2 mm down.";
+  const std::string rollRange = "It may be -2.0 to 2.0 mm across and -2.0 to 2.0 mm down.";
   const OffsetCase cases[] = {
       {"none", sheet, {}, {}},
       {"to the very edges", sheet, {18, -40.5}, {}},

@@ -97,7 +97,7 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
        "avery-5160",
        "",
        {"LPT1 is a file: printer, which takes plain text, not pages.",
-        "Print pages of avery-5160 to pdf:PATH, or the text without a stock."}},
+        "Use pdf:PATH for pages of a stock, or no stock for the text."}},
       {"an offset that is no offset",
        PrinterInput::Pages,
        "",
@@ -109,7 +109,7 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
        "",
        "0,20",
        {"The offset 0.0,20.0 mm of LPT1 moves labels off the page.",
-        "On avery-5160 it may be -6.4 to 6.4 mm across, -14.3 to 14.3 mm down."}},
+        "It may be -6.3 to 6.3 mm across and -14.2 to 14.2 mm down."}},
   };
   for (const RefusedPlan& c : cases) {
     SCOPED_TRACE(c.name);

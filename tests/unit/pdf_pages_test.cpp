@@ -217,7 +217,7 @@ TEST_P(PdfPages, TheTestPageOutlinesEveryLabelWhereTheStockHasIt) {
     EXPECT_EQ(words[static_cast<std::size_t>(n)].text, std::string(34, 'X'));
     EXPECT_TRUE(beginsLine(words[static_cast<std::size_t>(n)], first, n)) << "line " << n + 1;
     // The longest line the label can have fills its printable area and is not cut off.
-    const Box& word = words[static_cast<std::size_t>(n)].box;
+    const pdf::Area& word = words[static_cast<std::size_t>(n)].box;
     EXPECT_GE(word.x, first.text.x - Tolerance);
     EXPECT_LE(word.x + word.width, first.text.x + first.text.width + Tolerance);
     EXPECT_GE(word.y, first.text.y - Tolerance);
