@@ -171,6 +171,17 @@ TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
   }
 }
 
+// The pages module is what a job to a PDF file loads; CUPS' libraries are not among its own.
+TEST(PagesModule, NeedsCairoButNotLibcups) {
+  const std::string binary = VELLOTAGGER_BINARY;
+  const std::string module =
+      binary.substr(0, binary.find_last_of('/')) + "/libvellotagger-pages.so";
+  const std::string needed = pdf::commandOutput("ldd " + pdf::quoted(module) + " 2>&1");
+  EXPECT_NE(needed.find("libcairo.so"), std::string::npos) << needed;
+  EXPECT_NE(needed.find("libfontconfig.so"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libcups"), std::string::npos) << needed;
+}
+
 // ---- from a script ----
 
 struct Finished {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printing_module.h"
+#include "platform/pages_module.h"
 #include "support/pdf_reading.h"
 
 namespace vt::test {
@@ -45,7 +45,7 @@ struct PdfFileTarget : ::testing::Test {
     char pattern[] = "/tmp/vellotagger-pdf-file.XXXXXX";
     directory = ::mkdtemp(pattern);
     path = directory + "/labels.pdf";
-    target = vellotagger_printing_module()->pdfFile(path);
+    target = vellotagger_pages_module()->pdfFile(path);
   }
   ~PdfFileTarget() override { pdf::commandOutput("rm -rf " + pdf::quoted(directory)); }
 
@@ -108,7 +108,7 @@ TEST_F(PdfFileTarget, OpenFailuresGiveTheFileCodes) {
   };
   for (const auto& [where, code] : cases) {
     SCOPED_TRACE(where);
-    const std::unique_ptr<PrinterTarget> failing = vellotagger_printing_module()->pdfFile(where);
+    const std::unique_ptr<PrinterTarget> failing = vellotagger_pages_module()->pdfFile(where);
     EXPECT_EQ(failing->open(PdfJob), code);
   }
   // A job of plain text has nowhere to go in a PDF.

@@ -1,4 +1,4 @@
-// Label pages as a person sees them: the PDF the printing module makes, read back with
+// Label pages as a person sees them: the PDF the pages module makes, read back with
 // poppler's tools.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printing_module.h"
+#include "platform/pages_module.h"
 #include "printing/page_printing.h"
 #include "support/memory_printers.h"
 #include "support/pdf_reading.h"
@@ -45,7 +45,7 @@ void PrintTo(const StockCase& stock, std::ostream* out) {
 }
 
 struct PdfPages : ::testing::TestWithParam<StockCase> {
-  PdfPages() : module(*vellotagger_printing_module()) {
+  PdfPages() : module(*vellotagger_pages_module()) {
     char pattern[] = "/tmp/vellotagger-pdf.XXXXXX";
     directory = ::mkdtemp(pattern);
     path = directory + "/labels.pdf";
@@ -77,7 +77,7 @@ struct PdfPages : ::testing::TestWithParam<StockCase> {
     return placeLabel(GetParam().stock, GetParam().offset, column, row, fontSize);
   }
 
-  PrintingModule& module;
+  PagesModule& module;
   std::string directory;
   std::string path;
   std::unique_ptr<PrinterTarget> target;
@@ -237,7 +237,7 @@ namespace {
 // A thousand labels alike: the label's lines once, and each sheet of them once.
 TEST(PdfRenderer, ALabelIsWrittenOnceHoweverManySheets) {
   MemoryPrinter target;
-  PageRenderer& renderer = vellotagger_printing_module()->renderer();
+  PageRenderer& renderer = vellotagger_pages_module()->renderer();
   const LabelStock stock = namedStock("avery-5160");
   const double size = labelFontSize(stock, Address);
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
@@ -261,7 +261,7 @@ TEST(PdfRenderer, ALabelIsWrittenOnceHoweverManySheets) {
 
 TEST(PdfRenderer, PagesReachTheTargetInBlocksWhileTheDocumentIsDrawn) {
   MemoryPrinter target;
-  PageRenderer& renderer = vellotagger_printing_module()->renderer();
+  PageRenderer& renderer = vellotagger_pages_module()->renderer();
   const LabelStock stock = namedStock("avery-l7160");
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
   ASSERT_TRUE(document);
@@ -283,7 +283,7 @@ TEST(PdfRenderer, AFailedWriteStopsTheDocument) {
   MemoryPrinter target;
   target.failingWrite = 1;
   target.writeFailure = 101;
-  PageRenderer& renderer = vellotagger_printing_module()->renderer();
+  PageRenderer& renderer = vellotagger_pages_module()->renderer();
   const LabelStock stock = namedStock("avery-5160");
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
   ASSERT_TRUE(document);

@@ -3,8 +3,7 @@
 
 #include <utility>
 
-#include "platform/module/pdf_file_printer.h"
-#include "platform/module/pdf_renderer.h"
+#include "platform/pages_module.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
@@ -17,15 +16,13 @@ class Module : public PrintingModule {
     return makeCupsPrinter(std::move(queue), implicit);
   }
   std::unique_ptr<PrinterTarget> ippPrinter(std::string) override { return nullptr; }
+  // The PDF pages come from the pages module, which this module links.
   std::unique_ptr<PrinterTarget> pdfFile(std::string path) override {
-    return makePdfFilePrinter(std::move(path));
+    return vellotagger_pages_module()->pdfFile(std::move(path));
   }
-  PageRenderer& renderer() override { return *renderer_; }
+  PageRenderer& renderer() override { return vellotagger_pages_module()->renderer(); }
   std::vector<LabelStock> templateStocks(std::vector<std::string>&) override { return {}; }
   void setStallMilliseconds(int) override {}
-
- private:
-  std::unique_ptr<PageRenderer> renderer_ = makePdfRenderer();
 };
 
 }  // namespace

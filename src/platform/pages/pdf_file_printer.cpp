@@ -1,4 +1,4 @@
-#include "platform/module/pdf_file_printer.h"
+#include "platform/pages/pdf_file_printer.h"
 
 #include <fcntl.h>
 #include <langinfo.h>

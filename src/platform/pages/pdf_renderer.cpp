@@ -2,7 +2,7 @@
 // recording surface and placed wherever it goes, and a page whose labels stand where the
 // previous page's stood is placed whole; cairo's PDF backend writes each recording surface
 // once, as a form, so a thousand sheets cost little more than their page objects.
-#include "platform/module/pdf_renderer.h"
+#include "platform/pages/pdf_renderer.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
