@@ -8,8 +8,10 @@
 #include "core/result_codes.h"
 #include "files/message_files.h"
 #include "printing/page_printing.h"
+#include "printing/label_stocks.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
+#include "printing/stock_listing.h"
 
 namespace vt {
 
@@ -69,6 +71,19 @@ int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   return ExitPrintFailed;
 }
 
+// The stocks one a line on standard output, the template files that could not be read on
+// standard error.
+int listStocks(const std::string& word, BatchParts& parts) {
+  std::vector<std::string> warnings;
+  const std::vector<LabelStock> templates = parts.printers.templateStocks(warnings);
+  for (const std::string& warning : warnings)
+    parts.errors << ProgramName << ": " << printableText(warning) << "\n";
+  for (const std::string& line : stockListing(builtInStocks(), templates, word))
+    parts.out << printableText(line) << "\n";
+  parts.out << std::flush;
+  return ExitSuccess;
+}
+
 // --output puts a PDF file in the place of the job's printer.
 int printToTarget(BatchRequest& request, BatchParts& parts) {
   if (!request.output) return print(request, parts.printers, parts);
@@ -93,6 +108,8 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
     case BatchAction::ShowVersion:
       parts.out << versionText() << std::flush;
       return ExitSuccess;
+    case BatchAction::ListStocks:
+      return listStocks(request.stockWord, parts);
     default:
       return printToTarget(request, parts);
   }

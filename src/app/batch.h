@@ -26,7 +26,7 @@ struct BatchParts {
   PdfFileMaker pdfFile = {};  // the target of --output
 };
 
-// --help, --version, --print and --test; returns the exit code.
+// --help, --version, --print, --test and --stocks; returns the exit code.
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
 }  // namespace vt

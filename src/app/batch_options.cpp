@@ -42,7 +42,6 @@ std::string faultText(const CommandLineOptions& options) {
 // Options that are parsed but not put to use yet.
 std::string unusedOption(const CommandLineOptions& options) {
   const std::pair<bool, const char*> unused[] = {
-      {options.stocks, "--stocks"},
       {options.wait, "--wait"},
       {options.listFile.has_value(), "--list"},
       {options.lines.has_value(), "--lines"},
@@ -65,6 +64,21 @@ std::string formProblem(const CommandLineOptions& options) {
     return "--columns, --start-column and --rows do not apply to --test";
   if (labels && options.printFile->empty()) return "--print needs the name of a message file";
   return {};
+}
+
+// --stocks lists and prints nothing, so an option of printing beside it is a mistake.
+BatchRequest stocksRequest(const CommandLineOptions& options) {
+  if (std::string unused = unusedOption(options); !unused.empty())
+    return refused(std::move(unused), true);
+  if (options.printFile || options.test || options.columns || options.startColumn || options.rows ||
+      options.printer)
+    return refused("--stocks lists the label stocks and takes no option of printing", true);
+  if (options.operands.size() > 1)
+    return refused("unexpected argument " + quoted(options.operands[1]), true);
+  BatchRequest request;
+  request.action = BatchAction::ListStocks;
+  if (!options.operands.empty()) request.stockWord = options.operands.front();
+  return request;
 }
 
 struct NumericOption {
@@ -158,6 +172,7 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
     request.action = BatchAction::ShowVersion;
     return request;
   }
+  if (options.stocks) return stocksRequest(options);
   if (std::string problem = formProblem(options); !problem.empty())
     return refused(std::move(problem), true);
   request.action = options.test ? BatchAction::PrintTest : BatchAction::PrintLabels;
@@ -176,6 +191,7 @@ std::string usageText() {
                    [--rows N] [--printer LPTn] [--stock NAME]
                    [--start-label N] [--output FILE.pdf]
        vellotagger --test [--printer LPTn] [--stock NAME] [--output FILE.pdf]
+       vellotagger --stocks [WORD]
        vellotagger --help | --version
 
 Without options, compose and print mailing labels on the full screen (a
@@ -196,6 +212,8 @@ Printing from a script, without the full screen:
   --start-label N    on a partly used first sheet, begin at label N, counted
                      across and then down (default 1)
   --output FILE.pdf  write the pages to FILE.pdf in place of the printer
+  --stocks [WORD]    list the label stocks (built in, and gLabels' templates
+                     where installed), those with WORD in them if given
   --help             show this text
   --version          show the version
 

@@ -21,7 +21,9 @@ std::string executableDirectory() {
 }
 
 // Beside the executable in the build tree, under the prefix's lib directory when installed.
-void* moduleEntry(const std::string& file, const char* symbol, std::string& error) {
+// `kind` names the module in messages: "printing module".
+void* moduleEntry(const std::string& kind, const std::string& file, const char* symbol,
+                  std::string& error) {
   const std::string directory = executableDirectory();
   for (const std::string& path :
        {directory + "/" + file, directory + "/../lib/vellotagger/" + file}) {
@@ -29,21 +31,22 @@ void* moduleEntry(const std::string& file, const char* symbol, std::string& erro
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       const char* reason = ::dlerror();
-      error = reason ? reason : "the module " + file + " could not be loaded";
+      error = reason ? reason : "the " + kind + " could not be loaded";
       return nullptr;
     }
     void* entry = ::dlsym(handle, symbol);
-    if (!entry) error = path + ": not a module of this program";
+    if (!entry) error = path + ": not a " + kind + " of this program";
     return entry;
   }
-  error = "the module " + file + " is not installed";
+  error = "the " + kind + " " + file + " is not installed";
   return nullptr;
 }
 
 template <typename Module>
-Module* load(const std::string& file, const char* symbol, std::string& error) {
+Module* load(const std::string& kind, const std::string& file, const char* symbol,
+             std::string& error) {
   using Entry = Module* (*)();
-  auto entry = reinterpret_cast<Entry>(moduleEntry(file, symbol, error));
+  auto entry = reinterpret_cast<Entry>(moduleEntry(kind, file, symbol, error));
   return entry ? entry() : nullptr;
 }
 
@@ -51,16 +54,16 @@ Module* load(const std::string& file, const char* symbol, std::string& error) {
 
 PrintingModule* printingModule(std::string& error) {
   static std::string loadError;
-  static PrintingModule* const module =
-      load<PrintingModule>("libvellotagger-printing.so", "vellotagger_printing_module", loadError);
+  static PrintingModule* const module = load<PrintingModule>(
+      "printing module", "libvellotagger-printing.so", "vellotagger_printing_module", loadError);
   if (!module) error = loadError;
   return module;
 }
 
 PagesModule* pagesModule(std::string& error) {
   static std::string loadError;
-  static PagesModule* const module =
-      load<PagesModule>("libvellotagger-pages.so", "vellotagger_pages_module", loadError);
+  static PagesModule* const module = load<PagesModule>("pages module", "libvellotagger-pages.so",
+                                                       "vellotagger_pages_module", loadError);
   if (!module) error = loadError;
   return module;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace vt {
@@ -53,25 +52,7 @@ std::size_t inkedLength(const std::string& line) {
   return last == std::string::npos ? 0 : last + 1;
 }
 
-bool readMillimetres(std::string_view text, double& points) {
-  const std::string value(text);
-  char* end = nullptr;
-  const double mm = std::strtod(value.c_str(), &end);
-  if (value.empty() || end != value.c_str() + value.size()) return false;
-  points = mm * PointsPerMillimetre;
-  return true;
-}
-
 }  // namespace
-
-OffsetChoice offsetFromSetting(std::string_view text) {
-  OffsetChoice choice;
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos || !readMillimetres(text.substr(0, comma), choice.offset.x) ||
-      !readMillimetres(text.substr(comma + 1), choice.offset.y))
-    choice.problem = "The offset must be x,y in millimetres, for example 1.5,-0.8.";
-  return choice;
-}
 
 bool labelTurned(const LabelStock& stock) {
   return stock.roll && stock.labelWidth < stock.labelHeight;

@@ -17,13 +17,6 @@ struct PageOffset {
   friend bool operator==(const PageOffset&, const PageOffset&) = default;
 };
 
-// An offset as the printer's setting writes it, "x,y" in millimetres.
-struct OffsetChoice {
-  PageOffset offset;
-  std::string problem;  // empty when the text gives an offset
-};
-OffsetChoice offsetFromSetting(std::string_view text);
-
 // A roll label fed narrow side first gets its lines along its long side.
 bool labelTurned(const LabelStock& stock);
 

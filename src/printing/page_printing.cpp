@@ -18,7 +18,7 @@ std::string printerName(int port) {
 }
 
 // gLabels' templates are read only for a name the built-in stocks do not give.
-StockChoice findStock(PrinterPorts& printers, const std::string& name) {
+StockChoice stockNamed(PrinterPorts& printers, const std::string& name) {
   StockChoice choice = chooseStock(name, {});
   if (!choice.problem.empty()) {
     std::vector<std::string> warnings;
@@ -48,7 +48,7 @@ PrintPlan planPages(PrinterPorts& printers, int port, const PageRequest& request
     plan.problem = stockOnTextPrinter(port);
     return plan;
   } else {
-    StockChoice choice = findStock(printers, stock);
+    StockChoice choice = stockNamed(printers, stock);
     if (!choice.problem.empty()) {
       plan.problem = {choice.problem, {}};
       return plan;
@@ -56,14 +56,13 @@ PrintPlan planPages(PrinterPorts& printers, int port, const PageRequest& request
     plan.stock = std::move(choice.stock);
   }
   plan.pages = true;
-  if (!settings.offset.empty()) {
-    const OffsetChoice offset = offsetFromSetting(settings.offset);
-    if (!offset.problem.empty()) {
-      plan.problem = {"The offset of " + printerName(port) + " is not x,y.", offset.problem};
-      return plan;
-    }
-    plan.offset = offset.offset;
+  const StockOffset offset = parseOffset(settings.offset);
+  if (!offset.problem.empty()) {
+    plan.problem = {"VELLOTAGGER_" + printerName(port) + "_OFFSET is not an offset.",
+                    "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
+    return plan;
   }
+  plan.offset = {offset.x, offset.y};
   plan.problem = offsetProblem(plan.stock, plan.offset, printerName(port));
   return plan;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/printer_port.h"
 
@@ -64,9 +65,15 @@ class MemoryPrinterPorts : public PrinterPorts {
     return printerSettings[static_cast<std::size_t>(port)];
   }
   PageRenderer* renderer() override { return pageRenderer; }
+  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
+    warnings.insert(warnings.end(), templateWarnings.begin(), templateWarnings.end());
+    return templates;
+  }
   std::array<PrinterTarget*, 3> targets{};
   std::array<PrinterSettings, 3> printerSettings{};
   PageRenderer* pageRenderer = nullptr;
+  std::vector<LabelStock> templates;  // what gLabels' template database would give
+  std::vector<std::string> templateWarnings;
 };
 
 }  // namespace vt::test

@@ -242,7 +242,7 @@ TEST(PageLayout, ColumnsAndStartLabelsTheStockCannotTakeAreRefused) {
        1,
        2,
        1,
-       {"Columns 1 to 2 do not fit narrow-roll, which has 1 column.",
+       {"Columns 1 to 2 do not fit dymo-99010, which has 1 column.",
         "On it, columns and starting column together are at most 2."}},
       {"beyond the sheet",
        namedStock("avery-5160"),
@@ -263,7 +263,7 @@ TEST(PageLayout, ColumnsAndStartLabelsTheStockCannotTakeAreRefused) {
        1,
        1,
        2,
-       {"Start label 2 leaves no label of column 1 on a sheet of narrow-roll.",
+       {"Start label 2 leaves no label of column 1 on a sheet of dymo-99010.",
         "Start labels 1 to 1 do, on its 1 x 1 labels."}},
   };
   for (const FillRefusal& c : cases) {
@@ -313,26 +313,6 @@ TEST(PageLayout, AnOffsetMustKeepEveryPrintableAreaOnThePage) {
     const PageProblem problem = offsetProblem(c.stock, c.offset, "LPT1");
     EXPECT_EQ(problem.message, c.problem.message);
     EXPECT_EQ(problem.detail, c.problem.detail);
-  }
-}
-
-TEST(PageLayout, OffsetSettingsAreMillimetresAcrossAndDown) {
-  const std::pair<const char*, PageOffset> good[] = {
-      {"1.5,-0.8", {1.5 * Mm, -0.8 * Mm}},
-      {"0,0", {0, 0}},
-      {"-2,3", {-2 * Mm, 3 * Mm}},
-  };
-  for (const auto& [text, offset] : good) {
-    SCOPED_TRACE(text);
-    const OffsetChoice choice = offsetFromSetting(text);
-    EXPECT_EQ(choice.problem, "");
-    EXPECT_NEAR(choice.offset.x, offset.x, 1e-9);
-    EXPECT_NEAR(choice.offset.y, offset.y, 1e-9);
-  }
-  for (const char* bad : {"", "1.5", "1.5,", ",2", "a,b", "1,2,3", "1.5 ,2"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(offsetFromSetting(bad).problem,
-              "The offset must be x,y in millimetres, for example 1.5,-0.8.");
   }
 }
 

@@ -27,17 +27,22 @@ const LabelLines Address = {"ACME Ltd", "12 Main Street", "Springfield IL 62701"
 // The first word of each line of Address, as Unicode.
 const char* const FirstWords[] = {"ACME", "12", "Springfield", "USA", "╔═╗"};
 
+// The stocks by name, looked up when a test runs: the table is made before the program's
+// own statics are.
 struct StockCase {
   const char* name;
-  LabelStock stock;
+  const char* stock;
   PageOffset offset;
 };
 
 const StockCase Stocks[] = {
-    {"SheetInInches", namedStock("avery-5160"), {}},
-    {"SheetInMillimetresShifted", namedStock("avery-l7160"), {-1 * Mm, 0.5 * Mm}},
-    {"RollFedNarrowSideFirst", narrowRoll(), {0.5 * Mm, -1 * Mm}},
-    {"CustomStockShifted", customSheet(), {2 * Mm, 1.5 * Mm}},
+    {"SheetInInches", "avery-5160", {}},
+    {"SheetInMillimetresShifted", "avery-l7160", {-1 * Mm, 0.5 * Mm}},
+    {"RollFedNarrowSideFirst", "dymo-99010", {0.5 * Mm, -1 * Mm}},
+    {"CustomStockShifted",
+     "custom:page=a4,grid=2x4,label=99.1x67.7mm,pitch=101.6x67.7mm,origin=4.65x13.1mm,radius=3mm,"
+     "margin=3mm",
+     {2 * Mm, 1.5 * Mm}},
 };
 
 void PrintTo(const StockCase& stock, std::ostream* out) {
@@ -45,7 +50,7 @@ void PrintTo(const StockCase& stock, std::ostream* out) {
 }
 
 struct PdfPages : ::testing::TestWithParam<StockCase> {
-  PdfPages() : module(*vellotagger_pages_module()) {
+  PdfPages() : module(*vellotagger_pages_module()), stock(namedStock(GetParam().stock)) {
     char pattern[] = "/tmp/vellotagger-pdf.XXXXXX";
     directory = ::mkdtemp(pattern);
     path = directory + "/labels.pdf";
@@ -58,7 +63,7 @@ struct PdfPages : ::testing::TestWithParam<StockCase> {
   PrintPlan planFor(const LabelJob& job) const {
     PrintPlan plan;
     plan.pages = true;
-    plan.stock = GetParam().stock;
+    plan.stock = stock;
     plan.offset = GetParam().offset;
     plan.fill = fillSheets(plan.stock, job.startColumn, job.columnCount).fill;
     return plan;
@@ -68,16 +73,17 @@ struct PdfPages : ::testing::TestWithParam<StockCase> {
   LabelJob sheetAndARow() const {
     LabelJob job;
     job.lines = Address;
-    job.columnCount = static_cast<int16_t>(GetParam().stock.columns);
-    job.printAmount = GetParam().stock.rows + 1;
+    job.columnCount = static_cast<int16_t>(stock.columns);
+    job.printAmount = stock.rows + 1;
     return job;
   }
 
   PlacedLabel labelAt(int column, int row, double fontSize) const {
-    return placeLabel(GetParam().stock, GetParam().offset, column, row, fontSize);
+    return placeLabel(stock, GetParam().offset, column, row, fontSize);
   }
 
   PagesModule& module;
+  const LabelStock stock;
   std::string directory;
   std::string path;
   std::unique_ptr<PrinterTarget> target;
@@ -104,7 +110,6 @@ int wordsBeginningLine(const std::vector<pdf::Word>& words, const PlacedLabel& l
 TEST_P(PdfPages, SheetsHaveTheStocksPageSizeAndEveryLineWhereItsLabelPutsIt) {
   const LabelJob job = sheetAndARow();
   ASSERT_EQ(sendPlannedSheet(printers, job, planFor(job)), 0);
-  const LabelStock& stock = GetParam().stock;
   const pdf::Info info = pdf::info(path);
   EXPECT_EQ(info.pages, 2);
   EXPECT_NEAR(info.pageSize.width, stock.page.width, 0.01);
@@ -131,7 +136,6 @@ TEST_P(PdfPages, SheetsHaveTheStocksPageSizeAndEveryLineWhereItsLabelPutsIt) {
 TEST_P(PdfPages, EveryInkedPixelFallsInsideALabelsPrintableArea) {
   const LabelJob job = sheetAndARow();
   ASSERT_EQ(sendPlannedSheet(printers, job, planFor(job)), 0);
-  const LabelStock& stock = GetParam().stock;
   const double size = labelFontSize(stock, Address);
   const pdf::Picture page = pdf::render(path, 1, 100);
   ASSERT_GT(page.width, 0);
@@ -178,7 +182,6 @@ double outlineAt(const pdf::Picture& page, bool horizontal, double across, doubl
 TEST_P(PdfPages, TheTestPageOutlinesEveryLabelWhereTheStockHasIt) {
   const PrintPlan plan = planFor(LabelJob{});
   ASSERT_EQ(sendPlannedTest(printers, 0, plan), 0);
-  const LabelStock& stock = GetParam().stock;
   EXPECT_EQ(pdf::info(path).pages, 1);
   const pdf::Picture page = pdf::render(path, 1, 300);
   ASSERT_GT(page.width, 0);

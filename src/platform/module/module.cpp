@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/module/glabels_templates.h"
 #include "platform/pages_module.h"
 #include "platform/printer_targets.h"
 
@@ -21,7 +22,9 @@ class Module : public PrintingModule {
     return vellotagger_pages_module()->pdfFile(std::move(path));
   }
   PageRenderer& renderer() override { return vellotagger_pages_module()->renderer(); }
-  std::vector<LabelStock> templateStocks(std::vector<std::string>&) override { return {}; }
+  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
+    return installedGlabelsStocks(warnings);
+  }
   void setStallMilliseconds(int) override {}
 };
 
