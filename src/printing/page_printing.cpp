@@ -7,6 +7,7 @@
 #include "core/page_output.h"
 #include "core/result_codes.h"
 #include "printing/label_stocks.h"
+#include "screen/main_screen.h"
 #include "screen/status_area.h"
 
 namespace vt {
@@ -154,8 +155,19 @@ int sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan) {
 }
 
 Outcome showPageProblem(Console& console, const PageProblem& problem) {
-  showStatus(console, problem.message);
-  showStatusDetail(console, problem.detail);
+  // Each text keeps to its row, since a longer one would scroll the work window; a message
+  // without a detail of its own, as the stock catalogue's, goes on in the detail row after
+  // its first clause.
+  constexpr std::size_t RowWidth = WorkWindowRight - WorkWindowLeft + 1 - (StatusColumn - 1);
+  std::string_view message = problem.message;
+  std::string_view detail = problem.detail;
+  if (const std::size_t clause = message.find("; ");
+      detail.empty() && clause != std::string_view::npos) {
+    detail = message.substr(clause + 2);
+    message = message.substr(0, clause);
+  }
+  showStatus(console, message.substr(0, RowWidth));
+  showStatusDetail(console, detail.substr(0, RowWidth));
   return Outcome::refused(problem.message);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "printing/label_stocks.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
@@ -121,8 +122,20 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
       EXPECT_EQ(plan.problem.detail, c.problem.detail);
     }
   }
+}
+
+TEST_F(PagePrintingTest, AStockThatCannotBeHadIsShownOnBothStatusRows) {
   setStock("no-such-stock");
-  EXPECT_FALSE(planLabelSheet(program.printers, program.job).problem.empty());
+  const PrintPlan plan = planLabelSheet(program.printers, program.job);
+  EXPECT_EQ(plan.problem.message, chooseStock("no-such-stock", {}).problem);
+  const std::string frame = program.console.rowText(24);
+  EXPECT_FALSE(printLabels(program.ctx).succeeded());
+  // The catalogue's message is longer than two rows: its first clause, then what follows
+  // as far as the detail row goes, and the window has not scrolled.
+  EXPECT_EQ(messageRow(), "unknown label stock 'no-such-stock'");
+  EXPECT_EQ(detailRow(), plan.problem.message.substr(37, 68));
+  EXPECT_EQ(program.console.rowText(24), frame);
+  EXPECT_EQ(printer.opens, 0);
 }
 
 TEST_F(PagePrintingTest, AStartLabelNeedsPages) {
