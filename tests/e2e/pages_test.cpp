@@ -8,19 +8,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 #include "support/pdf_reading.h"
 
 namespace vt::e2e {
 namespace {
 
 namespace pdf = vt::test::pdf;
+using vt::test::contents;
+using vt::test::writeFile;
 
 constexpr int MessageRow = 22;
 constexpr int DetailRow = 23;
@@ -30,17 +32,6 @@ const std::string LabelFile = "ACME LTD\r\n12 MAIN ST\r\n\r\nSPRINGFIELD\r\nUSA\
 // across at 2 3/4 inch from 3/16 inch, ten down from 1/2 inch.
 pdf::Area avery5160Text(int column, int row) {
   return {13.5 + 4.5 + 198.0 * column, 36 + 4.5 + 72.0 * row, 180, 63};
-}
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 bool exists(const std::string& path) {

@@ -3,29 +3,17 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/pages_module.h"
+#include "support/file_contents.h"
 #include "support/pdf_reading.h"
 
 namespace vt::test {
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> entries(const std::string& directory) {
   std::vector<std::string> names;
