@@ -1,16 +1,21 @@
 // Label pages from the real program: "P" and "T" on a pdf: printer, and --print with a
 // stock and --output, read back with poppler's tools.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/tmux_session.h"
@@ -268,7 +273,38 @@ TEST_F(BatchPages, AFullDiskLeavesTheOldPdfAndNoPartOfTheNewOne) {
           "ulimit -f 20");
   EXPECT_EQ(result.exitCode, 5);
   EXPECT_EQ(result.errors, "vellotagger: labels.pdf: I/O error 101: Disk data area is full\n");
-  EXPECT_EQ(contents(output), "the last job's PDF");
+  const std::string left = contents(output);
+  EXPECT_TRUE(left == "the last job's PDF") << "the PDF holds " << left.size() << " bytes";
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
+  writeFile(output, "the last job's PDF");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::chdir(dir.c_str());
+    const int quiet = ::open("/dev/null", O_RDWR);
+    ::dup2(quiet, 0);
+    ::dup2(quiet, 1);
+    ::dup2(quiet, 2);
+    char* environment[] = {const_cast<char*>("PATH=/usr/bin:/bin"),
+                           const_cast<char*>("VELLOTAGGER_LPT1="), nullptr};
+    ::execle(VELLOTAGGER_BINARY, VELLOTAGGER_BINARY, "--print", "labels.txt", "--stock",
+             "avery-5160", "--columns", "3", "--rows", "99999", "--output", "labels.pdf", nullptr,
+             environment);
+    ::_exit(127);
+  }
+  // The job's temporary file beside the PDF shows that the job is under way.
+  const auto deadline = std::chrono::steady_clock::now() + WaitTimeout;
+  while (strayFiles().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_FALSE(strayFiles().empty()) << "no job under way";
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  const std::string left = contents(output);
+  EXPECT_TRUE(left == "the last job's PDF") << "the PDF holds " << left.size() << " bytes";
   EXPECT_TRUE(strayFiles().empty());
 }
 

@@ -89,6 +89,9 @@ class PdfFilePrinter : public PrinterTarget {
 
   int write(std::string_view bytes) override {
     if (fd_ < 0) return Result::NotOpen;
+    // Asked to end: the job is given up, so the caller removes what was written and the
+    // program ends once the hold is let go.
+    if (held_->signalWaiting()) return Result::WriteFault;
     return buffer_.add(bytes);
   }
 
