@@ -225,6 +225,28 @@ TEST_F(BatchPages, AStockAStartLabelAndAnOutputFile) {
   EXPECT_TRUE(strayFiles().empty());
 }
 
+TEST_F(BatchPages, APdfFileWithoutAStockTakesTheDefaultStockOfTheLocalesPaper) {
+  // A locale whose paper is Letter, compiled for this test only.
+  const std::string locales = dir + "/locales";
+  ASSERT_EQ(::mkdir(locales.c_str(), 0755), 0);
+  pdf::commandOutput("localedef -i en_US -f UTF-8 " + pdf::quoted(locales + "/en_US.UTF-8") +
+                     " 2>&1");
+  const std::string job = "--print labels.txt --columns 3 --rows 8 --output labels.pdf";
+  struct Case {
+    std::vector<std::string> environment;
+    double height;  // of the page
+    std::size_t labels;
+  };
+  for (const Case& c :
+       {Case{{}, 841.89, 21}, Case{{"LOCPATH=" + locales, "LC_PAPER=en_US.UTF-8"}, 792, 24}}) {
+    SCOPED_TRACE(c.height);
+    EXPECT_EQ(run(job, c.environment).exitCode, 0);
+    EXPECT_NEAR(pdf::info(output).pageSize.height, c.height, 0.01);
+    // Avery L7160 has 21 labels a sheet, Avery 5160 30.
+    EXPECT_EQ(wordsNamed(pdf::words(output, 1), "ACME").size(), c.labels);
+  }
+}
+
 struct BatchRefusal {
   const char* name;
   std::string arguments;
