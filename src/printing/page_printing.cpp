@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/page_output.h"
@@ -34,37 +35,45 @@ PageProblem stockOnTextPrinter(int port) {
           "Use pdf:PATH for pages of a stock, or no stock for the text."};
 }
 
-// The stock and the offset of a job on the printer; the plan is not for pages when the
-// printer gets the plain text.
-PrintPlan planPages(PrinterPorts& printers, int port, const PageRequest& request) {
-  PrintPlan plan;
+// The stock of a job: the one named, or for a printer that takes only pages its paper's
+// default; nothing when the printer gets the plain text.
+struct JobStock {
+  std::optional<LabelStock> stock;
+  PageProblem problem;
+};
+
+JobStock jobStock(PrinterPorts& printers, int port, const std::string& name) {
   PrinterTarget* target = printers.target(port);
-  const PrinterSettings settings = printers.settings(port);
-  const std::string stock = request.stock ? *request.stock : settings.stock;
   const PrinterInput input = target ? target->input() : PrinterInput::TextOrPages;
-  if (stock.empty()) {
-    if (input != PrinterInput::Pages) return plan;
-    plan.stock = defaultStock(target->defaultPaper());
-  } else if (input == PrinterInput::Text) {
-    plan.problem = stockOnTextPrinter(port);
-    return plan;
-  } else {
-    StockChoice choice = stockNamed(printers, stock);
-    if (!choice.problem.empty()) {
-      plan.problem = {choice.problem, {}};
-      return plan;
-    }
-    plan.stock = std::move(choice.stock);
+  if (name.empty()) {
+    if (input != PrinterInput::Pages) return {};
+    return {defaultStock(target->defaultPaper()), {}};
   }
-  plan.pages = true;
-  const StockOffset offset = parseOffset(settings.offset);
-  if (!offset.problem.empty()) {
-    plan.problem = {"VELLOTAGGER_" + printerName(port) + "_OFFSET is not an offset.",
-                    "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
-    return plan;
-  }
+  if (input == PrinterInput::Text) return {std::nullopt, stockOnTextPrinter(port)};
+  StockChoice choice = stockNamed(printers, name);
+  if (!choice.problem.empty()) return {std::nullopt, {choice.problem, {}}};
+  return {std::move(choice.stock), {}};
+}
+
+// The printer's offset, which must keep the stock's labels on the page.
+PageProblem takeOffset(const std::string& text, int port, PrintPlan& plan) {
+  const StockOffset offset = parseOffset(text);
+  if (!offset.problem.empty())
+    return {"VELLOTAGGER_" + printerName(port) + "_OFFSET is not an offset.",
+            "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
   plan.offset = {offset.x, offset.y};
-  plan.problem = offsetProblem(plan.stock, plan.offset, printerName(port));
+  return offsetProblem(plan.stock, plan.offset, printerName(port));
+}
+
+PrintPlan planPages(PrinterPorts& printers, int port, const PageRequest& request) {
+  const PrinterSettings settings = printers.settings(port);
+  JobStock stock = jobStock(printers, port, request.stock ? *request.stock : settings.stock);
+  PrintPlan plan;
+  plan.problem = std::move(stock.problem);
+  if (!stock.stock) return plan;
+  plan.pages = true;
+  plan.stock = std::move(*stock.stock);
+  plan.problem = takeOffset(settings.offset, port, plan);
   return plan;
 }
 
