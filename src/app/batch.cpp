@@ -1,6 +1,8 @@
 #include "app/batch.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string_view>
 
@@ -44,6 +46,18 @@ int sendSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan
   return code;
 }
 
+// The text of --help, --version or --stocks; a failed write is reported, with the system's reason
+// where it gave one.
+int showText(const std::string& text, BatchParts& parts) {
+  errno = 0;
+  parts.out << text << std::flush;
+  if (parts.out) return ExitSuccess;
+  parts.errors << ProgramName << ": cannot write to standard output";
+  if (errno != 0) parts.errors << ": " << std::strerror(errno);
+  parts.errors << "\n";
+  return ExitOutputFailed;
+}
+
 int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
@@ -78,10 +92,10 @@ int listStocks(const std::string& word, BatchParts& parts) {
   const std::vector<LabelStock> templates = parts.printers.templateStocks(warnings);
   for (const std::string& warning : warnings)
     parts.errors << ProgramName << ": " << printableText(warning) << "\n";
+  std::string listing;
   for (const std::string& line : stockListing(builtInStocks(), templates, word))
-    parts.out << printableText(line) << "\n";
-  parts.out << std::flush;
-  return ExitSuccess;
+    listing += printableText(line) + "\n";
+  return showText(listing, parts);
 }
 
 // --output puts a PDF file in the place of the job's printer.
@@ -103,11 +117,9 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
   }
   switch (request.action) {
     case BatchAction::ShowHelp:
-      parts.out << usageText() << std::flush;
-      return ExitSuccess;
+      return showText(usageText(), parts);
     case BatchAction::ShowVersion:
-      parts.out << versionText() << std::flush;
-      return ExitSuccess;
+      return showText(versionText(), parts);
     case BatchAction::ListStocks:
       return listStocks(request.stockWord, parts);
     default:
