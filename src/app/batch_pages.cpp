@@ -9,8 +9,9 @@ namespace {
 std::string startLabelProblem(const std::string& value, int& startLabel) {
   const ConvertedNumber number = convertNumber(value);
   if (!number.isNumber || number.value < 1)
-    return "--start-label '" + printableText(value) +
-           "': give the number of a label on the sheet, from 1, counted across and then down.";
+    return "--start-label takes a label of the sheet, from 1, counted across and then down, "
+           "not '" +
+           printableText(value) + "'";
   startLabel = number.value;
   return {};
 }

@@ -79,17 +79,16 @@ struct Refusal {
 
 TEST(BatchPages, RefusedPageOptionsExitBeforeAnythingIsReadOrPrinted) {
   const std::string noStartLabel =
-      "': give the number of a label on the sheet, from 1, counted across and then down.\n";
+      "vellotagger: --start-label takes a label of the sheet, from 1, counted across and then "
+      "down, not '";
   const Refusal cases[] = {
       {"no stock named",
        {"--print", FileName, "--stock", ""},
        "vellotagger: --stock needs the name of a label stock; vellotagger --stocks lists them.\n"},
-      {"start label 0",
-       {"--print", FileName, "--start-label", "0"},
-       "vellotagger: --start-label '0" + noStartLabel},
+      {"start label 0", {"--print", FileName, "--start-label", "0"}, noStartLabel + "0'\n"},
       {"a start label that is no number",
        {"--print", FileName, "--start-label", "3rd"},
-       "vellotagger: --start-label '3rd" + noStartLabel},
+       noStartLabel + "3rd'\n"},
       {"a start label for the test label",
        {"--test", "--start-label", "2"},
        "vellotagger: --start-label does not apply to --test\n"},
