@@ -11,6 +11,7 @@
 #include "core/result_codes.h"
 #include "files/message_files.h"
 #include "printing/label_stocks.h"
+#include "printing/page_printing.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "printing/stock_listing.h"
@@ -30,10 +31,11 @@ int reportOutputFailure(std::ostream& errors, int error) {
   return ExitOutputFailed;
 }
 
-bool checkBatchPrinter(BatchParts& parts, const LabelJob& job, std::string_view outOfPaperText) {
+bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
+                       std::ostream& errors) {
   const Outcome checked =
-      checkPrinterReady(parts.printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
-  if (!checked.succeeded()) parts.errors << ProgramName << ": " << checked.message << "\n";
+      checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
+  if (!checked.succeeded()) errors << ProgramName << ": " << checked.message << "\n";
   return checked.succeeded();
 }
 
@@ -48,13 +50,14 @@ bool loadMessageFile(FileLayer& files, const std::string& name, LabelJob& job,
 }
 
 // The label sheet, with a progress line for a long run when standard error is a terminal.
-int sendSheet(const LabelJob& job, BatchParts& parts) {
+int sendSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
+              BatchParts& parts) {
   if (!parts.errorsOnTerminal || job.printAmount <= ProgressMinimumRows)
-    return sendLabelSheet(parts.printers, job);
+    return sendPlannedSheet(printers, job, plan);
   ProgressLine progress(parts.errors, parts.clock);
-  const int code = sendLabelSheet(parts.printers, job, [&progress](int32_t printed, int32_t total) {
-    progress.update(printed, total);
-  });
+  const int code = sendPlannedSheet(
+      printers, job, plan,
+      [&progress](int32_t printed, int32_t total) { progress.update(printed, total); });
   progress.remove();
   return code;
 }
@@ -67,17 +70,27 @@ int showText(const std::string& text, BatchParts& parts) {
   return reportOutputFailure(parts.errors, errno);
 }
 
-int print(BatchRequest& request, BatchParts& parts) {
+int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
+  const PrintPlan plan = test ? planTestPage(printers, job.printerPort, request.pages)
+                              : planLabelSheet(printers, job, request.pages);
+  if (!plan.problem.empty()) {
+    parts.errors << ProgramName << ": " << plan.problem.message << " " << plan.problem.detail
+                 << "\n";
+    return ExitBadOption;
+  }
   if (!test && !loadMessageFile(parts.files, request.messageFile, request.job, parts.errors))
     return ExitFileError;
 
-  if (!checkBatchPrinter(parts, job, test ? TestOutOfPaperText : SheetOutOfPaperText))
+  if (!checkBatchPrinter(printers, job, test ? TestOutOfPaperText : SheetOutOfPaperText,
+                         parts.errors))
     return ExitPrinterCheckFailed;
-  const int code = test ? sendTestPattern(parts.printers, job.printerPort) : sendSheet(job, parts);
+  const int code = test ? sendPlannedTest(printers, job.printerPort, plan)
+                        : sendSheet(printers, job, plan, parts);
   if (code == Result::Ok) return ExitSuccess;
-  reportIoError(parts.errors, job.printerName(), code);
+  // A failure of --output is the file's, which the user named.
+  reportIoError(parts.errors, request.output ? *request.output : job.printerName(), code);
   return ExitPrintFailed;
 }
 
@@ -92,6 +105,18 @@ int listStocks(const std::string& word, BatchParts& parts) {
   for (const std::string& line : stockListing(builtInStocks(), templates, word))
     listing += printableText(line) + "\n";
   return showText(listing, parts);
+}
+
+// --output puts a PDF file in the place of the job's printer.
+int printToTarget(BatchRequest& request, BatchParts& parts) {
+  const auto printOn = [&request, &parts](PrinterPorts& printers) {
+    return request.action == BatchAction::PrintList ? printAddressList(request, printers, parts)
+                                                    : print(request, printers, parts);
+  };
+  if (!request.output) return printOn(parts.printers);
+  OutputPrinterPorts printers(parts.printers, request.job.printerPort,
+                              parts.pdfFile ? parts.pdfFile(*request.output) : nullptr);
+  return printOn(printers);
 }
 
 }  // namespace
@@ -110,10 +135,8 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
       return showText(versionText(), parts);
     case BatchAction::ListStocks:
       return listStocks(request.stockWord, parts);
-    case BatchAction::PrintList:
-      return printAddressList(request, parts);
     default:
-      return print(request, parts);
+      return printToTarget(request, parts);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/batch_options.h"
+#include "app/batch_pages.h"
 #include "app/command_line.h"
 #include "app/progress_line.h"
 #include "core/printer_port.h"
@@ -26,6 +27,7 @@ struct BatchParts {
   std::ostream& errors;
   bool errorsOnTerminal = false;
   MillisClock clock;
+  PdfFileMaker pdfFile = {};   // the target of --output
   std::istream* in = nullptr;  // standard input, for a list named "-"
 };
 
@@ -38,6 +40,7 @@ void reportIoError(std::ostream& errors, std::string_view subject, int code);
 // A write to standard output that failed, with the system's reason (errno) where it gave
 // one; returns ExitOutputFailed.
 int reportOutputFailure(std::ostream& errors, int error);
-bool checkBatchPrinter(BatchParts& parts, const LabelJob& job, std::string_view outOfPaperText);
+bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
+                       std::ostream& errors);
 
 }  // namespace vt

@@ -111,8 +111,9 @@ class LabelBlocks : public LabelSink {
 
 class ListRun {
  public:
-  ListRun(const BatchRequest& request, BatchParts& parts)
+  ListRun(const BatchRequest& request, PrinterPorts& printers, BatchParts& parts)
       : request_(request),
+        printers_(printers),
         parts_(parts),
         name_(parseListName(request.listFile)),
         shownName_(printableText(name_.shownName())),
@@ -130,9 +131,9 @@ class ListRun {
       LabelBlocks blocks(parts_.out, list);
       return send(list, first, blocks, [&](int) { return blocksFailed(blocks); });
     }
-    if (!checkBatchPrinter(parts_, request_.job, SheetOutOfPaperText))
+    if (!checkBatchPrinter(printers_, request_.job, SheetOutOfPaperText, parts_.errors))
       return ExitPrinterCheckFailed;
-    LabelRows rows(parts_.printers, request_.job);
+    LabelRows rows(printers_, request_.job);
     const auto printFailed = [this](int code) {
       reportIoError(parts_.errors, request_.job.printerName(), code);
       return ExitPrintFailed;
@@ -222,6 +223,7 @@ class ListRun {
   }
 
   const BatchRequest& request_;
+  PrinterPorts& printers_;
   BatchParts& parts_;
   ListName name_;
   std::string shownName_;
@@ -230,8 +232,8 @@ class ListRun {
 
 }  // namespace
 
-int printAddressList(const BatchRequest& request, BatchParts& parts) {
-  return ListRun(request, parts).run();
+int printAddressList(const BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
+  return ListRun(request, printers, parts).run();
 }
 
 }  // namespace vt

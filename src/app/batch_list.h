@@ -6,9 +6,9 @@
 namespace vt {
 
 // --list: one label per record of an address list on the sheet layout, or with --dry-run
-// the labels as text on standard output. The list is read as it is printed, so its length
-// costs no memory; the printer check runs once the first label has been read, before
-// anything is sent. Returns the exit code.
-int printAddressList(const BatchRequest& request, BatchParts& parts);
+// the labels as text on standard output. The list is read as it is printed, so its length costs no
+// memory; the printer check runs once the first label has been read, before anything is sent.
+// Returns the exit code.
+int printAddressList(const BatchRequest& request, PrinterPorts& printers, BatchParts& parts);
 
 }  // namespace vt

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "core/label_job.h"
+#include "printing/page_printing.h"
 
 namespace vt {
 
@@ -31,6 +32,8 @@ struct BatchRequest {
   std::optional<std::string> lines;  // --lines
   bool dryRun = false;
   LabelJob job;
+  PageRequest pages;
+  std::optional<std::string> output;  // a PDF file in place of the printer
   std::string refusal;
   bool suggestHelp = false;  // a mistake in the form of the command, not in a value
 };

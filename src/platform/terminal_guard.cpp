@@ -124,6 +124,14 @@ EndingSignalsHeld::~EndingSignalsHeld() {
   sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+bool EndingSignalsHeld::signalWaiting() const {
+  sigset_t pending;
+  sigpending(&pending);
+  for (int signal : EndingSignals)
+    if (sigismember(&pending, signal)) return true;
+  return false;
+}
+
 void restoreModes() {
   if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &originalModes);
 }

@@ -27,7 +27,7 @@ struct MemoryBatch {
   std::istringstream in;
   int64_t now = 0;
   int64_t tick = 0;
-  BatchParts parts{printers, files, out, errors, false, [this] { return now += tick; }, &in};
+  BatchParts parts{printers, files, out, errors, false, [this] { return now += tick; }, {}, &in};
 };
 
 }  // namespace vt::test

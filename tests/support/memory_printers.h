@@ -18,6 +18,8 @@ class MemoryPrinter : public PrinterTarget {
   int closeResult = 0;
   int failingWrite = 0;  // the 1-based write that fails, 0 for none
   int writeFailure = 160;
+  PrinterInput takes = PrinterInput::TextOrPages;
+  PaperSize paper = LetterPaper;
 
   JobFormat openedFormat;
   std::string received;
@@ -28,6 +30,8 @@ class MemoryPrinter : public PrinterTarget {
   int abandons = 0;
 
   bool present() override { return isPresent; }
+  PrinterInput input() override { return takes; }
+  PaperSize defaultPaper() override { return paper; }
   uint8_t status() override {
     ++statusQueries;
     return statusByte;
@@ -56,11 +60,18 @@ class MemoryPrinterPorts : public PrinterPorts {
     if (port < 0 || port >= 3) return nullptr;
     return targets[static_cast<std::size_t>(port)];
   }
+  PrinterSettings settings(int port) override {
+    if (port < 0 || port >= 3) return {};
+    return printerSettings[static_cast<std::size_t>(port)];
+  }
+  PageRenderer* renderer() override { return pageRenderer; }
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
     warnings.insert(warnings.end(), templateWarnings.begin(), templateWarnings.end());
     return templates;
   }
   std::array<PrinterTarget*, 3> targets{};
+  std::array<PrinterSettings, 3> printerSettings{};
+  PageRenderer* pageRenderer = nullptr;
   std::vector<LabelStock> templates;  // what gLabels' template database would give
   std::vector<std::string> templateWarnings;
 };

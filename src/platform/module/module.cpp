@@ -4,19 +4,12 @@
 #include <utility>
 
 #include "platform/module/glabels_templates.h"
+#include "platform/pages_module.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
 
 namespace {
-
-// Until the PDF pages are drawn, no document can be started.
-class NoRenderer : public PageRenderer {
- public:
-  std::unique_ptr<PageDocument> startDocument(PrinterTarget&, PaperSize) override {
-    return nullptr;
-  }
-};
 
 class Module : public PrintingModule {
  public:
@@ -24,15 +17,15 @@ class Module : public PrintingModule {
     return makeCupsPrinter(std::move(queue), implicit);
   }
   std::unique_ptr<PrinterTarget> ippPrinter(std::string) override { return nullptr; }
-  std::unique_ptr<PrinterTarget> pdfFile(std::string) override { return nullptr; }
-  PageRenderer& renderer() override { return renderer_; }
+  // The PDF pages come from the pages module, which this module links.
+  std::unique_ptr<PrinterTarget> pdfFile(std::string path) override {
+    return vellotagger_pages_module()->pdfFile(std::move(path));
+  }
+  PageRenderer& renderer() override { return vellotagger_pages_module()->renderer(); }
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
     return installedGlabelsStocks(warnings);
   }
   void setStallMilliseconds(int) override {}
-
- private:
-  NoRenderer renderer_;
 };
 
 }  // namespace
