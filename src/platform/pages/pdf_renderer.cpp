@@ -1,7 +1,8 @@
-// PDF label pages with cairo. A job's labels are all alike, so a label is drawn once into a
+// PDF label pages with cairo. A sheet's labels are all alike, so a label is drawn once into a
 // recording surface and placed wherever it goes, and a page whose labels stand where the
 // previous page's stood is placed whole; cairo's PDF backend writes each recording surface
-// once, as a form, so a thousand sheets cost little more than their page objects.
+// once, as a form, so a thousand sheets cost little more than their page objects. A page of
+// an address list, whose labels differ, has each label drawn where it goes.
 #include "platform/pages/pdf_renderer.h"
 
 #include <cairo-ft.h>
@@ -9,6 +10,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -98,32 +100,38 @@ LabelLook lookOf(const PlacedLabel& label, const LabelLines& lines) {
 }
 
 // The label's lines, left-aligned from the top of its printable area, which clips them.
-Surface drawLabelForm(const LabelLook& look, cairo_font_face_t* font) {
-  const cairo_rectangle_t area{0, 0, look.along, look.across};
-  Surface form(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &area));
-  Context cr(cairo_create(form.get()));
-  // The form's bounding box is rounded to whole points; the clip is exact.
-  cairo_rectangle(cr.get(), area.x, area.y, area.width, area.height);
-  cairo_clip(cr.get());
+void drawLabelText(cairo_t* cr, const LabelLook& look, cairo_font_face_t* font) {
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, look.along, look.across);
+  cairo_clip(cr);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(cr.get(), options);
+  cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
-  cairo_set_font_face(cr.get(), font);
-  cairo_set_font_size(cr.get(), look.fontSize);
-  cairo_set_source_rgb(cr.get(), 0, 0, 0);
+  cairo_set_font_face(cr, font);
+  cairo_set_font_size(cr, look.fontSize);
+  cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_font_extents_t extents{};
-  cairo_font_extents(cr.get(), &extents);
+  cairo_font_extents(cr, &extents);
   for (std::size_t n = 0; n < look.lines.size(); ++n) {
     const std::string& line = look.lines[n];
     const std::size_t inked = line.find_last_not_of(' ');
     if (inked == std::string::npos) continue;
     const double baseline =
         (static_cast<double>(n) * FontLineHeight) * look.fontSize + extents.ascent;
-    cairo_move_to(cr.get(), 0, baseline);
-    cairo_show_text(cr.get(), cp437ToUtf8(std::string_view(line).substr(0, inked + 1)).c_str());
+    cairo_move_to(cr, 0, baseline);
+    cairo_show_text(cr, cp437ToUtf8(std::string_view(line).substr(0, inked + 1)).c_str());
   }
+  cairo_restore(cr);
+}
+
+Surface drawLabelForm(const LabelLook& look, cairo_font_face_t* font) {
+  const cairo_rectangle_t area{0, 0, look.along, look.across};
+  Surface form(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &area));
+  Context cr(cairo_create(form.get()));
+  // The form's bounding box is rounded to whole points; the clip is exact.
+  drawLabelText(cr.get(), look, font);
   return form;
 }
 
@@ -135,8 +143,8 @@ struct Placement {
   friend bool operator==(const Placement&, const Placement&) = default;
 };
 
-void placeForm(cairo_t* cr, cairo_surface_t* form, const Placement& at) {
-  cairo_save(cr);
+// Moves the origin to a label's printable area, its lines running along x.
+void moveToLabel(cairo_t* cr, const Placement& at) {
   if (at.turned) {
     // A quarter turn clockwise: the first line along the area's right edge, reading down.
     cairo_translate(cr, at.text.x + at.text.width, at.text.y);
@@ -144,6 +152,11 @@ void placeForm(cairo_t* cr, cairo_surface_t* form, const Placement& at) {
   } else {
     cairo_translate(cr, at.text.x, at.text.y);
   }
+}
+
+void placeForm(cairo_t* cr, cairo_surface_t* form, const Placement& at) {
+  cairo_save(cr);
+  moveToLabel(cr, at);
   cairo_set_source_surface(cr, form, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
@@ -170,17 +183,14 @@ class PdfDocument : public PageDocument {
 
   int beginPage() override {
     placements_.clear();
+    looks_.clear();
     return result();
   }
 
+  // The labels are placed when the page ends, once it is known whether they are alike.
   int drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
-    const LabelLook look = lookOf(label, lines);
-    if (!labelForm_ || look != labelLook_) {
-      labelForm_ = drawLabelForm(look, font_);
-      labelLook_ = look;
-      ++labelSerial_;
-    }
-    placements_.push_back({labelSerial_, label.text, label.turned});
+    looks_.push_back(lookOf(label, lines));
+    placements_.push_back({0, label.text, label.turned});
     return result();
   }
 
@@ -195,9 +205,10 @@ class PdfDocument : public PageDocument {
   }
 
   int endPage() override {
-    if (!placements_.empty()) {
-      cairo_set_source_surface(cr_.get(), pageForm(), 0, 0);
-      cairo_paint(cr_.get());
+    if (labelsAlike()) {
+      placeLabelForms();
+    } else {
+      drawEachLabel();
     }
     cairo_show_page(cr_.get());
     return result();
@@ -212,6 +223,36 @@ class PdfDocument : public PageDocument {
   }
 
  private:
+  bool labelsAlike() const {
+    return std::all_of(looks_.begin(), looks_.end(),
+                       [this](const LabelLook& look) { return look == looks_.front(); });
+  }
+
+  // A page of one label: the label's form, drawn once for as long as the look stays, placed
+  // wherever it goes.
+  void placeLabelForms() {
+    if (looks_.empty()) return;
+    if (!labelForm_ || looks_.front() != labelLook_) {
+      labelForm_ = drawLabelForm(looks_.front(), font_);
+      labelLook_ = looks_.front();
+      ++labelSerial_;
+    }
+    for (Placement& at : placements_) at.form = labelSerial_;
+    cairo_set_source_surface(cr_.get(), pageForm(), 0, 0);
+    cairo_paint(cr_.get());
+  }
+
+  // A page of a list's labels, which differ: each drawn where it goes. A form for each would
+  // cost cairo's PDF backend memory for every one until the document ends.
+  void drawEachLabel() {
+    for (std::size_t at = 0; at < placements_.size(); ++at) {
+      cairo_save(cr_.get());
+      moveToLabel(cr_.get(), placements_[at]);
+      drawLabelText(cr_.get(), looks_[at], font_);
+      cairo_restore(cr_.get());
+    }
+  }
+
   // The labels of this page as one form, the previous page's when they stand alike.
   cairo_surface_t* pageForm() {
     if (pageForm_ && placements_ == pagePlacements_) return pageForm_.get();
@@ -250,6 +291,7 @@ class PdfDocument : public PageDocument {
   Surface labelForm_;
   LabelLook labelLook_;
   uint64_t labelSerial_ = 0;
+  std::vector<LabelLook> looks_;  // of this page's labels, as placed
   std::vector<Placement> placements_;
   Surface pageForm_;
   std::vector<Placement> pagePlacements_;
