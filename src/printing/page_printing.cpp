@@ -81,17 +81,11 @@ using DrawPages = std::function<int(PageDocument&)>;
 
 // One PDF job: the target opened for the stock's page size, the document drawn into it.
 int sendPages(PrinterPorts& printers, int port, PaperSize page, const DrawPages& draw) {
-  PrinterTarget* target = printers.target(port);
-  PageRenderer* renderer = printers.renderer();
-  if (!target || !renderer) return Result::GeneralFailure;
-  int result = target->open({JobFormat::Kind::Pdf, page});
-  if (result == Result::Ok) {
-    const std::unique_ptr<PageDocument> document = renderer->startDocument(*target, page);
-    result = document ? draw(*document) : Result::GeneralFailure;
-    if (result == Result::Ok) result = document->finish();
-  }
-  if (result == Result::Ok) result = target->close();
-  if (result != Result::Ok) target->abandon();
+  PageJob job(printers, port, page);
+  int result = job.open();
+  if (result == Result::Ok) result = draw(job.document());
+  if (result == Result::Ok) return job.finish();
+  job.abandon();
   return result;
 }
 
@@ -161,6 +155,36 @@ int sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan) {
   if (!plan.pages) return sendTestPattern(printers, port);
   return sendPages(printers, port, plan.stock.page,
                    [&](PageDocument& document) { return drawTestPage(document, plan); });
+}
+
+PageJob::PageJob(PrinterPorts& printers, int port, PaperSize page)
+    : target_(printers.target(port)), renderer_(printers.renderer()), page_(page) {}
+
+int PageJob::open() {
+  if (!target_ || !renderer_) return Result::GeneralFailure;
+  opened_ = true;
+  const int result = target_->open({JobFormat::Kind::Pdf, page_});
+  if (result != Result::Ok) return result;
+  document_ = renderer_->startDocument(*target_, page_);
+  return document_ ? Result::Ok : Result::GeneralFailure;
+}
+
+int PageJob::finish() {
+  int result = document_ ? document_->finish() : Result::GeneralFailure;
+  // The document sends nothing once it is gone.
+  document_.reset();
+  if (result == Result::Ok) result = target_->close();
+  if (result == Result::Ok)
+    opened_ = false;
+  else
+    abandon();
+  return result;
+}
+
+void PageJob::abandon() {
+  document_.reset();
+  if (opened_) target_->abandon();
+  opened_ = false;
 }
 
 Outcome showPageProblem(Console& console, const PageProblem& problem) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,31 @@ PrintPlan planTestPage(PrinterPorts& printers, int port, const PageRequest& requ
 int sendPlannedSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
                      const RowProgress& progress = {});
 int sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan);
+
+// One PDF job drawn as it goes: the printer's target opened for the page size and a
+// document started into it; finish() writes the document out and closes the target. After a
+// failed step, or abandon(), the target is released and nothing more is sent.
+class PageJob {
+ public:
+  PageJob(PrinterPorts& printers, int port, PaperSize page);
+  ~PageJob() { abandon(); }
+  PageJob(const PageJob&) = delete;
+  PageJob& operator=(const PageJob&) = delete;
+
+  // 0, or the result code of the failed step; then only abandon() is left to do.
+  int open();
+  // The document of an open job.
+  PageDocument& document() { return *document_; }
+  int finish();
+  void abandon();
+
+ private:
+  PrinterTarget* target_;
+  PageRenderer* renderer_;
+  PaperSize page_;
+  std::unique_ptr<PageDocument> document_;
+  bool opened_ = false;
+};
 
 // A refused plan on the status rows.
 Outcome showPageProblem(Console& console, const PageProblem& problem);
