@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "app/program.h"
 #include "app/progress_line.h"
@@ -12,6 +13,7 @@
 #include "core/result_codes.h"
 #include "files/address_list.h"
 #include "printing/label_list.h"
+#include "printing/page_printing.h"
 #include "printing/print_commands.h"
 
 namespace vt {
@@ -120,6 +122,14 @@ class ListRun {
         source_(name_, parts) {}
 
   int run() {
+    // A layout the printer cannot take is refused before the list is read.
+    const PrintPlan plan =
+        request_.dryRun ? PrintPlan{} : planLabelSheet(printers_, request_.job, request_.pages);
+    if (!plan.problem.empty()) {
+      parts_.errors << ProgramName << ": " << plan.problem.message << " " << plan.problem.detail
+                    << "\n";
+      return ExitBadOption;
+    }
     if (const int code = source_.open()) {
       reportIoError(parts_.errors, shownName_, code);
       return ExitFileError;
@@ -133,18 +143,28 @@ class ListRun {
     }
     if (!checkBatchPrinter(printers_, request_.job, SheetOutOfPaperText, parts_.errors))
       return ExitPrinterCheckFailed;
-    LabelRows rows(printers_, request_.job);
-    const auto printFailed = [this](int code) {
-      reportIoError(parts_.errors, request_.job.printerName(), code);
-      return ExitPrintFailed;
-    };
-    if (rows.open() != 0) return outputFailed(rows, printFailed);
-    return send(list, first, rows, printFailed);
+    return plan.pages ? printOn<LabelPages>(list, first, printers_, request_.job.printerPort, plan)
+                      : printOn<LabelRows>(list, first, printers_, request_.job);
   }
 
  private:
   // Reports a failure of the output, its code given, and returns the exit code.
   using OutputFailure = std::function<int(int code)>;
+
+  // The labels on the printer, as its text or as pages.
+  template <typename Output, typename... Layout>
+  int printOn(AddressList& list, LabelLines& first, Layout&&... layout) {
+    Output output(std::forward<Layout>(layout)...);
+    // A failure of --output is the file's, which the user named.
+    const auto printFailed = [this](int code) {
+      reportIoError(parts_.errors,
+                    request_.output ? *request_.output : std::string(request_.job.printerName()),
+                    code);
+      return ExitPrintFailed;
+    };
+    if (output.open() != 0) return outputFailed(output, printFailed);
+    return send(list, first, output, printFailed);
+  }
 
   // Every label after the first, then the end of the output.
   int send(AddressList& list, LabelLines& label, LabelSink& sink, const OutputFailure& failed) {

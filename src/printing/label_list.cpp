@@ -1,5 +1,8 @@
 #include "printing/label_list.h"
 
+#include "core/result_codes.h"
+#include "printing/page_layout.h"
+
 namespace vt {
 
 namespace {
@@ -11,6 +14,13 @@ void appendCell(std::string& line, std::string_view text) {
   line.append(text.substr(0, MessageWidth));
   line.resize(start + MessageWidth, ' ');
   line.append(CellGap);
+}
+
+// The widest label a list can hold, for its one font size.
+LabelLines widestLabel() {
+  LabelLines lines;
+  lines.fill(std::string(MessageWidth, 'X'));
+  return lines;
 }
 
 }  // namespace
@@ -55,6 +65,45 @@ int LabelRows::printRow() {
   }
   row_.clear();
   return output_.result();
+}
+
+LabelPages::LabelPages(PrinterPorts& printers, int port, const PrintPlan& plan)
+    : plan_(plan),
+      job_(printers, port, plan.stock.page),
+      fontSize_(labelFontSize(plan.stock, widestLabel())) {}
+
+int LabelPages::open() {
+  result_ = job_.open();
+  return result_;
+}
+
+int LabelPages::add(const LabelLines& label) {
+  if (result_ != Result::Ok) return result_;
+  const LabelPosition at = labelPosition(plan_.fill, labels_++);
+  PageDocument& document = job_.document();
+  if (at.page != page_) {
+    if (page_ >= 0) result_ = document.endPage();
+    if (result_ == Result::Ok) result_ = document.beginPage();
+    page_ = at.page;
+  }
+  if (result_ == Result::Ok)
+    result_ = document.drawLabel(
+        placeLabel(plan_.stock, plan_.offset, at.column, at.row, fontSize_), label);
+  return result_;
+}
+
+int LabelPages::finish() {
+  if (result_ == Result::Ok && page_ >= 0) result_ = job_.document().endPage();
+  if (result_ != Result::Ok) {
+    job_.abandon();
+    return result_;
+  }
+  result_ = job_.finish();
+  return result_;
+}
+
+void LabelPages::abandon() {
+  job_.abandon();
 }
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include "core/label_job.h"
 #include "core/page_output.h"
 #include "core/printer_port.h"
+#include "printing/page_printing.h"
 #include "printing/printer_output.h"
 
 namespace vt {
@@ -43,6 +44,29 @@ class LabelRows : public LabelSink {
   int startColumn_;
   std::vector<LabelLines> row_;
   std::string line_;
+};
+
+// The labels of a list as PDF pages on the plan's stock: label n of the list where the
+// sheet printing puts label n of a job, from the start label on, a new sheet when one is
+// full. Every label has the font size at which a line of MessageWidth characters fits, so
+// that the labels of one list look alike.
+class LabelPages : public LabelSink {
+ public:
+  LabelPages(PrinterPorts& printers, int port, const PrintPlan& plan);
+  // 0, or the result code of the failed step. Whatever it gives, finish() or abandon()
+  // ends the output.
+  int open();
+  int add(const LabelLines& label) override;
+  int finish() override;
+  void abandon() override;
+
+ private:
+  const PrintPlan& plan_;
+  PageJob job_;
+  double fontSize_;
+  int64_t labels_ = 0;
+  int64_t page_ = -1;
+  int result_ = 0;
 };
 
 }  // namespace vt
