@@ -8,7 +8,10 @@
 #include "app/program.h"
 #include "core/result_codes.h"
 #include "printing/label_list.h"
+#include "printing/page_layout.h"
 #include "support/memory_batch.h"
+#include "support/recorded_pages.h"
+#include "support/test_stocks.h"
 
 namespace vt::test {
 namespace {
@@ -331,6 +334,111 @@ TEST(BatchLists, ProgressLineForMoreThan500LabelsOnATerminal) {
       EXPECT_EQ(last, "\r" + std::string(last.size() - 2, ' ') + "\r") << "removed at the end";
     }
   }
+}
+
+// ---- label pages ----
+
+// The customers on a printer that takes pages, with a recording renderer and a PDF file for
+// --output.
+struct PageListBatch : ListBatch {
+  PageListBatch() {
+    printers.pageRenderer = &pages;
+    output.takes = PrinterInput::Pages;
+    parts.pdfFile = [this](std::string path) {
+      outputPaths.push_back(path);
+      return std::make_unique<MemoryPrinterRef>(output);
+    };
+  }
+  // A target that hands every call on to one the test keeps.
+  struct MemoryPrinterRef : PrinterTarget {
+    explicit MemoryPrinterRef(MemoryPrinter& to) : to_(to) {}
+    bool present() override { return to_.present(); }
+    uint8_t status() override { return to_.status(); }
+    PrinterInput input() override { return to_.input(); }
+    int open(const JobFormat& format) override { return to_.open(format); }
+    int write(std::string_view bytes) override { return to_.write(bytes); }
+    int close() override { return to_.close(); }
+    void abandon() override { to_.abandon(); }
+    MemoryPrinter& to_;
+  };
+  RecordedPages pages;
+  MemoryPrinter output;
+  std::vector<std::string> outputPaths;
+};
+
+// Where the labels were drawn: the first line of each, by page.
+std::vector<std::vector<std::string>> firstLines(const RecordedPages& pages) {
+  std::vector<std::vector<std::string>> out;
+  for (const RecordedPages::Page& page : pages.pages) {
+    std::vector<std::string>& lines = out.emplace_back();
+    for (const RecordedPages::Label& label : page.labels) lines.push_back(label.lines[0]);
+  }
+  return out;
+}
+
+TEST(BatchListPages, AStockGivesPagesFromTheStartLabel) {
+  PageListBatch batch;
+  EXPECT_EQ(batch.run({"--list", "customers.csv", "--stock", "avery-5160", "--columns", "2",
+                       "--start-column", "2", "--start-label", "2"}),
+            ExitSuccess);
+  EXPECT_EQ(batch.errors.str(), "");
+  EXPECT_EQ(batch.printer.openedFormat.kind, JobFormat::Kind::Pdf);
+  ASSERT_EQ(firstLines(batch.pages), (std::vector<std::vector<std::string>>{
+                                         {"Ada Lovelace", "Babbage, Charles", "Grace Hopper"}}));
+  const LabelStock stock = namedStock("avery-5160");
+  const auto& labels = batch.pages.pages[0].labels;
+  // The sheet's label 2 (across, then down) is the first of columns 2 and 3; then they fill
+  // row after row. Columns and rows from 0.
+  const std::pair<int, int> places[] = {{1, 0}, {2, 0}, {1, 1}};
+  for (std::size_t n = 0; n < 3; ++n)
+    EXPECT_EQ(labels[n].placed,
+              placeLabel(stock, {}, places[n].first, places[n].second, labels[0].placed.fontSize))
+        << n;
+  EXPECT_EQ(batch.printer.closes, 1);
+}
+
+TEST(BatchListPages, OutputPutsAPdfFileInThePrintersPlace) {
+  PageListBatch batch;
+  EXPECT_EQ(batch.run({"--list", "list.txt", "--output", "labels.pdf"}), ExitSuccess);
+  EXPECT_EQ(batch.errors.str(), "");
+  EXPECT_EQ(batch.outputPaths, (std::vector<std::string>{"labels.pdf"}));
+  EXPECT_EQ(batch.output.opens, 1);
+  EXPECT_EQ(batch.printer.opens, 0);
+  EXPECT_EQ(firstLines(batch.pages), (std::vector<std::vector<std::string>>{{"ACME", "Bob"}}));
+}
+
+TEST(BatchListPages, ARefusedLayoutExitsBeforeTheListIsRead) {
+  PageListBatch batch;
+  int opens = 0;
+  batch.files.beforeStep = [&opens](FileStep step) { opens += step == FileStep::Open; };
+  EXPECT_EQ(batch.run({"--list", "customers.csv", "--start-label", "2"}), ExitBadOption);
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: LPT1 gets plain text, which has no start label. A start label needs "
+            "pages: name a stock with --stock.\n");
+  EXPECT_EQ(opens, 0);
+  EXPECT_EQ(batch.printer.opens, 0);
+}
+
+TEST(BatchListPages, AListThatBreaksOffLeavesNoDocument) {
+  PageListBatch batch;
+  batch.files.files["customers.csv"] += "\"open\n";
+  EXPECT_EQ(batch.run({"--list", "customers.csv", "--output", "labels.pdf"}), ExitFileError);
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: customers.csv: line 6: the list ends inside the quoted field begun "
+            "here\n");
+  EXPECT_EQ(batch.pages.finishes, 0);
+  EXPECT_EQ(batch.output.closes, 0);
+  EXPECT_EQ(batch.output.abandons, 1);
+}
+
+TEST(BatchListPages, AFailureOfTheOutputNamesTheFile) {
+  PageListBatch batch;
+  batch.output.openResult = Result::PathNotFound;
+  EXPECT_EQ(batch.run({"--list", "customers.csv", "--output", "/nowhere/labels.pdf"}),
+            ExitPrintFailed);
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: /nowhere/labels.pdf: I/O error 3: No such directory path\n");
+  EXPECT_EQ(batch.files.openFiles, 0);
 }
 
 }  // namespace
