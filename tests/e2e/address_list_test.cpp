@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "e2e/batch_process.h"
+#include "support/pdf_reading.h"
 
 namespace vt::e2e {
 namespace {
+
+namespace pdf = vt::test::pdf;
 
 using Label = std::vector<std::string>;  // its lines in code page 437, at most five
 
@@ -171,6 +174,55 @@ TEST_F(AddressListRuns, FailuresHaveTheirExitCodesAndMessages) {
   // The open quote broke the list off after Ada's label, which the file target had not
   // written out yet; a list that breaks off leaves no complete-looking output.
   EXPECT_EQ(fileBytes(output), "");
+}
+
+// The printable area of Avery 5160's labels: 1/16 inch inside 2 5/8 by 1 inch labels, three
+// across at 2 3/4 inch from 3/16 inch, ten down from 1/2 inch.
+pdf::Area avery5160Text(int column, int row) {
+  return {13.5 + 4.5 + 198.0 * column, 36 + 4.5 + 72.0 * row, 180, 63};
+}
+
+TEST_F(AddressListRuns, ThirtyOneRecordsOnAvery5160FromStartLabel5) {
+  std::string list = "name,street\r\n";
+  for (int record = 1; record <= 31; ++record)
+    list += "Customer" + std::to_string(record) + ",Street-" + std::to_string(record) + "\r\n";
+  std::ofstream(dir + "/customers.csv", std::ios::binary) << list;
+  const std::string pdfPath = dir + "/labels.pdf";
+  const BatchOutcome result = run({"--list", dir + "/customers.csv", "--stock", "avery-5160",
+                                   "--columns", "3", "--start-label", "5", "--output", pdfPath},
+                                  "");
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors + result.out, "");
+  const pdf::Info info = pdf::info(pdfPath);
+  ASSERT_EQ(info.pages, 2);
+  EXPECT_NEAR(info.pageSize.width, 612, 0.5);
+  EXPECT_NEAR(info.pageSize.height, 792, 0.5);
+  const std::vector<pdf::Word> pages[] = {pdf::words(pdfPath, 1), pdf::words(pdfPath, 2)};
+  // Labels 5 to 30 of the first sheet, then the next sheet from its first label.
+  EXPECT_EQ(pages[0].size(), 2u * 26);
+  EXPECT_EQ(pages[1].size(), 2u * 5);
+  for (int record = 1; record <= 31; ++record) {
+    SCOPED_TRACE(record);
+    const bool first = record <= 26;
+    const int label = first ? record + 3 : record - 27;  // on its sheet, from 0
+    const pdf::Area area = avery5160Text(label % 3, label / 3);
+    const std::string name = "Customer" + std::to_string(record);
+    int found = 0;
+    for (const pdf::Word& word : pages[first ? 0 : 1])
+      found += word.text == name && std::abs(word.box.x - area.x) < 0.5 &&
+               std::abs(word.box.y - area.y) < 0.5;
+    EXPECT_EQ(found, 1);
+  }
+}
+
+TEST_F(AddressListRuns, APdfPrinterKeepsItsFileWhenTheListBreaksOff) {
+  const std::string pdfPath = dir + "/labels.pdf";
+  std::ofstream(pdfPath, std::ios::binary) << "the last good job";
+  std::ofstream(dir + "/broken.csv", std::ios::binary) << SpreadsheetExport << "\"open\r\n";
+  const BatchOutcome result =
+      run({"--list", dir + "/broken.csv", "--stock", "avery-5160"}, "pdf:" + pdfPath);
+  EXPECT_EQ(result.exitCode, 3) << result.errors;
+  EXPECT_EQ(fileBytes(pdfPath), "the last good job");
 }
 
 // The output of a shell command.
@@ -332,6 +384,29 @@ TEST_F(AddressListRuns, AMillionRecordsPipedInNeedNoMoreMemoryThanAThousand) {
   std::cout << "peak resident set: " << small.process.peakKilobytes << " KiB for 1,000 records, "
             << large.process.peakKilobytes << " KiB for 1,000,000\n";
   EXPECT_LT(grown, 4 * 1024) << "KiB more for a thousand times as many records";
+}
+
+TEST_F(AddressListRuns, ThirtyThousandLabelPagesNeedNoMoreMemoryThanAThousand) {
+  auto printPages = [this](int records) {
+    std::map<std::string, std::string> environment = WithoutQuarantine;
+    environment["VELLOTAGGER_LPT1"] = "pdf:" + dir + "/labels-" + std::to_string(records) + ".pdf";
+    BatchProcess program({"--list", "csv:-", "--stock", "avery-5160", "--columns", "3"}, dir,
+                         environment, std::nullopt,
+                         [records](int fd) { feedCustomers(fd, records); });
+    return program.wait(std::chrono::minutes(4));
+  };
+  const BatchOutcome small = printPages(1000);
+  const BatchOutcome large = printPages(30000);
+  for (const BatchOutcome* run : {&small, &large}) {
+    EXPECT_EQ(run->exitCode, 0) << run->errors;
+    EXPECT_EQ(run->errors, "");
+  }
+  EXPECT_EQ(pdf::info(dir + "/labels-30000.pdf").pages, 1000);
+  std::cout << "peak resident set: " << small.peakKilobytes << " KiB for 34 sheets, "
+            << large.peakKilobytes << " KiB for 1,000\n";
+  // A form for each label, which cairo's PDF backend keeps to the document's end, would take
+  // some 5 MB more here.
+  EXPECT_LT(large.peakKilobytes - small.peakKilobytes, 2 * 1024);
 }
 
 }  // namespace
