@@ -118,8 +118,11 @@ EOF
 seconds=${GLABELS_SECONDS:-300}
 for records in 3000 100000; do
   make_document "$records"
-  result=$(measure timeout "$seconds" glabels-3-batch -o "$work/glabels-$records.pdf" \
-    "$work/labels-$records.glabels")
-  [[ $result == failed ]] && result="failed"
-  row "$records records, glabels-3-batch (PDF, once)" "$result"
+  label="$records records, glabels-3-batch (PDF, once)"
+  if /usr/bin/time -o "$work/time" -f '%e %M' timeout "$seconds" glabels-3-batch \
+    -o "$work/glabels-$records.pdf" "$work/labels-$records.glabels" >/dev/null 2>&1; then
+    row "$label" "$(awk '{ printf "%.2f %.1f\n", $1, $2 / 1024 }' "$work/time")"
+  else
+    printf '| %s | not finished after %s s | |\n' "$label" "$seconds"
+  fi
 done

@@ -346,21 +346,9 @@ struct PageListBatch : ListBatch {
     output.takes = PrinterInput::Pages;
     parts.pdfFile = [this](std::string path) {
       outputPaths.push_back(path);
-      return std::make_unique<MemoryPrinterRef>(output);
+      return std::make_unique<ForwardingPrinter>(output);
     };
   }
-  // A target that hands every call on to one the test keeps.
-  struct MemoryPrinterRef : PrinterTarget {
-    explicit MemoryPrinterRef(MemoryPrinter& to) : to_(to) {}
-    bool present() override { return to_.present(); }
-    uint8_t status() override { return to_.status(); }
-    PrinterInput input() override { return to_.input(); }
-    int open(const JobFormat& format) override { return to_.open(format); }
-    int write(std::string_view bytes) override { return to_.write(bytes); }
-    int close() override { return to_.close(); }
-    void abandon() override { to_.abandon(); }
-    MemoryPrinter& to_;
-  };
   RecordedPages pages;
   MemoryPrinter output;
   std::vector<std::string> outputPaths;

@@ -20,24 +20,6 @@ using Arguments = std::vector<std::string>;
 
 constexpr const char* FileName = "labels.txt";
 
-// A target that hands every call on to a printer the test keeps, so that a test can read
-// what a one-off target received after the run has let it go.
-class ForwardingPrinter : public PrinterTarget {
- public:
-  explicit ForwardingPrinter(MemoryPrinter& to) : to_(to) {}
-  bool present() override { return to_.present(); }
-  uint8_t status() override { return to_.status(); }
-  PrinterInput input() override { return to_.input(); }
-  PaperSize defaultPaper() override { return to_.defaultPaper(); }
-  int open(const JobFormat& format) override { return to_.open(format); }
-  int write(std::string_view bytes) override { return to_.write(bytes); }
-  int close() override { return to_.close(); }
-  void abandon() override { to_.abandon(); }
-
- private:
-  MemoryPrinter& to_;
-};
-
 // A run from a script with label pages: one message file, LPT1 ready, a recording renderer,
 // and a PDF file for --output that takes pages on A4.
 struct PageBatch {
