@@ -6,8 +6,9 @@
 # with --lines: as printer text to a file target, as a dry run to /dev/null, and as PDF pages
 # on Avery 5160 to a pdf: target where this build has pages. Each figure is the median of
 # RUNS runs (default 3); memory is the peak resident set of the run. With --compare,
-# glabels-3-batch (Debian package glabels) merges the same CSV onto the same stock, once,
-# for the sizes it finishes within GLABELS_SECONDS (default 300).
+# glabels-3-batch (Debian package glabels, for the benchmark only) merges the same CSV onto
+# the same stock, once, for 3,000 and 10,000 records, within GLABELS_SECONDS (default 300)
+# and 4 GB.
 #
 # Usage: bench/list_bench.sh [--compare] [BINARY] [RUNS]   (default build/release/vellotagger)
 set -euo pipefail
@@ -60,7 +61,7 @@ median() {
 }
 
 row() {
-  local label=$1 result=$2
+  local label=$1 result=$2 seconds megabytes
   if [[ $result == failed ]]; then
     printf '| %s | failed | |\n' "$label"
   else
@@ -71,7 +72,7 @@ row() {
 
 echo "| run | time | peak memory |"
 echo "|---|---|---|"
-for records in 3000 100000 1000000; do
+for records in 3000 10000 100000 1000000; do
   make_list "$records"
   list=$work/list-$records.csv
   row "$records records, text to a file target" \
@@ -115,14 +116,17 @@ make_document() {
 </Glabels-document>
 EOF
 }
-seconds=${GLABELS_SECONDS:-300}
-for records in 3000 100000; do
+# gLabels holds every merged label until the end (some 290 KB a record here), so it gets at
+# most 4 GB of address space and the two smaller lists.
+limit=${GLABELS_SECONDS:-300}
+for records in 3000 10000; do
   make_document "$records"
   label="$records records, glabels-3-batch (PDF, once)"
-  if /usr/bin/time -o "$work/time" -f '%e %M' timeout "$seconds" glabels-3-batch \
-    -o "$work/glabels-$records.pdf" "$work/labels-$records.glabels" >/dev/null 2>&1; then
+  if (ulimit -v $((4 * 1024 * 1024)) && /usr/bin/time -o "$work/time" -f '%e %M' \
+    timeout "$limit" glabels-3-batch -o "$work/glabels-$records.pdf" \
+    "$work/labels-$records.glabels" >/dev/null 2>&1); then
     row "$label" "$(awk '{ printf "%.2f %.1f\n", $1, $2 / 1024 }' "$work/time")"
   else
-    printf '| %s | not finished after %s s | |\n' "$label" "$seconds"
+    printf '| %s | not finished within %s s and 4 GB | |\n' "$label" "$limit"
   fi
 done
