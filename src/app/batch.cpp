@@ -50,6 +50,9 @@ int print(BatchRequest& request, BatchParts& parts) {
                                             test ? TestOutOfPaperText : SheetOutOfPaperText);
   if (!checked.succeeded()) {
     parts.errors << ProgramName << ": " << checked.message << "\n";
+    const std::string reason = parts.printers.absenceReason(job.printerPort);
+    if (!reason.empty())
+      parts.errors << ProgramName << ": " << job.printerName() << ": " << reason << "\n";
     return ExitPrinterCheckFailed;
   }
   const int code = test ? sendTestPattern(parts.printers, job.printerPort) : sendSheet(job, parts);

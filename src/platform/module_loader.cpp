@@ -29,8 +29,10 @@ PrintingModule* load(std::string& error) {
     if (::access(path.c_str(), F_OK) != 0) continue;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
+      // dlerror names the file and what it lacks, e.g. a library the module needs.
       const char* reason = ::dlerror();
-      error = reason ? reason : "the printing module could not be loaded";
+      error =
+          std::string("the printing module cannot be loaded: ") + (reason ? reason : path.c_str());
       return nullptr;
     }
     using Entry = PrintingModule* (*)();

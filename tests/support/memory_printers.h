@@ -55,7 +55,12 @@ class MemoryPrinterPorts : public PrinterPorts {
     if (port < 0 || port >= 3) return nullptr;
     return targets[static_cast<std::size_t>(port)];
   }
+  std::string absenceReason(int port) override {
+    if (port < 0 || port >= 3) return {};
+    return absenceReasons[static_cast<std::size_t>(port)];
+  }
   std::array<PrinterTarget*, 3> targets{};
+  std::array<std::string, 3> absenceReasons{};
 };
 
 }  // namespace vt::test

@@ -286,6 +286,16 @@ TEST(BatchPrinting, FailedPrinterChecksGiveTheScreensMessage) {
   }
 }
 
+TEST(BatchPrinting, AnAbsentPrinterSaysWhyAfterTheCheck) {
+  BatchRun batch;
+  batch.printer.isPresent = false;
+  batch.printers.absenceReasons[0] = "the printing module is not installed";
+  EXPECT_EQ(batch.run({"--test"}), ExitPrinterCheckFailed);
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: There are NO printer(s) installed!\n"
+            "vellotagger: LPT1: the printing module is not installed\n");
+}
+
 TEST(BatchPrinting, FailureWhilePrintingStopsAndNamesThePrinterAndCode) {
   BatchRun failingWrite;
   failingWrite.printer.failingWrite = 7;

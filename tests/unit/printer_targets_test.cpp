@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/module/module_printers.h"
 #include "platform/printer_targets.h"
 #include "platform/system_printers.h"
 #include "printing/print_commands.h"

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/module/module_printers.h"
 #include "platform/printer_targets.h"
 
 namespace vt {

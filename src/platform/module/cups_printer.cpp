@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/result_codes.h"
+#include "platform/module/module_printers.h"
 #include "platform/printer_io.h"
 #include "platform/printer_targets.h"
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/printer_port.h"
+
+namespace vt {
+
+// The printers the module makes; the rest of the program reaches them through
+// PrintingModule.
+std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit);
+
+}  // namespace vt
