@@ -124,6 +124,14 @@ EndingSignalsHeld::~EndingSignalsHeld() {
   sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+int heldEndingSignal() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return 0;
+  for (int signal : EndingSignals)
+    if (sigismember(&pending, signal) == 1 && !isIgnored(signal)) return signal;
+  return 0;
+}
+
 void restoreModes() {
   if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &originalModes);
 }

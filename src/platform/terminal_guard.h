@@ -27,6 +27,9 @@ class EndingSignalsHeld {
  private:
   sigset_t previous_;
 };
+// While they are held: the first ending signal that has arrived and will end the program
+// once released (one that is ignored will not), or 0.
+int heldEndingSignal();
 void restoreModes();
 
 enum class Wake { Input, Timeout, Interrupted };

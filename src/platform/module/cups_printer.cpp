@@ -1,127 +1,96 @@
-// A CUPS queue: a raw job streamed through libcups, status from the queue's attributes.
+// A CUPS queue, or the default destination: status from the queue's attributes; the plain
+// text of a raw queue, or the PDF pages of a job with a label stock, or of a queue with a
+// driver, which prints pages only.
 #include <cups/cups.h>
-#include <sys/socket.h>
 
-#include <optional>
-
-#include "core/result_codes.h"
+#include "platform/module/ipp_target.h"
 #include "platform/module/module_printers.h"
-#include "platform/printer_io.h"
-#include "platform/printer_targets.h"
 
 namespace vt {
 
 namespace {
-
-constexpr uint8_t UnreachableStatus = PrinterStatus::IoError;
-constexpr int ConnectTimeoutMs = 30000;
 
 struct DestFree {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
 
-// Fresh on every call: the options of a destination are a snapshot.
-DestPtr findDest(const std::string& queue) {
-  return DestPtr(
-      cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr));
+// The printer-uri of a queue on the server that the connection reaches, as lp makes it.
+std::string queueUri(const std::string& name) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", name.c_str());
+  return uri;
 }
 
-std::string_view option(const cups_dest_t& dest, const char* name) {
-  const char* value = cupsGetOption(name, dest.num_options, dest.options);
-  return value ? value : "";
-}
-
-http_t* connectToServer() {
-  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                      ConnectTimeoutMs, nullptr);
-}
-
-// No password prompt may reach the terminal the program is drawing on.
-const char* noPassword(const char*, http_t*, const char*, const char*, void*) {
-  return nullptr;
-}
-
-class CupsPrinter : public PrinterTarget {
+class CupsPrinter : public IppTarget {
  public:
-  CupsPrinter(std::string queue, bool implicit) : queue_(std::move(queue)), implicit_(implicit) {
-    cupsSetPasswordCB2(noPassword, nullptr);
-  }
-  ~CupsPrinter() override { abandon(); }
+  CupsPrinter(std::string queue, bool implicit) : queue_(std::move(queue)), implicit_(implicit) {}
 
-  // A queue named in the environment counts while the server cannot be reached, so the
-  // check says "not ready" rather than "no printer".
-  bool present() override {
-    if (findDest(queue_)) return true;
-    if (implicit_) return false;
-    http_t* http = connectToServer();
-    if (http) httpClose(http);
-    return http == nullptr;
+  PrinterInput input() override {
+    Look queue = look();
+    if (queue.answer != Answer::Given) return PrinterInput::TextOrPages;
+    return isRaw(queue) ? PrinterInput::TextOrPages : PrinterInput::Pages;
   }
 
-  uint8_t status() override {
-    const DestPtr dest = findDest(queue_);
-    if (!dest) return UnreachableStatus;
-    return cupsStatusToPc(option(*dest, "printer-state"), option(*dest, "printer-state-reasons"),
-                          option(*dest, "printer-is-accepting-jobs"));
-  }
+ protected:
+  IppEndpoint endpoint() const override { return {cupsServer(), ippPort(), cupsEncryption()}; }
 
-  int open(const JobFormat&) override {
-    const DestPtr dest = findDest(queue_);
-    if (!dest) return Result::GeneralFailure;
-    name_ = dest->name;
-    sigpipe_.emplace();
-    http_ = connectToServer();
-    if (!http_) return Result::GeneralFailure;
-    jobId_ = cupsCreateJob(http_, name_.c_str(), "Vellotagger labels", 0, nullptr);
-    if (jobId_ == 0) return Result::GeneralFailure;
-    const http_status_t started =
-        cupsStartDocument(http_, name_.c_str(), jobId_, "labels", CUPS_FORMAT_RAW, 1);
-    return started == HTTP_STATUS_CONTINUE ? 0 : Result::GeneralFailure;
-  }
-
-  int write(std::string_view bytes) override { return buffer_.add(bytes); }
-
-  int close() override {
-    if (int result = buffer_.flush()) return result;
-    if (cupsFinishDocument(http_, name_.c_str()) > IPP_STATUS_OK_CONFLICTING) {
-      return Result::GeneralFailure;
+  // The default destination is looked up afresh as well: LPDEST, PRINTER, lpoptions, then the
+  // server's default.
+  Answer locate(IppConnection& connection, PrinterPlace& place) override {
+    const DestPtr dest(
+        cupsGetNamedDest(connection.http(), queue_.empty() ? nullptr : queue_.c_str(), nullptr));
+    if (!dest) {
+      const bool missing = !connection.stalled() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+      return missing ? Answer::NotFound : Answer::NoAnswer;
     }
-    jobId_ = 0;
-    release();
-    return 0;
+    name_ = dest->name;
+    const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    place.uri = uri ? uri : queueUri(name_);
+    place.resource = resourceOf(place.uri);
+    return Answer::Given;
   }
 
-  void abandon() override {
-    // Breaks off the document being streamed; the job is cancelled over another connection.
-    disconnect();
-    if (jobId_ != 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, name_.c_str(), jobId_, 0);
-    jobId_ = 0;
-    release();
+  // A queue named in the environment counts while the server cannot be reached, so the check
+  // says "not ready" rather than "no printer".
+  bool countsWithoutAnswer() const override { return !implicit_; }
+
+  bool jobRequestFor(const JobFormat& format, Look& queue, JobRequest& request,
+                     std::string& refusal) override {
+    if (format.kind == JobFormat::Kind::Text) {
+      // Raw text would pass the driver by and come out as nothing usable.
+      if (!isRaw(queue)) {
+        refusal = "the queue " + name_ +
+                  " has a driver: it prints pages, not the plain text of "
+                  "a raw printer";
+        return false;
+      }
+      request.documentFormat = CUPS_FORMAT_RAW;
+      return true;
+    }
+    request.documentFormat = CUPS_FORMAT_PDF;
+    addPageOptions(format.page, request);
+    // CUPS' own name for fitting the page to the paper, which a queue may have as its default.
+    request.options.emplace_back("fit-to-page", "false");
+    return true;
   }
 
  private:
-  int sendBlock(std::string_view block) {
-    const http_status_t status = cupsWriteRequestData(http_, block.data(), block.size());
-    return status == HTTP_STATUS_CONTINUE ? 0 : Result::GeneralFailure;
-  }
-  void disconnect() {
-    if (http_) httpClose(http_);
-    http_ = nullptr;
-  }
-  void release() {
-    disconnect();
-    buffer_.discard();
-    sigpipe_.reset();
+  // A queue without a driver names no media: nothing in it knows a page. A class prints on
+  // its members and is as raw as its first one.
+  bool isRaw(Look& queue) {
+    const std::string& member = queue.attributes.firstMember;
+    if (member.empty()) return !queue.attributes.listsMedia;
+    PrinterAttributes memberAttributes;
+    const PrinterPlace place{queueUri(member), "/printers/" + member};
+    if (askPrinter(*queue.connection, place, memberAttributes) != Answer::Given) return false;
+    return !memberAttributes.listsMedia;
   }
 
   std::string queue_;
   bool implicit_;
-  std::string name_;
-  http_t* http_ = nullptr;
-  int jobId_ = 0;
-  BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
-  std::optional<SigpipeIgnored> sigpipe_;
+  std::string name_;  // the queue found, also for the default destination
 };
 
 }  // namespace

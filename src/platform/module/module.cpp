@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/module/module_printers.h"
+#include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
@@ -23,11 +24,14 @@ class Module : public PrintingModule {
   std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) override {
     return makeCupsPrinter(std::move(queue), implicit);
   }
-  std::unique_ptr<PrinterTarget> ippPrinter(std::string) override { return nullptr; }
+  std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) override {
+    return makeIppPrinter(std::move(uri));
+  }
   std::unique_ptr<PrinterTarget> pdfFile(std::string) override { return nullptr; }
   PageRenderer& renderer() override { return renderer_; }
   std::vector<LabelStock> templateStocks(std::vector<std::string>&) override { return {}; }
-  void setStallMilliseconds(int) override {}
+  // The module's copy of the limit, apart from the program's.
+  void setStallMilliseconds(int milliseconds) override { vt::setStallMilliseconds(milliseconds); }
 
  private:
   NoRenderer renderer_;

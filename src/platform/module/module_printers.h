@@ -10,5 +10,6 @@ namespace vt {
 // The printers the module makes; the rest of the program reaches them through
 // PrintingModule.
 std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit);
+std::unique_ptr<PrinterTarget> makeIppPrinter(std::string uri);
 
 }  // namespace vt

@@ -1,0 +1,91 @@
+#include "platform/module/ipp_attributes.h"
+
+#include <cmath>
+
+namespace vt {
+
+namespace {
+
+constexpr double HundredthsOfMmPerPoint = 2540.0 / PointsPerInch;
+
+std::string joined(ipp_attribute_t* attribute) {
+  std::string text;
+  for (int i = 0; i < ippGetCount(attribute); ++i) {
+    if (i > 0) text += ',';
+    if (const char* value = ippGetString(attribute, i, nullptr)) text += value;
+  }
+  return text;
+}
+
+std::string firstString(ipp_t* response, const char* name) {
+  ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
+  const char* value = attribute ? ippGetString(attribute, 0, nullptr) : nullptr;
+  return value ? value : "";
+}
+
+void readAttributes(ipp_t* response, PrinterAttributes& attributes) {
+  if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+    attributes.state = std::to_string(ippGetInteger(state, 0));
+  if (ipp_attribute_t* reasons = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_ZERO))
+    attributes.reasons = joined(reasons);
+  if (ipp_attribute_t* accepting =
+          ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+    attributes.accepting = ippGetBoolean(accepting, 0) ? "true" : "false";
+  attributes.mediaDefault = firstString(response, "media-default");
+  attributes.listsMedia = ippFindAttribute(response, "media-supported", IPP_TAG_ZERO) != nullptr;
+  if (ipp_attribute_t* formats =
+          ippFindAttribute(response, "document-format-supported", IPP_TAG_MIMETYPE)) {
+    for (int i = 0; i < ippGetCount(formats); ++i)
+      attributes.formats.emplace_back(ippGetString(formats, i, nullptr));
+  }
+  attributes.firstMember = firstString(response, "member-names");
+}
+
+}  // namespace
+
+Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
+                  PrinterAttributes& attributes) {
+  static const char* const wanted[] = {
+      "printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
+      "media-default", "media-supported",       "document-format-supported",
+      "member-names"};
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, place.uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               requestingUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(wanted)), nullptr, wanted);
+  const IppMessage response(cupsDoRequest(connection.http(), request, place.resource.c_str()));
+  if (!connection.stalled() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    return Answer::NotFound;
+  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) return Answer::NoAnswer;
+  readAttributes(response.get(), attributes);
+  return Answer::Given;
+}
+
+std::string resourceOf(const std::string& uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
+                      host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+    return "/";
+  return resource;
+}
+
+PaperSize paperOfMedia(std::string_view media) {
+  const std::string name(media);
+  pwg_media_t* known = pwgMediaForPWG(name.c_str());
+  if (!known) return {};
+  return {known->width / HundredthsOfMmPerPoint, known->length / HundredthsOfMmPerPoint};
+}
+
+std::string mediaOfPaper(PaperSize page) {
+  // pwgMediaForSize takes a size within a small tolerance of a standard one as that one.
+  const auto hundredths = [](double points) {
+    return static_cast<int>(std::lround(points * HundredthsOfMmPerPoint));
+  };
+  pwg_media_t* media = pwgMediaForSize(hundredths(page.width), hundredths(page.height));
+  return media ? media->pwg : "";
+}
+
+}  // namespace vt

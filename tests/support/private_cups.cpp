@@ -1,0 +1,240 @@
+#include "support/private_cups.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cups/cups.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace vt::test {
+
+namespace {
+
+std::string variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+template <typename Condition>
+bool waitFor(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+struct IppDelete {
+  void operator()(ipp_t* message) const { ippDelete(message); }
+};
+using IppMessage = std::unique_ptr<ipp_t, IppDelete>;
+
+// The queue's jobs with the attributes asked for, through the private scheduler's socket.
+IppMessage jobsOf(const std::string& queue, const char* whichJobs) {
+  static const char* const wanted[] = {"job-id",        "job-state",   "job-state-reasons", "media",
+                                       "print-scaling", "fit-to-page", "document-format"};
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                              HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+  if (!http) return nullptr;
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", queue.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, whichJobs);
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(wanted)), nullptr, wanted);
+  IppMessage response(cupsDoRequest(http, request, "/"));
+  httpClose(http);
+  return response;
+}
+
+std::string valueText(ipp_attribute_t* attribute) {
+  char text[1024];
+  ippAttributeString(attribute, text, sizeof text);
+  return text;
+}
+
+// The attributes of the job with the highest id, the last one made.
+std::map<std::string, std::string> lastJobIn(ipp_t* jobs) {
+  std::map<std::string, std::string> last;
+  std::map<std::string, std::string> job;
+  int lastId = 0;
+  int id = 0;
+  const auto keep = [&] {
+    if (id > lastId) {
+      lastId = id;
+      last = job;
+    }
+  };
+  for (ipp_attribute_t* a = ippFirstAttribute(jobs); a; a = ippNextAttribute(jobs)) {
+    if (!ippGetName(a)) {  // the separator between two jobs
+      keep();
+      job.clear();
+      id = 0;
+      continue;
+    }
+    if (ippGetGroupTag(a) != IPP_TAG_JOB) continue;
+    job[ippGetName(a)] = valueText(a);
+    if (std::string(ippGetName(a)) == "job-id") id = ippGetInteger(a, 0);
+  }
+  keep();
+  return last;
+}
+
+std::string temporaryFile(const std::string& bytes) {
+  char pattern[] = "/tmp/vellotagger-pdf.XXXXXX";
+  const int fd = mkstemp(pattern);
+  if (fd >= 0) close(fd);
+  std::ofstream(pattern, std::ios::binary) << bytes;
+  return pattern;
+}
+
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::string PrivateCups::missing() {
+  if (variable("CUPS_SERVER").empty() || variable("VELLOTAGGER_TEST_CUPS_DIR").empty() ||
+      variable("VELLOTAGGER_TEST_IPP_URI").empty())
+    return "no private CUPS scheduler: run scripts/test.sh, or eval \"$(scripts/"
+           "cups-test-daemon.sh start)\" first";
+  return {};
+}
+
+std::string PrivateCups::directory() {
+  return variable("VELLOTAGGER_TEST_CUPS_DIR");
+}
+
+std::string PrivateCups::ippUri(const std::string& queue) {
+  const std::string standing = variable("VELLOTAGGER_TEST_IPP_URI");
+  return standing.substr(0, standing.rfind('/') + 1) + queue;
+}
+
+TestQueue::TestQueue(const std::string& name, Kind kind, const std::string& options)
+    : name_("vt-" + name + "-" + std::to_string(getpid())),
+      capture_(PrivateCups::directory() + "/out/" + name_ + ".prn") {
+  const std::string driver =
+      kind == Kind::Raw ? std::string(" -m raw") : " -P " + variable("VELLOTAGGER_TEST_PPD");
+  made_ = runQuietly("lpadmin -p " + name_ + " -v capture:" + capture_ + driver + " -E " +
+                     options) == 0;
+}
+
+TestQueue::~TestQueue() {
+  if (made_) runQuietly("lpadmin -x " + name_);
+  for (const char* suffix : {"", ".exit", ".stderr"}) std::remove((capture_ + suffix).c_str());
+}
+
+int TestQueue::command(const std::string& tool) const {
+  return runQuietly(tool + " " + name_);
+}
+
+int TestQueue::admin(const std::string& options) const {
+  return runQuietly("lpadmin -p " + name_ + " " + options);
+}
+
+std::string TestQueue::captured(std::size_t size) const {
+  waitFor([&] { return contents(capture_).size() >= size; });
+  return contents(capture_);
+}
+
+std::string TestQueue::capturedPdf() const {
+  std::string bytes;
+  waitFor([&] {
+    bytes = contents(capture_);
+    return bytes.find("%PDF") != std::string::npos && bytes.rfind("%%EOF") != std::string::npos;
+  });
+  const std::size_t start = bytes.find("%PDF");
+  const std::size_t end = bytes.rfind("%%EOF");
+  if (start == std::string::npos || end == std::string::npos || end < start) return {};
+  return bytes.substr(start, end + 5 - start);
+}
+
+std::map<std::string, std::string> TestQueue::lastJob() const {
+  const IppMessage jobs = jobsOf(name_, "all");
+  return jobs ? lastJobIn(jobs.get()) : std::map<std::string, std::string>{};
+}
+
+std::string TestQueue::lastJobEndState() const {
+  std::string state;
+  waitFor([&] {
+    state = lastJob()["job-state"];
+    return state == "canceled" || state == "aborted" || state == "completed";
+  });
+  return state;
+}
+
+bool TestQueue::hasUnfinishedJob() const {
+  const IppMessage jobs = jobsOf(name_, "not-completed");
+  return jobs && ippFindAttribute(jobs.get(), "job-id", IPP_TAG_INTEGER) != nullptr;
+}
+
+int runQuietly(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+PdfPoint pdfPageSize(const std::string& pdf) {
+  const std::string path = temporaryFile(pdf);
+  const std::string info = commandOutput("pdfinfo " + path + " 2>/dev/null");
+  std::remove(path.c_str());
+  PdfPoint size;
+  const std::size_t at = info.find("Page size:");
+  if (at != std::string::npos)
+    std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &size.x, &size.y);
+  return size;
+}
+
+PdfPoint pdfFirstWord(const std::string& pdf) {
+  const std::string path = temporaryFile(pdf);
+  const std::string boxes = commandOutput("pdftotext -bbox " + path + " - 2>/dev/null");
+  std::remove(path.c_str());
+  PdfPoint place;
+  const std::size_t at = boxes.find("<word ");
+  if (at != std::string::npos)
+    std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\"", &place.x, &place.y);
+  return place;
+}
+
+std::string smallPdf(double width, double height) {
+  std::string pdf;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendTo, &pdf, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 10);
+  cairo_move_to(cr, 36, 50);
+  cairo_show_text(cr, "ACME LTD");
+  cairo_show_page(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+  return pdf;
+}
+
+}  // namespace vt::test
