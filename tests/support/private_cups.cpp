@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cups/cups.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -173,12 +174,43 @@ std::map<std::string, std::string> TestQueue::lastJob() const {
 }
 
 std::string TestQueue::lastJobEndState() const {
+  return vt::test::lastJobEndState(name_);
+}
+
+std::string lastJobEndState(const std::string& queue) {
   std::string state;
   waitFor([&] {
-    state = lastJob()["job-state"];
+    const IppMessage jobs = jobsOf(queue, "all");
+    state = jobs ? lastJobIn(jobs.get())["job-state"] : "";
     return state == "canceled" || state == "aborted" || state == "completed";
   });
   return state;
+}
+
+OwnScheduler::OwnScheduler() {
+  const std::string source = __FILE__;
+  const std::string script =
+      source.substr(0, source.rfind("/tests/")) + "/scripts/cups-test-daemon.sh";
+  exports_ = commandOutput(script + " start 2>/dev/null");
+  const auto value = [&](const std::string& name) {
+    const std::size_t at = exports_.find("export " + name + "=");
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = at + name.size() + 8;
+    return exports_.substr(start, exports_.find('\n', start) - start);
+  };
+  socket_ = value("CUPS_SERVER");
+  const std::string pid = value("VELLOTAGGER_TEST_CUPSD_PID");
+  pid_ = pid.empty() ? 0 : std::stoi(pid);
+  stopCommand_ = "VELLOTAGGER_TEST_CUPSD_PID=" + pid +
+                 " VELLOTAGGER_TEST_CUPS_DIR=" + value("VELLOTAGGER_TEST_CUPS_DIR") + " " + script +
+                 " stop";
+}
+
+void OwnScheduler::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGCONT);  // a stopped scheduler cannot take the signal to end
+  runQuietly(stopCommand_);
+  pid_ = 0;
 }
 
 bool TestQueue::hasUnfinishedJob() const {

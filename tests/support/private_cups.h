@@ -17,6 +17,31 @@ struct PrivateCups {
   static std::string ippUri(const std::string& queue);
 };
 
+// A scheduler of a test's own, started with scripts/cups-test-daemon.sh, for tests that stop
+// it or take it away; stopped at the end. Its queue vt-default is raw.
+class OwnScheduler {
+ public:
+  OwnScheduler();
+  ~OwnScheduler() { stop(); }
+  OwnScheduler(const OwnScheduler&) = delete;
+  OwnScheduler& operator=(const OwnScheduler&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  const std::string& socket() const { return socket_; }  // its CUPS_SERVER
+  int pid() const { return pid_; }
+  void stop();
+
+ private:
+  std::string exports_;
+  std::string socket_;
+  std::string stopCommand_;
+  int pid_ = 0;
+};
+
+// The job-state of a queue's last job ("completed", "canceled", "pending" ...) on the server
+// the calling thread's libcups talks to, once it has ended or the wait is up.
+std::string lastJobEndState(const std::string& queue);
+
 // A queue of its own for one test on the private scheduler, removed at the end. A raw queue
 // captures each job's bytes unchanged; a driver queue (cups-filters' PDF printer) runs the
 // filters and captures a PJL header followed by the PDF.

@@ -36,19 +36,21 @@ class CupsPrinter : public IppTarget {
  protected:
   IppEndpoint endpoint() const override { return {cupsServer(), ippPort(), cupsEncryption()}; }
 
-  // The default destination is looked up afresh as well: LPDEST, PRINTER, lpoptions, then the
-  // server's default.
+  // A named queue is asked for directly: cupsGetNamedDest looks for a name it does not find
+  // on the network too, over a connection of its own without a time limit. The default
+  // destination is looked up afresh each time: LPDEST, PRINTER, lpoptions, then the server's.
   Answer locate(IppConnection& connection, PrinterPlace& place) override {
-    const DestPtr dest(
-        cupsGetNamedDest(connection.http(), queue_.empty() ? nullptr : queue_.c_str(), nullptr));
-    if (!dest) {
-      const bool missing = !connection.stalled() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
-      return missing ? Answer::NotFound : Answer::NoAnswer;
+    if (!queue_.empty()) {
+      name_ = queue_.substr(0, queue_.find('/'));  // an lpoptions instance prints on its queue
+    } else {
+      const DestPtr dest(cupsGetNamedDest(connection.http(), nullptr, nullptr));
+      if (!dest) {
+        const bool none = !connection.stalled() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+        return none ? Answer::NotFound : Answer::NoAnswer;
+      }
+      name_ = dest->name;
     }
-    name_ = dest->name;
-    const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
-    place.uri = uri ? uri : queueUri(name_);
-    place.resource = resourceOf(place.uri);
+    place = {queueUri(name_), "/printers/" + name_};
     return Answer::Given;
   }
 

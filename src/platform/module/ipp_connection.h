@@ -16,7 +16,8 @@ struct IppEndpoint {
 
 // One HTTP connection of libcups with the stall limit on every step: connecting, and every
 // wait for the other side to take or give bytes. A server that stops answering fails the step
-// instead of holding the program for minutes.
+// instead of holding the program for minutes; so does an ending signal that waits while a
+// job is open.
 class IppConnection {
  public:
   // nullptr when it cannot be had; failure then says why.
@@ -26,18 +27,20 @@ class IppConnection {
   IppConnection& operator=(const IppConnection&) = delete;
 
   http_t* http() const { return http_; }
-  // Whether a step gave up because the other side stopped moving.
+  // Whether a step gave up because the other side stopped moving, or for an ending signal.
   bool stalled() const { return stalled_; }
+  bool interrupted() const { return interrupted_; }
   // Why the last step failed: the server's own words, or that it stopped answering.
   std::string failure() const;
 
  private:
   IppConnection(http_t* http, std::string host) : http_(http), host_(std::move(host)) {}
-  static int giveUp(http_t* http, void* connection);
+  static int keepWaiting(http_t* http, void* connection);
 
   http_t* http_;
   std::string host_;
   bool stalled_ = false;
+  bool interrupted_ = false;
 };
 
 // A request or response of libcups, deleted with its owner.

@@ -145,7 +145,7 @@ int IppJob::sendBlock(std::string_view block) {
       cupsWriteRequestData(connection_->http(), block.data(), block.size());
   if (status == HTTP_STATUS_CONTINUE) return 0;
   // A server that refuses the document answers at once; its answer says why.
-  if (!connection_->stalled())
+  if (!connection_->stalled() && !connection_->interrupted())
     IppMessage(cupsGetResponse(connection_->http(), place_.resource.c_str()));
   return connectionFailure();
 }

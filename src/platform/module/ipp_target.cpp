@@ -1,6 +1,7 @@
 #include "platform/module/ipp_target.h"
 
 #include "core/result_codes.h"
+#include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
@@ -13,6 +14,23 @@ constexpr uint8_t UnreachableStatus = PrinterStatus::IoError;
 }  // namespace
 
 IppTarget::Look IppTarget::look() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  if (start < silentUntil_) {
+    Look silent;
+    silent.failure = silence_;
+    return silent;
+  }
+  Look printer = askNow();
+  const auto limit = std::chrono::milliseconds(stallMilliseconds());
+  if (printer.answer == Answer::NoAnswer && Clock::now() - start >= limit) {
+    silentUntil_ = Clock::now() + limit;
+    silence_ = printer.failure;
+  }
+  return printer;
+}
+
+IppTarget::Look IppTarget::askNow() {
   Look printer;
   printer.connection = IppConnection::open(endpoint(), printer.failure);
   if (!printer.connection) return printer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ class IppTarget : public PrinterTarget {
     std::string failure;  // why it did not answer
   };
   Look look();
+  Look askNow();
 
   virtual IppEndpoint endpoint() const = 0;
   // Finds the printer on the connection.
@@ -55,6 +57,10 @@ class IppTarget : public PrinterTarget {
  private:
   IppJob job_;
   std::string openFailure_;
+  // A printer that has just taken the whole stall limit not to answer is not asked again
+  // within the limit: the next question of the same check would only wait as long again.
+  std::chrono::steady_clock::time_point silentUntil_;
+  std::string silence_;
 };
 
 }  // namespace vt
