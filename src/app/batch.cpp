@@ -40,6 +40,29 @@ int sendSheet(const LabelJob& job, BatchParts& parts) {
   return code;
 }
 
+// The printer's or the server's own words about a failure, after the code's text.
+void reportFailureDetail(std::ostream& errors, const LabelJob& job, PrinterPorts& printers) {
+  PrinterTarget* target = printers.target(job.printerPort);
+  const std::string detail = target ? target->failureDetail() : std::string();
+  if (!detail.empty())
+    errors << ProgramName << ": " << job.printerName() << ": " << printableText(detail) << "\n";
+}
+
+// Until the queue reports the job printed, with a progress line when standard error is a
+// terminal.
+int waitForQueue(const LabelJob& job, BatchParts& parts) {
+  PrinterTarget* target = parts.printers.target(job.printerPort);
+  if (!target) return Result::Ok;
+  if (!parts.errorsOnTerminal) return target->waitForCompletion({});
+  ProgressLine progress(parts.errors, parts.clock);
+  const std::string prefix =
+      std::string(ProgramName) + ": " + std::string(job.printerName()) + ": ";
+  const int code = target->waitForCompletion(
+      [&](std::string_view state) { progress.show(prefix + printableText(state)); });
+  progress.remove();
+  return code;
+}
+
 int print(BatchRequest& request, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
@@ -55,9 +78,11 @@ int print(BatchRequest& request, BatchParts& parts) {
       parts.errors << ProgramName << ": " << job.printerName() << ": " << reason << "\n";
     return ExitPrinterCheckFailed;
   }
-  const int code = test ? sendTestPattern(parts.printers, job.printerPort) : sendSheet(job, parts);
+  int code = test ? sendTestPattern(parts.printers, job.printerPort) : sendSheet(job, parts);
+  if (code == Result::Ok && request.wait) code = waitForQueue(job, parts);
   if (code == Result::Ok) return ExitSuccess;
   reportIoError(parts.errors, job.printerName(), code);
+  reportFailureDetail(parts.errors, job, parts.printers);
   return ExitPrintFailed;
 }
 

@@ -45,7 +45,6 @@ std::string unusedOption(const CommandLineOptions& options) {
       {options.stock.has_value(), "--stock"},
       {options.startLabel.has_value(), "--start-label"},
       {options.output.has_value(), "--output"},
-      {options.wait, "--wait"},
       {options.listFile.has_value(), "--list"},
       {options.lines.has_value(), "--lines"},
       {options.dryRun, "--dry-run"},
@@ -164,6 +163,7 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
     return refused(std::move(problem), true);
   request.action = options.test ? BatchAction::PrintTest : BatchAction::PrintLabels;
   if (options.printFile) request.messageFile = *options.printFile;
+  request.wait = options.wait;
   initLabelJob(request.job, nullptr);
   if (std::string problem = applySettings(options, request.job); !problem.empty())
     return refused(std::move(problem));
@@ -173,8 +173,8 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
 std::string usageText() {
   return R"(Usage: vellotagger [MESSAGE-FILE]
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
-                   [--rows N] [--printer LPTn]
-       vellotagger --test [--printer LPTn]
+                   [--rows N] [--printer LPTn] [--wait]
+       vellotagger --test [--printer LPTn] [--wait]
        vellotagger --help | --version
 
 Without options, compose and print mailing labels on the full screen (a
@@ -190,12 +190,14 @@ Printing from a script, without the full screen:
   --rows N           rows of labels to print, 1 to 99999 (default 1)
   --printer LPTn     LPT1, LPT2 or LPT3 (default LPT1); VELLOTAGGER_LPT1 to
                      VELLOTAGGER_LPT3 say where each name leads
+  --wait             wait until a CUPS queue or IPP printer reports the job
+                     printed; fail when it cancels, aborts or stops it
   --help             show this text
   --version          show the version
 
-Exit status: 0 printed (or quit), 1 the full screen could not start, 2 bad
-option or value, 3 message file error, 4 printer check failed, 5 printing
-failed. See vellotagger(1).
+Exit status: 0 printed, or handed to the queue (see --wait), or quit; 1 the
+full screen could not start, 2 bad option or value, 3 message file error,
+4 printer check failed, 5 printing failed. See vellotagger(1).
 )";
 }
 

@@ -26,6 +26,7 @@ struct BatchRequest {
   BatchAction action = BatchAction::ShowHelp;
   std::string messageFile;
   LabelJob job;
+  bool wait = false;  // until the queue reports the job printed
   std::string refusal;
   bool suggestHelp = false;  // a mistake in the form of the command, not in a value
 };

@@ -13,12 +13,24 @@ ProgressLine::ProgressLine(std::ostream& out, MillisClock clock)
     : out_(out), clock_(std::move(clock)), lastDrawn_(clock_ ? clock_() : 0) {}
 
 void ProgressLine::update(int32_t printed, int32_t total) {
-  if (!clock_) return;
+  if (!due()) return;
+  draw(std::string(ProgramName) + ": printed " + std::to_string(printed) + " of " +
+       std::to_string(total) + " rows");
+}
+
+void ProgressLine::show(const std::string& text) {
+  if (due()) draw(text);
+}
+
+bool ProgressLine::due() {
+  if (!clock_) return false;
   const int64_t now = clock_();
-  if (now - lastDrawn_ < IntervalMillis) return;
+  if (now - lastDrawn_ < IntervalMillis) return false;
   lastDrawn_ = now;
-  const std::string text = std::string(ProgramName) + ": printed " + std::to_string(printed) +
-                           " of " + std::to_string(total) + " rows";
+  return true;
+}
+
+void ProgressLine::draw(const std::string& text) {
   // Blanks cover what a longer earlier text left.
   const std::size_t width = std::max(text.size(), drawnWidth_);
   out_ << '\r' << text << std::string(width - text.size(), ' ') << std::flush;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 namespace vt {
 
@@ -21,10 +22,15 @@ class ProgressLine {
 
   ProgressLine(std::ostream& out, MillisClock clock);
   void update(int32_t printed, int32_t total);
+  // Any text in its place, at the same pace.
+  void show(const std::string& text);
   // Blanks the line when one was drawn and leaves the cursor at its start.
   void remove();
 
  private:
+  bool due();
+  void draw(const std::string& text);
+
   std::ostream& out_;
   MillisClock clock_;
   int64_t lastDrawn_;

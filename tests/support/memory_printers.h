@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/printer_port.h"
 
@@ -17,6 +18,9 @@ class MemoryPrinter : public PrinterTarget {
   int closeResult = 0;
   int failingWrite = 0;  // the 1-based write that fails, 0 for none
   int writeFailure = 160;
+  std::string detail;                   // failureDetail()
+  int waitResult = 0;                   // what waitForCompletion returns
+  std::vector<std::string> waitStates;  // what it tells while it waits
 
   JobFormat openedFormat;
   std::string received;
@@ -25,6 +29,7 @@ class MemoryPrinter : public PrinterTarget {
   int writes = 0;
   int closes = 0;
   int abandons = 0;
+  int waits = 0;
 
   bool present() override { return isPresent; }
   uint8_t status() override {
@@ -46,6 +51,13 @@ class MemoryPrinter : public PrinterTarget {
     return closeResult;
   }
   void abandon() override { ++abandons; }
+  std::string failureDetail() override { return detail; }
+  int waitForCompletion(const JobProgress& progress) override {
+    ++waits;
+    for (const std::string& state : waitStates)
+      if (progress) progress(state);
+    return waitResult;
+  }
 };
 
 // Printer ports whose targets a test puts in place; an empty place reaches nothing.

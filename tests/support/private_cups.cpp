@@ -1,8 +1,10 @@
 #include "support/private_cups.h"
 
+#include <arpa/inet.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cups/cups.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -216,6 +218,29 @@ void OwnScheduler::stop() {
 bool TestQueue::hasUnfinishedJob() const {
   const IppMessage jobs = jobsOf(name_, "not-completed");
   return jobs && ippFindAttribute(jobs.get(), "job-id", IPP_TAG_INTEGER) != nullptr;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int silentListener() {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      listen(listener, 64) == 0)
+    return listener;
+  if (listener >= 0) close(listener);
+  return -1;
+}
+
+int portOf(int listener) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  if (getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  return ntohs(address.sin_port);
 }
 
 int runQuietly(const std::string& command) {

@@ -79,6 +79,13 @@ class TestQueue {
   bool made_ = false;
 };
 
+void writeFile(const std::string& path, const std::string& bytes);
+
+// A socket listening on a free loopback port: connections to it are taken (by the kernel)
+// and never answered. -1 when none could be made.
+int silentListener();
+int portOf(int listener);
+
 // Runs a command through the shell, its output thrown away; returns system()'s status.
 int runQuietly(const std::string& command);
 // What a command writes to standard output.

@@ -28,16 +28,7 @@ constexpr int ShortStallMilliseconds = 300;
 // A server on the loopback that takes every connection and never says a word.
 class SilentServer {
  public:
-  SilentServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-        listen(listener_, 16) == 0 &&
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-      port_ = ntohs(address.sin_port);
+  SilentServer() : listener_(silentListener()), port_(portOf(listener_)) {
     accepting_ = std::thread([this] {
       for (int client; (client = accept(listener_, nullptr, nullptr)) >= 0;) {
         clients_.push_back(client);
@@ -55,8 +46,8 @@ class SilentServer {
   int connections() const { return connections_; }
 
  private:
-  int listener_ = -1;
-  int port_ = 0;
+  int listener_;
+  int port_;
   std::thread accepting_;
   std::vector<int> clients_;
   std::atomic<int> connections_ = 0;

@@ -31,6 +31,7 @@ void readAttributes(ipp_t* response, PrinterAttributes& attributes) {
   if (ipp_attribute_t* accepting =
           ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
     attributes.accepting = ippGetBoolean(accepting, 0) ? "true" : "false";
+  attributes.stateMessage = firstString(response, "printer-state-message");
   attributes.mediaDefault = firstString(response, "media-default");
   attributes.listsMedia = ippFindAttribute(response, "media-supported", IPP_TAG_ZERO) != nullptr;
   if (ipp_attribute_t* formats =
@@ -45,10 +46,14 @@ void readAttributes(ipp_t* response, PrinterAttributes& attributes) {
 
 Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
                   PrinterAttributes& attributes) {
-  static const char* const wanted[] = {
-      "printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
-      "media-default", "media-supported",       "document-format-supported",
-      "member-names"};
+  static const char* const wanted[] = {"printer-state",
+                                       "printer-state-reasons",
+                                       "printer-is-accepting-jobs",
+                                       "printer-state-message",
+                                       "media-default",
+                                       "media-supported",
+                                       "document-format-supported",
+                                       "member-names"};
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, place.uri.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,

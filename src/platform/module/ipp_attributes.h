@@ -22,6 +22,7 @@ struct PrinterAttributes {
   std::string state;
   std::string reasons;
   std::string accepting;
+  std::string stateMessage;
   std::string mediaDefault;  // a PWG media name, empty when the printer names none
   bool listsMedia = false;   // a queue without a driver knows no media at all
   std::vector<std::string> formats;

@@ -25,13 +25,6 @@ bool refused() {
   return cupsLastError() > IPP_STATUS_OK_CONFLICTING;
 }
 
-// How a job stands at its printer.
-struct JobState {
-  ipp_jstate_t state = IPP_JSTATE_PENDING;
-  std::string reasons;
-  std::string message;
-};
-
 bool readJobState(IppConnection& connection, const PrinterPlace& place, int jobId, JobState& job) {
   static const char* const wanted[] = {"job-state", "job-state-reasons", "job-state-message"};
   ipp_t* request = requestFor(IPP_OP_GET_JOB_ATTRIBUTES, place);
@@ -200,6 +193,16 @@ int IppJob::connectionFailure() {
   return fail(detail, stalled ? Result::WriteFault : Result::GeneralFailure);
 }
 
+// The job's own message; else the printer's, where a failed backend leaves its words; else
+// the job's reasons.
+std::string IppJob::endReason(IppConnection& connection, const JobState& job) const {
+  if (!job.message.empty()) return job.message;
+  PrinterAttributes printer;
+  if (askPrinter(connection, place_, printer) == Answer::Given && !printer.stateMessage.empty())
+    return printer.stateMessage;
+  return job.reasons;
+}
+
 int IppJob::waitForCompletion(const JobProgress& progress) {
   if (finishedJobId_ == 0) return 0;
   const std::string job = "job " + std::to_string(finishedJobId_);
@@ -210,9 +213,8 @@ int IppJob::waitForCompletion(const JobProgress& progress) {
   while (readJobState(*connection, place_, finishedJobId_, state)) {
     if (state.state == IPP_JSTATE_COMPLETED) return 0;
     if (hasEnded(state)) {
-      const std::string& why = state.message.empty() ? state.reasons : state.message;
       const char* name = waitsOnAStoppedPrinter(state) ? "stopped" : stateName(state.state);
-      return fail(job + " " + name + ": " + why);
+      return fail(job + " " + name + ": " + endReason(*connection, state));
     }
     if (progress) progress(job + " " + stateName(state.state));
     waitBeforeAskingAgain();

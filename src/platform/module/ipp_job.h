@@ -22,6 +22,13 @@ struct JobRequest {
   std::vector<std::pair<std::string, std::string>> options;  // "media" = "iso_a4_210x297mm"
 };
 
+// How a job stands at its printer.
+struct JobState {
+  ipp_jstate_t state = IPP_JSTATE_PENDING;
+  std::string reasons;
+  std::string message;
+};
+
 // One job streamed to a CUPS queue or an IPP printer: Create-Job, then one Send-Document
 // whose bytes leave in blocks as they are written. Every step returns 0 or a result code,
 // with failureDetail() saying why: 160 when the other side stopped moving, 162 for any other
@@ -53,6 +60,7 @@ class IppJob {
   int startDocument(const JobRequest& request);
   void cancel();
   void release();
+  std::string endReason(IppConnection& connection, const JobState& job) const;
 
   IppEndpoint endpoint_;
   PrinterPlace place_;
