@@ -216,7 +216,11 @@ void OwnScheduler::stop() {
 }
 
 bool TestQueue::hasUnfinishedJob() const {
-  const IppMessage jobs = jobsOf(name_, "not-completed");
+  return vt::test::hasUnfinishedJob(name_);
+}
+
+bool hasUnfinishedJob(const std::string& queue) {
+  const IppMessage jobs = jobsOf(queue, "not-completed");
   return jobs && ippFindAttribute(jobs.get(), "job-id", IPP_TAG_INTEGER) != nullptr;
 }
 

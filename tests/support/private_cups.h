@@ -38,6 +38,10 @@ class OwnScheduler {
   int pid_ = 0;
 };
 
+// Whether a job of the queue waits or prints, on the server the calling thread's libcups
+// talks to.
+bool hasUnfinishedJob(const std::string& queue);
+
 // The job-state of a queue's last job ("completed", "canceled", "pending" ...) on the server
 // the calling thread's libcups talks to, once it has ended or the wait is up.
 std::string lastJobEndState(const std::string& queue);
