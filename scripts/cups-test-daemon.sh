@@ -43,10 +43,10 @@ fail() {
   exit 1
 }
 
-# A loopback port that nothing listens on now. Another process may take it before the
-# scheduler binds it; start then tries another.
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+# A loopback port for the scheduler to listen on, outside the range the kernel hands out
+# for outgoing connections; when something holds it already, start tries another.
+random_port() {
+  echo $((20000 + RANDOM % 12000))
 }
 
 make_directory() {
@@ -108,26 +108,43 @@ WebInterface No
 EOF
 }
 
-# Starts the scheduler of dir and prints its pid once it answers; fails when it does not.
+answers() {
+  [[ "$(CUPS_SERVER=$1 lpstat -r 2>/dev/null)" == "scheduler is running" ]]
+}
+
+# cupsd logs each socket it has opened; a port that is taken it only logs as an error.
+listens_on_port() {
+  grep -qs "Listening to 127.0.0.1:$2 on fd" "$1/log/error_log"
+}
+
+# Starts the scheduler of dir and prints its pid once it answers on its socket and its port.
+# A port that another process holds does not stop cupsd, which then listens on its socket
+# alone: that fails with status 2, for start to try another port.
 run_scheduler() {
-  local dir=$1
+  local dir=$1 port=$2
   rm -f "$dir/log/error_log" "$dir/log/stderr"
   cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >"$dir/log/stderr" 2>&1 &
   local pid=$!
   for _ in $(seq 200); do
-    [[ "$(lpstat -r 2>/dev/null)" == "scheduler is running" ]] && break
+    answers "$dir/cups.sock" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  if [[ "$(lpstat -r 2>/dev/null)" != "scheduler is running" ]]; then
+  local status=0
+  if ! answers "$dir/cups.sock"; then
+    status=1
+  elif ! listens_on_port "$dir" "$port"; then
+    status=2
+  fi
+  if ((status != 0)); then
     kill "$pid" 2>/dev/null || true
-    return 1
+    return "$status"
   fi
   echo "$pid"
 }
 
 start() {
-  for tool in cupsd lpadmin lpstat python3; do
+  for tool in cupsd lpadmin lpstat; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh test installs it)"
   done
   [[ -f $ppd ]] || fail "$ppd is missing (cups-filters; scripts/deps.sh test installs it)"
@@ -135,13 +152,15 @@ start() {
   dir=$(mktemp -d /tmp/vellotagger-cups.XXXXXX)
   make_directory "$dir"
   export CUPS_SERVER="$dir/cups.sock"
-  for _ in 1 2 3 4 5; do
-    port=$(free_port)
+  local status
+  for _ in 1 2 3 4 5 6 7 8; do
+    port=$(random_port)
     write_server_config "$dir" "$port"
-    pid=$(run_scheduler "$dir") && break
+    status=0
+    pid=$(run_scheduler "$dir" "$port") || status=$?
+    ((status == 0)) && break
     pid=
-    # Only a port taken in the meantime is worth another try.
-    grep -qs 'Unable to bind socket' "$dir/log/error_log" "$dir/log/stderr" || break
+    ((status == 2)) || break # only a port held by another process is worth another try
   done
   if [[ -z "$pid" ]]; then
     # The scheduler's own words say why: what it wrote to stderr and the errors it logged.
