@@ -1,14 +1,18 @@
 #include "app/batch.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string_view>
 
 #include "app/program.h"
 #include "core/result_codes.h"
 #include "files/message_files.h"
+#include "printing/label_stocks.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
+#include "printing/stock_listing.h"
 
 namespace vt {
 
@@ -63,6 +67,18 @@ int waitForQueue(const LabelJob& job, BatchParts& parts) {
   return code;
 }
 
+// The text of --help, --version or --stocks; a failed write is reported, with the system's reason
+// where it gave one.
+int showText(const std::string& text, BatchParts& parts) {
+  errno = 0;
+  parts.out << text << std::flush;
+  if (parts.out) return ExitSuccess;
+  parts.errors << ProgramName << ": cannot write to standard output";
+  if (errno != 0) parts.errors << ": " << std::strerror(errno);
+  parts.errors << "\n";
+  return ExitOutputFailed;
+}
+
 int print(BatchRequest& request, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
@@ -86,6 +102,19 @@ int print(BatchRequest& request, BatchParts& parts) {
   return ExitPrintFailed;
 }
 
+// The stocks one a line on standard output, the template files that could not be read on
+// standard error.
+int listStocks(const std::string& word, BatchParts& parts) {
+  std::vector<std::string> warnings;
+  const std::vector<LabelStock> templates = parts.printers.templateStocks(warnings);
+  for (const std::string& warning : warnings)
+    parts.errors << ProgramName << ": " << printableText(warning) << "\n";
+  std::string listing;
+  for (const std::string& line : stockListing(builtInStocks(), templates, word))
+    listing += printableText(line) + "\n";
+  return showText(listing, parts);
+}
+
 }  // namespace
 
 int runBatch(const CommandLineOptions& options, BatchParts& parts) {
@@ -97,11 +126,11 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
   }
   switch (request.action) {
     case BatchAction::ShowHelp:
-      parts.out << usageText() << std::flush;
-      return ExitSuccess;
+      return showText(usageText(), parts);
     case BatchAction::ShowVersion:
-      parts.out << versionText() << std::flush;
-      return ExitSuccess;
+      return showText(versionText(), parts);
+    case BatchAction::ListStocks:
+      return listStocks(request.stockWord, parts);
     default:
       return print(request, parts);
   }

@@ -14,9 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/batch_process.h"
 #include "e2e/tmux_session.h"
-
-extern char** environ;
 
 namespace vt::e2e {
 namespace {
@@ -29,6 +28,15 @@ std::string contents(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// The file's bytes once it holds `size` of them, or after a generous wait.
+std::string waitForBytes(const std::string& path, std::size_t size) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string bytes;
+  while ((bytes = contents(path)).size() < size && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return bytes;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -53,11 +61,7 @@ const std::string X34(34, 'X');
 const std::string TestLabel =
     X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string errors;
-};
+using Outcome = BatchOutcome;
 
 // A temporary directory with the message file labels.txt in it.
 struct BatchFixture : ::testing::Test {
@@ -69,33 +73,9 @@ struct BatchFixture : ::testing::Test {
   }
   ~BatchFixture() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-  // Runs the program with no terminal anywhere: standard input from /dev/null, standard
-  // output and error into files. The printer variables are set for every run so that no
-  // printer of this machine takes part.
   Outcome run(const std::vector<std::string>& arguments,
               std::map<std::string, std::string> printers = {}) {
-    for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
-      printers.try_emplace(name, "");
-    const std::string outPath = dir + "/stdout", errorsPath = dir + "/stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      for (const auto& [name, value] : printers) setenv(name.c_str(), value.c_str(), 1);
-      const int in = open("/dev/null", O_RDONLY);
-      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(errors, 2);
-      setsid();  // no controlling terminal either
-      std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
-      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      execve(VELLOTAGGER_BINARY, argv.data(), environ);
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(outPath), contents(errorsPath)};
+    return runBatchProcess(arguments, dir, std::move(printers));
   }
 
   std::string dir;
@@ -131,6 +111,31 @@ TEST_F(BatchRunsWithoutATerminal, HelpAndVersionGoToStandardOutput) {
   }
 }
 
+// A script learns that the text did not arrive: standard output full, or closed.
+TEST_F(BatchRunsWithoutATerminal, HelpVersionAndStocksFailWhenTheirTextCannotBeWritten) {
+  const struct {
+    const char* redirection;
+    const char* reason;
+  } outputs[] = {
+      {">/dev/full", "No space left on device"},
+      {">&-", "Bad file descriptor"},
+  };
+  for (const char* option : {"--help", "-h", "--version", "--stocks"}) {
+    for (const auto& output : outputs) {
+      SCOPED_TRACE(std::string(option) + " " + output.redirection);
+      const std::string errors = dir + "/errors";
+      const int status = std::system(("'" + std::string(VELLOTAGGER_BINARY) + "' " + option +
+                                      " </dev/null " + output.redirection + " 2>" + errors)
+                                         .c_str());
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      // --stocks may warn of template files first.
+      EXPECT_TRUE(contents(errors).ends_with(
+          std::string("vellotagger: cannot write to standard output: ") + output.reason + "\n"))
+          << contents(errors);
+    }
+  }
+}
+
 TEST_F(BatchRunsWithoutATerminal, LabelSheetAndTestLabelThroughAFileTarget) {
   const std::string output = dir + "/labels.prn";
   const Outcome sheet = run({"--print", labels, "--columns", "3", "--start-column", "2", "--rows",
@@ -151,17 +156,27 @@ TEST_F(BatchRunsWithoutATerminal, SendsWhatTheFullScreenSends) {
   {
     TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + screenOutput});
     session.startProgram(shellQuote(labels));
-    // Columns 3, starting column 2, amount 10: each a command key, then the typed value.
-    for (const auto& [key, value] : {std::pair{"6", "3"}, {"7", "2"}, {"8", "10"}}) {
-      session.sendLiteral(key);
-      session.settle();
-      session.sendLiteral(value);
+    // Columns 3, starting column 2, amount 10: each a command key, then the typed value. The
+    // entry shows the cursor in its field and hides it once the value is taken.
+    struct Setting {
+      const char* key;
+      const char* value;
+      int row;
+      const char* field;
+    };
+    for (const Setting& setting : {Setting{"6", "3", 11, "Number of columns: [3]"},
+                                   Setting{"7", "2", 12, "Starting column:   [2]"},
+                                   Setting{"8", "10", 13, "Amount to print:   [10   ]"}}) {
+      session.sendLiteral(setting.key);
+      ASSERT_TRUE(session.waitForCursor(26, setting.row, true));
+      session.sendLiteral(setting.value);
       session.sendKeys("Enter");
-      session.settle();
+      ASSERT_TRUE(session.waitForCursorVisible(false));
+      ASSERT_TRUE(session.waitForRow(setting.row, setting.field));
     }
-    ASSERT_TRUE(session.waitFor("Amount to print:   [10"));
     session.sendLiteral("P");
-    session.settle();
+    const std::size_t sheetSize = sheetBytes(3, 2, 10).size();
+    EXPECT_EQ(waitForBytes(screenOutput, sheetSize).size(), sheetSize) << "the sheet P prints";
     session.sendLiteral("Q");
     EXPECT_EQ(session.waitForExit(), 0);
   }
@@ -189,10 +204,7 @@ TEST_F(BatchRunsWithoutATerminal, LabelSheetThroughACupsQueue) {
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors, "") << "no progress line off a terminal";
   const std::string expected = sheetBytes(2, 1, 600);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (contents(capture).size() < expected.size() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(contents(capture), expected);
+  EXPECT_EQ(waitForBytes(capture, expected.size()), expected);
   std::system(("lpadmin -x " + queue + " >/dev/null 2>&1").c_str());
 }
 
@@ -211,8 +223,7 @@ TEST_F(BatchRunsWithoutATerminal, FailuresHaveTheirExitCodesAndMessages) {
        {"--print", labels, "--rows", "100000"},
        toFile,
        2,
-       "vellotagger: --rows '100000': The MAXIMUM amount allowed is 99999 and the MINIMUM is "
-       "1.\n"},
+       "vellotagger: --rows takes 1 to 99999, not '100000'\n"},
       {"unknown option",
        {"--print", labels, "--copies", "2"},
        toFile,
@@ -267,6 +278,8 @@ TEST_F(BatchRunsWithoutATerminal, ProgressLineOnATerminalIsRemovedAtTheEnd) {
                       shellQuote(labels) + " --columns 9 --rows 2000 </dev/null >/dev/null; " +
                       "echo \"[done $?]\"; wait");
   ASSERT_TRUE(session.waitFor("[done 0]", std::chrono::seconds(30)));
+  // The shell's line comes after everything the program wrote.
+  ASSERT_TRUE(session.waitForOutput("[done 0]"));
   const std::string written = session.outputBytes();
   EXPECT_NE(written.find("\rvellotagger: printed "), std::string::npos) << "a long run shows it";
   EXPECT_NE(written.find(" of 2000 rows"), std::string::npos);

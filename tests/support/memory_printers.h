@@ -71,8 +71,14 @@ class MemoryPrinterPorts : public PrinterPorts {
     if (port < 0 || port >= 3) return {};
     return absenceReasons[static_cast<std::size_t>(port)];
   }
+  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
+    warnings.insert(warnings.end(), templateWarnings.begin(), templateWarnings.end());
+    return templates;
+  }
   std::array<PrinterTarget*, 3> targets{};
   std::array<std::string, 3> absenceReasons{};
+  std::vector<LabelStock> templates;  // what gLabels' template database would give
+  std::vector<std::string> templateWarnings;
 };
 
 }  // namespace vt::test

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/module/glabels_templates.h"
 #include "platform/module/module_printers.h"
 #include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
@@ -29,7 +30,9 @@ class Module : public PrintingModule {
   }
   std::unique_ptr<PrinterTarget> pdfFile(std::string) override { return nullptr; }
   PageRenderer& renderer() override { return renderer_; }
-  std::vector<LabelStock> templateStocks(std::vector<std::string>&) override { return {}; }
+  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
+    return installedGlabelsStocks(warnings);
+  }
   // The module's copy of the limit, apart from the program's.
   void setStallMilliseconds(int milliseconds) override { vt::setStallMilliseconds(milliseconds); }
 
