@@ -17,8 +17,8 @@ namespace {
 
 [[noreturn]] void execProgram(const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& environment,
-                              const std::optional<test::TestUser>& user, const std::string& outPath,
-                              const std::string& errorsPath) {
+                              const std::optional<test::TestUser>& user, const std::string& binary,
+                              const std::string& outPath, const std::string& errorsPath) {
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   const int in = open("/dev/null", O_RDONLY);
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -28,10 +28,10 @@ namespace {
   dup2(errors, 2);
   setsid();  // no controlling terminal either
   if (user) test::becomeUser(*user);
-  std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
   for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
-  execve(VELLOTAGGER_BINARY, argv.data(), environ);
+  execve(binary.c_str(), argv.data(), environ);
   _exit(127);
 }
 
@@ -46,7 +46,7 @@ std::string fileBytes(const std::string& path) {
 
 BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
                            std::map<std::string, std::string> environment,
-                           const std::optional<test::TestUser>& user) {
+                           const std::optional<test::TestUser>& user, const std::string& binary) {
   for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
     environment.try_emplace(name, "");
   static int runs = 0;
@@ -54,7 +54,7 @@ BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std:
   outPath_ = directory + "/stdout-" + tag;
   errorsPath_ = directory + "/stderr-" + tag;
   pid_ = fork();
-  if (pid_ == 0) execProgram(arguments, environment, user, outPath_, errorsPath_);
+  if (pid_ == 0) execProgram(arguments, environment, user, binary, outPath_, errorsPath_);
 }
 
 BatchProcess::~BatchProcess() {
@@ -78,14 +78,15 @@ BatchOutcome BatchProcess::wait(std::chrono::milliseconds timeout) {
     return {-1, fileBytes(outPath_), fileBytes(errorsPath_)};
   }
   const int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  return {code, fileBytes(outPath_), fileBytes(errorsPath_)};
+  const int signal = WIFSIGNALED(status_) ? WTERMSIG(status_) : 0;
+  return {code, fileBytes(outPath_), fileBytes(errorsPath_), signal};
 }
 
 BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,
                              const std::string& directory,
                              std::map<std::string, std::string> environment,
-                             const std::optional<test::TestUser>& user) {
-  return BatchProcess(arguments, directory, std::move(environment), user).wait();
+                             const std::optional<test::TestUser>& user, const std::string& binary) {
+  return BatchProcess(arguments, directory, std::move(environment), user, binary).wait();
 }
 
 }  // namespace vt::e2e

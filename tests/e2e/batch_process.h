@@ -16,6 +16,7 @@ struct BatchOutcome {
   int exitCode = -1;  // -1: ended by a signal, or still running at the timeout and killed
   std::string out;
   std::string errors;
+  int endSignal = 0;  // the signal that ended it, or 0
 };
 
 // The program run from a script with no terminal anywhere: standard input from /dev/null,
@@ -26,11 +27,13 @@ class BatchProcess {
  public:
   BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
                std::map<std::string, std::string> environment = {},
-               const std::optional<test::TestUser>& user = std::nullopt);
+               const std::optional<test::TestUser>& user = std::nullopt,
+               const std::string& binary = VELLOTAGGER_BINARY);
   ~BatchProcess();
   BatchProcess(const BatchProcess&) = delete;
   BatchProcess& operator=(const BatchProcess&) = delete;
 
+  pid_t pid() const { return pid_; }
   // Whether the program has ended, without waiting for it.
   bool ended();
   // Waits for the end; a program still running after the timeout is killed.
@@ -50,6 +53,7 @@ std::string fileBytes(const std::string& path);
 BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,
                              const std::string& directory,
                              std::map<std::string, std::string> environment = {},
-                             const std::optional<test::TestUser>& user = std::nullopt);
+                             const std::optional<test::TestUser>& user = std::nullopt,
+                             const std::string& binary = VELLOTAGGER_BINARY);
 
 }  // namespace vt::e2e

@@ -1,12 +1,12 @@
 // The program from a script against the real private scheduler: what exit 0 means, --wait,
 // the server's words, a queue with a driver, a server that never answers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
-#include "e2e/program_run.h"
-#include <unistd.h>
-
+#include "e2e/batch_process.h"
+#include "e2e/test_files.h"
 #include "support/private_cups.h"
 
 namespace vt::e2e {
@@ -25,12 +25,12 @@ struct CupsBatch : ::testing::Test {
     if (const std::string missing = PrivateCups::missing(); !missing.empty())
       GTEST_SKIP() << missing;
   }
-  static ProgramRun test(const std::string& printer, std::vector<std::string> options = {}) {
+  BatchOutcome test(const std::string& printer, std::vector<std::string> options = {}) const {
     options.insert(options.begin(), "--test");
-    return runProgram(
-        options,
-        {{"VELLOTAGGER_LPT1", printer}, {"VELLOTAGGER_LPT2", ""}, {"VELLOTAGGER_LPT3", ""}});
+    return runBatchProcess(options, directory.path(), {{"VELLOTAGGER_LPT1", printer}});
   }
+
+  TemporaryDirectory directory;
 };
 
 // A job the queue cancels was still handed over: exit 0. With --wait the program waits for
@@ -54,11 +54,12 @@ TEST_F(CupsBatch, ExitZeroMeansHandedOverAndWaitMeansPrinted) {
     const TestQueue queue("wait", Kind::Raw);
     ASSERT_TRUE(queue.made());
     if (c.backendFails) {
-      writeFile(queue.capture() + ".stderr", "ERROR: the test backend failed\n");
-      writeFile(queue.capture() + ".exit", "5");
+      test::writeFile(queue.capture() + ".stderr", "ERROR: the test backend failed\n");
+      test::writeFile(queue.capture() + ".exit", "5");
     }
-    const ProgramRun run = test("cups:" + queue.name(), c.wait ? std::vector<std::string>{"--wait"}
-                                                               : std::vector<std::string>{});
+    const BatchOutcome run =
+        test("cups:" + queue.name(),
+             c.wait ? std::vector<std::string>{"--wait"} : std::vector<std::string>{});
     EXPECT_EQ(run.exitCode, c.exitCode);
     const std::string job = "job " + queue.lastJob()["job-id"];
     EXPECT_EQ(run.errors, c.errors.empty()
@@ -68,7 +69,7 @@ TEST_F(CupsBatch, ExitZeroMeansHandedOverAndWaitMeansPrinted) {
                                     job + " " + c.errors);
     EXPECT_EQ(queue.lastJobEndState(), c.backendFails ? "canceled" : "completed");
     if (c.wait && !c.backendFails) {
-      EXPECT_EQ(fileContents(queue.capture()), TestLabel) << "printed before the program ended";
+      EXPECT_EQ(fileBytes(queue.capture()), TestLabel) << "printed before the program ended";
     }
   }
 }
@@ -80,7 +81,7 @@ TEST_F(CupsBatch, TheServersWordsFollowTheCodesText) {
   ASSERT_TRUE(queue.made());
   ASSERT_EQ(test("cups:" + queue.name()).exitCode, 0);
   ASSERT_EQ(queue.captured(TestLabel.size()), TestLabel);
-  const ProgramRun refused = test("cups:" + queue.name());
+  const BatchOutcome refused = test("cups:" + queue.name());
   EXPECT_EQ(refused.exitCode, 5);
   EXPECT_EQ(refused.errors,
             "vellotagger: LPT1: I/O error 162: General hardware failure\n"
@@ -92,8 +93,8 @@ TEST_F(CupsBatch, TheServersWordsFollowTheCodesText) {
 TEST_F(CupsBatch, AQueueWithADriverIsNeverSentRawText) {
   const TestQueue queue("office", Kind::Driver);
   ASSERT_TRUE(queue.made());
-  const ProgramRun run = test("cups:" + queue.name());
-  const std::string received = fileContents(queue.capture());
+  const BatchOutcome run = test("cups:" + queue.name());
+  const std::string received = fileBytes(queue.capture());
   EXPECT_EQ(received.find(X34), std::string::npos) << "the raw text reached the printer";
   if (run.exitCode == 0) {
     EXPECT_NE(queue.capturedPdf(), "") << "exit 0 without a page";
@@ -109,10 +110,8 @@ TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
   const int listener = test::silentListener();
   ASSERT_GE(listener, 0);
   const std::string server = "127.0.0.1:" + std::to_string(test::portOf(listener));
-  const ProgramRun run = runProgram({"--test"}, {{"VELLOTAGGER_LPT1", "cups:labels"},
-                                                 {"VELLOTAGGER_LPT2", ""},
-                                                 {"VELLOTAGGER_LPT3", ""},
-                                                 {"CUPS_SERVER", server}});
+  const BatchOutcome run = runBatchProcess(
+      {"--test"}, directory.path(), {{"VELLOTAGGER_LPT1", "cups:labels"}, {"CUPS_SERVER", server}});
   EXPECT_EQ(run.exitCode, 4);
   EXPECT_EQ(run.errors, "vellotagger: Print not ready.\n");
   close(listener);

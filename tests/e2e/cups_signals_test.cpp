@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "e2e/program_run.h"
+#include "e2e/batch_process.h"
+#include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
 #include "support/private_cups.h"
 
@@ -31,7 +32,7 @@ class EndingSignalDuringAJob : public testing::TestWithParam<SignalCase> {
     ASSERT_TRUE(scheduler.started());
     // This test's own questions to the scheduler go to the one it stops.
     cupsSetServer(scheduler.socket().c_str());
-    writeFile(directory.path() + "/labels.txt", "ACME LTD\r\n\r\n\r\n\r\n\r\n");
+    test::writeFile(directory.path() + "/labels.txt", "ACME LTD\r\n\r\n\r\n\r\n\r\n");
   }
 
   // Once the job is there: the scheduler stops, the signal goes to the program, and the
@@ -48,10 +49,12 @@ class EndingSignalDuringAJob : public testing::TestWithParam<SignalCase> {
 };
 
 TEST_P(EndingSignalDuringAJob, FromAScriptCancelsTheJob) {
-  const ProgramRun run =
-      runProgram({"--print", directory.path() + "/labels.txt", "--columns", "9", "--rows", "99999"},
-                 {{"VELLOTAGGER_LPT1", "cups:vt-default"}, {"CUPS_SERVER", scheduler.socket()}},
-                 VELLOTAGGER_BINARY, [this](int pid) { signalDuringTheJob(pid); });
+  BatchProcess program(
+      {"--print", directory.path() + "/labels.txt", "--columns", "9", "--rows", "99999"},
+      directory.path(),
+      {{"VELLOTAGGER_LPT1", "cups:vt-default"}, {"CUPS_SERVER", scheduler.socket()}});
+  signalDuringTheJob(program.pid());
+  const BatchOutcome run = program.wait();
   EXPECT_EQ(run.endSignal, GetParam().signal) << run.errors;
   EXPECT_EQ(test::lastJobEndState("vt-default"), "canceled");
 }

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/program_run.h"
+#include "e2e/batch_process.h"
+#include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
 
 namespace vt::e2e {
@@ -18,7 +19,7 @@ constexpr int MessageRow = 22;
 constexpr int DetailRow = 23;
 
 std::string loadedObjects(int pid) {
-  return fileContents("/proc/" + std::to_string(pid) + "/maps");
+  return fileBytes("/proc/" + std::to_string(pid) + "/maps");
 }
 
 bool mapsAny(const std::string& maps, const std::vector<std::string>& names) {
@@ -56,10 +57,8 @@ struct CopiedProgram : ::testing::Test {
     fs::copy_file(VELLOTAGGER_BINARY, binary);
   }
   void expectAbsentWithReason(const std::string& reason) {
-    const ProgramRun run = runProgram(
-        {"--test"},
-        {{"VELLOTAGGER_LPT1", "cups:labels"}, {"VELLOTAGGER_LPT2", ""}, {"VELLOTAGGER_LPT3", ""}},
-        binary);
+    const BatchOutcome run = runBatchProcess(
+        {"--test"}, directory.path(), {{"VELLOTAGGER_LPT1", "cups:labels"}}, std::nullopt, binary);
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_EQ(run.errors,
               "vellotagger: There are NO printer(s) installed!\n"
