@@ -63,13 +63,22 @@ TEST_P(EndingSignalDuringAJob, OnTheFullScreenCancelsTheJobAndRestoresTheTermina
   TmuxSession session(80, 25,
                       {"VELLOTAGGER_LPT1=cups:vt-default", "CUPS_SERVER=" + scheduler.socket()});
   session.startProgram();
-  for (const char* key : {"6", "8"}) {
-    session.sendLiteral(key);
-    session.sendLiteral(key == std::string("6") ? "9" : "99999");
+  // Nine columns and 99999 rows: each a command key, then the typed value once the entry
+  // shows its cursor in the field.
+  struct Setting {
+    const char* key;
+    const char* value;
+    int row;
+    const char* field;
+  };
+  for (const Setting& setting : {Setting{"6", "9", 11, "Number of columns: [9]"},
+                                 Setting{"8", "99999", 13, "Amount to print:   [99999]"}}) {
+    session.sendLiteral(setting.key);
+    ASSERT_TRUE(session.waitForCursor(26, setting.row, true));
+    session.sendLiteral(setting.value);
     session.sendKeys("Enter");
+    ASSERT_TRUE(session.waitForRow(setting.row, setting.field));
   }
-  ASSERT_TRUE(session.waitFor("Amount to print:   [99999]"));
-  ASSERT_TRUE(session.waitFor("Number of columns: [9]"));
   const std::optional<int> pid = session.programPid();
   ASSERT_TRUE(pid);
   session.sendLiteral("P");

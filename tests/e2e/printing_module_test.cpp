@@ -44,7 +44,7 @@ TEST(PrintingModule, TheIdleScreenHasNoPrintingLibraryAndThePrintLoadsTheModule)
     EXPECT_EQ(idle.find(library), std::string::npos) << library << " is loaded at start";
 
   session.sendLiteral("T");
-  EXPECT_TRUE(session.waitFor("Print not ready."));
+  EXPECT_TRUE(session.waitForRow(MessageRow, "Print not ready."));
   EXPECT_TRUE(mapsAny(loadedObjects(*pid), {"libvellotagger-printing"}));
   session.sendLiteral("Q");
   EXPECT_EQ(session.waitForExit(), 0);
@@ -70,11 +70,8 @@ struct CopiedProgram : ::testing::Test {
     session.typeCommand(shellQuote(binary) + "; echo \"[exit $?]\"");
     ASSERT_TRUE(session.waitFor("Status:"));
     session.sendLiteral("P");
-    ASSERT_TRUE(session.waitFor("There are NO printer(s) installed!"));
-    EXPECT_NE(session.row(MessageRow).find("There are NO printer(s) installed!"),
-              std::string::npos);
-    EXPECT_NE(session.row(DetailRow).find(reason.substr(0, 40)), std::string::npos)
-        << session.row(DetailRow);
+    ASSERT_TRUE(session.waitForRow(MessageRow, "There are NO printer(s) installed!"));
+    EXPECT_TRUE(session.waitForRow(DetailRow, reason.substr(0, 40)));
     session.sendLiteral("Q");
     EXPECT_EQ(session.waitForExit(), 0);
   }
