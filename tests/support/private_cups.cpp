@@ -1,8 +1,6 @@
 #include "support/private_cups.h"
 
 #include <arpa/inet.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <cups/cups.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -105,11 +103,6 @@ std::string temporaryFile(const std::string& bytes) {
   if (fd >= 0) close(fd);
   std::ofstream(pattern, std::ios::binary) << bytes;
   return pattern;
-}
-
-cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -284,18 +277,29 @@ PdfPoint pdfFirstWord(const std::string& pdf) {
 }
 
 std::string smallPdf(double width, double height) {
-  std::string pdf;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendTo, &pdf, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 10);
-  cairo_move_to(cr, 36, 50);
-  cairo_show_text(cr, "ACME LTD");
-  cairo_show_page(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_surface_destroy(surface);
-  return pdf;
+  // Helvetica is one of PDF's standard fonts: nothing is embedded and no font is looked up.
+  const std::string text =
+      "BT /F1 10 Tf 36 " + std::to_string(height - 50) + " Td (ACME LTD) Tj ET";
+  const std::string objects[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " +
+          std::to_string(height) + "] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+      "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  };
+  std::string pdf = "%PDF-1.4\n";
+  std::string xref = "xref\n0 6\n0000000000 65535 f \n";
+  char entry[32];
+  int number = 0;
+  for (const std::string& object : objects) {
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+    xref += entry;
+    pdf += std::to_string(++number) + " 0 obj\n" + object + "\nendobj\n";
+  }
+  const std::size_t xrefAt = pdf.size();
+  return pdf + xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xrefAt) +
+         "\n%%EOF\n";
 }
 
 }  // namespace vt::test

@@ -105,8 +105,8 @@ struct PdfPoint {
 PdfPoint pdfPageSize(const std::string& pdf);
 PdfPoint pdfFirstWord(const std::string& pdf);
 
-// A PDF of one page of the given size (in points) with "ACME LTD" at (36, 50) from the top
-// left, made with cairo.
+// A PDF of one page of the given size (in points) with "ACME LTD" 36 points from the left
+// and 50 from the top.
 std::string smallPdf(double width, double height);
 
 }  // namespace vt::test
