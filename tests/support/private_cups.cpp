@@ -254,26 +254,31 @@ std::string commandOutput(const std::string& command) {
   return output;
 }
 
-PdfPoint pdfPageSize(const std::string& pdf) {
+namespace {
+
+// The two numbers that follow `marker` in what a poppler tool says of the PDF (the command,
+// with PDF where the file's path goes).
+PdfPoint readFromPoppler(const std::string& command, const std::string& pdf,
+                         const std::string& marker, const char* format) {
   const std::string path = temporaryFile(pdf);
-  const std::string info = commandOutput("pdfinfo " + path + " 2>/dev/null");
+  std::string said = command;
+  said.replace(said.find("PDF"), 3, path);
+  said = commandOutput(said + " 2>/dev/null");
   std::remove(path.c_str());
-  PdfPoint size;
-  const std::size_t at = info.find("Page size:");
-  if (at != std::string::npos)
-    std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &size.x, &size.y);
-  return size;
+  PdfPoint point;
+  const std::size_t at = said.find(marker);
+  if (at != std::string::npos) std::sscanf(said.c_str() + at, format, &point.x, &point.y);
+  return point;
+}
+
+}  // namespace
+
+PdfPoint pdfPageSize(const std::string& pdf) {
+  return readFromPoppler("pdfinfo PDF", pdf, "Page size:", "Page size: %lf x %lf");
 }
 
 PdfPoint pdfFirstWord(const std::string& pdf) {
-  const std::string path = temporaryFile(pdf);
-  const std::string boxes = commandOutput("pdftotext -bbox " + path + " - 2>/dev/null");
-  std::remove(path.c_str());
-  PdfPoint place;
-  const std::size_t at = boxes.find("<word ");
-  if (at != std::string::npos)
-    std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\"", &place.x, &place.y);
-  return place;
+  return readFromPoppler("pdftotext -bbox PDF -", pdf, "<word ", "<word xMin=\"%lf\" yMin=\"%lf\"");
 }
 
 std::string smallPdf(double width, double height) {
