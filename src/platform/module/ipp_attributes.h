@@ -29,6 +29,15 @@ struct PrinterAttributes {
   std::string firstMember;  // of a class of printers
 };
 
+// A request about the printer with its first operation attributes: printer-uri and
+// requesting-user-name (and attributes-charset and -natural-language, which libcups adds).
+ipp_t* printerRequest(ipp_op_t operation, const PrinterPlace& place);
+void addRequestedAttributes(ipp_t* request, const std::vector<const char*>& names);
+// An attribute of a response: all its values as a comma list, or its first value; empty when
+// the response has none.
+std::string valuesOf(ipp_t* response, const char* name);
+std::string firstValueOf(ipp_t* response, const char* name);
+
 enum class Answer { Given, NotFound, NoAnswer };
 
 // Get-Printer-Attributes: NotFound when the server says there is no such printer, NoAnswer

@@ -12,39 +12,21 @@ constexpr const char* JobName = "Vellotagger labels";
 constexpr const char* DocumentName = "labels";
 constexpr long PollMilliseconds = 250;
 
-// The first three operation attributes of every request about a printer.
-ipp_t* requestFor(ipp_op_t operation, const PrinterPlace& place) {
-  ipp_t* request = ippNewRequest(operation);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, place.uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               requestingUser());
-  return request;
-}
-
 bool refused() {
   return cupsLastError() > IPP_STATUS_OK_CONFLICTING;
 }
 
 bool readJobState(IppConnection& connection, const PrinterPlace& place, int jobId, JobState& job) {
-  static const char* const wanted[] = {"job-state", "job-state-reasons", "job-state-message"};
-  ipp_t* request = requestFor(IPP_OP_GET_JOB_ATTRIBUTES, place);
+  ipp_t* request = printerRequest(IPP_OP_GET_JOB_ATTRIBUTES, place);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(wanted)), nullptr, wanted);
+  addRequestedAttributes(request, {"job-state", "job-state-reasons", "job-state-message"});
   const IppMessage response(cupsDoRequest(connection.http(), request, place.resource.c_str()));
   if (!response || refused()) return false;
   ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
   if (!state) return false;
   job.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
-  job.reasons.clear();
-  if (ipp_attribute_t* reasons =
-          ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
-    for (int i = 0; i < ippGetCount(reasons); ++i)
-      job.reasons += (i ? "," : "") + std::string(ippGetString(reasons, i, nullptr));
-  }
-  ipp_attribute_t* message = ippFindAttribute(response.get(), "job-state-message", IPP_TAG_TEXT);
-  const char* text = message ? ippGetString(message, 0, nullptr) : nullptr;
-  job.message = text ? text : "";
+  job.reasons = valuesOf(response.get(), "job-state-reasons");
+  job.message = firstValueOf(response.get(), "job-state-message");
   return true;
 }
 
@@ -101,7 +83,7 @@ int IppJob::start(const IppEndpoint& endpoint, const PrinterPlace& place,
 }
 
 int IppJob::createJob(const JobRequest& request) {
-  ipp_t* create = requestFor(IPP_OP_CREATE_JOB, place_);
+  ipp_t* create = printerRequest(IPP_OP_CREATE_JOB, place_);
   ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, JobName);
   cups_option_t* options = nullptr;
   int count = 0;
@@ -118,7 +100,7 @@ int IppJob::createJob(const JobRequest& request) {
 }
 
 int IppJob::startDocument(const JobRequest& request) {
-  ipp_t* send = requestFor(IPP_OP_SEND_DOCUMENT, place_);
+  ipp_t* send = printerRequest(IPP_OP_SEND_DOCUMENT, place_);
   ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId_);
   ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, DocumentName);
   ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
@@ -170,7 +152,7 @@ void IppJob::cancel() {
   std::string ignored;
   std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, ignored);
   if (!connection) return;
-  ipp_t* request = requestFor(IPP_OP_CANCEL_JOB, place_);
+  ipp_t* request = printerRequest(IPP_OP_CANCEL_JOB, place_);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId_);
   IppMessage(cupsDoRequest(connection->http(), request, place_.resource.c_str()));
 }
