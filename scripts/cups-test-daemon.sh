@@ -19,6 +19,8 @@
 # It also makes the raw queue "vt-default", the server's default destination, capturing to
 # out/vt-default.prn, and the driver queue "vt-ipp", capturing to out/vt-ipp.prn.
 #
+# A queue made with -o printer-op-policy=vt-password takes a job only with a password.
+#
 # The capture backend obeys two files beside a capture, for tests of failing printers:
 # Q.prn.stderr is copied to its standard error (a line "STATE: +media-empty-error" sets a
 # reason), and a number in Q.prn.exit is its exit code instead of printing (4 stops the
@@ -100,6 +102,17 @@ Listen $dir/cups.sock
 Listen 127.0.0.1:$port
 Browsing Off
 WebInterface No
+# For a queue made with -o printer-op-policy=vt-password: jobs need a user name and password.
+<Policy vt-password>
+  <Limit Create-Job Print-Job Send-Document>
+    AuthType Basic
+    Require valid-user
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
 <Policy default>
   <Limit All>
     Order deny,allow
