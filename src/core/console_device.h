@@ -11,6 +11,9 @@ class Console;
 struct KeyEvent {
   uint8_t character = 0;
   uint8_t scanCode = 0;
+  // 0 for a key typed; otherwise the number of the paste it came in (1 to 255, counted
+  // round), so that a reader can tell pasted text from keystrokes and one paste from the next.
+  uint8_t paste = 0;
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
