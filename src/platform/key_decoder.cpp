@@ -130,6 +130,13 @@ std::optional<KeyEvent> tildeKey(int number, Modifiers m) {
   return std::nullopt;
 }
 
+// rxvt sends Ctrl+Left and Ctrl+Right as SS3 d and SS3 c.
+std::optional<KeyEvent> rxvtCtrlArrow(char32_t final) {
+  if (final == 'd') return navigation(Left, {.ctrl = true});
+  if (final == 'c') return navigation(Right, {.ctrl = true});
+  return std::nullopt;
+}
+
 // The keypad in application mode: SS3 j to y are * + , - . / 0 to 9, SS3 X is =.
 std::optional<KeyEvent> keypadKey(char32_t final) {
   constexpr std::string_view Keypad = "*+,-./0123456789";
@@ -378,6 +385,7 @@ void KeyDecoder::inSs3(char32_t unit, DecodedKeys& out) {
   // Some terminals put the modifier in front of the final byte: SS3 5 P is Ctrl+F1.
   const Modifiers m = decodeModifiers(parameter(0, 1));
   std::optional<KeyEvent> key = letterKey(unit, m);
+  if (!key && parameterCount_ == 0) key = rxvtCtrlArrow(unit);
   if (!key && parameterCount_ == 0) key = keypadKey(unit);
   if (key) out.push(*key);
 }

@@ -108,6 +108,7 @@ const Case Cases[] = {
      {scan(119), scan(117), scan(132), scan(118)}},
     {"shift+tab", U"\x1b[Z", {scan(15)}},
     {"keypad enter, application mode", U"\x1bOM", {ch(13)}},
+    {"rxvt ctrl+left and ctrl+right", U"\x1bOd\x1bOc", {scan(115), scan(116)}},
     // Function keys
     {"f1-f4", U"\x1bOP\x1bOQ\x1bOR\x1bOS", {scan(59), scan(60), scan(61), scan(62)}},
     {"f5 f10 f11 f12",
