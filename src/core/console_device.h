@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vt {
@@ -35,8 +36,13 @@ class ConsoleDevice {
   virtual void enterFullScreen() = 0;
   // Text written before the full screen is entered goes to the terminal as it stands.
   virtual void passThrough(std::string_view bytes) = 0;
-  // Shows the grid as it is now, then waits for the next keystroke.
+  // Brings the display up to date with the grid now, without waiting for anything.
+  virtual void show(const Console& console) = 0;
+  // The next keystroke. A key typed already comes at once and the display may lag behind;
+  // before waiting for one, the display shows the grid as it is now.
   virtual KeyEvent waitKey(const Console& console) = 0;
+  // A keystroke typed already, without waiting; nothing when none has been.
+  virtual std::optional<KeyEvent> typedKey() = 0;
   virtual void bell() = 0;
   // Off: the break key combination arrives as character 3 instead of ending the program.
   virtual void setBreakCheck(bool on) = 0;

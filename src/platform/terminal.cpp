@@ -102,7 +102,9 @@ class CursesTerminal : public Terminal {
   ScreenSize screenSize() override;
   void enterFullScreen() override;
   void passThrough(std::string_view bytes) override;
+  void show(const Console& console) override;
   KeyEvent waitKey(const Console& console) override;
+  std::optional<KeyEvent> typedKey() override;
   void bell() override;
   void setBreakCheck(bool on) override;
   void finish(const Console& console) override;
@@ -116,7 +118,6 @@ class CursesTerminal : public Terminal {
   void setLineSet(std::string& out, bool on);
   void putGlyph(std::string& out, uint8_t character);
   void writeCell(std::string& out, int x, int y, const Cell& cell);
-  void show(const Console& console);
   void showCursor(std::string& out, const Console& console);
   void homeForCurses();
   void repaintAfterResize();
@@ -379,6 +380,14 @@ KeyEvent CursesTerminal::waitKey(const Console& console) {
     }
     readInput();
   }
+}
+
+std::optional<KeyEvent> CursesTerminal::typedKey() {
+  if (keys_.empty() && guard::waitForInput(0) == guard::Wake::Input) readAvailable();
+  if (keys_.empty()) return std::nullopt;
+  const KeyEvent key = keys_.front();
+  keys_.pop_front();
+  return key;
 }
 
 void CursesTerminal::readInput() {

@@ -138,7 +138,20 @@ void Console::enterFullScreen() {
 }
 
 KeyEvent Console::readKey() {
-  return device_.waitKey(*this);
+  if (typedAhead_.empty()) return device_.waitKey(*this);
+  const KeyEvent key = typedAhead_.front();
+  typedAhead_.pop_front();
+  return key;
+}
+
+bool Console::escapePending() {
+  while (std::optional<KeyEvent> key = device_.typedKey()) typedAhead_.push_back(*key);
+  const auto escape = std::find_if(typedAhead_.begin(), typedAhead_.end(), [](KeyEvent key) {
+    return key.character == Escape && key.paste == 0;
+  });
+  if (escape == typedAhead_.end()) return false;
+  typedAhead_.erase(escape);
+  return true;
 }
 
 uint8_t Console::readChar() {

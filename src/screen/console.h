@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,15 @@ class Console {
   void writeLine();
   std::string readLine(int max);
   uint8_t readChar();
-  // Shows the grid and waits for one keystroke; the raw form under readChar and getKeyCode.
+  // One keystroke, waiting for it; the raw form under readChar and getKeyCode. The display
+  // shows the grid before any wait.
   KeyEvent readKey();
+  // The display shows the grid now: for a step that may take long or wait for something
+  // other than a key.
+  void flush() { device_.show(*this); }
+  // For a long command: takes the keys typed meanwhile without waiting, keeps them in order
+  // for later reads, and tells whether a typed Esc was among them; that Esc is taken away.
+  bool escapePending();
   void setBreakCheck(bool on) { device_.setBreakCheck(on); }
 
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -90,6 +98,7 @@ class Console {
   bool fullScreen_ = false;
   int pendingScanCode_ = -1;
   uint64_t revision_ = 0;
+  std::deque<KeyEvent> typedAhead_;  // taken by escapePending, not read yet
 };
 
 }  // namespace vt
