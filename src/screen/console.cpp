@@ -14,9 +14,9 @@ constexpr uint8_t Escape = 27;
 
 Console::Console(ScreenSize size, ConsoleDevice& device)
     : device_(device),
-      columns_(std::max(size.columns, 1)),
-      rows_(std::max(size.rows, 1)),
-      cells_(static_cast<std::size_t>(columns_ * rows_)),
+      columns_(std::clamp(size.columns, 1, MaxColumns)),
+      rows_(std::clamp(size.rows, 1, MaxRows)),
+      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)),
       winX2_(columns_),
       winY2_(rows_) {}
 

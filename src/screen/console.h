@@ -23,7 +23,11 @@ struct Cell {
 class Console {
  public:
   static constexpr int ReadLineCapacity = 126;
+  // The largest grid the console holds; a larger screen is refused at start.
+  static constexpr int MaxColumns = 1024;
+  static constexpr int MaxRows = 1024;
 
+  // The grid takes the size, brought within 1 and the largest.
   Console(ScreenSize size, ConsoleDevice& device);
 
   ScreenSize screenSize();
