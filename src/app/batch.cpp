@@ -7,8 +7,10 @@
 #include "app/program.h"
 #include "core/result_codes.h"
 #include "files/message_files.h"
+#include "printing/label_stocks.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
+#include "printing/stock_listing.h"
 
 namespace vt {
 
@@ -58,6 +60,19 @@ int print(BatchRequest& request, BatchParts& parts) {
   return ExitPrintFailed;
 }
 
+// The stocks one a line on standard output, the template files that could not be read on
+// standard error.
+int listStocks(const std::string& word, BatchParts& parts) {
+  std::vector<std::string> warnings;
+  const std::vector<LabelStock> templates = parts.printers.templateStocks(warnings);
+  for (const std::string& warning : warnings)
+    parts.errors << ProgramName << ": " << printableText(warning) << "\n";
+  for (const std::string& line : stockListing(builtInStocks(), templates, word))
+    parts.out << printableText(line) << "\n";
+  parts.out << std::flush;
+  return ExitSuccess;
+}
+
 }  // namespace
 
 int runBatch(const CommandLineOptions& options, BatchParts& parts) {
@@ -74,6 +89,8 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
     case BatchAction::ShowVersion:
       parts.out << versionText() << std::flush;
       return ExitSuccess;
+    case BatchAction::ListStocks:
+      return listStocks(request.stockWord, parts);
     default:
       return print(request, parts);
   }

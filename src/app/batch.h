@@ -24,7 +24,7 @@ struct BatchParts {
   MillisClock clock;
 };
 
-// --help, --version, --print and --test; returns the exit code.
+// --help, --version, --print, --test and --stocks; returns the exit code.
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
 }  // namespace vt

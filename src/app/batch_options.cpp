@@ -41,7 +41,6 @@ std::string faultText(const CommandLineOptions& options) {
 // Options that are parsed but not put to use yet.
 std::string unusedOption(const CommandLineOptions& options) {
   const std::pair<bool, const char*> unused[] = {
-      {options.stocks, "--stocks"},
       {options.stock.has_value(), "--stock"},
       {options.startLabel.has_value(), "--start-label"},
       {options.output.has_value(), "--output"},
@@ -67,6 +66,21 @@ std::string formProblem(const CommandLineOptions& options) {
     return "--columns, --start-column and --rows do not apply to --test";
   if (labels && options.printFile->empty()) return "--print needs the name of a message file";
   return {};
+}
+
+// --stocks lists and prints nothing, so an option of printing beside it is a mistake.
+BatchRequest stocksRequest(const CommandLineOptions& options) {
+  if (std::string unused = unusedOption(options); !unused.empty())
+    return refused(std::move(unused), true);
+  if (options.printFile || options.test || options.columns || options.startColumn || options.rows ||
+      options.printer)
+    return refused("--stocks lists the label stocks and takes no option of printing", true);
+  if (options.operands.size() > 1)
+    return refused("unexpected argument " + quoted(options.operands[1]), true);
+  BatchRequest request;
+  request.action = BatchAction::ListStocks;
+  if (!options.operands.empty()) request.stockWord = options.operands.front();
+  return request;
 }
 
 struct NumericOption {
@@ -160,6 +174,7 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
     request.action = BatchAction::ShowVersion;
     return request;
   }
+  if (options.stocks) return stocksRequest(options);
   if (std::string problem = formProblem(options); !problem.empty())
     return refused(std::move(problem), true);
   request.action = options.test ? BatchAction::PrintTest : BatchAction::PrintLabels;
@@ -175,6 +190,7 @@ std::string usageText() {
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
                    [--rows N] [--printer LPTn]
        vellotagger --test [--printer LPTn]
+       vellotagger --stocks [WORD]
        vellotagger --help | --version
 
 Without options, compose and print mailing labels on the full screen (a
@@ -190,6 +206,8 @@ Printing from a script, without the full screen:
   --rows N           rows of labels to print, 1 to 99999 (default 1)
   --printer LPTn     LPT1, LPT2 or LPT3 (default LPT1); VELLOTAGGER_LPT1 to
                      VELLOTAGGER_LPT3 say where each name leads
+  --stocks [WORD]    list the label stocks (built in, and gLabels' templates
+                     where installed), those with WORD in them if given
   --help             show this text
   --version          show the version
 

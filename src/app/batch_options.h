@@ -18,13 +18,14 @@ constexpr int ExitBadOption = 2;
 // full screen's message file (a file named "--x" is given as "./--x").
 bool namesOptions(const std::vector<std::string>& arguments);
 
-enum class BatchAction { ShowHelp, ShowVersion, PrintLabels, PrintTest };
+enum class BatchAction { ShowHelp, ShowVersion, PrintLabels, PrintTest, ListStocks };
 
 // The options judged by the rules of the settings entry: what to do and the job to do it
 // with, or the one-line reason (without the program's name) they are refused.
 struct BatchRequest {
   BatchAction action = BatchAction::ShowHelp;
   std::string messageFile;
+  std::string stockWord;  // what the stock listing is filtered by
   LabelJob job;
   std::string refusal;
   bool suggestHelp = false;  // a mistake in the form of the command, not in a value

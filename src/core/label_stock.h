@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vt {
 
@@ -16,6 +17,9 @@ struct PaperSize {
 };
 constexpr PaperSize LetterPaper{8.5 * PointsPerInch, 11 * PointsPerInch};
 constexpr PaperSize A4Paper{210 * PointsPerMillimetre, 297 * PointsPerMillimetre};
+
+// The printable margin inside a label where a stock gives none: close to the edge, clear of it.
+constexpr double DefaultLabelMargin = 1.5 * PointsPerMillimetre;
 
 // A label stock: a sheet of labels in a grid, or a roll of one label per page.
 struct LabelStock {
@@ -34,5 +38,16 @@ struct LabelStock {
   double originY = 0;
   double margin = 0;  // the printable margin inside a label, on every side
 };
+
+// A stock's name as written in any letter case, or as maker and part number with blanks:
+// lower case, each blank a hyphen ("Brother DK 11201" gives "brother-dk-11201").
+inline std::string canonicalStockName(std::string_view name) {
+  std::string canonical(name);
+  for (char& c : canonical) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == ' ') c = '-';
+  }
+  return canonical;
+}
 
 }  // namespace vt

@@ -70,8 +70,9 @@ class SystemPrinterPorts : public PrinterPorts {
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
     std::string error;
     PrintingModule* module = printingModule(error);
-    if (!module) return {};
-    return module->templateStocks(warnings);
+    if (module) return module->templateStocks(warnings);
+    warnings.push_back("gLabels' templates are not read: " + error);
+    return {};
   }
 
  private:

@@ -1,54 +1,99 @@
 #include "printing/label_stocks.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "printing/stock_fields.h"
+#include "printing/stock_table.h"
+#include "printing/stock_text.h"
 
 namespace vt {
 
 namespace {
 
-constexpr double In = PointsPerInch;
-constexpr double Mm = PointsPerMillimetre;
+constexpr std::string_view CustomPrefix = "custom:";
 
-LabelStock sheet(const char* name, const char* description, PaperSize page, double width,
-                 double height, double radius, int columns, int rows, double pitchX, double pitchY,
-                 double originX, double originY, double margin) {
-  return {name,    description, false,  page,   width,   height,  radius,
-          columns, rows,        pitchX, pitchY, originX, originY, margin};
+// A known name that ends in the one asked for after a hyphen: "5160" may mean avery-5160.
+std::string nameEndingIn(std::string_view wanted, const std::vector<LabelStock>& templateStocks) {
+  const std::string ending = "-" + std::string(wanted);
+  for (const auto* list : {&builtInStocks(), &templateStocks})
+    for (const LabelStock& stock : *list)
+      if (stock.name.ends_with(ending)) return stock.name;
+  return {};
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
+std::string unknownStock(std::string_view name, const std::vector<LabelStock>& templateStocks) {
+  std::string message = "unknown label stock '" + std::string(name) + "'";
+  const std::string near = nameEndingIn(canonicalStockName(name), templateStocks);
+  if (!near.empty()) message += " (did you mean '" + near + "'?)";
+  return message +
+         "; 'vellotagger --stocks' lists the stocks by name, and custom:page=...,grid=...,"
+         "label=... describes any other";
 }
 
-bool isA4(PaperSize paper) {
-  return std::abs(paper.width - A4Paper.width) < 5 && std::abs(paper.height - A4Paper.height) < 5;
+StockChoice customStock(std::string_view fields) {
+  StockChoice choice = parseStockFields(lowerCase(fields));
+  if (!choice.problem.empty()) choice.problem = "custom stock: " + choice.problem;
+  return choice;
+}
+
+StockChoice templateStock(const LabelStock& stock) {
+  const std::string problem = stockProblem(stock);
+  if (problem.empty()) return {stock, {}};
+  return {{}, "label stock '" + stock.name + "' of gLabels' templates: " + problem};
+}
+
+// Whether a paper, upright, is nearer to A4 than to Letter in width, then in height.
+bool nearerToA4(PaperSize paper) {
+  const PaperSize upright{std::min(paper.width, paper.height), std::max(paper.width, paper.height)};
+  const double toA4 = std::abs(upright.width - A4Paper.width);
+  const double toLetter = std::abs(upright.width - LetterPaper.width);
+  if (std::abs(toA4 - toLetter) > 0.5) return toA4 < toLetter;
+  return std::abs(upright.height - A4Paper.height) < std::abs(upright.height - LetterPaper.height);
 }
 
 }  // namespace
 
+const LabelStock* findStock(const std::vector<LabelStock>& stocks, std::string_view name) {
+  for (const LabelStock& stock : stocks)
+    if (stock.name == name) return &stock;
+  return nullptr;
+}
+
 const std::vector<LabelStock>& builtInStocks() {
-  static const std::vector<LabelStock> stocks = {
-      sheet("avery-5160", "Address labels, 1 x 2-5/8 in, 30 a sheet", LetterPaper, 2.625 * In,
-            1 * In, 0.0625 * In, 3, 10, 2.75 * In, 1 * In, 0.1875 * In, 0.5 * In, 0.0625 * In),
-      sheet("avery-l7160", "Address labels, 63.5 x 38.1 mm, 21 a sheet", A4Paper, 63.5 * Mm,
-            38.1 * Mm, 1.5 * Mm, 3, 7, 66 * Mm, 38.1 * Mm, 7.25 * Mm, 15.15 * Mm, 1.5 * Mm),
-  };
+  static const std::vector<LabelStock> stocks = [] {
+    std::vector<std::string> problems;  // none: a test reads the table for them
+    return parseStockTable(builtInStockTable(), problems);
+  }();
   return stocks;
 }
 
 StockChoice chooseStock(std::string_view name, const std::vector<LabelStock>& templateStocks) {
-  const std::string wanted = lowerCase(name);
-  for (const auto* list : {&builtInStocks(), &templateStocks})
-    for (const LabelStock& stock : *list)
-      if (stock.name == wanted) return {stock, {}};
-  return {{}, "unknown label stock '" + std::string(name) + "'"};
+  if (lowerCase(name.substr(0, CustomPrefix.size())) == CustomPrefix)
+    return customStock(name.substr(CustomPrefix.size()));
+  if (trimBlanks(name).empty())
+    return {{}, "a label stock needs a name, as in avery-5160, or custom:..."};
+  const std::string wanted = canonicalStockName(name);
+  if (const LabelStock* stock = findStock(builtInStocks(), wanted)) return {*stock, {}};
+  if (const LabelStock* stock = findStock(templateStocks, wanted)) return templateStock(*stock);
+  return {{}, unknownStock(name, templateStocks)};
 }
 
 LabelStock defaultStock(PaperSize paper) {
-  return chooseStock(isA4(paper) ? "avery-l7160" : "avery-5160", {}).stock;
+  return *findStock(builtInStocks(), nearerToA4(paper) ? "avery-l7160" : "avery-5160");
+}
+
+StockOffset parseOffset(std::string_view text) {
+  if (trimBlanks(text).empty()) return {};
+  const std::size_t comma = text.find(',');
+  if (comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos) {
+    const std::optional<double> x = parseLength(trimBlanks(text.substr(0, comma)), "mm");
+    const std::optional<double> y = parseLength(trimBlanks(text.substr(comma + 1)), "mm");
+    if (x && y) return {*x, *y, {}};
+  }
+  return {0, 0,
+          "offset '" + std::string(text) +
+              "': give x,y in mm, or each with in or pt, as in 1.5,-0.8 or 0.05in,0in"};
 }
 
 }  // namespace vt

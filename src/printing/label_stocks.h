@@ -11,6 +11,9 @@ namespace vt {
 // The label stocks the program knows without any other package, in the makers' figures.
 const std::vector<LabelStock>& builtInStocks();
 
+// The stock of that name in a list, or nullptr.
+const LabelStock* findStock(const std::vector<LabelStock>& stocks, std::string_view name);
+
 // The stock a name gives: a built-in or template stock by its name, BRAND-PART with case
 // ignored, or a one-line "custom:" description. A name that gives none is refused with one
 // message naming the value and what is allowed.
@@ -21,7 +24,21 @@ struct StockChoice {
 StockChoice chooseStock(std::string_view name, const std::vector<LabelStock>& templateStocks);
 
 // The stock of a printer that takes pages and has none set: the common three-across address
-// sheet for its paper, Avery 5160 on Letter, Avery L7160 on A4.
+// sheet for its paper, Avery 5160 on Letter, Avery L7160 on A4. Any other paper gets the one
+// of the two whose paper is nearer in width, then in height (US Legal gets Avery 5160).
 LabelStock defaultStock(PaperSize paper);
+
+// What is wrong with a stock's geometry, in one sentence naming the value and what is
+// allowed; empty for a stock whose labels lie side by side on the page without overlapping.
+std::string stockProblem(const LabelStock& stock);
+
+// A printer's offset, "x,y" in mm or each with in or pt ("1.5,-0.8", "0.05in,0in"): how far
+// everything printed on it moves right and down, in points. An empty text is no offset.
+struct StockOffset {
+  double x = 0;
+  double y = 0;
+  std::string problem;  // empty when the text is an offset
+};
+StockOffset parseOffset(std::string_view text);
 
 }  // namespace vt

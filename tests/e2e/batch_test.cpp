@@ -31,6 +31,15 @@ std::string contents(const std::string& path) {
   return out.str();
 }
 
+// The file's bytes once it holds `size` of them, or after a generous wait.
+std::string waitForBytes(const std::string& path, std::size_t size) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string bytes;
+  while ((bytes = contents(path)).size() < size && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return bytes;
+}
+
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -151,17 +160,27 @@ TEST_F(BatchRunsWithoutATerminal, SendsWhatTheFullScreenSends) {
   {
     TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + screenOutput});
     session.startProgram(shellQuote(labels));
-    // Columns 3, starting column 2, amount 10: each a command key, then the typed value.
-    for (const auto& [key, value] : {std::pair{"6", "3"}, {"7", "2"}, {"8", "10"}}) {
-      session.sendLiteral(key);
-      session.settle();
-      session.sendLiteral(value);
+    // Columns 3, starting column 2, amount 10: each a command key, then the typed value. The
+    // entry shows the cursor in its field and hides it once the value is taken.
+    struct Setting {
+      const char* key;
+      const char* value;
+      int row;
+      const char* field;
+    };
+    for (const Setting& setting : {Setting{"6", "3", 11, "Number of columns: [3]"},
+                                   Setting{"7", "2", 12, "Starting column:   [2]"},
+                                   Setting{"8", "10", 13, "Amount to print:   [10   ]"}}) {
+      session.sendLiteral(setting.key);
+      ASSERT_TRUE(session.waitForCursor(26, setting.row, true));
+      session.sendLiteral(setting.value);
       session.sendKeys("Enter");
-      session.settle();
+      ASSERT_TRUE(session.waitForCursorVisible(false));
+      ASSERT_TRUE(session.waitForRow(setting.row, setting.field));
     }
-    ASSERT_TRUE(session.waitFor("Amount to print:   [10"));
     session.sendLiteral("P");
-    session.settle();
+    const std::size_t sheetSize = sheetBytes(3, 2, 10).size();
+    EXPECT_EQ(waitForBytes(screenOutput, sheetSize).size(), sheetSize) << "the sheet P prints";
     session.sendLiteral("Q");
     EXPECT_EQ(session.waitForExit(), 0);
   }
@@ -189,10 +208,7 @@ TEST_F(BatchRunsWithoutATerminal, LabelSheetThroughACupsQueue) {
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors, "") << "no progress line off a terminal";
   const std::string expected = sheetBytes(2, 1, 600);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (contents(capture).size() < expected.size() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(contents(capture), expected);
+  EXPECT_EQ(waitForBytes(capture, expected.size()), expected);
   std::system(("lpadmin -x " + queue + " >/dev/null 2>&1").c_str());
 }
 
@@ -267,6 +283,8 @@ TEST_F(BatchRunsWithoutATerminal, ProgressLineOnATerminalIsRemovedAtTheEnd) {
                       shellQuote(labels) + " --columns 9 --rows 2000 </dev/null >/dev/null; " +
                       "echo \"[done $?]\"; wait");
   ASSERT_TRUE(session.waitFor("[done 0]", std::chrono::seconds(30)));
+  // The shell's line comes after everything the program wrote.
+  ASSERT_TRUE(session.waitForOutput("[done 0]"));
   const std::string written = session.outputBytes();
   EXPECT_NE(written.find("\rvellotagger: printed "), std::string::npos) << "a long run shows it";
   EXPECT_NE(written.find(" of 2000 rows"), std::string::npos);

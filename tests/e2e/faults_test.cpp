@@ -15,7 +15,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "e2e/tmux_session.h"
 
@@ -27,6 +26,10 @@ using std::chrono::seconds;
 
 constexpr int FirstLineRow = 6;
 constexpr int MessageRow = 22;
+// A repaint sends every cell that fits: the title's row fits the small terminal, the footer's
+// last row does not.
+constexpr char Title[] = "Vellotagger 1.31";
+constexpr char Footer[] = "Press the number or letter of a command.";
 // A stalled FIFO is given up after 10 s; the report follows at once.
 constexpr seconds StallReport{20};
 
@@ -41,15 +44,6 @@ std::string fileContents(const std::string& path) {
   return all.str();
 }
 
-bool waitForCursor(const TmuxSession& session, bool visible) {
-  const auto deadline = std::chrono::steady_clock::now() + seconds(5);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (session.cursor().visible == visible) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 void quit(TmuxSession& session) {
   session.sendLiteral("q");
   EXPECT_EQ(session.waitForExit(), 0);
@@ -60,25 +54,26 @@ TEST(TerminalShrinks, WhileALineIsEditedTheEditGoesOnAndTheScreenComesBack) {
   session.startProgram();
   const std::string idle = session.row(FirstLineRow + 1);
   session.sendLiteral("1");
-  ASSERT_TRUE(waitForCursor(session, true));
+  ASSERT_TRUE(session.waitForCursorVisible(true));
   session.sendLiteral("hello");
-  session.settle();
+  ASSERT_TRUE(session.waitForCursor(31, FirstLineRow));
   session.resize(50, 12);
-  session.settle();
+  // The first screen sent the title once; the second one is the repaint at 50x12.
+  ASSERT_TRUE(session.waitForOutput(Title, 2)) << "the repaint at 50x12";
   session.sendLiteral(" small");
   session.sendKeys("Home");
   session.sendLiteral(">");
-  session.settle();
+  ASSERT_TRUE(session.waitForRow(FirstLineRow, "[>hello small"));
+  ASSERT_TRUE(session.waitForCursor(27, FirstLineRow));
   session.resize(80, 25);
-  session.settle();
+  ASSERT_TRUE(session.waitForOutput(Footer, 2)) << "the repaint at 80x25, down to its last row";
   EXPECT_TRUE(contains(session.row(FirstLineRow), "[>hello small"))
       << "the repaint shows the text typed while small: " << session.row(FirstLineRow);
-  EXPECT_EQ(session.cursor().row, FirstLineRow);
-  EXPECT_EQ(session.cursor().column, 27) << "after the > typed at the start";
+  EXPECT_TRUE(session.waitForCursor(27, FirstLineRow)) << "after the > typed at the start";
   session.sendKeys("End");
   session.sendLiteral("!");
   session.sendKeys("Enter");
-  ASSERT_TRUE(waitForCursor(session, false));
+  ASSERT_TRUE(session.waitForCursorVisible(false));
   EXPECT_TRUE(
       contains(session.row(FirstLineRow), "[>hello small!" + std::string(34 - 13, ' ') + "]"))
       << session.row(FirstLineRow);
@@ -167,15 +162,15 @@ TEST_P(OddMessageFile, LoadsOrIsReportedAndTheProgramGoesOn) {
   FaultDirectory dir;
   const std::string path = GetParam().make(dir);
   TmuxSession session(80, 25);
+  // The screen first goes out when the program waits for a key, after the load: once it
+  // stands whole, the load is over.
   session.startProgram(shellQuote(path), "Status:");
-  session.settle();
   if (GetParam().report) {
-    EXPECT_TRUE(session.waitFor(GetParam().report)) << session.row(MessageRow);
+    EXPECT_TRUE(session.waitForRow(MessageRow, GetParam().report));
   } else {
     EXPECT_FALSE(contains(session.row(MessageRow), "Error code")) << session.row(MessageRow);
   }
-  EXPECT_TRUE(contains(session.row(FirstLineRow), "1:    [" + std::string(34, ' ') + "]"))
-      << session.row(FirstLineRow);
+  EXPECT_TRUE(session.waitForRow(FirstLineRow, "1:    [" + std::string(34, ' ') + "]"));
   quit(session);
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "e2e/tmux_session.h"
 
@@ -40,30 +38,8 @@ struct LineEditorSession : ::testing::Test {
     session.waitForExit();
   }
 
-  bool waitForCursor(bool visible) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (session.cursor().visible == visible) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  // The program has drawn everything for the keys so far.
-  void keys(const std::string& names) {
-    session.sendKeys(names);
-    session.settle();
-  }
-  void literal(const std::string& text) {
-    session.sendLiteral(text);
-    session.settle();
-  }
-  // Esc must come alone, and the program takes a lone Esc only after its Alt timeout.
-  void escape() {
-    session.settle();
-    session.sendKeys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    session.settle();
-  }
+  void keys(const std::string& names) { session.sendKeys(names); }
+  void literal(const std::string& text) { session.sendLiteral(text); }
 
   std::vector<ScreenCell> fieldCells(int line) const {
     std::vector<ScreenCell> row = session.cells().at(screenRowOfLine(line) - 1);
@@ -76,6 +52,18 @@ struct LineEditorSession : ::testing::Test {
   }
   static std::string shown(const std::string& text) {
     return text + std::string(static_cast<std::size_t>(FieldWidth) - text.size(), ' ') + "]";
+  }
+  // Waits until the field of `line` shows `text` and the cursor stands at `position` in it.
+  testing::AssertionResult waitForEdit(int line, const std::string& text, int position) const {
+    return session.waitUntil(
+        [&] {
+          const CursorState cursor = session.cursor();
+          return fieldText(line) == shown(text) && cursor.visible &&
+                 cursor.row == screenRowOfLine(line) &&
+                 cursor.column == FieldFirstColumn + position - 1;
+        },
+        "\"" + text + "\" in line " + std::to_string(line) + ", the cursor at " +
+            std::to_string(position));
   }
 
   // The first cells of the field hold the text being edited, light green on blue.
@@ -113,48 +101,56 @@ struct LineEditorSession : ::testing::Test {
 
 TEST_F(LineEditorSession, EditsAMessageLineWithTheEditingKeys) {
   literal("1");
-  ASSERT_TRUE(waitForCursor(true));
+  ASSERT_TRUE(session.waitForCursorVisible(true));
   expectCursorAt(1, 1);
 
   literal("hello world");
+  ASSERT_TRUE(waitForEdit(1, "hello world", 12));
   EXPECT_EQ(fieldText(1), shown("hello world"));
   expectCursorAt(1, 12);
   keys("Home C-Right C-w");  // from the start of "world" to the end of the line
+  ASSERT_TRUE(waitForEdit(1, "hello", 7));
   EXPECT_EQ(fieldText(1), shown("hello"));
   literal("there");
   keys("C-Left Left BSpace");
+  ASSERT_TRUE(waitForEdit(1, "hell there", 5));
   EXPECT_EQ(fieldText(1), shown("hell there"));
   expectCursorAt(1, 5);
   keys("DC IC");
   literal("X");
+  ASSERT_TRUE(waitForEdit(1, "hellXhere", 6));
   EXPECT_EQ(fieldText(1), shown("hellXhere"));
   keys("End IC");
   literal("!");
   keys("Right Left Left Left C-e");
+  ASSERT_TRUE(waitForEdit(1, "hellXhe", 8));
   EXPECT_EQ(fieldText(1), shown("hellXhe"));
   expectCursorAt(1, 8);
   expectEditingColours(1, 11);  // every cell the longest text covered
 
   keys("Enter");
-  ASSERT_TRUE(waitForCursor(false));
+  // Hiding the cursor comes last in the write that ends the edit.
+  ASSERT_TRUE(session.waitForCursorVisible(false));
   EXPECT_EQ(fieldText(1), shown("hellXhe"));
   expectStoredColours(1, 7);
 }
 
 TEST_F(LineEditorSession, EscKeepsTheStoredLine) {
   literal("2");
-  ASSERT_TRUE(waitForCursor(true));
+  ASSERT_TRUE(session.waitForCursorVisible(true));
   literal("kept");
   keys("Enter");
-  ASSERT_TRUE(waitForCursor(false));
+  ASSERT_TRUE(session.waitForCursorVisible(false));
 
   literal("2");
-  ASSERT_TRUE(waitForCursor(true));
+  ASSERT_TRUE(session.waitForCursorVisible(true));
   literal("lost ");
+  ASSERT_TRUE(waitForEdit(2, "lost kept", 6));
   EXPECT_EQ(fieldText(2), shown("lost kept"));
   expectEditingColours(2, 9);
-  escape();
-  ASSERT_TRUE(waitForCursor(false));
+  // Nothing follows the Esc until it has been taken, so it stays a lone Esc, not Alt+key.
+  keys("Escape");
+  ASSERT_TRUE(session.waitForCursorVisible(false));
   EXPECT_EQ(fieldText(2), shown("kept"));
   expectStoredColours(2, 4);
 }
@@ -162,12 +158,19 @@ TEST_F(LineEditorSession, EscKeepsTheStoredLine) {
 TEST_F(LineEditorSession, AMessageLineTakesAtMost34Characters) {
   const std::string typed = "The quick brown fox jumps over the lazy dog";
   literal("3");
-  ASSERT_TRUE(waitForCursor(true));
+  ASSERT_TRUE(session.waitForCursorVisible(true));
   literal(typed);
+  // The characters past the 34th change nothing, so Left after them shows they were read:
+  // the whole text with the cursor on its last character stands only after Left. Right
+  // then goes back to the "]".
+  keys("Left");
+  ASSERT_TRUE(waitForEdit(3, typed.substr(0, 34), 34));
+  keys("Right");
+  ASSERT_TRUE(waitForEdit(3, typed.substr(0, 34), 35));
   EXPECT_EQ(fieldText(3), typed.substr(0, 34) + "]");
   EXPECT_EQ(session.cursor().column, FieldLastColumn + 1);  // on the "]"
   keys("Enter");
-  ASSERT_TRUE(waitForCursor(false));
+  ASSERT_TRUE(session.waitForCursorVisible(false));
   EXPECT_EQ(fieldText(3), typed.substr(0, 34) + "]");
 }
 
@@ -175,11 +178,15 @@ TEST_F(LineEditorSession, AMessageLineTakesAtMost34Characters) {
 TEST_F(LineEditorSession, SendsTheCursorShapeOnce) {
   for (const char* line : {"1", "2"}) {
     literal(line);
-    ASSERT_TRUE(waitForCursor(true));
+    ASSERT_TRUE(session.waitForCursorVisible(true));
     literal("ab");
     keys("Enter");
-    ASSERT_TRUE(waitForCursor(false));
+    ASSERT_TRUE(session.waitForCursorVisible(false));
   }
+  // The output holds everything the program wrote once it holds the shell's line after it.
+  literal("q");
+  ASSERT_EQ(session.waitForExit(), 0);
+  ASSERT_TRUE(session.waitForOutput("[exit 0]"));
   const std::string output = session.outputBytes();
   const std::string underline = "\033[3 q";
   size_t count = 0;
@@ -198,15 +205,16 @@ class LineEditorOnOtherTerminals : public LineEditorSession,
 
 TEST_P(LineEditorOnOtherTerminals, ShowsTheEditedTextInItsColours) {
   literal("1");
-  ASSERT_TRUE(waitForCursor(true));
+  ASSERT_TRUE(session.waitForCursorVisible(true));
   literal("hello");
   keys("Left Left BSpace");
   literal("L");
+  ASSERT_TRUE(waitForEdit(1, "heLlo", 4));
   EXPECT_EQ(fieldText(1), shown("heLlo"));
   expectCursorAt(1, 4);
   expectEditingColours(1, 5);
   keys("Enter");
-  ASSERT_TRUE(waitForCursor(false));
+  ASSERT_TRUE(session.waitForCursorVisible(false));
   EXPECT_EQ(fieldText(1), shown("heLlo"));
   expectStoredColours(1, 5);
 }

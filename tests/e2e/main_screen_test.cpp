@@ -19,6 +19,13 @@ constexpr char Farewell[] = "Thank You for using Vellotagger 1.31. Released 9-21
 constexpr char ColumnRefusal[] =
     "This program does not work in environments with 79 column or less";
 constexpr char RowRefusal[] = "This program does not work in environments with 24 row or less";
+constexpr char Title[] = "Vellotagger 1.31";
+constexpr char Footer[] = "Press the number or letter of a command.";
+
+// One row of labels with empty message lines, as the printer gets it.
+const std::string Blank36(36, ' ');
+const std::string EmptyLabelRow =
+    Blank36 + "\r\n" + Blank36 + "\r\n" + Blank36 + "\r\n" + Blank36 + "\r\n" + Blank36 + "\n\r\n";
 
 std::string repeat(const std::string& glyph, int count) {
   std::string out;
@@ -81,6 +88,19 @@ std::vector<std::string> glyphRows(const TmuxSession& session) {
     rows.push_back(text);
   }
   return rows;
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Waits until the screen's glyphs are `expected`, row for row.
+testing::AssertionResult waitForGlyphRows(const TmuxSession& session,
+                                          const std::vector<std::string>& expected) {
+  std::string what = "these rows:\n";
+  for (const std::string& row : expected) what += "   |" + row + "\n";
+  return session.waitUntil([&] { return glyphRows(session) == expected; }, what);
 }
 
 // A process that ended but was not reaped yet counts as gone.
@@ -150,13 +170,22 @@ std::vector<std::string> inLineDrawingSet(std::vector<std::string> rows) {
   return rows;
 }
 
+// Print commands write to labels.prn in the shell's directory, the session's own, and never
+// reach a printer of this machine.
 class MainScreen : public testing::Test {
  protected:
   MainScreen() { session.startProgram(); }
-  TmuxSession session{80, 25};
+  testing::AssertionResult waitForOneEmptyLabelRow() const {
+    return session.waitUntil(
+        [&] { return contents(session.directory() + "/labels.prn") == EmptyLabelRow; },
+        "one row of empty labels in labels.prn");
+  }
+  TmuxSession session{80, 25, {"VELLOTAGGER_LPT1=file:labels.prn"}};
 };
 
 TEST_F(MainScreen, StandsCellForCell) {
+  // Hiding the cursor ends the first screen's write: every cell of it stands by then.
+  EXPECT_TRUE(session.waitForCursorVisible(false));
   const std::vector<std::string> expected = expectedMainScreen(80);
   const std::vector<std::string> rows = glyphRows(session);
   ASSERT_EQ(rows.size(), 25u);
@@ -164,7 +193,6 @@ TEST_F(MainScreen, StandsCellForCell) {
   const std::string footer = session.row(25);
   EXPECT_FALSE(footer.empty());
   EXPECT_EQ(rows[24].substr(rows[24].size() - 1), " ") << "the last cell stays empty";
-  EXPECT_FALSE(session.cursor().visible);
 }
 
 TEST_F(MainScreen, HasItsColours) {
@@ -175,8 +203,12 @@ TEST_F(MainScreen, IgnoresKeysThatAreNoCommand) {
   const std::vector<std::string> before = glyphRows(session);
   for (const char* key : {"x", "Space", "Enter", "Tab", "Left", "Up", "Home", "F1", "Right", "C-c"})
     session.sendKeys(key);
-  session.sendKeys("Escape");  // alone: Esc with a key after it would be Alt+key
-  session.settle();
+  session.sendKeys("Escape");  // no character key after it: Esc with one would be Alt+key
+  // The keys are read in order, so once the labels Down prints have reached the file, every
+  // key before it was read. Down's sequence starts with an Esc, which leaves the one before
+  // it alone however soon it follows.
+  session.sendKeys("Down");
+  ASSERT_TRUE(waitForOneEmptyLabelRow());
   EXPECT_EQ(glyphRows(session), before);
   EXPECT_FALSE(session.cursor().visible);
   ASSERT_TRUE(programStillRuns(session));
@@ -186,7 +218,7 @@ TEST_F(MainScreen, IgnoresKeysThatAreNoCommand) {
 
 TEST_F(MainScreen, DownArrowPrintsAndPageDownQuitsAtOnce) {
   session.sendKeys("Down");
-  session.settle();
+  ASSERT_TRUE(waitForOneEmptyLabelRow());
   ASSERT_TRUE(programStillRuns(session));
   EXPECT_NE(session.row(2).find("Vellotagger 1.31"), std::string::npos);
   session.sendKeys("PageDown");
@@ -329,11 +361,13 @@ TEST(Resize, RepaintsTheGridItStartedWith) {
   TmuxSession session(80, 25);
   session.startProgram();
   const std::vector<std::string> before = glyphRows(session);
+  // A repaint sends every cell that fits: the title's row fits 60x20, the footer's last row
+  // does not. The first screen sent each once.
   session.resize(60, 20);
-  session.settle();
+  ASSERT_TRUE(session.waitForOutput(Title, 2)) << "the repaint at 60x20";
   session.resize(80, 25);
-  session.settle();
-  EXPECT_EQ(glyphRows(session), before);
+  ASSERT_TRUE(session.waitForOutput(Footer, 2)) << "the repaint at 80x25, down to its last row";
+  EXPECT_TRUE(waitForGlyphRows(session, before));
   ASSERT_TRUE(programStillRuns(session));
   session.sendKeys("q");
   EXPECT_EQ(session.waitForExit(), 0);

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "e2e/tmux_session.h"
 
@@ -31,24 +30,18 @@ bool contains(const std::string& row, const std::string& text) {
 }
 
 // Waits until the operation is over: its prompt has left the message row.
-bool waitForPromptToGo(const TmuxSession& session) {
-  for (int tries = 0; tries < 250; ++tries) {
-    if (!contains(session.row(MessageRow), "Enter pathname")) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+testing::AssertionResult waitForPromptToGo(const TmuxSession& session) {
+  return session.waitUntil([&] { return !contains(session.row(MessageRow), "Enter pathname"); },
+                           "the pathname prompt to leave the message row");
 }
 
 TEST(MessageFiles, AMissingFileNamedAtStartIsReportedOverTheMainScreen) {
   TmuxSession session(80, 25);
   session.startProgram("missing.txt", "Error code 2");
-  session.settle();
-  EXPECT_TRUE(contains(session.row(MessageRow), "*** I/O error encountered. Error code 2. ***"))
-      << session.row(MessageRow);
-  EXPECT_TRUE(contains(session.row(DetailRow), "*** No such filename in directory. ***"))
-      << session.row(DetailRow);
+  EXPECT_TRUE(session.waitForRow(MessageRow, "*** I/O error encountered. Error code 2. ***"));
+  EXPECT_TRUE(session.waitForRow(DetailRow, "*** No such filename in directory. ***"));
   EXPECT_EQ(session.cells()[MessageRow - 1][10].foreground, 13) << "light magenta";
-  EXPECT_NE(session.outputBytes().find('\a'), std::string::npos) << "the bell sounds";
+  EXPECT_TRUE(session.waitForOutput("\a")) << "the bell sounds";
   for (int n = 1; n <= 5; ++n)
     EXPECT_TRUE(contains(session.row(FirstLineRow + n - 1), emptyField(n)))
         << session.row(FirstLineRow + n - 1);
@@ -60,9 +53,10 @@ TEST(MessageFiles, AFileNamedAtStartIsLoadedWithoutThePrompt) {
   TmuxSession session(80, 25);
   std::ofstream(session.directory() + "/start.txt", std::ios::binary)
       << "From the file\r\nsecond line\r\n";
+  // The screen first goes out when the program waits for a key, after the load: once it
+  // stands whole, the load is over.
   session.startProgram("start.txt", "[From the file");
-  session.settle();
-  EXPECT_TRUE(contains(session.row(FirstLineRow + 1), "Message line 2:    [second line "));
+  EXPECT_TRUE(session.waitForRow(FirstLineRow + 1, "Message line 2:    [second line "));
   EXPECT_FALSE(contains(session.row(MessageRow), "Enter pathname"));
   EXPECT_FALSE(contains(session.row(DetailRow), "Loading"));
   session.sendLiteral("q");
@@ -80,6 +74,8 @@ TEST(MessageFiles, SaveAndLoadThroughTheKeys) {
   session.sendLiteral("labels.txt");
   session.sendKeys("Enter");
   ASSERT_TRUE(waitForPromptToGo(session)) << "both rows are cleared after the save";
+  // Hiding the cursor the prompt showed ends the write that clears the rows.
+  ASSERT_TRUE(session.waitForCursorVisible(false));
   EXPECT_EQ(fileContents(session.directory() + "/labels.txt"), "Hello\r\n\r\n\r\n\r\n\r\n");
   EXPECT_FALSE(contains(session.row(DetailRow), "Saving"));
 
@@ -92,6 +88,7 @@ TEST(MessageFiles, SaveAndLoadThroughTheKeys) {
   session.sendKeys("Enter");
   ASSERT_TRUE(session.waitFor("[Hello "));
   ASSERT_TRUE(waitForPromptToGo(session));
+  ASSERT_TRUE(session.waitForCursorVisible(false));
   EXPECT_FALSE(contains(session.row(DetailRow), "Loading"));
   session.sendLiteral("q");
   EXPECT_EQ(session.waitForExit(), 0);
@@ -104,8 +101,8 @@ TEST(MessageFiles, SavingIntoAMissingDirectoryReportsCode3) {
   ASSERT_TRUE(session.waitFor("Enter pathname: ["));
   session.sendLiteral("nowhere/labels.txt");
   session.sendKeys("Enter");
-  ASSERT_TRUE(session.waitFor("Error code 3. ***"));
-  EXPECT_TRUE(contains(session.row(DetailRow), "*** No such directory path. ***"));
+  ASSERT_TRUE(session.waitForRow(MessageRow, "Error code 3. ***"));
+  EXPECT_TRUE(session.waitForRow(DetailRow, "*** No such directory path. ***"));
   session.sendLiteral("q");
   EXPECT_EQ(session.waitForExit(), 0);
 }

@@ -14,6 +14,8 @@
 namespace vt::e2e {
 namespace {
 
+constexpr int MessageRow = 22;
+
 const std::string X34(34, 'X');
 const std::string TestLabel =
     X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
@@ -38,12 +40,14 @@ std::string waitForBytes(const std::string& path, std::size_t size) {
   return bytes;
 }
 
-void printBoth(TmuxSession& session) {
+// Prints the test label and, once it has reached `output`, a sheet of labels; returns what
+// `output` holds when both are there.
+std::string printBoth(TmuxSession& session, const std::string& output) {
   session.startProgram();
   session.sendLiteral("T");
-  session.settle();
+  EXPECT_EQ(waitForBytes(output, TestLabel.size()), TestLabel) << "the test label first";
   session.sendLiteral("p");
-  session.settle();
+  return waitForBytes(output, TestLabel.size() + EmptySheet.size());
 }
 
 void quit(TmuxSession& session) {
@@ -57,8 +61,7 @@ TEST(Printing, TestLabelAndSheetThroughAFileTarget) {
   const std::string output = dir + "/labels.prn";
   {
     TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + output});
-    printBoth(session);
-    EXPECT_EQ(waitForBytes(output, TestLabel.size() + EmptySheet.size()), TestLabel + EmptySheet);
+    EXPECT_EQ(printBoth(session, output), TestLabel + EmptySheet);
     EXPECT_TRUE(session.waitFor("Status:"));
     quit(session);
   }
@@ -78,9 +81,8 @@ TEST(Printing, TestLabelAndSheetThroughACupsQueue) {
   {
     TmuxSession session(
         80, 25, {"VELLOTAGGER_LPT1=cups:" + queue, std::string("CUPS_SERVER=") + cupsServer});
-    printBoth(session);
     // Two jobs, each captured whole in the order they were sent.
-    EXPECT_EQ(waitForBytes(capture, TestLabel.size() + EmptySheet.size()), TestLabel + EmptySheet);
+    EXPECT_EQ(printBoth(session, capture), TestLabel + EmptySheet);
     quit(session);
   }
   std::system(("lpadmin -x " + queue + " >/dev/null 2>&1").c_str());
@@ -112,9 +114,11 @@ TEST(Printing, FailingPrinterReturnsToTheCommandLoop) {
     TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + target});
     session.startProgram();
     session.sendLiteral("T");
-    session.settle();
+    EXPECT_TRUE(session.waitForRow(MessageRow, "*** I/O error encountered. Error code "));
+    EXPECT_TRUE(session.waitForOutput("\a")) << "the report rings the bell";
+    // P reports the same on the same rows; its bell is what tells it happened.
     session.sendLiteral("P");
-    session.settle();
+    EXPECT_TRUE(session.waitForOutput("\a", 2)) << "the second report rings the bell again";
     quit(session);
   }
   std::system(("rm -rf '" + dir + "'").c_str());

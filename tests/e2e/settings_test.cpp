@@ -36,25 +36,22 @@ struct SettingsEntry : ::testing::Test {
 
 TEST_F(SettingsEntry, ColumnCountIsAskedAgainUntilItFits) {
   session.sendLiteral("6");
-  ASSERT_TRUE(session.waitFor("Number of columns: [ ]"));
-  session.settle();
-  CursorState typing = session.cursor();
-  EXPECT_TRUE(typing.visible);
-  EXPECT_EQ(typing.column, 26);
-  EXPECT_EQ(typing.row, ColumnsRow);
+  ASSERT_TRUE(session.waitForRow(ColumnsRow, "Number of columns: [ ]"));
+  EXPECT_TRUE(session.waitForCursor(26, ColumnsRow, true)) << "typing starts in the field";
 
   enter("12");
-  ASSERT_TRUE(session.waitFor("The MAXIMUM column allowed is 9."));
-  EXPECT_TRUE(contains(session.row(MessageRow), "Status:  The MAXIMUM column allowed is 9."));
-  session.settle();
-  EXPECT_TRUE(session.cursor().visible);
-  EXPECT_TRUE(contains(session.row(ColumnsRow), "Number of columns: [ ]"));
+  ASSERT_TRUE(session.waitForRow(MessageRow, "Status:  The MAXIMUM column allowed is 9."));
+  // Typing "12" left the cursor behind the digits; it goes back once the field is blanked.
+  EXPECT_TRUE(session.waitForCursor(26, ColumnsRow, true));
+  EXPECT_TRUE(contains(session.row(ColumnsRow), "Number of columns: [ ]"))
+      << session.row(ColumnsRow);
 
   enter("3");
-  ASSERT_TRUE(session.waitFor("Number of columns: [3]"));
-  session.settle();
-  EXPECT_FALSE(contains(session.row(MessageRow), "MAXIMUM"));
-  EXPECT_FALSE(session.cursor().visible);
+  // The "3" shows while it is typed; the hidden cursor says the entry is over.
+  ASSERT_TRUE(session.waitForCursorVisible(false));
+  EXPECT_TRUE(contains(session.row(ColumnsRow), "Number of columns: [3]"))
+      << session.row(ColumnsRow);
+  EXPECT_FALSE(contains(session.row(MessageRow), "MAXIMUM")) << session.row(MessageRow);
   auto cells = session.cells();
   ASSERT_GT(cells.size(), static_cast<size_t>(ColumnsRow));
   const auto& row = cells[ColumnsRow - 1];
@@ -67,20 +64,19 @@ TEST_F(SettingsEntry, ColumnCountIsAskedAgainUntilItFits) {
 
 TEST_F(SettingsEntry, PrinterNameIsCheckedAndUpperCased) {
   session.sendLiteral("9");
-  ASSERT_TRUE(session.waitFor("Assign printer to: [    ]"));
+  ASSERT_TRUE(session.waitForRow(PrinterRow, "Assign printer to: [    ]"));
 
   enter("lpt9");
-  ASSERT_TRUE(session.waitFor("You must input either LPT1, LPT2, or LPT3."));
-  EXPECT_TRUE(contains(session.row(MessageRow), "Your input is out of RANGE."));
-  EXPECT_TRUE(contains(session.row(DetailRow), "You must input either LPT1, LPT2, or LPT3."));
-  EXPECT_TRUE(contains(session.row(PrinterRow), "Assign printer to: [    ]"));
+  ASSERT_TRUE(session.waitForRow(DetailRow, "You must input either LPT1, LPT2, or LPT3."));
+  EXPECT_TRUE(session.waitForRow(MessageRow, "Your input is out of RANGE."));
+  EXPECT_TRUE(session.waitForRow(PrinterRow, "Assign printer to: [    ]"));
 
   enter("lpt2");
-  ASSERT_TRUE(session.waitFor("Assign printer to: [LPT2]"));
-  session.settle();
-  EXPECT_FALSE(contains(session.row(MessageRow), "RANGE"));
-  EXPECT_FALSE(contains(session.row(DetailRow), "LPT1, LPT2"));
-  EXPECT_FALSE(session.cursor().visible);
+  // Typed, the name shows as "lpt2"; upper-cased only once it is taken.
+  ASSERT_TRUE(session.waitForRow(PrinterRow, "Assign printer to: [LPT2]"));
+  ASSERT_TRUE(session.waitForCursorVisible(false));
+  EXPECT_FALSE(contains(session.row(MessageRow), "RANGE")) << session.row(MessageRow);
+  EXPECT_FALSE(contains(session.row(DetailRow), "LPT1, LPT2")) << session.row(DetailRow);
 }
 
 }  // namespace

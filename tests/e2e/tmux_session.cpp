@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +15,8 @@
 namespace vt::e2e {
 
 namespace {
+
+constexpr char MainScreenFooter[] = "Press the number or letter of a command.";
 
 std::string runCommand(const std::string& command) {
   std::string output;
@@ -93,7 +96,7 @@ TmuxSession::TmuxSession(int columns, int rows, const std::vector<std::string>& 
        shellQuote(env + " bash --norc --noprofile"));
   tmux("set-option -t main remain-on-exit on");
   tmux("pipe-pane -t main " + shellQuote("cat >> " + shellQuote(directory_ + "/output.bytes")));
-  waitFor("$");
+  if (!waitFor("$")) throw std::runtime_error("the shell did not start");
 }
 
 TmuxSession::~TmuxSession() {
@@ -117,8 +120,22 @@ void TmuxSession::startProgram(const std::string& arguments, const std::string& 
       "sh -c 'echo $$ > " + directory_ + "/program.pid; exec \"$0\" \"$@\"' ";
   typeCommand(wrapper + shellQuote(VELLOTAGGER_BINARY) +
               (arguments.empty() ? "" : " " + arguments) + "; echo \"[exit $?]\"");
-  if (!waitText.empty() && !waitFor(waitText))
-    throw std::runtime_error("the program did not show \"" + waitText + "\"");
+  if (waitText.empty()) return;
+  // The screen goes out in one write, row by row, and tmux takes it in order: once the
+  // footer on the last row shows, every row above it stands too.
+  const testing::AssertionResult shown = waitUntil(
+      [&] {
+        bool text = false, footer = false;
+        for (const std::string& line : screen()) {
+          text = text || line.find(waitText) != std::string::npos;
+          footer = footer || line.find(MainScreenFooter) != std::string::npos;
+        }
+        return text && footer;
+      },
+      "\"" + waitText + "\" and the footer on the screen");
+  if (!shown)
+    throw std::runtime_error("the program did not show its first screen: " +
+                             std::string(shown.message()));
 }
 
 void TmuxSession::sendKeys(const std::string& keys) {
@@ -195,30 +212,69 @@ CursorState TmuxSession::cursor() const {
   return state;
 }
 
-bool TmuxSession::waitFor(const std::string& text, std::chrono::milliseconds timeout) const {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  do {
-    for (const std::string& line : screen())
-      if (line.find(text) != std::string::npos) return true;
+testing::AssertionResult TmuxSession::waitUntil(const std::function<bool()>& condition,
+                                                const std::string& what,
+                                                std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return testing::AssertionSuccess();
+    if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
+  }
+  return testing::AssertionFailure() << "waited " << timeout.count() << " ms for " << what << "\n"
+                                     << screenDump();
 }
 
-void TmuxSession::settle(std::chrono::milliseconds quiet) const {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  std::string last = outputBytes();
-  auto lastChange = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::string now = outputBytes();
-    if (now.size() != last.size()) {
-      last = now;
-      lastChange = std::chrono::steady_clock::now();
-    } else if (std::chrono::steady_clock::now() - lastChange >= quiet) {
-      return;
-    }
-  }
+testing::AssertionResult TmuxSession::waitFor(const std::string& text,
+                                              std::chrono::milliseconds timeout) const {
+  return waitUntil(
+      [&] {
+        for (const std::string& line : screen())
+          if (line.find(text) != std::string::npos) return true;
+        return false;
+      },
+      "\"" + text + "\" on the screen", timeout);
+}
+
+testing::AssertionResult TmuxSession::waitForRow(int row, const std::string& text,
+                                                 std::chrono::milliseconds timeout) const {
+  return waitUntil([&] { return this->row(row).find(text) != std::string::npos; },
+                   "\"" + text + "\" on row " + std::to_string(row), timeout);
+}
+
+testing::AssertionResult TmuxSession::waitForCursor(int column, int row, bool visible,
+                                                    std::chrono::milliseconds timeout) const {
+  return waitUntil(
+      [&] {
+        const CursorState now = cursor();
+        return now.column == column && now.row == row && now.visible == visible;
+      },
+      std::string("the cursor ") + (visible ? "shown" : "hidden") + " at column " +
+          std::to_string(column) + ", row " + std::to_string(row),
+      timeout);
+}
+
+testing::AssertionResult TmuxSession::waitForCursorVisible(
+    bool visible, std::chrono::milliseconds timeout) const {
+  return waitUntil([&] { return cursor().visible == visible; },
+                   std::string("the cursor to be ") + (visible ? "shown" : "hidden"), timeout);
+}
+
+testing::AssertionResult TmuxSession::waitForOutput(const std::string& text, int times,
+                                                    std::chrono::milliseconds timeout) const {
+  int found = 0;
+  testing::AssertionResult written = waitUntil(
+      [&] {
+        const std::string bytes = outputBytes();
+        found = 0;
+        for (size_t at = bytes.find(text); at != std::string::npos && found < times;
+             at = bytes.find(text, at + text.size()))
+          ++found;
+        return found >= times;
+      },
+      testing::PrintToString(text) + " written " + std::to_string(times) + " times", timeout);
+  if (!written) written << "(written " << found << " times)";
+  return written;
 }
 
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
@@ -232,6 +288,16 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) c
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   } while (std::chrono::steady_clock::now() < deadline);
   return std::nullopt;
+}
+
+std::string TmuxSession::screenDump() const {
+  std::ostringstream dump;
+  const CursorState at = cursor();
+  dump << "the screen, cursor " << (at.visible ? "shown" : "hidden") << " at column " << at.column
+       << ", row " << at.row << ":\n";
+  int number = 0;
+  for (const std::string& line : screen()) dump << std::setw(3) << ++number << "|" << line << "\n";
+  return dump.str();
 }
 
 std::vector<std::string> TmuxSession::joinedScreen() const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +24,9 @@ struct CursorState {
   bool visible = false;
 };
 
+// How long a wait gives the program before the test fails: far longer than any step takes.
+inline constexpr std::chrono::milliseconds WaitTimeout{5000};
+
 // A private tmux server running a plain shell in a terminal of the given size; the tests
 // type into it and read its screen.
 class TmuxSession {
@@ -32,8 +38,9 @@ class TmuxSession {
 
   // Types a command line into the shell and presses Enter.
   void typeCommand(const std::string& commandLine);
-  // Starts the program with the given arguments (already shell-quoted) and waits for its
-  // first screen when waitText is given. After it ends the shell prints "[exit N]".
+  // Starts the program with the given arguments (already shell-quoted). With waitText, waits
+  // until its first screen stands whole: that text shows, and so does the footer, whose row
+  // comes last in the screen's write. After it ends the shell prints "[exit N]".
   void startProgram(const std::string& arguments = "", const std::string& waitText = "Status:");
   // Key names as tmux knows them ("Enter", "Down", "C-Left") or, with literal, plain text.
   void sendKeys(const std::string& keys);
@@ -44,13 +51,29 @@ class TmuxSession {
   std::vector<std::vector<ScreenCell>> cells() const;
   CursorState cursor() const;
 
-  bool waitFor(const std::string& text,
-               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
-  // Waits until the screen has not changed for a while.
-  void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150)) const;
+  // The waits look every 20 ms until their condition holds. One that runs out of time fails
+  // with what it waited for and the screen as it stood then.
+  testing::AssertionResult waitUntil(const std::function<bool()>& condition,
+                                     const std::string& what,
+                                     std::chrono::milliseconds timeout = WaitTimeout) const;
+  // `text` anywhere on the screen, or on one row.
+  testing::AssertionResult waitFor(const std::string& text,
+                                   std::chrono::milliseconds timeout = WaitTimeout) const;
+  testing::AssertionResult waitForRow(int row, const std::string& text,
+                                      std::chrono::milliseconds timeout = WaitTimeout) const;
+  // The cursor at that cell (1-based) and shown or hidden.
+  testing::AssertionResult waitForCursor(int column, int row, bool visible = true,
+                                         std::chrono::milliseconds timeout = WaitTimeout) const;
+  testing::AssertionResult waitForCursorVisible(
+      bool visible, std::chrono::milliseconds timeout = WaitTimeout) const;
+  // `text` in what the program wrote to the terminal, at least `times` times in all. tmux
+  // copies the bytes out only after it has drawn them, so the screen has them too by then.
+  testing::AssertionResult waitForOutput(const std::string& text, int times = 1,
+                                         std::chrono::milliseconds timeout = WaitTimeout) const;
   // The exit status the shell printed after the program ended.
-  std::optional<int> waitForExit(
-      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = WaitTimeout) const;
+  // The screen's rows, numbered, and the cursor: for failure messages.
+  std::string screenDump() const;
   // The screen with wrapped rows joined into one line each.
   std::vector<std::string> joinedScreen() const;
   // A tmux format such as "#{alternate_on}" expanded for the pane.

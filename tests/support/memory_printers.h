@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/printer_port.h"
 
@@ -55,7 +56,13 @@ class MemoryPrinterPorts : public PrinterPorts {
     if (port < 0 || port >= 3) return nullptr;
     return targets[static_cast<std::size_t>(port)];
   }
+  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
+    warnings.insert(warnings.end(), templateWarnings.begin(), templateWarnings.end());
+    return templates;
+  }
   std::array<PrinterTarget*, 3> targets{};
+  std::vector<LabelStock> templates;  // what gLabels' template database would give
+  std::vector<std::string> templateWarnings;
 };
 
 }  // namespace vt::test

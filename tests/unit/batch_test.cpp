@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/program.h"
+#include "printing/label_stocks.h"
 #include "printing/print_commands.h"
+#include "printing/stock_listing.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -108,6 +110,15 @@ const Refusal Refusals[] = {
     {{"--rows", "3"}, "vellotagger: nothing to print: give --print FILE or --test\n" + TryHelp},
     {{"--test", "--columns", "2"},
      "vellotagger: --columns, --start-column and --rows do not apply to --test\n" + TryHelp},
+    {{"--stocks", "avery", "dymo"}, "vellotagger: unexpected argument 'dymo'\n" + TryHelp},
+    {{"--stocks", "--print", FileName},
+     "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
+    {{"--test", "--stocks"},
+     "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
+    {{"--stocks", "--printer", "LPT2"},
+     "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
+    {{"--stocks", "--rows", "3"},
+     "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
 };
 
 TEST(BatchOptions, RefusalsNameTheProblemAndPrintNothing) {
@@ -188,11 +199,51 @@ TEST(BatchOptions, HelpAndVersionGoToStandardOutput) {
   }
   EXPECT_EQ(versionText(), std::string("vellotagger ") + VELLOTAGGER_VERSION + "\n");
   for (const char* option : {"--print", "--test", "--columns", "--start-column", "--rows",
-                             "--printer", "--help", "--version", "./--name"}) {
+                             "--printer", "--stocks [WORD]", "--help", "--version", "./--name"}) {
     EXPECT_NE(usageText().find(option), std::string::npos) << option;
   }
   std::istringstream lines(usageText());
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
+}
+
+// ---- the stock listing ----
+
+TEST(BatchStocks, TheListingGoesToStandardOutputAndTemplateWarningsToStandardError) {
+  BatchRun batch;
+  LabelStock herma = *findStock(builtInStocks(), "avery-l7160");
+  herma.name = "herma-4226";
+  herma.description = "Etiketten \033[2J";
+  batch.printers.templates = {herma};
+  batch.printers.templateWarnings = {"/t/bad.template: skipped, not well-formed XML: x (line 2)"};
+  EXPECT_EQ(batch.run({"--stocks"}), ExitSuccess);
+  std::string listing;
+  for (const std::string& line : stockListing(builtInStocks(), {herma}, ""))
+    listing += printableText(line) + "\n";
+  EXPECT_EQ(batch.out.str(), listing);
+  EXPECT_NE(listing.find("Etiketten ?[2J\n"), std::string::npos) << "no control byte";
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: /t/bad.template: skipped, not well-formed XML: x (line 2)\n");
+  EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+}
+
+TEST(BatchStocks, AWordFiltersTheListing) {
+  const std::pair<Arguments, std::string> cases[] = {
+      {{"--stocks", "DK-11201"},
+       "brother-dk-11201  roll  1 x 1  29 x 90 mm  29 x 90 mm  Standard address labels on a "
+       "roll, 29 x 90 mm, QL\n"},
+      // The equivalents say which stock they are the same as.
+      {{"--stocks", "l7173"},
+       "avery-l7173  sheet  2 x 5  99.1 x 57 mm  A4  Address labels, 99.1 x 57 mm, 10 a sheet\n"
+       "avery-j8173  sheet  2 x 5  99.1 x 57 mm  A4  Address labels, 99.1 x 57 mm, 10 a sheet, "
+       "as avery-l7173\n"},
+      {{"--stocks", "--", "no such stock"}, ""},
+  };
+  for (const auto& [arguments, listing] : cases) {
+    BatchRun batch;
+    EXPECT_EQ(batch.run(arguments), ExitSuccess) << arguments.back();
+    EXPECT_EQ(batch.out.str(), listing);
+    EXPECT_EQ(batch.errors.str(), "");
+  }
 }
 
 // ---- the bytes printed ----

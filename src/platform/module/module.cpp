@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/module/glabels_templates.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
@@ -25,7 +26,9 @@ class Module : public PrintingModule {
   std::unique_ptr<PrinterTarget> ippPrinter(std::string) override { return nullptr; }
   std::unique_ptr<PrinterTarget> pdfFile(std::string) override { return nullptr; }
   PageRenderer& renderer() override { return renderer_; }
-  std::vector<LabelStock> templateStocks(std::vector<std::string>&) override { return {}; }
+  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
+    return installedGlabelsStocks(warnings);
+  }
   void setStallMilliseconds(int) override {}
 
  private:

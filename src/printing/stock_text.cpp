@@ -1,0 +1,105 @@
+#include "printing/stock_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+namespace vt {
+
+namespace {
+
+struct Unit {
+  std::string_view name;
+  double points;
+};
+constexpr Unit Units[] = {{"mm", PointsPerMillimetre}, {"in", PointsPerInch}, {"pt", 1.0}};
+
+std::optional<double> pointsPerUnit(std::string_view name) {
+  for (const Unit& unit : Units)
+    if (unit.name == name) return unit.points;
+  return std::nullopt;
+}
+
+// The number at the start of text and the rest after it.
+std::optional<double> leadingNumber(std::string_view text, std::string_view& rest) {
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+  rest = text.substr(static_cast<std::size_t>(end - text.data()));
+  return value;
+}
+
+bool onSixteenthInch(double points) {
+  const double sixteenths = points / PointsPerInch * 16;
+  return std::abs(sixteenths - std::round(sixteenths)) < 0.01;
+}
+
+bool onUsPaper(PaperSize page) {
+  return std::abs(page.width - LetterPaper.width) < 1 &&
+         (std::abs(page.height - LetterPaper.height) < 1 ||
+          std::abs(page.height - 14 * PointsPerInch) < 1);
+}
+
+bool onIsoA4(PaperSize page) {
+  return std::abs(page.width - A4Paper.width) < 1 && std::abs(page.height - A4Paper.height) < 1;
+}
+
+}  // namespace
+
+std::optional<double> parseLength(std::string_view text, std::string_view defaultUnit) {
+  std::string_view unit;
+  const std::optional<double> number = leadingNumber(text, unit);
+  if (!number) return std::nullopt;
+  if (unit.empty()) unit = *number == 0 ? "pt" : defaultUnit;
+  const std::optional<double> scale = pointsPerUnit(unit);
+  if (!scale) return std::nullopt;
+  return *number * *scale;
+}
+
+std::optional<LengthPair> parseLengthPair(std::string_view text) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string_view::npos) return std::nullopt;
+  const std::string_view first = text.substr(0, cross), second = text.substr(cross + 1);
+  std::string_view secondUnit;
+  if (!leadingNumber(second, secondUnit)) return std::nullopt;
+  const std::optional<double> width = parseLength(first, secondUnit);
+  const std::optional<double> height = parseLength(second);
+  if (!width || !height) return std::nullopt;
+  return LengthPair{*width, *height};
+}
+
+std::string_view trimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+std::string_view displayUnit(const LabelStock& stock) {
+  if (onUsPaper(stock.page)) return "in";
+  if (onIsoA4(stock.page)) return "mm";
+  for (double length : {stock.page.width, stock.page.height, stock.labelWidth, stock.labelHeight})
+    if (!onSixteenthInch(length)) return "mm";
+  return "in";
+}
+
+std::string formatLength(double points, std::string_view unit) {
+  const double value = points / pointsPerUnit(unit).value_or(1.0);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  std::string formatted(text);
+  formatted.erase(formatted.find_last_not_of('0') + 1);
+  if (formatted.back() == '.') formatted.pop_back();
+  if (formatted == "-0") formatted = "0";
+  return formatted;
+}
+
+}  // namespace vt

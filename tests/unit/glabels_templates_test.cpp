@@ -1,0 +1,305 @@
+#include "platform/module/glabels_templates.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "printing/label_stocks.h"
+#include "support/stock_geometry.h"
+
+namespace vt::test {
+namespace {
+
+constexpr double In = PointsPerInch;
+constexpr double Mm = PointsPerMillimetre;
+
+using Strings = std::vector<std::string>;
+
+// A folder of template files written by the test, removed after it.
+struct TemplateFolder {
+  TemplateFolder() {
+    char pattern[] = "/tmp/vellotagger-glabels.XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TemplateFolder() { std::filesystem::remove_all(path); }
+  std::string write(const std::string& name, const std::string& text) const {
+    const std::string file = path + "/" + name;
+    std::ofstream(file) << text;
+    return file;
+  }
+  std::string path;
+};
+
+std::string templates(const std::string& body) {
+  return "<?xml version=\"1.0\"?>\n<Glabels-templates>\n" + body + "</Glabels-templates>\n";
+}
+
+const std::string GoodTemplates = templates(R"(
+  <Template brand="Avery" part="5160" size="US-Letter" _description="Address Labels">
+    <Meta category="label"/>
+    <Label-rectangle id="0" width="2.625in" height="1in" round="0.0625in">
+      <Markup-margin size="0.0625in"/>
+      <Layout nx="3" ny="10" x0="0.15625in" y0="0.5in" dx="2.78125in" dy="1in"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Avery" part="5260" equiv="5160"/>
+  <Template brand="Sheet Labels" part="SL 7" size="A4" description="Seven">
+    <Label-rectangle id="0" width="190 mm" height="38mm">
+      <Layout nx="1" ny="7" x0="10mm" y0="15.5mm" dy="38mm"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Dymo" part="99010" size="Other" width="28mm" height="89mm">
+    <Label-rectangle id="0" width="28mm" height="89mm" round="0pt">
+      <Markup-margin size="5"/>
+      <Layout nx="1" ny="1" x0="0pt" y0="0pt" dx="28mm" dy="89mm"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="R40" size="A4" _description="Round">
+    <Label-round id="0" radius="20mm">
+      <Markup-margin size="1mm"/>
+      <Layout nx="4" ny="6" x0="10mm" y0="10mm" dx="48mm" dy="46mm"/>
+    </Label-round>
+  </Template>
+  <Template brand="Acme" part="Full" size="A4" _description="Full sheet">
+    <Label-rectangle id="0" width="210mm" height="297mm">
+      <Markup-margin size="0"/>
+      <Layout nx="1" ny="1"/>
+    </Label-rectangle>
+  </Template>
+)");
+
+struct Expected {
+  const char* name;
+  const char* description;
+  Geometry geometry;
+};
+
+const Expected GoodStocks[] = {
+    {"avery-5160",
+     "Address Labels",
+     {false, LetterPaper, 2.625 * In, 1 * In, 0.0625 * In, 3, 10, 2.78125 * In, 1 * In,
+      0.15625 * In, 0.5 * In, 0.0625 * In}},
+    // An equivalent takes the geometry and description of the template it names.
+    {"avery-5260",
+     "Address Labels",
+     {false, LetterPaper, 2.625 * In, 1 * In, 0.0625 * In, 3, 10, 2.78125 * In, 1 * In,
+      0.15625 * In, 0.5 * In, 0.0625 * In}},
+    // Blanks in brand and part become hyphens; a lone column's pitch is the label's width.
+    {"sheet-labels-sl-7",
+     "Seven",
+     {false, A4Paper, 190 * Mm, 38 * Mm, 0, 1, 7, 190 * Mm, 38 * Mm, 10 * Mm, 15.5 * Mm,
+      DefaultLabelMargin}},
+    {"dymo-99010",
+     "gLabels template",
+     {true, PaperSize{28 * Mm, 89 * Mm}, 28 * Mm, 89 * Mm, 0, 1, 1, 28 * Mm, 89 * Mm, 0, 0, 5}},
+    // The text of a round label stays in the square inside the circle.
+    {"acme-r40",
+     "Round",
+     {false, A4Paper, 40 * Mm, 40 * Mm, 20 * Mm, 4, 6, 48 * Mm, 46 * Mm, 10 * Mm, 10 * Mm,
+      1 * Mm + (1 - 0.70710678) * 20 * Mm}},
+    // One label the size of A4 is a sheet, not a roll.
+    {"acme-full",
+     "Full sheet",
+     {false, A4Paper, 210 * Mm, 297 * Mm, 0, 1, 1, 210 * Mm, 297 * Mm, 0, 0, 0}},
+};
+
+void expectStock(const LabelStock& stock, const Expected& want) {
+  SCOPED_TRACE(want.name);
+  EXPECT_EQ(stock.name, want.name);
+  EXPECT_EQ(stock.description, want.description);
+  expectGeometry(stock, want.geometry);
+  EXPECT_EQ(stockProblem(stock), "");
+}
+
+TEST(GlabelsTemplates, AGoodFileGivesItsRectangularAndRoundStocks) {
+  const TemplateFolder folder;
+  folder.write("good-templates.xml", GoodTemplates);
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  EXPECT_EQ(warnings, Strings{});
+  ASSERT_EQ(stocks.size(), std::size(GoodStocks));
+  for (std::size_t i = 0; i < stocks.size(); ++i) expectStock(stocks[i], GoodStocks[i]);
+}
+
+TEST(GlabelsTemplates, ShapesAndLayoutsNoStockHasAreLeftOutWithoutAWarning) {
+  const TemplateFolder folder;
+  folder.write("shapes.template", templates(R"(
+  <Template brand="Acme" part="CD" size="A4">
+    <Label-cd id="0" radius="58.5mm" hole="18mm"><Layout nx="1" ny="2" x0="46mm" y0="20mm"
+      dx="0" dy="140mm"/></Label-cd>
+  </Template>
+  <Template brand="Acme" part="Oval" size="A4">
+    <Label-ellipse id="0" width="60mm" height="40mm"><Layout nx="3" ny="7"/></Label-ellipse>
+  </Template>
+  <Template brand="Acme" part="Two grids" size="A4">
+    <Label-rectangle id="0" width="60mm" height="40mm">
+      <Layout nx="3" ny="2" x0="5mm" y0="5mm" dx="65mm" dy="45mm"/>
+      <Layout nx="3" ny="2" x0="5mm" y0="150mm" dx="65mm" dy="45mm"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="Two labels" size="A4">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
+    <Label-rectangle id="1" width="30mm" height="20mm"><Layout nx="1" ny="1"/></Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="Copy of nothing" equiv="nothing"/>
+  <Template brand="Acme" part="Plain" size="A4">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
+  </Template>
+)"));
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  EXPECT_EQ(warnings, Strings{});
+  ASSERT_EQ(stocks.size(), 1u);
+  EXPECT_EQ(stocks[0].name, "acme-plain");
+}
+
+TEST(GlabelsTemplates, AMalformedFileIsSkippedWithAWarningAndTheOthersAreRead) {
+  const TemplateFolder folder;
+  const std::string broken =
+      folder.write("a-templates.xml", "<Glabels-templates>\n<Template brand=\"x\"\n");
+  const std::string wrongRoot = folder.write("b.template", "<Glabels-document/>\n");
+  folder.write("c.template", GoodTemplates);
+  folder.write("notes.txt", "<not a template file, not read/>");
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  EXPECT_EQ(stocks.size(), std::size(GoodStocks));
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].rfind(broken + ": skipped, not well-formed XML: ", 0), 0u) << warnings[0];
+  EXPECT_NE(warnings[0].find("(line 3)"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings[1], wrongRoot + ": skipped, its root element is not <Glabels-templates>");
+}
+
+TEST(GlabelsTemplates, ATemplateWhoseFiguresCannotBeReadIsSkippedWithAWarning) {
+  const TemplateFolder folder;
+  const std::string file = folder.write("figures.template", templates(R"(
+  <Template brand="Acme" part="1" size="A4">
+    <Label-rectangle id="0" width="wide" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="2" size="A4">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout ny="1"/></Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="3" size="A4">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="0" ny="1"/></Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="4" size="A4">
+    <Label-rectangle id="0" width="60mm" height="40mm">
+      <Markup-margin size="2furlongs"/><Layout nx="1" ny="1"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="5" size="B-Nothing">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="6" size="Other" width="60mm">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
+  </Template>
+  <Template part="7" size="A4"/>
+  <Template brand="Acme" part="8" size="A4">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
+  </Template>
+)"));
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  ASSERT_EQ(stocks.size(), 1u);
+  EXPECT_EQ(stocks[0].name, "acme-8");
+  EXPECT_EQ(
+      warnings,
+      (Strings{
+          file + ": template acme-1: <Label-rectangle> width=\"wide\" is not a length, skipped",
+          file + ": template acme-2: <Layout> has no nx, skipped",
+          file + ": template acme-3: <Layout> nx=\"0\" is not a whole number from 1, skipped",
+          file + ": template acme-4: <Markup-margin> size=\"2furlongs\" is not a length, "
+                 "skipped",
+          file + ": template acme-5: its paper size \"B-Nothing\" is unknown, skipped",
+          file + ": template acme-6: <Template> has no height, skipped",
+          file + ": a <Template> has no brand or part, skipped",
+      }));
+}
+
+TEST(GlabelsTemplates, PaperSizesComeFromTheDatabasesOwnFile) {
+  const TemplateFolder user, system;
+  user.write("mine.template", templates(R"(
+  <Template brand="Acme" part="A5" size="A5">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="2" ny="4"/></Label-rectangle>
+  </Template>
+)"));
+  system.write("paper-sizes.xml", R"(<?xml version="1.0"?>
+<Glabels-paper-sizes>
+  <Paper-size id="A5" _name="A5" pwg_size="iso_a5" width="148mm" height="210mm"/>
+  <Paper-size id="Broken" _name="Broken" pwg_size="x" width="wide" height="210mm"/>
+</Glabels-paper-sizes>
+)");
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({user.path, system.path}, warnings);
+  EXPECT_EQ(warnings, Strings{});
+  ASSERT_EQ(stocks.size(), 1u);
+  EXPECT_NEAR(stocks[0].page.width, 148 * Mm, 1e-6);
+  EXPECT_NEAR(stocks[0].page.height, 210 * Mm, 1e-6);
+
+  const PaperSizes papers = readGlabelsPaperSizes(system.path + "/paper-sizes.xml", warnings);
+  EXPECT_EQ(papers.count("Broken"), 0u);
+  EXPECT_EQ(papers.at("US-Letter"), LetterPaper);
+}
+
+TEST(GlabelsTemplates, TheUsersFolderComesFirstAndAMissingOneIsNoFault) {
+  const TemplateFolder user, system;
+  user.write("mine.template", templates(R"(
+  <Template brand="Avery" part="5160" size="A4" _description="My own">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
+  </Template>
+)"));
+  system.write("avery-us-templates.xml", GoodTemplates);
+  Strings warnings;
+  const std::vector<LabelStock> stocks =
+      readGlabelsTemplates({user.path + "/missing", user.path, system.path}, warnings);
+  EXPECT_EQ(warnings, Strings{});
+  ASSERT_FALSE(stocks.empty());
+  EXPECT_EQ(stocks[0].description, "My own");
+  EXPECT_EQ(chooseStock("acme-r40", stocks).problem, "");
+}
+
+TEST(GlabelsTemplates, AnUnreadableFileIsNamedWithTheSystemsReason) {
+  Strings warnings;
+  readGlabelsPaperSizes("/nonexistent/paper-sizes.xml", warnings);
+  EXPECT_EQ(warnings, (Strings{"/nonexistent/paper-sizes.xml: skipped, cannot be read: No such "
+                               "file or directory"}));
+}
+
+// Sets environment variables for one test and puts them back after it.
+struct EnvironmentGuard {
+  explicit EnvironmentGuard(const Strings& names) {
+    for (const std::string& name : names) {
+      const char* value = std::getenv(name.c_str());
+      saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~EnvironmentGuard() {
+    for (const auto& [name, value] : saved)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST(GlabelsTemplates, TheFoldersFollowTheXdgVariables) {
+  const EnvironmentGuard guard({"XDG_CONFIG_HOME", "XDG_DATA_DIRS", "HOME"});
+  setenv("HOME", "/home/ann", 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_DIRS");
+  EXPECT_EQ(glabelsTemplateFolders(), (Strings{"/home/ann/.config/libglabels/templates",
+                                               "/usr/local/share/libglabels-3.0/templates",
+                                               "/usr/share/libglabels-3.0/templates"}));
+  setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  setenv("XDG_DATA_DIRS", "/opt/a::/opt/b", 1);
+  EXPECT_EQ(glabelsTemplateFolders(),
+            (Strings{"/cfg/libglabels/templates", "/opt/a/libglabels-3.0/templates",
+                     "/opt/b/libglabels-3.0/templates"}));
+}
+
+}  // namespace
+}  // namespace vt::test
