@@ -138,10 +138,18 @@ void Console::enterFullScreen() {
 }
 
 KeyEvent Console::readKey() {
-  if (typedAhead_.empty()) return device_.waitKey(*this);
-  const KeyEvent key = typedAhead_.front();
-  typedAhead_.pop_front();
-  return key;
+  for (;;) {
+    KeyEvent key;
+    if (typedAhead_.empty()) {
+      key = device_.waitKey(*this);
+    } else {
+      key = typedAhead_.front();
+      typedAhead_.pop_front();
+    }
+    if (key.paste != 0 && key.paste == droppedPaste_) continue;
+    droppedPaste_ = 0;
+    return key;
+  }
 }
 
 bool Console::escapePending() {
@@ -187,6 +195,11 @@ std::string Console::readLine(int max) {
     KeyEvent key = readKey();
     uint8_t c = key.character;
     if (c == 0) continue;  // keys without a character are ignored whole
+    if (key.paste != 0 && c == CarriageReturn) {
+      dropPaste(key.paste);
+      continue;
+    }
+    if (key.paste != 0 && c < 32) continue;
     if (c == CarriageReturn) break;
     if (c == Backspace) {
       if (!typed.empty()) {

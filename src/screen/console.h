@@ -55,11 +55,15 @@ class Console {
   // move the cursor or sound the bell.
   void writeGlyphs(std::string_view text);
   void writeLine();
+  // In a paste only characters count, and its first line break ends what it gives: the rest
+  // of that paste is dropped.
   std::string readLine(int max);
   uint8_t readChar();
   // One keystroke, waiting for it; the raw form under readChar and getKeyCode. The display
   // shows the grid before any wait.
   KeyEvent readKey();
+  // The keys still to come of this paste are read and dropped.
+  void dropPaste(uint8_t paste) { droppedPaste_ = paste; }
   // The display shows the grid now: for a step that may take long or wait for something
   // other than a key.
   void flush() { device_.show(*this); }
@@ -103,6 +107,7 @@ class Console {
   int pendingScanCode_ = -1;
   uint64_t revision_ = 0;
   std::deque<KeyEvent> typedAhead_;  // taken by escapePending, not read yet
+  uint8_t droppedPaste_ = 0;
 };
 
 }  // namespace vt

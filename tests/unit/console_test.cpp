@@ -263,7 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadLineCase{"CollectsAtMost126", keys(std::string(130, 'x') + "\r"), 200,
                      std::string(126, 'x'), std::string(126, 'x'), 7},
         ReadLineCase{"BackspaceAcrossTheRowEnd", keys(std::string(80, 'x') + "\b\r"), 100,
-                     std::string(79, 'x'), std::string(79, 'x'), 6}),
+                     std::string(79, 'x'), std::string(79, 'x'), 6},
+        ReadLineCase{"APasteGivesItsFirstLine", pasted("ab\ncd\nef") + keys("g\r"), 10, "abg",
+                     "abg", 6},
+        ReadLineCase{"EachPasteGivesItsFirstLine",
+                     pasted("x\ny", 1) + pasted("z\nw", 2) + keys("\r"), 10, "xz", "xz", 6},
+        ReadLineCase{"PastedControlsAreNoText", pasted("a\x1b\bb\t") + keys("\r"), 10, "ab", "ab",
+                     6}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleTest, ReadCharGivesZeroThenTheScanCode) {
