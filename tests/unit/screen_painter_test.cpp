@@ -40,6 +40,14 @@ struct ScreenPainterTest : ::testing::Test {
     painter.paint(console, out);
     return out;
   }
+  // The first paint of the grid by a painter of other controls.
+  std::string firstPaint(const TerminalControls& controls, ScreenSize terminal) const {
+    ScreenPainter other(controls);
+    other.restart(terminal);
+    std::string out;
+    other.paint(console, out);
+    return out;
+  }
   void write(int x, int y, std::string_view text, int foreground = 7, int background = 0) {
     console.moveCursor(x, y);
     console.setForeground(foreground);
@@ -86,13 +94,10 @@ TEST_F(ScreenPainterTest, GapsAreCrossedTheShortestWay) {
 TEST_F(ScreenPainterTest, WhereAClearDoesNotFillInBlackEveryCellIsSent) {
   TerminalControls controls = readableControls();
   controls.erasesInBackground = false;
-  ScreenPainter plain(controls);
-  plain.restart({10, 3});
   write(1, 1, "ab");
-  std::string out;
-  plain.paint(console, out);
-  EXPECT_EQ(out, "F7B0CLRab" + std::string(8, ' ') + "\033[2;1H" + std::string(10, ' ') +
-                     "\033[3;1H" + std::string(10, ' ') + "HIDE");
+  EXPECT_EQ(firstPaint(controls, {10, 3}), "F7B0CLRab" + std::string(8, ' ') + "\033[2;1H" +
+                                               std::string(10, ' ') + "\033[3;1H" +
+                                               std::string(10, ' ') + "HIDE");
 }
 
 TEST_F(ScreenPainterTest, NothingIsSentOutsideTheTerminal) {
@@ -105,12 +110,8 @@ TEST_F(ScreenPainterTest, NothingIsSentOutsideTheTerminal) {
 TEST_F(ScreenPainterTest, TheBottomRightCellIsLeftWhereWritingItScrolls) {
   TerminalControls controls = readableControls();
   controls.lastCellScrolls = true;
-  ScreenPainter scrolling(controls);
-  scrolling.restart({10, 2});
   write(8, 2, "xyz");
-  std::string out;
-  scrolling.paint(console, out);
-  EXPECT_EQ(out, "F7B0CLR\033[2;8HxyHIDE");
+  EXPECT_EQ(firstPaint(controls, {10, 2}), "F7B0CLR\033[2;8HxyHIDE");
 }
 
 TEST_F(ScreenPainterTest, ARestartClearsAndSendsTheGridAgain) {
@@ -138,12 +139,8 @@ TEST_F(ScreenPainterTest, OutsideUtf8LinesComeFromTheLineDrawingSet) {
   controls.utf8 = false;
   controls.lineSet['l'] = 'L';
   controls.lineSet['q'] = 'Q';
-  ScreenPainter narrow(controls);
-  narrow.restart({10, 3});
   write(1, 1, "\xC9\xCD\xBB\xAE");  // a corner and a line it has, a corner it has not, a «
-  std::string out;
-  narrow.paint(console, out);
-  EXPECT_EQ(out, "F7B0CLRONLQOFF+<HIDE");
+  EXPECT_EQ(firstPaint(controls, {10, 3}), "F7B0CLRONLQOFF+<HIDE");
 }
 
 }  // namespace
