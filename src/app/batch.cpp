@@ -1,6 +1,8 @@
 #include "app/batch.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string_view>
 
@@ -42,6 +44,18 @@ int sendSheet(const LabelJob& job, BatchParts& parts) {
   return code;
 }
 
+// The text of --help, --version or --stocks; a failed write is reported, with the system's reason
+// where it gave one.
+int showText(const std::string& text, BatchParts& parts) {
+  errno = 0;
+  parts.out << text << std::flush;
+  if (parts.out) return ExitSuccess;
+  parts.errors << ProgramName << ": cannot write to standard output";
+  if (errno != 0) parts.errors << ": " << std::strerror(errno);
+  parts.errors << "\n";
+  return ExitOutputFailed;
+}
+
 int print(BatchRequest& request, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
@@ -67,10 +81,10 @@ int listStocks(const std::string& word, BatchParts& parts) {
   const std::vector<LabelStock> templates = parts.printers.templateStocks(warnings);
   for (const std::string& warning : warnings)
     parts.errors << ProgramName << ": " << printableText(warning) << "\n";
+  std::string listing;
   for (const std::string& line : stockListing(builtInStocks(), templates, word))
-    parts.out << printableText(line) << "\n";
-  parts.out << std::flush;
-  return ExitSuccess;
+    listing += printableText(line) + "\n";
+  return showText(listing, parts);
 }
 
 }  // namespace
@@ -84,11 +98,9 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
   }
   switch (request.action) {
     case BatchAction::ShowHelp:
-      parts.out << usageText() << std::flush;
-      return ExitSuccess;
+      return showText(usageText(), parts);
     case BatchAction::ShowVersion:
-      parts.out << versionText() << std::flush;
-      return ExitSuccess;
+      return showText(versionText(), parts);
     case BatchAction::ListStocks:
       return listStocks(request.stockWord, parts);
     default:

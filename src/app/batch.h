@@ -10,6 +10,9 @@
 
 namespace vt {
 
+// --help or --version could not write its text (standard output full or closed): the
+// program failed at what it was asked, as the GNU tools report it.
+constexpr int ExitOutputFailed = 1;
 constexpr int ExitFileError = 3;
 constexpr int ExitPrinterCheckFailed = 4;
 constexpr int ExitPrintFailed = 5;

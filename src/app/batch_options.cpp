@@ -86,30 +86,32 @@ BatchRequest stocksRequest(const CommandLineOptions& options) {
 struct NumericOption {
   const char* name;
   NumericSetting setting;
+  int32_t maximum;
   const std::optional<std::string>& value;
 };
 
-// The screen keeps the first five typed characters; a script's longer value is refused
-// whole, so "123456" never prints as 12345 rows. A single "0", which the screen asks for
-// again without a word, gets the out-of-range text.
-std::string_view numericProblem(NumericSetting setting, const std::string& value, int32_t& number) {
-  if (value.size() > NumericEntryWidth) return entryMessage(setting, Entry::OutOfRange);
+// The screen's messages speak to someone typing into a field ("The MAXIMUM column allowed is
+// 9." for a 0, or for a letter after a digit); a script is told what the option takes.
+std::string refusedValue(std::string_view option, std::string_view allowed,
+                         const std::string& value) {
+  return "--" + std::string(option) + " takes " + std::string(allowed) + ", not " + quoted(value);
+}
+
+// Judged by the screen's rules, but the screen keeps the first five typed characters: a
+// script's longer value is refused whole, so "123456" never prints as 12345 rows.
+bool numericAccepted(NumericSetting setting, const std::string& value, int32_t& number) {
+  if (value.size() > NumericEntryWidth) return false;
   const LabelJob startValues;  // each value alone, against the other settings' start values
   const NumericVerdict verdict = checkNumericEntry(setting, value, startValues);
-  if (verdict.accepted) {
-    number = verdict.value;
-    return {};
-  }
-  return verdict.message.empty() ? entryMessage(setting, Entry::OutOfRange) : verdict.message;
+  number = verdict.value;
+  return verdict.accepted;
 }
 
 std::string applyNumeric(const NumericOption& option, LabelJob& job) {
   if (!option.value) return {};
   int32_t number = 0;
-  const std::string_view problem = numericProblem(option.setting, *option.value, number);
-  if (!problem.empty())
-    return std::string("--") + option.name + " " + quoted(*option.value) + ": " +
-           std::string(problem);
+  if (!numericAccepted(option.setting, *option.value, number))
+    return refusedValue(option.name, "1 to " + std::to_string(option.maximum), *option.value);
   switch (option.setting) {
     case NumericSetting::ColumnCount:
       job.columnCount = static_cast<int16_t>(number);
@@ -129,27 +131,24 @@ std::string applyPrinter(const std::optional<std::string>& value, LabelJob& job)
   if (!value) return {};
   const std::optional<int16_t> port =
       value->size() <= PrinterNameWidth ? printerPortOf(*value) : std::nullopt;
-  if (!port)
-    return "--printer " + quoted(*value) + ": " + std::string(PrinterOutOfRangeMessage) + " " +
-           std::string(PrinterHintMessage);
+  if (!port) return refusedValue("printer", "LPT1, LPT2 or LPT3", *value);
   job.printerPort = *port;
   return {};
 }
 
 std::string applySettings(const CommandLineOptions& options, LabelJob& job) {
   const NumericOption numeric[] = {
-      {"columns", NumericSetting::ColumnCount, options.columns},
-      {"start-column", NumericSetting::StartColumn, options.startColumn},
-      {"rows", NumericSetting::PrintAmount, options.rows},
+      {"columns", NumericSetting::ColumnCount, IntegerFieldMaximum, options.columns},
+      {"start-column", NumericSetting::StartColumn, IntegerFieldMaximum, options.startColumn},
+      {"rows", NumericSetting::PrintAmount, AmountFieldMaximum, options.rows},
   };
   for (const NumericOption& option : numeric) {
     std::string problem = applyNumeric(option, job);
     if (!problem.empty()) return problem;
   }
   if (!columnsFit(job.columnCount, job.startColumn))
-    return "--columns " + std::to_string(job.columnCount) + " and --start-column " +
-           std::to_string(job.startColumn) + ": columns and starting column together are at most " +
-           std::to_string(MaximumColumnSum) + ".";
+    return "--columns and --start-column add up to at most " + std::to_string(MaximumColumnSum) +
+           ", not " + std::to_string(job.columnCount) + " + " + std::to_string(job.startColumn);
   return applyPrinter(options.printer, job);
 }
 
@@ -208,12 +207,12 @@ Printing from a script, without the full screen:
                      VELLOTAGGER_LPT3 say where each name leads
   --stocks [WORD]    list the label stocks (built in, and gLabels' templates
                      where installed), those with WORD in them if given
-  --help             show this text
+  -h, --help         show this text
   --version          show the version
 
-Exit status: 0 printed (or quit), 1 the full screen could not start, 2 bad
-option or value, 3 message file error, 4 printer check failed, 5 printing
-failed. See vellotagger(1).
+Exit status: 0 printed (or quit), 1 the full screen could not start or this
+text could not be written, 2 bad option or value, 3 message file error,
+4 printer check failed, 5 printing failed. See vellotagger(1).
 )";
 }
 

@@ -123,8 +123,11 @@ Outcome loadMessages(Context& ctx) {
 
   const auto code = static_cast<uint8_t>(readMessageFile(ctx.files, job.fileName, job.lines));
   job.lastStatus = code;
-  if (code != 0) return reportResult(ctx.console, code);
-  return finishOperation(ctx);
+  if (code == 0) return finishOperation(ctx);
+  // A load that fails after the file was opened has replaced the lines; the fields show what
+  // "P" would print, and the report then takes the status rows.
+  refreshFields(ctx.console, job);
+  return reportResult(ctx.console, code);
 }
 
 Outcome saveMessages(Context& ctx) {

@@ -1,5 +1,6 @@
 // A file target: the printer output is appended to a file, in blocks of at most 64 KiB.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,10 @@ class FilePrinter : public PrinterTarget {
     fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryOfPathMissing(path_));
     sigpipe_.emplace();
+    if (const int error = lockForTheJob()) {
+      abandon();
+      return fileErrorCode(error, false);
+    }
     return 0;
   }
 
@@ -49,6 +54,15 @@ class FilePrinter : public PrinterTarget {
   }
 
  private:
+  // Jobs of several programs on one file follow one another whole: under O_APPEND alone
+  // their blocks would interleave, each cut mid-line. A job waits for the one before it to
+  // end; closing the file lets the next one go.
+  int lockForTheJob() const {
+    int locked;
+    do locked = ::flock(fd_, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    return locked == 0 ? 0 : errno;
+  }
   int sendBlock(std::string_view block) {
     const int error = writeAll(fd_, block);
     return error ? fileErrorCode(error, false) : 0;

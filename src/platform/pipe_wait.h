@@ -2,20 +2,33 @@
 
 namespace vt {
 
-// A FIFO or a socket goes at its partner's pace; a partner that stops would block a read or
-// a write for ever, with the screen frozen and no key taken. Such descriptors are used
-// without blocking, and each next byte gets the stall limit before the step fails.
+// A FIFO, a socket or a device (a terminal line, a printer port) goes at its partner's pace;
+// a partner that stops would block a read or a write for ever, with the screen frozen and no
+// key taken. Such descriptors are used without blocking, and a step that makes no progress
+// for the stall limit fails.
 constexpr int DefaultStallMilliseconds = 10000;
 int stallMilliseconds();
 // For tests, which need not wait the real limit out.
 void setStallMilliseconds(int milliseconds);
 
-bool isPipeOrSocket(int fd);
-// Opens path without waiting for a FIFO's partner, so one that never comes cannot hang the
-// program; the descriptor then blocks as usual, except a FIFO's or a socket's. Returns the
-// descriptor, or -1 with errno set.
+// Opens path without waiting for a FIFO's partner or a line's carrier, so one that never
+// comes cannot hang the program; the descriptor then blocks as usual, except a FIFO's, a
+// socket's or a device's. Returns the descriptor, or -1 with errno set.
 int openWithoutWaiting(const char* path, int flags, unsigned permissions = 0);
-// Whether fd can give bytes (forWriting false) or take them, within the stall limit.
-bool waitForPipe(int fd, bool forWriting);
+
+// The time a descriptor has gone without progress since the last byte it gave or took.
+// Async-signal-safe.
+class StallTimer {
+ public:
+  // After EAGAIN: waits until fd can give bytes (forWriting false) or take them. False once
+  // the stall limit has passed without progress.
+  bool wait(int fd, bool forWriting);
+  void progressed() { started_ = false; }
+
+ private:
+  bool started_ = false;
+  bool readyBefore_ = false;  // the last wait said ready, and still nothing moved
+  long since_ = 0;            // milliseconds on the monotonic clock
+};
 
 }  // namespace vt

@@ -48,11 +48,6 @@ mode_t currentUmask() {
   return mask;
 }
 
-// EAGAIN comes only from a FIFO or socket: wait for its partner, or give up as not ready.
-bool partnerReady(int fd, bool forWriting) {
-  return errno == EAGAIN && waitForPipe(fd, forWriting);
-}
-
 // Follows symbolic links to the file a save must replace; a missing file is its own target.
 int resolveTarget(const std::string& name, std::string& target) {
   std::string path = name;
@@ -76,19 +71,22 @@ int resolveTarget(const std::string& name, std::string& target) {
   return Result::PathNotFound;
 }
 
-int syncDirectory(const std::string& directory) {
+// Makes the rename last through a crash, where the directory can be opened and flushed. The
+// new file is in place either way, so a failure here is no failure of the save.
+void syncDirectory(const std::string& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return resultCode(errno, directory);
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot
-  const int error = errno;
+  if (fd < 0) return;
+  ::fsync(fd);
   ::close(fd);
-  return synced ? 0 : resultCode(error, directory);
 }
 
 // A text file on the Linux file system. Reading is buffered and reads only what is asked
 // for. A save writes a temporary file beside the target and renames it over the target
-// when it is closed, so a failed save leaves the old file whole; a target that cannot be
-// renamed over (a FIFO, a device) is written in place.
+// when it is closed, so a failed save leaves the old file whole. A target that cannot be
+// renamed over is written in place: a FIFO or a device; and a file whose replacement would
+// not be the same file to its other users: one in a directory the user may not add to (a
+// shared folder), one with other hard links, one of another user's that would become the
+// user's own.
 class PosixTextFile : public TextFile {
  public:
   ~PosixTextFile() override { abandon(); }
@@ -122,7 +120,7 @@ class PosixTextFile : public TextFile {
     if (!exists && errno != ENOENT) return fail(resultCode(errno, target));
     if ((exists && S_ISDIR(status.st_mode)) || (!exists && target.ends_with('/')))
       return fail(Result::AccessDenied);
-    if (exists && !S_ISREG(status.st_mode)) return createInPlace(target);
+    if (exists && !S_ISREG(status.st_mode)) return createInPlace(target, InPlace::Stream);
     createReplacement(target, exists ? &status : nullptr);
   }
 
@@ -147,7 +145,7 @@ class PosixTextFile : public TextFile {
   void close() override {
     if (mode_ == Mode::Closed) return fail(Result::NotOpen);
     if (mode_ == Mode::Writing && result_ == 0) flush();
-    if (replacing_ && result_ == 0 && ::fsync(fd_) != 0) fail(resultCode(errno, temporary_));
+    if (syncing_ && result_ == 0 && ::fsync(fd_) != 0) fail(resultCode(errno, name_));
     const int closed = ::close(fd_);
     if (closed != 0) fail(resultCode(errno, name_));
     fd_ = -1;
@@ -160,6 +158,9 @@ class PosixTextFile : public TextFile {
 
  private:
   enum class Mode { Closed, Reading, Writing };
+  // A FIFO or a device takes the bytes as they come; a file is emptied first and flushed to
+  // disk at the end.
+  enum class InPlace { Stream, File };
 
   // Every open and create starts from a closed file bound to a name.
   bool startStep() {
@@ -175,20 +176,25 @@ class PosixTextFile : public TextFile {
     fd_ = -1;
     mode_ = Mode::Closed;
     replacing_ = false;
+    syncing_ = false;
     signalsHeld_.reset();
     writeBuffer_.clear();
   }
 
-  void createInPlace(const std::string& target) {
-    fd_ = openWithoutWaiting(target.c_str(), O_WRONLY);
+  void createInPlace(const std::string& target, InPlace kind) {
+    const int truncate = kind == InPlace::File ? O_TRUNC : 0;
+    fd_ = openWithoutWaiting(target.c_str(), O_WRONLY | truncate);
     if (fd_ < 0) return fail(resultCode(errno, target));
     mode_ = Mode::Writing;
+    syncing_ = kind == InPlace::File;
   }
 
   void createReplacement(const std::string& target, const struct stat* existing) {
     // The rename would also replace a file the user may not write to.
     if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
       return fail(resultCode(errno, target));
+    // A new file under this name would leave the other names with the old lines.
+    if (existing && existing->st_nlink > 1) return createInPlace(target, InPlace::File);
     // Until the temporary file is renamed or removed, a signal to end the program waits.
     signalsHeld_.emplace();
     std::string pattern = parentDirectory(target) + "/." + baseName(target) + ".XXXXXX";
@@ -196,42 +202,60 @@ class PosixTextFile : public TextFile {
     path.push_back('\0');
     fd_ = ::mkostemp(path.data(), O_CLOEXEC);
     if (fd_ < 0) {
+      const int error = errno;
       signalsHeld_.reset();
-      return fail(resultCode(errno, pattern));
+      // A directory the user may not add to: the file itself may still be written.
+      if (existing && (error == EACCES || error == EPERM))
+        return createInPlace(target, InPlace::File);
+      return fail(resultCode(error, pattern));
     }
     temporary_ = path.data();
     target_ = target;
     replacing_ = true;
+    syncing_ = true;
     mode_ = Mode::Writing;
     // The owner first: changing it may clear the set-user and set-group bits.
-    keepOwner(existing);
+    if (!keepOwner(existing)) {
+      abandon();
+      return createInPlace(target, InPlace::File);
+    }
     const mode_t permissions = existing ? existing->st_mode & 07777 : 0666 & ~currentUmask();
     if (::fchmod(fd_, permissions) != 0) return fail(resultCode(errno, temporary_));
   }
 
-  // Best effort: only a privileged user can give the new file back to the old one's owner.
-  void keepOwner(const struct stat* existing) {
-    if (!existing || (existing->st_uid == ::geteuid() && existing->st_gid == ::getegid())) return;
-    [[maybe_unused]] const int kept = ::fchown(fd_, existing->st_uid, existing->st_gid);
+  // Whether the new file has the old one's owner and group, as the replacement must; only a
+  // privileged user can give a file to another user.
+  bool keepOwner(const struct stat* existing) const {
+    if (!existing) return true;
+    struct stat made {};
+    if (::fstat(fd_, &made) == 0 && made.st_uid == existing->st_uid &&
+        made.st_gid == existing->st_gid)
+      return true;
+    return ::fchown(fd_, existing->st_uid, existing->st_gid) == 0;
   }
 
   void replaceTarget() {
     if (result_ == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0)
       fail(resultCode(errno, target_));
-    if (result_ != 0) {
+    if (result_ != 0)
       ::unlink(temporary_.c_str());
-    } else if (const int code = syncDirectory(parentDirectory(target_))) {
-      fail(code);
-    }
+    else
+      syncDirectory(parentDirectory(target_));
     replacing_ = false;
     signalsHeld_.reset();
   }
 
   bool fillReadBuffer() {
+    // EAGAIN comes only from a FIFO, socket or device: wait for its partner, or give up as
+    // not ready.
+    StallTimer stall;
     ssize_t count;
-    do count = ::read(fd_, readBuffer_.data(), readBuffer_.size());
-    while (count < 0 && (errno == EINTR || partnerReady(fd_, false)));
-    if (count < 0) fail(errno == EAGAIN ? Result::NotReady : resultCode(errno, name_));
+    int error = 0;
+    do {
+      count = ::read(fd_, readBuffer_.data(), readBuffer_.size());
+      error = count < 0 ? errno : 0;
+    } while (error == EINTR || (error == EAGAIN && stall.wait(fd_, false)));
+    if (count < 0) fail(error == EAGAIN ? Result::NotReady : resultCode(error, name_));
     readPosition_ = 0;
     readLength_ = count > 0 ? static_cast<std::size_t>(count) : 0;
     // A terminal or a FIFO would wait again after its end: it is read no further.
@@ -253,6 +277,7 @@ class PosixTextFile : public TextFile {
   int fd_ = -1;
   Mode mode_ = Mode::Closed;
   bool replacing_ = false;
+  bool syncing_ = false;
   std::optional<guard::EndingSignalsHeld> signalsHeld_;
   std::string temporary_;
   std::string target_;

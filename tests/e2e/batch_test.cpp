@@ -14,9 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/batch_process.h"
 #include "e2e/tmux_session.h"
-
-extern char** environ;
 
 namespace vt::e2e {
 namespace {
@@ -62,11 +61,7 @@ const std::string X34(34, 'X');
 const std::string TestLabel =
     X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string errors;
-};
+using Outcome = BatchOutcome;
 
 // A temporary directory with the message file labels.txt in it.
 struct BatchFixture : ::testing::Test {
@@ -78,33 +73,9 @@ struct BatchFixture : ::testing::Test {
   }
   ~BatchFixture() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-  // Runs the program with no terminal anywhere: standard input from /dev/null, standard
-  // output and error into files. The printer variables are set for every run so that no
-  // printer of this machine takes part.
   Outcome run(const std::vector<std::string>& arguments,
               std::map<std::string, std::string> printers = {}) {
-    for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
-      printers.try_emplace(name, "");
-    const std::string outPath = dir + "/stdout", errorsPath = dir + "/stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      for (const auto& [name, value] : printers) setenv(name.c_str(), value.c_str(), 1);
-      const int in = open("/dev/null", O_RDONLY);
-      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(errors, 2);
-      setsid();  // no controlling terminal either
-      std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
-      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      execve(VELLOTAGGER_BINARY, argv.data(), environ);
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(outPath), contents(errorsPath)};
+    return runBatchProcess(arguments, dir, std::move(printers));
   }
 
   std::string dir;
@@ -137,6 +108,31 @@ TEST_F(BatchRunsWithoutATerminal, HelpAndVersionGoToStandardOutput) {
       read.append(buffer, got);
     EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << option;
     EXPECT_EQ(read, run({option}).out) << "the same text on a pipe";
+  }
+}
+
+// A script learns that the text did not arrive: standard output full, or closed.
+TEST_F(BatchRunsWithoutATerminal, HelpVersionAndStocksFailWhenTheirTextCannotBeWritten) {
+  const struct {
+    const char* redirection;
+    const char* reason;
+  } outputs[] = {
+      {">/dev/full", "No space left on device"},
+      {">&-", "Bad file descriptor"},
+  };
+  for (const char* option : {"--help", "-h", "--version", "--stocks"}) {
+    for (const auto& output : outputs) {
+      SCOPED_TRACE(std::string(option) + " " + output.redirection);
+      const std::string errors = dir + "/errors";
+      const int status = std::system(("'" + std::string(VELLOTAGGER_BINARY) + "' " + option +
+                                      " </dev/null " + output.redirection + " 2>" + errors)
+                                         .c_str());
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      // --stocks may warn of template files first.
+      EXPECT_TRUE(contents(errors).ends_with(
+          std::string("vellotagger: cannot write to standard output: ") + output.reason + "\n"))
+          << contents(errors);
+    }
   }
 }
 
@@ -227,8 +223,7 @@ TEST_F(BatchRunsWithoutATerminal, FailuresHaveTheirExitCodesAndMessages) {
        {"--print", labels, "--rows", "100000"},
        toFile,
        2,
-       "vellotagger: --rows '100000': The MAXIMUM amount allowed is 99999 and the MINIMUM is "
-       "1.\n"},
+       "vellotagger: --rows takes 1 to 99999, not '100000'\n"},
       {"unknown option",
        {"--print", labels, "--copies", "2"},
        toFile,

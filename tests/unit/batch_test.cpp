@@ -47,53 +47,43 @@ struct Refusal {
 };
 
 const Refusal Refusals[] = {
-    {{"--print", FileName, "--columns", "0"},
-     "vellotagger: --columns '0': The MAXIMUM column allowed is 9.\n"},
-    {{"--print", FileName, "--columns", "10"},
-     "vellotagger: --columns '10': The MAXIMUM column allowed is 9.\n"},
-    {{"--print", FileName, "--columns", "12"},
-     "vellotagger: --columns '12': The MAXIMUM column allowed is 9.\n"},
-    {{"--print", FileName, "--columns", "-1"},
-     "vellotagger: --columns '-1': The MAXIMUM column allowed is 9.\n"},
-    {{"--print", FileName, "--columns", "x"},
-     "vellotagger: --columns 'x': Use ONLY numeric characters.\n"},
-    {{"--print", FileName, "--columns", ""},
-     "vellotagger: --columns '': You MUST enter a number.\n"},
-    {{"--print", FileName, "--columns=7 "},
-     "vellotagger: --columns '7 ': The MAXIMUM column allowed is 9.\n"},
+    // Each refused value is told what its option takes, whatever the screen would say.
+    {{"--print", FileName, "--columns", "0"}, "vellotagger: --columns takes 1 to 9, not '0'\n"},
+    {{"--print", FileName, "--columns", "10"}, "vellotagger: --columns takes 1 to 9, not '10'\n"},
+    {{"--print", FileName, "--columns", "12"}, "vellotagger: --columns takes 1 to 9, not '12'\n"},
+    {{"--print", FileName, "--columns", "-1"}, "vellotagger: --columns takes 1 to 9, not '-1'\n"},
+    {{"--print", FileName, "--columns", "3x"}, "vellotagger: --columns takes 1 to 9, not '3x'\n"},
+    {{"--print", FileName, "--columns", "x"}, "vellotagger: --columns takes 1 to 9, not 'x'\n"},
+    {{"--print", FileName, "--columns", ""}, "vellotagger: --columns takes 1 to 9, not ''\n"},
+    {{"--print", FileName, "--columns=7 "}, "vellotagger: --columns takes 1 to 9, not '7 '\n"},
     // 65537 would wrap to 1 in a 16-bit field.
     {{"--print", FileName, "--columns", "65537"},
-     "vellotagger: --columns '65537': The MAXIMUM column allowed is 9.\n"},
+     "vellotagger: --columns takes 1 to 9, not '65537'\n"},
     {{"--print", FileName, "--columns", "9", "--start-column", "2"},
-     "vellotagger: --columns 9 and --start-column 2: columns and starting column together are "
-     "at most 10.\n"},
+     "vellotagger: --columns and --start-column add up to at most 10, not 9 + 2\n"},
+    {{"--print", FileName, "--start-column", "0"},
+     "vellotagger: --start-column takes 1 to 9, not '0'\n"},
     {{"--print", FileName, "--start-column", "10"},
-     "vellotagger: --start-column '10': The HIGHEST starting column allowed is 9.\n"},
-    {{"--print", FileName, "--rows", "0"},
-     "vellotagger: --rows '0': The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.\n"},
-    {{"--print", FileName, "--rows", "00"},
-     "vellotagger: --rows '00': The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.\n"},
+     "vellotagger: --start-column takes 1 to 9, not '10'\n"},
+    {{"--print", FileName, "--rows", "0"}, "vellotagger: --rows takes 1 to 99999, not '0'\n"},
+    {{"--print", FileName, "--rows", "00"}, "vellotagger: --rows takes 1 to 99999, not '00'\n"},
     // The screen would keep "12345"; a script's value is never cut.
     {{"--print", FileName, "--rows", "123456"},
-     "vellotagger: --rows '123456': The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.\n"},
+     "vellotagger: --rows takes 1 to 99999, not '123456'\n"},
     {{"--print", FileName, "--rows", "100000"},
-     "vellotagger: --rows '100000': The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.\n"},
+     "vellotagger: --rows takes 1 to 99999, not '100000'\n"},
+    {{"--print", FileName, "--rows", "-5"}, "vellotagger: --rows takes 1 to 99999, not '-5'\n"},
     {{"--print", FileName, "--printer", "lpt4"},
-     "vellotagger: --printer 'lpt4': Your input is out of RANGE. You must input either LPT1, "
-     "LPT2, or LPT3.\n"},
+     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not 'lpt4'\n"},
     {{"--print", FileName, "--printer", "PRN"},
-     "vellotagger: --printer 'PRN': Your input is out of RANGE. You must input either LPT1, "
-     "LPT2, or LPT3.\n"},
+     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not 'PRN'\n"},
     {{"--print", FileName, "--printer", "LPT1:"},
-     "vellotagger: --printer 'LPT1:': Your input is out of RANGE. You must input either LPT1, "
-     "LPT2, or LPT3.\n"},
+     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not 'LPT1:'\n"},
     {{"--print", FileName, "--printer", " LPT1"},
-     "vellotagger: --printer ' LPT1': Your input is out of RANGE. You must input either LPT1, "
-     "LPT2, or LPT3.\n"},
+     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not ' LPT1'\n"},
     // A control byte in an argument must not reach the terminal.
     {{"--print", FileName, "--printer", "\033[2J"},
-     "vellotagger: --printer '?[2J': Your input is out of RANGE. You must input either LPT1, "
-     "LPT2, or LPT3.\n"},
+     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not '?[2J'\n"},
     {{"--print", FileName, "--colour", "3"},
      "vellotagger: unrecognized option '--colour'\n" + TryHelp},
     {{"--test", "-x"}, "vellotagger: unrecognized option '-x'\n" + TryHelp},
@@ -204,6 +194,26 @@ TEST(BatchOptions, HelpAndVersionGoToStandardOutput) {
   }
   std::istringstream lines(usageText());
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
+}
+
+// Standard output that takes nothing, as /dev/full.
+class FullOutput : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(BatchOptions, HelpAndVersionFailWhenTheirTextCannotBeWritten) {
+  for (const char* option : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(option);
+    BatchRun batch;
+    FullOutput full;
+    std::ostream out(&full);
+    BatchParts parts{batch.printers, batch.files, out, batch.errors, false, {}};
+    EXPECT_EQ(runBatch(parseCommandLine({option}), parts), 1);
+    EXPECT_EQ(batch.errors.str().rfind("vellotagger: cannot write to standard output", 0), 0u)
+        << batch.errors.str();
+  }
 }
 
 // ---- the stock listing ----

@@ -52,6 +52,13 @@ struct MessageFilesTest : ::testing::Test {
     for (int row = 1; row <= 13; ++row) rows.push_back(program.workRow(row));
     return rows;
   }
+  // The five values the message fields show, without the blanks that fill them.
+  Lines messageFields() const {
+    Lines shown;
+    for (int n = 1; n <= MessageLineCount; ++n)
+      shown[static_cast<std::size_t>(n - 1)] = trimmed(program.workRow(n).substr(20, MessageWidth));
+    return shown;
+  }
   void expectReport(int code, const std::string& text) {
     EXPECT_EQ(job.lastStatus, code);
     EXPECT_EQ(messageRow(),
@@ -274,6 +281,7 @@ TEST_F(MessageFilesTest, AMissingFileIsReportedAndChangesNothing) {
   expectReport(2, "No such filename in directory");
   EXPECT_EQ(job.lines, earlier);
   EXPECT_EQ(fieldRows(), fields);
+  EXPECT_EQ(messageFields(), earlier);
   EXPECT_EQ(files.openFiles, 0);
 }
 
@@ -290,16 +298,17 @@ TEST_F(MessageFilesTest, AFailedOpenOrBindStopsTheLoad) {
   }
 }
 
-TEST_F(MessageFilesTest, AFailedReadKeepsWhatWasReadAndReportsAfterClosing) {
+// What a failed load leaves in the lines is what the fields show, so "P" prints what the
+// screen shows; the report stays on the status rows.
+TEST_F(MessageFilesTest, AFailedReadKeepsWhatWasReadShowsItAndReportsAfterClosing) {
   showLines(earlier);
-  const std::vector<std::string> fields = fieldRows();
   files.files[FileName] = "abc\r\ndefgh\r\nxyz\r\n";
   files.failStep(FileStep::Read, 161, 8);  // the "f" of line 2
   load();
   EXPECT_EQ(job.lines, (Lines{"abc", "de", "", "", ""}));
+  EXPECT_EQ(messageFields(), job.lines);
   expectReport(161, "Error in reading disk");
   EXPECT_EQ(files.openFiles, 0);
-  EXPECT_EQ(fieldRows(), fields) << "the field column is not redrawn after a failure";
 }
 
 TEST_F(MessageFilesTest, AFailedCloseReplacesAPendingReadFailure) {
@@ -311,15 +320,14 @@ TEST_F(MessageFilesTest, AFailedCloseReplacesAPendingReadFailure) {
   expectReport(162, "General hardware failure");
 }
 
-TEST_F(MessageFilesTest, AFailedCloseAfterLoadingKeepsTheNewLinesUndrawn) {
+TEST_F(MessageFilesTest, AFailedCloseAfterLoadingShowsTheNewLines) {
   showLines(earlier);
-  const std::vector<std::string> fields = fieldRows();
   files.files[FileName] = "new\r\n";
   files.failStep(FileStep::Close, 162);
   load();
   EXPECT_EQ(job.lines, (Lines{"new", "", "", "", ""}));
+  EXPECT_EQ(messageFields(), job.lines);
   expectReport(162, "General hardware failure");
-  EXPECT_EQ(fieldRows(), fields);
 }
 
 TEST_F(MessageFilesTest, TheFileNameSurvivesAFailure) {

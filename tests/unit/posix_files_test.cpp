@@ -10,12 +10,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "files/message_files.h"
 #include "screen/main_screen.h"
+#include "support/child_process.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -216,12 +218,92 @@ TEST_F(PosixFilesTest, AReadOnlyDirectoryOrFileDeniesTheSave) {
   fs::permissions(path("open"), fs::perms(0777));
   put("open/read-only.txt", "old");
   fs::permissions(path("open/read-only.txt"), fs::perms(0444));
-  for (const char* name : {"locked/new.txt", "locked/old.txt", "open/read-only.txt"})
+  for (const char* name : {"locked/new.txt", "open/read-only.txt"})
     EXPECT_EXIT(saveWithoutPrivileges(*this, path(name)), ::testing::ExitedWithCode(5), "") << name;
   EXPECT_EQ(entries("locked"), std::vector<std::string>{"old.txt"});
   EXPECT_EQ(contents("locked/old.txt"), "old");
   EXPECT_EQ(contents("open/read-only.txt"), "old");
   EXPECT_EQ(entries("open"), std::vector<std::string>{"read-only.txt"});
+}
+
+// Where the atomic replacement cannot be made, a file the user may write is written in
+// place: the shared-labels folder of root's, a sticky folder like /tmp, another user's file,
+// a file with a second name. The ordinary case stays atomic: a new file takes the name.
+struct SharedSave {
+  const char* name;
+  mode_t directoryMode;
+  bool mine;  // directory and file belong to the user who saves, else to root
+  bool secondName;
+  rlim_t sizeLimit;  // RLIM_INFINITY, or the file size limit of the saving process
+  int code;
+  bool sameFile;  // written in place
+};
+
+const SharedSave SharedSaves[] = {
+    {"root's folder", 0755, false, false, RLIM_INFINITY, 0, true},
+    {"sticky folder", 01777, false, false, RLIM_INFINITY, 0, true},
+    {"another user's file", 0777, false, false, RLIM_INFINITY, 0, true},
+    {"second name", 0755, true, true, RLIM_INFINITY, 0, true},
+    {"ordinary", 0755, true, false, RLIM_INFINITY, 0, false},
+    {"in place past the size limit", 0755, false, false, 4, 101, true},
+};
+
+TEST_F(PosixFilesTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to save as a second user into root's folders";
+  const std::string saved = "ACME LTD\r\n12 MAIN ST\r\n\r\n\r\n\r\n";
+  int n = 0;
+  for (const SharedSave& c : SharedSaves) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = "case" + std::to_string(++n);
+    fs::create_directory(path(folder));
+    const std::string file = path(folder + "/labels.txt");
+    put(folder + "/labels.txt", "old");
+    fs::permissions(file, fs::perms(c.mine ? 0644 : 0666));
+    if (c.secondName) fs::create_hard_link(file, path(folder + "/other.txt"));
+    const uid_t owner = c.mine ? user->uid : 0;
+    const gid_t group = c.mine ? user->gid : 0;
+    for (const std::string& name : entries(folder))
+      ASSERT_EQ(::chown(path(folder + "/" + name).c_str(), owner, group), 0);
+    ASSERT_EQ(::chown(path(folder).c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(path(folder).c_str(), c.directoryMode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    const int code = runInChild(
+        [&] {
+          const struct rlimit limit { c.sizeLimit, c.sizeLimit };
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 98;
+          return save(file, saved);
+        },
+        user);
+    EXPECT_EQ(code, c.code);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.sameFile);
+    EXPECT_EQ(after.st_uid, owner) << "the owner stays";
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    if (c.code == 0) {
+      EXPECT_EQ(contents(folder + "/labels.txt"), saved);
+    }
+    if (c.secondName) {
+      EXPECT_EQ(contents(folder + "/other.txt"), saved) << "the other name";
+    }
+    EXPECT_EQ(entries(folder).size(), c.secondName ? 2u : 1u) << "no temporary file left";
+  }
+}
+
+// A folder the user may add to but not read (mode 333) cannot be opened to flush the rename
+// to disk; the new file is in place all the same, and the save succeeded.
+TEST_F(PosixFilesTest, ASaveIsDoneOnceTheRenameIsMade) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to save as a second user into a folder it cannot read";
+  fs::create_directory(path("drop"));
+  ASSERT_EQ(::chmod(path("drop").c_str(), 0333), 0);
+  const int code = runInChild([this] { return save(path("drop/labels.txt"), "new\r\n"); }, user);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(contents("drop/labels.txt"), "new\r\n");
+  EXPECT_EQ(entries("drop"), std::vector<std::string>{"labels.txt"});
 }
 
 TEST_F(PosixFilesTest, AnEndlessDeviceLoadsItsFirstLine) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,10 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
 #include "platform/system_printers.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
+#include "support/child_process.h"
+#include "support/pseudo_terminal.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -270,7 +274,17 @@ TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
   }
 }
 
-TEST_F(PrinterTargetTest, DeviceTargetSendsEachLineAsSoonAsItIsComplete) {
+// What has reached the FIFO's reader so far; a FIFO has a writer's bytes as soon as the write
+// returns.
+std::string arrivedSoFar(int reader) {
+  std::string arrived;
+  char buffer[4096];
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;)
+    arrived.append(buffer, static_cast<std::size_t>(n));
+  return arrived;
+}
+
+TEST_F(PrinterTargetTest, DeviceTargetSendsEachRowAsSoonAsItIsComplete) {
   const std::string path = dir + "/port";
   ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
@@ -279,14 +293,47 @@ TEST_F(PrinterTargetTest, DeviceTargetSendsEachLineAsSoonAsItIsComplete) {
   EXPECT_TRUE(target->present());
   EXPECT_EQ(target->status(), 0x90);
   ASSERT_EQ(target->open(JobFormat{}), 0);
-  for (const std::string& line : {BinaryLine, std::string(34, 'X') + "\n\r\n"}) {
-    ASSERT_EQ(target->write(line), 0);
-    std::string arrived(1024, '\0');
-    const ssize_t n = read(reader, arrived.data(), arrived.size());
-    ASSERT_GT(n, 0);
-    EXPECT_EQ(arrived.substr(0, static_cast<std::size_t>(n)), line);
+  const std::string lastLine = std::string(34, 'X') + "\n\r\n";
+  for (int row = 1; row <= 2; ++row) {
+    SCOPED_TRACE(row);
+    for (int line = 1; line <= 4; ++line) {
+      ASSERT_EQ(target->write(BinaryLine), 0);
+      EXPECT_EQ(arrivedSoFar(reader), "") << "held until the row is complete";
+    }
+    ASSERT_EQ(target->write(lastLine), 0);
+    EXPECT_EQ(arrivedSoFar(reader), BinaryLine + BinaryLine + BinaryLine + BinaryLine + lastLine);
   }
+  ASSERT_EQ(target->write(BinaryLine), 0);
   EXPECT_EQ(target->close(), 0);
+  EXPECT_EQ(arrivedSoFar(reader), BinaryLine) << "what is left goes out at the close";
+  ::close(reader);
+}
+
+// A printer that stops taking data in the middle of a sheet: the rows it took arrive whole,
+// and nothing of the row it did not take. The FIFO holds 4 KiB, two rows of nine labels.
+TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
+  const std::string path = dir + "/port";
+  ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
+  auto target = makeDevicePrinter(path);
+  MemoryPrinterPorts ports;
+  ports.targets[0] = target.get();
+  LabelJob job;
+  job.columnCount = 9;
+  job.printAmount = 3;
+  job.lines = {"ACME LTD", "12 MAIN ST", "", "SPRINGFIELD", "USA"};
+  MemoryPrinter reference;
+  MemoryPrinterPorts referencePorts;
+  referencePorts.targets[0] = &reference;
+  ASSERT_EQ(sendLabelSheet(referencePorts, job), 0);
+  const std::string row = reference.received.substr(0, reference.received.size() / 3);
+
+  setStallMilliseconds(100);
+  EXPECT_EQ(sendLabelSheet(ports, job), 160);
+  setStallMilliseconds(DefaultStallMilliseconds);
+  EXPECT_EQ(arrivedSoFar(reader), row + row);
   ::close(reader);
 }
 
@@ -308,6 +355,71 @@ TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
       << "not ready: " << std::hex << int(status);
   EXPECT_EQ(target->open(JobFormat{}), 162);
   target->abandon();
+}
+
+const std::string X34(34, 'X');
+const std::string TestLabel =
+    X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
+
+bool sameSettings(const struct termios& a, const struct termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag;
+}
+
+// A serial label printer, here a pseudo-terminal: output processing would make the 181 bytes
+// of the test label 187 ("XX\r\r\n").
+TEST(DeviceTarget, ATerminalLineGetsEveryByteUnchangedAndItsSettingsBack) {
+  PseudoTerminal line;
+  ASSERT_TRUE(line.ready());
+  const struct termios before = line.settings();
+  ASSERT_TRUE(before.c_oflag & OPOST) << "a fresh line processes its output";
+  auto target = makeDevicePrinter(line.path());
+  MemoryPrinterPorts ports;
+  ports.targets[0] = target.get();
+  for (int job = 1; job <= 2; ++job) {
+    SCOPED_TRACE(job);
+    ASSERT_EQ(sendTestPattern(ports, 0), 0);
+    EXPECT_EQ(line.drain(), TestLabel);
+    EXPECT_TRUE(sameSettings(line.settings(), before)) << "the line's own settings after the job";
+  }
+  ASSERT_EQ(target->open(JobFormat{}), 0);
+  ASSERT_EQ(target->write("given up\n"), 0);
+  target->abandon();
+  EXPECT_TRUE(sameSettings(line.settings(), before)) << "after an abandoned job too";
+}
+
+// The printer check and the test label as a user with only some rights to the device, a
+// pseudo-terminal of root's: 0 printed, 5 access denied at the open, 101 "Print not ready.".
+TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to run the check as a second user";
+  constexpr int NotReady = 101;
+  const struct {
+    mode_t mode;
+    int result;
+  } cases[] = {
+      {0222, 0},  // may write but not read: a printer like any other
+      {0600, 5},  // may not open it at all: the open says so, not the check
+      {0444, 5},  // may read but not write
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+    PseudoTerminal line;
+    ASSERT_TRUE(line.ready());
+    ASSERT_EQ(::chown(line.path().c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(line.path().c_str(), c.mode), 0);
+    const int result = runInChild(
+        [&line] {
+          auto target = makeDevicePrinter(line.path());
+          MemoryPrinterPorts ports;
+          ports.targets[0] = target.get();
+          if (!checkPrinterReady(ports, 0, TestOutOfPaperText).succeeded()) return NotReady;
+          return sendTestPattern(ports, 0);
+        },
+        user);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(line.drain(), c.result == 0 ? TestLabel : "");
+  }
 }
 
 // Sets environment variables for one test and puts the old values back.

@@ -11,6 +11,8 @@
 #include "platform/pipe_wait.h"
 #include "platform/posix_files.h"
 #include "platform/printer_targets.h"
+#include "support/child_process.h"
+#include "support/pseudo_terminal.h"
 
 namespace vt {
 namespace {
@@ -65,6 +67,52 @@ TEST_P(StalledPrinter, FailsWithAWriteFault) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, StalledPrinter, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Device" : "File"; });
+
+// A printer on a terminal line that stops taking data, as a serial label printer with nothing
+// reading: here a pseudo-terminal whose other end is never read.
+TEST(StalledDevice, FailsWithAWriteFault) {
+  test::PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  setStallMilliseconds(100);
+  constexpr unsigned HangSeconds = 5;  // far beyond the limit: the write blocked for good
+  const int result = test::runInChild(
+      [&terminal] {
+        auto target = makeDevicePrinter(terminal.path());
+        if (const int opened = target->open(JobFormat{})) return opened;
+        const std::string line = std::string(400, 'P') + "\r\n";
+        int failure = 0;
+        // Far more than the line holds.
+        for (int n = 0; n < 5000 && failure == 0; ++n) failure = target->write(line);
+        if (failure == 0) failure = target->close();
+        target->abandon();
+        return failure;
+      },
+      std::nullopt, HangSeconds);
+  setStallMilliseconds(DefaultStallMilliseconds);
+  EXPECT_EQ(result, WriteFault) << (result == 128 + SIGALRM ? "the write hung" : "");
+}
+
+// A save into a terminal line that takes nothing more is written in place and given up too.
+TEST(StalledDevice, ASaveIntoItReportsNotReady) {
+  test::PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  ASSERT_TRUE(terminal.fill());
+  setStallMilliseconds(100);
+  const int result = test::runInChild(
+      [&terminal] {
+        auto layer = makeSystemFileLayer();
+        auto file = layer->newTextFile();
+        file->bind(terminal.path());
+        file->create();
+        if (const int created = file->takeResult()) return created;
+        file->write("line\r\n");
+        file->close();
+        return file->takeResult();
+      },
+      std::nullopt, 5);
+  setStallMilliseconds(DefaultStallMilliseconds);
+  EXPECT_EQ(result, NotReady) << (result == 128 + SIGALRM ? "the save hung" : "");
+}
 
 TEST_F(StalledFifo, ALoadKeepsWhatCameAndReportsNotReady) {
   ASSERT_EQ(::write(partner, "ab\r\n", 4), 4);

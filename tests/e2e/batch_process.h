@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace vt::e2e {
+
+struct BatchOutcome {
+  int exitCode = -1;  // -1: ended by a signal, or still running at the timeout and killed
+  std::string out;
+  std::string errors;
+};
+
+// The program run from a script with no terminal anywhere: standard input from /dev/null,
+// standard output and error into files in `directory`, no controlling terminal. The printer
+// variables are set for every run, empty unless `environment` names them, so that no printer
+// of this machine takes part. With a user, the program runs as that user.
+class BatchProcess {
+ public:
+  BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
+               std::map<std::string, std::string> environment = {},
+               const std::optional<test::TestUser>& user = std::nullopt);
+  ~BatchProcess();
+  BatchProcess(const BatchProcess&) = delete;
+  BatchProcess& operator=(const BatchProcess&) = delete;
+
+  // Whether the program has ended, without waiting for it.
+  bool ended();
+  // Waits for the end; a program still running after the timeout is killed.
+  BatchOutcome wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool reaped_ = false;
+  std::string outPath_;
+  std::string errorsPath_;
+};
+
+// The bytes of a file, empty when there is none.
+std::string fileBytes(const std::string& path);
+
+BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,
+                             const std::string& directory,
+                             std::map<std::string, std::string> environment = {},
+                             const std::optional<test::TestUser>& user = std::nullopt);
+
+}  // namespace vt::e2e

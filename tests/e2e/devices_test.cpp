@@ -1,0 +1,236 @@
+// Printer devices, file targets and message files as the real program meets them: a terminal
+// line as the printer (a pseudo-terminal), several jobs on one file, users without rights.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/batch_process.h"
+#include "e2e/tmux_session.h"
+#include "support/pseudo_terminal.h"
+
+namespace vt::e2e {
+namespace {
+
+// Screen rows of the first message line and of the status area.
+constexpr int FirstLineRow = 6;
+constexpr int MessageRow = 22;
+const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
+const std::string X34(34, 'X');
+const std::string TestLabel =
+    X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
+
+// How many jobs wait for the lock on path, by /proc/locks: a waiter's line reads
+// "N: -> FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF".
+int lockWaiters(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return -1;
+  const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+  std::ifstream locks("/proc/locks");
+  int waiters = 0;
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) ++waiters;
+  return waiters;
+}
+
+// A temporary directory with the message file labels.txt in it.
+struct Devices : ::testing::Test {
+  Devices() {
+    char pattern[] = "/tmp/vellotagger-e2e-devices.XXXXXX";
+    dir = mkdtemp(pattern);
+    labels = dir + "/labels.txt";
+    std::ofstream(labels, std::ios::binary) << LabelFile;
+  }
+  ~Devices() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  std::string dir;
+  std::string labels;
+};
+
+TEST_F(Devices, ALineThatStopsTakingDataFailsTheJobWithAWriteFault) {
+  test::PseudoTerminal line;  // its other end is never read
+  ASSERT_TRUE(line.ready());
+  const BatchOutcome result =
+      runBatchProcess({"--print", labels, "--columns", "9", "--rows", "99999"}, dir,
+                      {{"VELLOTAGGER_LPT1", line.path()}});
+  EXPECT_EQ(result.exitCode, 5) << "-1: still blocked after a minute";
+  EXPECT_EQ(result.errors, "vellotagger: LPT1: I/O error 160: Error in writing to disk\n");
+}
+
+TEST_F(Devices, ATerminalLineGetsTheTestLabelByteForByteAndItsSettingsBack) {
+  test::PseudoTerminal line;
+  ASSERT_TRUE(line.ready());
+  const struct termios before = line.settings();
+  const BatchOutcome result = runBatchProcess({"--test"}, dir, {{"VELLOTAGGER_LPT1", line.path()}});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(line.drain(), TestLabel) << "181 bytes, not 187";
+  const struct termios after = line.settings();
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+// As a user with some rights to the printer, a pseudo-terminal of root's.
+TEST_F(Devices, PermissionsDecideBetweenPrintingAndAccessDenied) {
+  const std::optional<test::TestUser> user = test::secondUser();
+  if (!user) GTEST_SKIP() << "needs root to run the program as a second user";
+  const struct {
+    mode_t mode;
+    int exitCode;
+    const char* errors;
+  } cases[] = {
+      {0222, 0, ""},
+      {0600, 5, "vellotagger: LPT1: I/O error 5: File access denied for intended operation\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+    test::PseudoTerminal line;
+    ASSERT_TRUE(line.ready());
+    ASSERT_EQ(chown(line.path().c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(line.path().c_str(), c.mode), 0);
+    const BatchOutcome result =
+        runBatchProcess({"--test"}, dir, {{"VELLOTAGGER_LPT1", line.path()}}, user);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(line.drain(), c.exitCode == 0 ? TestLabel : "");
+  }
+}
+
+// Batch jobs that print into one file target at once: each job's sheet stays whole.
+TEST_F(Devices, JobsOnOneFileTargetFollowOneAnotherWhole) {
+  constexpr int Jobs = 4;
+  const std::vector<std::string> layout = {"--columns", "9", "--rows", "2000"};
+  // Each job has its own first line, and its sheet as it prints alone.
+  std::vector<std::vector<std::string>> arguments;
+  std::vector<std::string> sheets;
+  for (int job = 1; job <= Jobs; ++job) {
+    const std::string file = dir + "/job" + std::to_string(job) + ".txt";
+    std::ofstream(file, std::ios::binary) << "JOB " << job << "\r\n" << LabelFile;
+    arguments.push_back({"--print", file});
+    arguments.back().insert(arguments.back().end(), layout.begin(), layout.end());
+    const std::string alone = dir + "/alone.prn";
+    std::remove(alone.c_str());
+    ASSERT_EQ(
+        runBatchProcess(arguments.back(), dir, {{"VELLOTAGGER_LPT1", "file:" + alone}}).exitCode,
+        0);
+    sheets.push_back(fileBytes(alone));
+  }
+
+  // The test holds the file's lock first, so every job is under way before any may write.
+  const std::string shared = dir + "/shared.prn";
+  const int holder = open(shared.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  std::vector<std::unique_ptr<BatchProcess>> running;
+  for (const auto& words : arguments)
+    running.push_back(std::make_unique<BatchProcess>(
+        words, dir, std::map<std::string, std::string>{{"VELLOTAGGER_LPT1", "file:" + shared}}));
+  const auto anyEnded = [&running] {
+    for (auto& job : running)
+      if (job->ended()) return true;
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (lockWaiters(shared) < Jobs && !anyEnded() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(anyEnded()) << "a job printed while another held the file";
+  EXPECT_EQ(lockWaiters(shared), Jobs);
+  close(holder);
+
+  for (auto& job : running) {
+    const BatchOutcome result = job->wait();
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+  }
+  // The file is the four sheets one after another, in whatever order the jobs went.
+  const std::string printed = fileBytes(shared);
+  std::vector<bool> found(Jobs, false);
+  std::size_t at = 0;
+  for (int n = 0; n < Jobs; ++n) {
+    int next = -1;
+    for (int job = 0; job < Jobs; ++job)
+      if (!found[job] && printed.compare(at, sheets[job].size(), sheets[job]) == 0) next = job;
+    ASSERT_GE(next, 0) << "no whole sheet at byte " << at << " of " << printed.size();
+    found[next] = true;
+    at += sheets[next].size();
+  }
+  EXPECT_EQ(at, printed.size());
+}
+
+// The shared-labels folder: a file every user may write, in a folder of root's that the
+// user may not add to. "S" on the full screen writes it in place.
+TEST_F(Devices, SavingIntoRootsFolderWritesTheSharedFileInPlace) {
+  const std::optional<test::TestUser> user = test::secondUser();
+  if (!user) GTEST_SKIP() << "needs root to run the program as a second user";
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  const std::string shared = dir + "/labels.txt";  // short enough to type into the prompt
+  ASSERT_EQ(chmod(shared.c_str(), 0666), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(shared.c_str(), &before), 0);
+
+  TmuxSession session(80, 25);
+  session.typeCommand("setpriv --reuid=" + std::to_string(user->uid) +
+                      " --regid=" + std::to_string(user->gid) + " --clear-groups " +
+                      shellQuote(VELLOTAGGER_BINARY) + "; echo \"[exit $?]\"");
+  ASSERT_TRUE(session.waitFor("Status:"));
+  session.sendLiteral("1");
+  session.sendLiteral("new");
+  session.sendKeys("Enter");
+  ASSERT_TRUE(session.waitFor("[new "));
+  session.sendLiteral("s");
+  ASSERT_TRUE(session.waitFor("Enter pathname: ["));
+  session.sendLiteral(shared);
+  session.sendKeys("Enter");
+  // The save is over once its prompt has left the message row: emptied, or the report.
+  ASSERT_TRUE(session.waitUntil(
+      [&] { return session.row(MessageRow).find("Enter pathname") == std::string::npos; },
+      "the prompt to leave the message row"));
+  EXPECT_EQ(session.row(MessageRow).find("Error code"), std::string::npos)
+      << session.row(MessageRow) << "\n"
+      << session.row(MessageRow + 1);
+  EXPECT_EQ(fileBytes(shared), "new\r\n\r\n\r\n\r\n\r\n");
+  session.sendLiteral("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+  struct stat after {};
+  ASSERT_EQ(stat(shared.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+  EXPECT_EQ(after.st_uid, 0u) << "still root's";
+}
+
+// A load that fails once the file is open empties the lines: the fields show it, so "P" cannot
+// print blank labels under an address on the screen.
+TEST_F(Devices, AFailedLoadShowsTheLinesItLeft) {
+  TmuxSession session(80, 25);
+  session.startProgram(shellQuote(labels), "[ACME LTD");
+  session.sendLiteral("L");
+  ASSERT_TRUE(session.waitFor("Enter pathname: ["));
+  session.sendKeys("C-e");                // the prompt starts from the last name: erase it
+  session.sendLiteral("/proc/self/mem");  // opens, but its first byte cannot be read
+  session.sendKeys("Enter");
+  ASSERT_TRUE(session.waitForRow(MessageRow, "Error code 162"));
+  EXPECT_TRUE(session.waitForRow(MessageRow + 1, "*** General hardware failure. ***"));
+  // Drawn before the report, so already there.
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_NE(
+        session.row(FirstLineRow + n - 1)
+            .find("Message line " + std::to_string(n) + ":    [" + std::string(34, ' ') + "]"),
+        std::string::npos)
+        << session.row(FirstLineRow + n - 1);
+  }
+  session.sendLiteral("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace vt::e2e

@@ -1,0 +1,66 @@
+#pragma once
+
+// Steps that need a process of their own: one run as another user, so that permissions apply
+// to it, or one that must not hang the test binary if the step it tries blocks for ever.
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vt::test {
+
+struct TestUser {
+  std::string name;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+// The unprivileged user the permission tests run as, made with useradd on first use. Only
+// root can make it or become it: without root there is none, and the test skips with a reason
+// that starts with "needs root".
+inline std::optional<TestUser> secondUser() {
+  constexpr const char* Name = "vellotagger-tester";
+  if (::geteuid() != 0) return std::nullopt;
+  if (::getpwnam(Name) == nullptr) {
+    // Tests run side by side: the lock keeps two of them from adding the user at once.
+    std::system(
+        "flock /tmp/vellotagger-tester.lock sh -c 'id -u vellotagger-tester >/dev/null 2>&1 || "
+        "useradd --system --no-create-home --shell /usr/sbin/nologin vellotagger-tester' "
+        ">/dev/null 2>&1");
+  }
+  const struct passwd* entry = ::getpwnam(Name);
+  if (entry == nullptr) return std::nullopt;
+  return TestUser{Name, entry->pw_uid, entry->pw_gid};
+}
+
+// In a child process: drops to user (no supplementary groups) or exits with 99.
+inline void becomeUser(const TestUser& user) {
+  if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+    ::_exit(99);
+}
+
+// Runs body in a child process, as user when one is given, and returns its exit code (body's
+// result, 0 to 255), or 128 + the signal that ended it. A body still running after
+// timeoutSeconds is ended by SIGALRM, so a step that hangs fails the test instead of stopping
+// the run.
+inline int runInChild(const std::function<int()>& body, const std::optional<TestUser>& user = {},
+                      unsigned timeoutSeconds = 30) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGALRM, SIG_DFL);
+    ::alarm(timeoutSeconds);
+    if (user) becomeUser(*user);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace vt::test
