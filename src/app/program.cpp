@@ -77,8 +77,6 @@ int runProgram(Context& ctx, const std::vector<std::string>& arguments) {
   const std::string* firstArgument = arguments.empty() ? nullptr : &arguments.front();
   initLabelJob(ctx.job, firstArgument);
   refreshFields(ctx.console, ctx.job);
-  // A start-up file may take long to read (a FIFO, a slow disk): the screen stands first.
-  ctx.console.flush();
   if (firstArgument && !firstArgument->empty()) {
     ctx.job.skipPathPrompt = true;
     loadMessages(ctx);
