@@ -26,7 +26,7 @@ import sys
 import termios
 import time
 
-FOOTER = " Press the number or letter of a command."
+FOOTER = "Press the number or letter of a command."  # the blank before it is not sent
 FRAME_CORNERS = ("\u255a", "\u255d")  # the status frame closes the screen: ╚ and ╝
 NANO_LAST_ITEM = "Go To Line"
 MODULE = "libvellotagger-printing"

@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "core/result_codes.h"
 #include "files/message_files.h"
+#include "printing/page_printing.h"
 #include "printing/label_stocks.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
@@ -33,29 +34,30 @@ bool loadMessageFile(FileLayer& files, const std::string& name, LabelJob& job,
 }
 
 // The label sheet, with a progress line for a long run when standard error is a terminal.
-int sendSheet(const LabelJob& job, BatchParts& parts) {
+int sendSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
+              BatchParts& parts) {
   if (!parts.errorsOnTerminal || job.printAmount <= ProgressMinimumRows)
-    return sendLabelSheet(parts.printers, job);
+    return sendPlannedSheet(printers, job, plan);
   ProgressLine progress(parts.errors, parts.clock);
-  const int code = sendLabelSheet(parts.printers, job, [&progress](int32_t printed, int32_t total) {
-    progress.update(printed, total);
-  });
+  const int code = sendPlannedSheet(
+      printers, job, plan,
+      [&progress](int32_t printed, int32_t total) { progress.update(printed, total); });
   progress.remove();
   return code;
 }
 
 // The printer's or the server's own words about a failure, after the code's text.
-void reportFailureDetail(std::ostream& errors, const LabelJob& job, PrinterPorts& printers) {
-  PrinterTarget* target = printers.target(job.printerPort);
+void reportFailureDetail(std::ostream& errors, std::string_view subject, PrinterTarget* target) {
   const std::string detail = target ? target->failureDetail() : std::string();
   if (!detail.empty())
-    errors << ProgramName << ": " << job.printerName() << ": " << printableText(detail) << "\n";
+    errors << ProgramName << ": " << printableText(subject) << ": " << printableText(detail)
+           << "\n";
 }
 
 // Until the queue reports the job printed, with a progress line when standard error is a
 // terminal.
-int waitForQueue(const LabelJob& job, BatchParts& parts) {
-  PrinterTarget* target = parts.printers.target(job.printerPort);
+int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts) {
+  PrinterTarget* target = printers.target(job.printerPort);
   if (!target) return Result::Ok;
   if (!parts.errorsOnTerminal) return target->waitForCompletion({});
   ProgressLine progress(parts.errors, parts.clock);
@@ -79,26 +81,36 @@ int showText(const std::string& text, BatchParts& parts) {
   return ExitOutputFailed;
 }
 
-int print(BatchRequest& request, BatchParts& parts) {
+int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
+  const PrintPlan plan = test ? planTestPage(printers, job.printerPort, request.pages)
+                              : planLabelSheet(printers, job, request.pages);
+  if (!plan.problem.empty()) {
+    parts.errors << ProgramName << ": " << plan.problem.message << " " << plan.problem.detail
+                 << "\n";
+    return ExitBadOption;
+  }
   if (!test && !loadMessageFile(parts.files, request.messageFile, request.job, parts.errors))
     return ExitFileError;
 
-  const Outcome checked = checkPrinterReady(parts.printers, static_cast<uint8_t>(job.printerPort),
+  const Outcome checked = checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort),
                                             test ? TestOutOfPaperText : SheetOutOfPaperText);
   if (!checked.succeeded()) {
     parts.errors << ProgramName << ": " << checked.message << "\n";
-    const std::string reason = parts.printers.absenceReason(job.printerPort);
+    const std::string reason = printers.absenceReason(job.printerPort);
     if (!reason.empty())
       parts.errors << ProgramName << ": " << job.printerName() << ": " << reason << "\n";
     return ExitPrinterCheckFailed;
   }
-  int code = test ? sendTestPattern(parts.printers, job.printerPort) : sendSheet(job, parts);
-  if (code == Result::Ok && request.wait) code = waitForQueue(job, parts);
+  int code = test ? sendPlannedTest(printers, job.printerPort, plan)
+                  : sendSheet(printers, job, plan, parts);
+  if (code == Result::Ok && request.wait) code = waitForQueue(printers, job, parts);
   if (code == Result::Ok) return ExitSuccess;
-  reportIoError(parts.errors, job.printerName(), code);
-  reportFailureDetail(parts.errors, job, parts.printers);
+  // A failure of --output is the file's, which the user named.
+  const std::string_view subject = request.output ? *request.output : job.printerName();
+  reportIoError(parts.errors, subject, code);
+  reportFailureDetail(parts.errors, subject, printers.target(job.printerPort));
   return ExitPrintFailed;
 }
 
@@ -113,6 +125,14 @@ int listStocks(const std::string& word, BatchParts& parts) {
   for (const std::string& line : stockListing(builtInStocks(), templates, word))
     listing += printableText(line) + "\n";
   return showText(listing, parts);
+}
+
+// --output puts a PDF file in the place of the job's printer.
+int printToTarget(BatchRequest& request, BatchParts& parts) {
+  if (!request.output) return print(request, parts.printers, parts);
+  OutputPrinterPorts printers(parts.printers, request.job.printerPort,
+                              parts.pdfFile ? parts.pdfFile(*request.output) : nullptr);
+  return print(request, printers, parts);
 }
 
 }  // namespace
@@ -132,7 +152,7 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
     case BatchAction::ListStocks:
       return listStocks(request.stockWord, parts);
     default:
-      return print(request, parts);
+      return printToTarget(request, parts);
   }
 }
 

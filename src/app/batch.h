@@ -3,6 +3,7 @@
 #include <iosfwd>
 
 #include "app/batch_options.h"
+#include "app/batch_pages.h"
 #include "app/command_line.h"
 #include "app/progress_line.h"
 #include "core/printer_port.h"
@@ -25,6 +26,7 @@ struct BatchParts {
   std::ostream& errors;
   bool errorsOnTerminal = false;
   MillisClock clock;
+  PdfFileMaker pdfFile = {};  // the target of --output
 };
 
 // --help, --version, --print, --test and --stocks; returns the exit code.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/batch_pages.h"
 #include "app/program.h"
 #include "core/version.h"
 #include "input/number_entry.h"
@@ -41,9 +42,6 @@ std::string faultText(const CommandLineOptions& options) {
 // Options that are parsed but not put to use yet.
 std::string unusedOption(const CommandLineOptions& options) {
   const std::pair<bool, const char*> unused[] = {
-      {options.stock.has_value(), "--stock"},
-      {options.startLabel.has_value(), "--start-label"},
-      {options.output.has_value(), "--output"},
       {options.listFile.has_value(), "--list"},
       {options.lines.has_value(), "--lines"},
       {options.dryRun, "--dry-run"},
@@ -181,14 +179,18 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
   initLabelJob(request.job, nullptr);
   if (std::string problem = applySettings(options, request.job); !problem.empty())
     return refused(std::move(problem));
+  if (std::string problem = applyPageOptions(options, request); !problem.empty())
+    return refused(std::move(problem));
   return request;
 }
 
 std::string usageText() {
   return R"(Usage: vellotagger [MESSAGE-FILE]
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
-                   [--rows N] [--printer LPTn] [--wait]
-       vellotagger --test [--printer LPTn] [--wait]
+                   [--rows N] [--printer LPTn] [--stock NAME]
+                   [--start-label N] [--output FILE.pdf] [--wait]
+       vellotagger --test [--printer LPTn] [--stock NAME] [--output FILE.pdf]
+                   [--wait]
        vellotagger --stocks [WORD]
        vellotagger --help | --version
 
@@ -205,6 +207,11 @@ Printing from a script, without the full screen:
   --rows N           rows of labels to print, 1 to 99999 (default 1)
   --printer LPTn     LPT1, LPT2 or LPT3 (default LPT1); VELLOTAGGER_LPT1 to
                      VELLOTAGGER_LPT3 say where each name leads
+  --stock NAME       print pages on this label stock, in place of the
+                     printer's own (VELLOTAGGER_LPTn_STOCK)
+  --start-label N    on a partly used first sheet, begin at label N, counted
+                     across and then down (default 1)
+  --output FILE.pdf  write the pages to FILE.pdf in place of the printer
   --wait             wait until a CUPS queue or IPP printer reports the job
                      printed; fail when it cancels, aborts or stops it
   --stocks [WORD]    list the label stocks (built in, and gLabels' templates

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 #include "core/label_job.h"
+#include "printing/page_printing.h"
 
 namespace vt {
 
@@ -27,7 +29,9 @@ struct BatchRequest {
   std::string messageFile;
   std::string stockWord;  // what the stock listing is filtered by
   LabelJob job;
-  bool wait = false;  // until the queue reports the job printed
+  PageRequest pages;
+  std::optional<std::string> output;  // a PDF file in place of the printer
+  bool wait = false;                  // until the queue reports the job printed
   std::string refusal;
   bool suggestHelp = false;  // a mistake in the form of the command, not in a value
 };

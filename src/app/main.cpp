@@ -11,6 +11,18 @@
 #include "platform/system_printers.h"
 #include "platform/terminal.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// fontconfig, through which the label pages find their font, loses blocks of its own
+// configuration as it reads it; they are not the program's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+// Nothing about them on standard error, which scripts read.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
 namespace {
 
 int64_t steadyMillis() {
@@ -23,8 +35,13 @@ int runFromOptions(const std::vector<std::string>& arguments) {
   const vt::CommandLineOptions options = vt::parseCommandLine(arguments);
   std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
-  vt::BatchParts parts{*printers,   *files, std::cout, std::cerr, vt::standardErrorIsTerminal(),
-                       steadyMillis};
+  vt::BatchParts parts{*printers,
+                       *files,
+                       std::cout,
+                       std::cerr,
+                       vt::standardErrorIsTerminal(),
+                       steadyMillis,
+                       vt::makePdfFileTarget};
   return vt::runBatch(options, parts);
 }
 

@@ -35,6 +35,7 @@ struct PlacedLabel {
   // upright: a roll label fed narrow side first.
   bool turned = false;
   double fontSize = 0;
+  friend bool operator==(const PlacedLabel&, const PlacedLabel&) = default;
 };
 
 using LabelLines = std::array<std::string, MessageLineCount>;

@@ -5,13 +5,12 @@
 #include <climits>
 #include <string>
 
+#include "platform/pages_module.h"
 #include "platform/printing_module.h"
 
 namespace vt {
 
 namespace {
-
-constexpr char ModuleFile[] = "libvellotagger-printing.so";
 
 std::string executableDirectory() {
   std::array<char, PATH_MAX> path{};
@@ -22,36 +21,50 @@ std::string executableDirectory() {
 }
 
 // Beside the executable in the build tree, under the prefix's lib directory when installed.
-PrintingModule* load(std::string& error) {
+// `kind` names the module in messages: "printing module".
+void* moduleEntry(const std::string& kind, const std::string& file, const char* symbol,
+                  std::string& error) {
   const std::string directory = executableDirectory();
   for (const std::string& path :
-       {directory + "/" + ModuleFile, directory + "/../lib/vellotagger/" + ModuleFile}) {
+       {directory + "/" + file, directory + "/../lib/vellotagger/" + file}) {
     if (::access(path.c_str(), F_OK) != 0) continue;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       // dlerror names the file and what it lacks, e.g. a library the module needs.
       const char* reason = ::dlerror();
-      error =
-          std::string("the printing module cannot be loaded: ") + (reason ? reason : path.c_str());
+      error = "the " + kind + " cannot be loaded: " + (reason ? std::string(reason) : path);
       return nullptr;
     }
-    using Entry = PrintingModule* (*)();
-    auto entry = reinterpret_cast<Entry>(::dlsym(handle, "vellotagger_printing_module"));
-    if (!entry) {
-      error = path + ": not a printing module of this program";
-      return nullptr;
-    }
-    return entry();
+    void* entry = ::dlsym(handle, symbol);
+    if (!entry) error = path + ": not a " + kind + " of this program";
+    return entry;
   }
-  error = std::string("the printing module ") + ModuleFile + " is not installed";
+  error = "the " + kind + " " + file + " is not installed";
   return nullptr;
+}
+
+template <typename Module>
+Module* load(const std::string& kind, const std::string& file, const char* symbol,
+             std::string& error) {
+  using Entry = Module* (*)();
+  auto entry = reinterpret_cast<Entry>(moduleEntry(kind, file, symbol, error));
+  return entry ? entry() : nullptr;
 }
 
 }  // namespace
 
 PrintingModule* printingModule(std::string& error) {
   static std::string loadError;
-  static PrintingModule* const module = load(loadError);
+  static PrintingModule* const module = load<PrintingModule>(
+      "printing module", "libvellotagger-printing.so", "vellotagger_printing_module", loadError);
+  if (!module) error = loadError;
+  return module;
+}
+
+PagesModule* pagesModule(std::string& error) {
+  static std::string loadError;
+  static PagesModule* const module = load<PagesModule>("pages module", "libvellotagger-pages.so",
+                                                       "vellotagger_pages_module", loadError);
   if (!module) error = loadError;
   return module;
 }

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "core/result_codes.h"
+#include "platform/pages_module.h"
 #include "platform/printer_targets.h"
 #include "platform/printing_module.h"
 
@@ -37,8 +38,13 @@ class LazyModulePrinter : public ModulePrinter {
  private:
   PrinterTarget* real() {
     if (real_ || !reason_.empty()) return real_.get();
-    PrintingModule* module = printingModule(reason_);
-    if (module) real_ = make(*module);
+    if (setting_.kind == PrinterSetting::Kind::Pdf) {
+      // A PDF file needs only the pages, not CUPS.
+      PagesModule* pages = pagesModule(reason_);
+      if (pages) real_ = pages->pdfFile(setting_.path);
+    } else if (PrintingModule* module = printingModule(reason_)) {
+      real_ = make(*module);
+    }
     if (!real_ && reason_.empty()) reason_ = "this kind of printer is not available";
     return real_.get();
   }
@@ -48,8 +54,6 @@ class LazyModulePrinter : public ModulePrinter {
         return module.cupsPrinter(setting_.path, setting_.implicit);
       case PrinterSetting::Kind::Ipp:
         return module.ippPrinter(setting_.path);
-      case PrinterSetting::Kind::Pdf:
-        return module.pdfFile(setting_.path);
       default:
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/pages_module.h"
 #include "platform/printer_targets.h"
 #include "platform/printing_module.h"
 
@@ -63,8 +64,8 @@ class SystemPrinterPorts : public PrinterPorts {
 
   PageRenderer* renderer() override {
     std::string ignored;
-    PrintingModule* module = printingModule(ignored);
-    return module ? &module->renderer() : nullptr;
+    PagesModule* pages = pagesModule(ignored);
+    return pages ? &pages->renderer() : nullptr;
   }
 
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
@@ -97,6 +98,10 @@ std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting) 
       break;
   }
   return nullptr;
+}
+
+std::unique_ptr<PrinterTarget> makePdfFileTarget(std::string path) {
+  return makeModulePrinter({PrinterSetting::Kind::Pdf, std::move(path)});
 }
 
 std::unique_ptr<PrinterPorts> makeSystemPrinterPorts() {

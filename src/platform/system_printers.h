@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/printer_port.h"
 
@@ -8,5 +9,7 @@ namespace vt {
 
 // LPT1 to LPT3 as the environment (VELLOTAGGER_LPT1 to VELLOTAGGER_LPT3) sets them.
 std::unique_ptr<PrinterPorts> makeSystemPrinterPorts();
+// The target of pdf:PATH, as a job's one-off printer.
+std::unique_ptr<PrinterTarget> makePdfFileTarget(std::string path);
 
 }  // namespace vt

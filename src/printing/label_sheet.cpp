@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "printing/page_printing.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "printing/printer_output.h"
@@ -60,7 +61,9 @@ int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgres
 Outcome printLabels(Context& ctx) {
   Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, SheetOutOfPaperText);
   if (!checked.succeeded()) return checked;
-  return reportResult(ctx.console, sendLabelSheet(ctx.printers, ctx.job));
+  const PrintPlan plan = planLabelSheet(ctx.printers, ctx.job);
+  if (!plan.problem.empty()) return showPageProblem(ctx.console, plan.problem);
+  return reportResult(ctx.console, sendPlannedSheet(ctx.printers, ctx.job, plan));
 }
 
 }  // namespace vt

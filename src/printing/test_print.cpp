@@ -1,5 +1,6 @@
 #include <string>
 
+#include "printing/page_printing.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "printing/printer_output.h"
@@ -20,7 +21,9 @@ int sendTestPattern(PrinterPorts& printers, int port) {
 Outcome printTestPattern(Context& ctx) {
   Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, TestOutOfPaperText);
   if (!checked.succeeded()) return checked;
-  return reportResult(ctx.console, sendTestPattern(ctx.printers, ctx.job.printerPort));
+  const PrintPlan plan = planTestPage(ctx.printers, ctx.job.printerPort);
+  if (!plan.problem.empty()) return showPageProblem(ctx.console, plan.problem);
+  return reportResult(ctx.console, sendPlannedTest(ctx.printers, ctx.job.printerPort, plan));
 }
 
 }  // namespace vt

@@ -39,7 +39,7 @@ TEST(PrintingModule, TheIdleScreenHasNoPrintingLibraryAndThePrintLoadsTheModule)
   const std::optional<int> pid = session.programPid();
   ASSERT_TRUE(pid);
   const std::string idle = loadedObjects(*pid);
-  ASSERT_NE(idle.find("libncursesw"), std::string::npos) << "the maps of the program";
+  ASSERT_NE(idle.find(VELLOTAGGER_BINARY), std::string::npos) << "the maps of the program";
   for (const std::string& library : PrintingLibraries)
     EXPECT_EQ(idle.find(library), std::string::npos) << library << " is loaded at start";
 

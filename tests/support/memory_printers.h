@@ -21,6 +21,8 @@ class MemoryPrinter : public PrinterTarget {
   std::string detail;                   // failureDetail()
   int waitResult = 0;                   // what waitForCompletion returns
   std::vector<std::string> waitStates;  // what it tells while it waits
+  PrinterInput takes = PrinterInput::TextOrPages;
+  PaperSize paper = LetterPaper;
 
   JobFormat openedFormat;
   std::string received;
@@ -32,6 +34,8 @@ class MemoryPrinter : public PrinterTarget {
   int waits = 0;
 
   bool present() override { return isPresent; }
+  PrinterInput input() override { return takes; }
+  PaperSize defaultPaper() override { return paper; }
   uint8_t status() override {
     ++statusQueries;
     return statusByte;
@@ -71,12 +75,19 @@ class MemoryPrinterPorts : public PrinterPorts {
     if (port < 0 || port >= 3) return {};
     return absenceReasons[static_cast<std::size_t>(port)];
   }
+  PrinterSettings settings(int port) override {
+    if (port < 0 || port >= 3) return {};
+    return printerSettings[static_cast<std::size_t>(port)];
+  }
+  PageRenderer* renderer() override { return pageRenderer; }
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
     warnings.insert(warnings.end(), templateWarnings.begin(), templateWarnings.end());
     return templates;
   }
   std::array<PrinterTarget*, 3> targets{};
   std::array<std::string, 3> absenceReasons{};
+  std::array<PrinterSettings, 3> printerSettings{};
+  PageRenderer* pageRenderer = nullptr;
   std::vector<LabelStock> templates;  // what gLabels' template database would give
   std::vector<std::string> templateWarnings;
 };

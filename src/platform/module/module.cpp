@@ -5,20 +5,13 @@
 
 #include "platform/module/glabels_templates.h"
 #include "platform/module/module_printers.h"
+#include "platform/pages_module.h"
 #include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
 
 namespace {
-
-// Until the PDF pages are drawn, no document can be started.
-class NoRenderer : public PageRenderer {
- public:
-  std::unique_ptr<PageDocument> startDocument(PrinterTarget&, PaperSize) override {
-    return nullptr;
-  }
-};
 
 class Module : public PrintingModule {
  public:
@@ -28,16 +21,16 @@ class Module : public PrintingModule {
   std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) override {
     return makeIppPrinter(std::move(uri));
   }
-  std::unique_ptr<PrinterTarget> pdfFile(std::string) override { return nullptr; }
-  PageRenderer& renderer() override { return renderer_; }
+  // The PDF pages come from the pages module, which this module links.
+  std::unique_ptr<PrinterTarget> pdfFile(std::string path) override {
+    return vellotagger_pages_module()->pdfFile(std::move(path));
+  }
+  PageRenderer& renderer() override { return vellotagger_pages_module()->renderer(); }
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
     return installedGlabelsStocks(warnings);
   }
   // The module's copy of the limit, apart from the program's.
   void setStallMilliseconds(int milliseconds) override { vt::setStallMilliseconds(milliseconds); }
-
- private:
-  NoRenderer renderer_;
 };
 
 }  // namespace

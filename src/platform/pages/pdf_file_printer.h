@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/label_stock.h"
+#include "core/printer_port.h"
+
+namespace vt {
+
+// pdf:PATH: the PDF of each job replaces the file at path once the job is complete, so a
+// failed job leaves the old file as it was. Always ready; takes pages only.
+std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path);
+
+// The paper of the user's locale (LC_PAPER): Letter where that is the custom, A4 elsewhere
+// and where the locale cannot be loaded.
+PaperSize localePaper();
+
+}  // namespace vt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/page_output.h"
+#include "core/printer_port.h"
+
+namespace vt {
+
+// The PDF pages: the cairo renderer and the pdf: file target. They live in a shared library
+// of their own, which needs cairo and fontconfig but not libcups, so that a job that writes
+// a PDF file loads nothing of CUPS; the printing module uses it for its PDF jobs.
+class PagesModule {
+ public:
+  virtual ~PagesModule() = default;
+  // The PDF of each job, replacing the file at path.
+  virtual std::unique_ptr<PrinterTarget> pdfFile(std::string path) = 0;
+  virtual PageRenderer& renderer() = 0;
+};
+
+// The module, loaded on the first call; nullptr with the reason when it cannot be loaded.
+PagesModule* pagesModule(std::string& error);
+
+}  // namespace vt
+
+// The module's one exported symbol.
+extern "C" vt::PagesModule* vellotagger_pages_module();

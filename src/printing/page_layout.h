@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/label_stock.h"
+#include "core/page_output.h"
+
+namespace vt {
+
+// A shift of everything printed on one printer, in points, right and down positive: for a
+// printer whose feed is off by a little.
+struct PageOffset {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const PageOffset&, const PageOffset&) = default;
+};
+
+// A roll label fed narrow side first gets its lines along its long side.
+bool labelTurned(const LabelStock& stock);
+
+// The one font size of a job's labels: the largest, at most LargestFontSize, at which its
+// longest line and five lines fit the printable area of a label.
+double labelFontSize(const LabelStock& stock, const LabelLines& lines);
+
+// The label in column and row (from 0) of a sheet, shifted by the offset.
+PlacedLabel placeLabel(const LabelStock& stock, PageOffset offset, int column, int row,
+                       double fontSize);
+
+// Where one label of a job goes: its page (from 0) and its place on that page.
+struct LabelPosition {
+  int64_t page = 0;
+  int column = 0;
+  int row = 0;
+  friend bool operator==(const LabelPosition&, const LabelPosition&) = default;
+};
+
+// Which labels of the sheets a job fills: the label columns firstColumn to firstColumn +
+// columnCount - 1 (from 0), row after row, beginning at the job's first label, which is
+// counted among the labels of those columns (row * columnCount + column - firstColumn).
+struct SheetFill {
+  int firstColumn = 0;
+  int columnCount = 1;
+  int rows = 1;
+  int firstLabel = 0;
+};
+// The position of the job's label n (from 0); later sheets start at their first label.
+LabelPosition labelPosition(const SheetFill& fill, int64_t n);
+int64_t pageCount(const SheetFill& fill, int64_t labels);
+
+// A refusal of the full screen's message row and the detail row beneath it; batch mode
+// gives the two as one line.
+struct PageProblem {
+  std::string message;
+  std::string detail;
+  bool empty() const { return message.empty(); }
+};
+
+// The labels of columnCount columns from startColumn (both from 1) with the start label
+// (from 1, across then down), or why the stock cannot take them.
+struct FillChoice {
+  SheetFill fill;
+  PageProblem problem;
+};
+FillChoice fillSheets(const LabelStock& stock, int startColumn, int columnCount,
+                      int startLabel = 1);
+
+// Why an offset moves a label's printable area off the page; empty when it does not.
+PageProblem offsetProblem(const LabelStock& stock, PageOffset offset, std::string_view printer);
+
+}  // namespace vt

@@ -1,0 +1,183 @@
+#include "printing/page_printing.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/page_output.h"
+#include "core/result_codes.h"
+#include "printing/label_stocks.h"
+#include "screen/main_screen.h"
+#include "screen/status_area.h"
+
+namespace vt {
+
+namespace {
+
+std::string printerName(int port) {
+  return "LPT" + std::to_string(port + 1);
+}
+
+// gLabels' templates are read only for a name the built-in stocks do not give.
+StockChoice stockNamed(PrinterPorts& printers, const std::string& name) {
+  StockChoice choice = chooseStock(name, {});
+  if (!choice.problem.empty()) {
+    std::vector<std::string> warnings;
+    StockChoice fromTemplates = chooseStock(name, printers.templateStocks(warnings));
+    if (fromTemplates.problem.empty()) return fromTemplates;
+  }
+  return choice;
+}
+
+PageProblem stockOnTextPrinter(int port) {
+  return {printerName(port) + " is a file: printer, which takes plain text, not pages.",
+          "Use pdf:PATH for pages of a stock, or no stock for the text."};
+}
+
+// The stock of a job: the one named, or for a printer that takes only pages its paper's
+// default; nothing when the printer gets the plain text.
+struct JobStock {
+  std::optional<LabelStock> stock;
+  PageProblem problem;
+};
+
+JobStock jobStock(PrinterPorts& printers, int port, const std::string& name) {
+  PrinterTarget* target = printers.target(port);
+  const PrinterInput input = target ? target->input() : PrinterInput::TextOrPages;
+  if (name.empty()) {
+    if (input != PrinterInput::Pages) return {};
+    return {defaultStock(target->defaultPaper()), {}};
+  }
+  if (input == PrinterInput::Text) return {std::nullopt, stockOnTextPrinter(port)};
+  StockChoice choice = stockNamed(printers, name);
+  if (!choice.problem.empty()) return {std::nullopt, {choice.problem, {}}};
+  return {std::move(choice.stock), {}};
+}
+
+// The printer's offset, which must keep the stock's labels on the page.
+PageProblem takeOffset(const std::string& text, int port, PrintPlan& plan) {
+  const StockOffset offset = parseOffset(text);
+  if (!offset.problem.empty())
+    return {"VELLOTAGGER_" + printerName(port) + "_OFFSET is not an offset.",
+            "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
+  plan.offset = {offset.x, offset.y};
+  return offsetProblem(plan.stock, plan.offset, printerName(port));
+}
+
+PrintPlan planPages(PrinterPorts& printers, int port, const PageRequest& request) {
+  const PrinterSettings settings = printers.settings(port);
+  JobStock stock = jobStock(printers, port, request.stock ? *request.stock : settings.stock);
+  PrintPlan plan;
+  plan.problem = std::move(stock.problem);
+  if (!stock.stock) return plan;
+  plan.pages = true;
+  plan.stock = std::move(*stock.stock);
+  plan.problem = takeOffset(settings.offset, port, plan);
+  return plan;
+}
+
+using DrawPages = std::function<int(PageDocument&)>;
+
+// One PDF job: the target opened for the stock's page size, the document drawn into it.
+int sendPages(PrinterPorts& printers, int port, PaperSize page, const DrawPages& draw) {
+  PrinterTarget* target = printers.target(port);
+  PageRenderer* renderer = printers.renderer();
+  if (!target || !renderer) return Result::GeneralFailure;
+  int result = target->open({JobFormat::Kind::Pdf, page});
+  if (result == Result::Ok) {
+    const std::unique_ptr<PageDocument> document = renderer->startDocument(*target, page);
+    result = document ? draw(*document) : Result::GeneralFailure;
+    if (result == Result::Ok) result = document->finish();
+  }
+  if (result == Result::Ok) result = target->close();
+  if (result != Result::Ok) target->abandon();
+  return result;
+}
+
+int drawSheets(PageDocument& document, const LabelJob& job, const PrintPlan& plan,
+               const RowProgress& progress) {
+  const double fontSize = labelFontSize(plan.stock, job.lines);
+  const int64_t labels = int64_t{job.columnCount} * job.printAmount;
+  int result = Result::Ok;
+  int64_t page = -1;
+  for (int64_t n = 0; n < labels && result == Result::Ok; ++n) {
+    const LabelPosition at = labelPosition(plan.fill, n);
+    if (at.page != page) {
+      if (page >= 0) result = document.endPage();
+      if (result == Result::Ok) result = document.beginPage();
+      page = at.page;
+    }
+    if (result == Result::Ok)
+      result = document.drawLabel(placeLabel(plan.stock, plan.offset, at.column, at.row, fontSize),
+                                  job.lines);
+    if (progress && result == Result::Ok && (n + 1) % job.columnCount == 0)
+      progress(static_cast<int32_t>((n + 1) / job.columnCount), job.printAmount);
+  }
+  return result == Result::Ok ? document.endPage() : result;
+}
+
+// The test label in the first label position, and the outline of every label of the sheet.
+int drawTestPage(PageDocument& document, const PrintPlan& plan) {
+  LabelLines testLines;
+  testLines.fill(std::string(MessageWidth, 'X'));
+  const double fontSize = labelFontSize(plan.stock, testLines);
+  int result = document.beginPage();
+  if (result == Result::Ok)
+    result = document.drawLabel(placeLabel(plan.stock, plan.offset, 0, 0, fontSize), testLines);
+  for (int row = 0; row < plan.stock.rows && result == Result::Ok; ++row)
+    for (int column = 0; column < plan.stock.columns && result == Result::Ok; ++column)
+      result = document.drawOutline(placeLabel(plan.stock, plan.offset, column, row, fontSize));
+  return result == Result::Ok ? document.endPage() : result;
+}
+
+}  // namespace
+
+PrintPlan planLabelSheet(PrinterPorts& printers, const LabelJob& job, const PageRequest& request) {
+  PrintPlan plan = planPages(printers, job.printerPort, request);
+  if (!plan.pages && plan.problem.empty() && request.startLabel != 1)
+    plan.problem = {printerName(job.printerPort) + " gets plain text, which has no start label.",
+                    "A start label needs pages: name a stock with --stock."};
+  if (!plan.pages || !plan.problem.empty()) return plan;
+  FillChoice fill = fillSheets(plan.stock, job.startColumn, job.columnCount, request.startLabel);
+  plan.fill = fill.fill;
+  plan.problem = std::move(fill.problem);
+  return plan;
+}
+
+PrintPlan planTestPage(PrinterPorts& printers, int port, const PageRequest& request) {
+  return planPages(printers, port, request);
+}
+
+int sendPlannedSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
+                     const RowProgress& progress) {
+  if (!plan.pages) return sendLabelSheet(printers, job, progress);
+  return sendPages(printers, job.printerPort, plan.stock.page, [&](PageDocument& document) {
+    return drawSheets(document, job, plan, progress);
+  });
+}
+
+int sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan) {
+  if (!plan.pages) return sendTestPattern(printers, port);
+  return sendPages(printers, port, plan.stock.page,
+                   [&](PageDocument& document) { return drawTestPage(document, plan); });
+}
+
+Outcome showPageProblem(Console& console, const PageProblem& problem) {
+  // Each text keeps to its row, since a longer one would scroll the work window; a message
+  // without a detail of its own, as the stock catalogue's, goes on in the detail row after
+  // its first clause.
+  constexpr std::size_t RowWidth = WorkWindowRight - WorkWindowLeft + 1 - (StatusColumn - 1);
+  std::string_view message = problem.message;
+  std::string_view detail = problem.detail;
+  if (const std::size_t clause = message.find("; ");
+      detail.empty() && clause != std::string_view::npos) {
+    detail = message.substr(clause + 2);
+    message = message.substr(0, clause);
+  }
+  showStatus(console, message.substr(0, RowWidth));
+  showStatusDetail(console, detail.substr(0, RowWidth));
+  return Outcome::refused(problem.message);
+}
+
+}  // namespace vt

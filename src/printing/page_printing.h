@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/context.h"
+#include "core/label_job.h"
+#include "core/outcome.h"
+#include "core/printer_port.h"
+#include "printing/page_layout.h"
+#include "printing/print_commands.h"
+
+namespace vt {
+
+// What a run from a script adds to one job.
+struct PageRequest {
+  std::optional<std::string> stock;  // in place of the printer's own stock
+  int startLabel = 1;                // the first label of a partly used first sheet
+};
+
+// How a job reaches its printer: PDF pages on a label stock, or the plain printer text.
+// A printer with a stock gets pages, and so does one that takes nothing but pages (on the
+// default stock of its paper); any other gets the text.
+struct PrintPlan {
+  bool pages = false;
+  LabelStock stock;
+  PageOffset offset;
+  SheetFill fill;
+  PageProblem problem;  // why the job cannot be printed as asked
+};
+PrintPlan planLabelSheet(PrinterPorts& printers, const LabelJob& job,
+                         const PageRequest& request = {});
+PrintPlan planTestPage(PrinterPorts& printers, int port, const PageRequest& request = {});
+
+// The output of a plan after a passed printer check: 0, or the result code of the step
+// that failed, after which nothing more was sent.
+int sendPlannedSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
+                     const RowProgress& progress = {});
+int sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan);
+
+// A refused plan on the status rows.
+Outcome showPageProblem(Console& console, const PageProblem& problem);
+
+}  // namespace vt

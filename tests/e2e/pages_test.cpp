@@ -1,0 +1,334 @@
+// Label pages from the real program: "P" and "T" on a pdf: printer, and --print with a
+// stock and --output, read back with poppler's tools.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+#include "support/file_contents.h"
+#include "support/pdf_reading.h"
+
+namespace vt::e2e {
+namespace {
+
+namespace pdf = vt::test::pdf;
+using vt::test::contents;
+using vt::test::writeFile;
+
+constexpr int MessageRow = 22;
+constexpr int DetailRow = 23;
+const std::string LabelFile = "ACME LTD\r\n12 MAIN ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
+
+// The printable area of Avery 5160's labels: 1/16 inch inside 2 5/8 by 1 inch labels, three
+// across at 2 3/4 inch from 3/16 inch, ten down from 1/2 inch.
+pdf::Area avery5160Text(int column, int row) {
+  return {13.5 + 4.5 + 198.0 * column, 36 + 4.5 + 72.0 * row, 180, 63};
+}
+
+bool exists(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+std::vector<pdf::Word> wordsNamed(const std::vector<pdf::Word>& words, const std::string& text) {
+  std::vector<pdf::Word> named;
+  std::copy_if(words.begin(), words.end(), std::back_inserter(named),
+               [&](const pdf::Word& word) { return word.text == text; });
+  return named;
+}
+
+// Whether a word begins at the top left of a printable area.
+bool beginsArea(const pdf::Word& word, const pdf::Area& area) {
+  return std::abs(word.box.x - area.x) < 0.5 && std::abs(word.box.y - area.y) < 0.5;
+}
+
+struct PagesFixture : ::testing::Test {
+  PagesFixture() {
+    char pattern[] = "/tmp/vellotagger-e2e-pages.XXXXXX";
+    dir = ::mkdtemp(pattern);
+    labels = dir + "/labels.txt";
+    output = dir + "/labels.pdf";
+    writeFile(labels, LabelFile);
+  }
+  ~PagesFixture() override { pdf::commandOutput("rm -rf " + pdf::quoted(dir)); }
+
+  // Names in the directory other than the message file and the PDF: temporary files left.
+  std::vector<std::string> strayFiles() const {
+    std::vector<std::string> stray;
+    std::istringstream names(pdf::commandOutput("ls -A " + pdf::quoted(dir)));
+    for (std::string name; std::getline(names, name);)
+      if (name != "labels.txt" && name != "labels.pdf" && name != "stderr") stray.push_back(name);
+    return stray;
+  }
+
+  std::string dir;
+  std::string labels;
+  std::string output;
+};
+
+// ---- the full screen ----
+
+// A setting entered on the screen: its key and the value typed.
+struct Entry {
+  const char* key;
+  const char* value;
+};
+
+void enter(TmuxSession& session, const Entry& entry) {
+  session.sendLiteral(entry.key);
+  ASSERT_TRUE(session.waitForCursorVisible(true));
+  session.sendLiteral(entry.value);
+  session.sendKeys("Enter");
+  ASSERT_TRUE(session.waitForCursorVisible(false));
+}
+
+using FullScreenPages = PagesFixture;
+
+TEST_F(FullScreenPages, PrintAndTestOnAPdfPrinterWithAStock) {
+  TmuxSession session(80, 25,
+                      {"VELLOTAGGER_LPT1=pdf:" + output, "VELLOTAGGER_LPT1_STOCK=avery-5160"});
+  session.startProgram(shellQuote(labels));
+  enter(session, {"6", "3"});  // three columns, twelve rows: 36 labels
+  enter(session, {"8", "12"});
+  session.sendLiteral("P");
+  ASSERT_TRUE(session.waitUntil([&] { return pdf::info(output).pages == 2; }, "two pages"));
+  EXPECT_NEAR(pdf::info(output).pageSize.width, 612, 0.01);
+  EXPECT_NEAR(pdf::info(output).pageSize.height, 792, 0.01);
+  const std::vector<pdf::Word> first = wordsNamed(pdf::words(output, 1), "ACME");
+  ASSERT_EQ(first.size(), 30u);
+  EXPECT_TRUE(beginsArea(first[0], avery5160Text(0, 0)));
+  EXPECT_EQ(wordsNamed(pdf::words(output, 2), "SPRINGFIELD").size(), 6u);
+  EXPECT_EQ(session.row(MessageRow),
+            "║Status:                                                                       ║");
+
+  session.sendLiteral("T");
+  ASSERT_TRUE(session.waitUntil([&] { return pdf::info(output).pages == 1; }, "the test page"));
+  const std::vector<pdf::Word> test = pdf::words(output, 1);
+  ASSERT_EQ(test.size(), 5u);
+  EXPECT_EQ(test[0].text, std::string(34, 'X'));
+  EXPECT_TRUE(beginsArea(test[0], avery5160Text(0, 0)));
+  EXPECT_TRUE(strayFiles().empty());
+  session.sendLiteral("Q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+struct ScreenRefusal {
+  const char* name;
+  std::vector<std::string> environment;
+  std::vector<Entry> entries;  // made before "P"
+  const char* message;
+  const char* detail;
+};
+
+TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
+  const std::string pdfPrinter = "VELLOTAGGER_LPT1=pdf:" + output;
+  const ScreenRefusal cases[] = {
+      {"a stock on a file: printer",
+       {"VELLOTAGGER_LPT1=file:" + output, "VELLOTAGGER_LPT1_STOCK=avery-5160"},
+       {},
+       "LPT1 is a file: printer, which takes plain text, not pages.",
+       "Use pdf:PATH for pages of a stock, or no stock for the text."},
+      {"columns the stock does not have",
+       {pdfPrinter, "VELLOTAGGER_LPT1_STOCK=avery-5160"},
+       {{"6", "2"}, {"7", "3"}},
+       "Columns 3 to 4 do not fit avery-5160, which has 3 columns.",
+       "On it, columns and starting column together are at most 4."},
+      {"an offset off the default stock's page (A4 in C.UTF-8)",
+       {pdfPrinter, "VELLOTAGGER_LPT1_OFFSET=-9,0"},
+       {},
+       "The offset -9.0,0.0 mm of LPT1 moves labels off the page.",
+       "It may be -8.7 to 8.7 mm across and -16.6 to 16.6 mm down."},
+  };
+  for (const ScreenRefusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxSession session(80, 25, c.environment);
+    session.startProgram();
+    for (const Entry& entry : c.entries) enter(session, entry);
+    session.sendLiteral("P");
+    EXPECT_TRUE(session.waitForRow(MessageRow, c.message));
+    EXPECT_TRUE(session.waitForRow(DetailRow, c.detail));
+    EXPECT_FALSE(exists(output));
+    session.sendLiteral("Q");
+    EXPECT_EQ(session.waitForExit(), 0);
+  }
+}
+
+// The pages module is what a job to a PDF file loads; CUPS' libraries are not among its own.
+TEST(PagesModule, NeedsCairoButNotLibcups) {
+  const std::string binary = VELLOTAGGER_BINARY;
+  const std::string module =
+      binary.substr(0, binary.find_last_of('/')) + "/libvellotagger-pages.so";
+  const std::string needed = pdf::commandOutput("ldd " + pdf::quoted(module) + " 2>&1");
+  EXPECT_NE(needed.find("libcairo.so"), std::string::npos) << needed;
+  EXPECT_NE(needed.find("libfontconfig.so"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libcups"), std::string::npos) << needed;
+}
+
+// ---- from a script ----
+
+struct Finished {
+  int exitCode = -1;
+  std::string errors;
+};
+
+struct BatchPages : PagesFixture {
+  // The program without a terminal, in the fixture's directory, with no printer but those
+  // the environment given names; `limit` is a shell command run first (a ulimit).
+  Finished run(const std::string& arguments, const std::vector<std::string>& environment = {},
+               const std::string& limit = "") {
+    std::string command = "cd " + pdf::quoted(dir) + " && " +
+                          (limit.empty() ? "" : limit + " && ") +
+                          "exec env -i PATH=/usr/bin:/bin LANG=C.UTF-8 VELLOTAGGER_LPT1= "
+                          "VELLOTAGGER_LPT2= VELLOTAGGER_LPT3=";
+    for (const std::string& variable : environment) command += " " + pdf::quoted(variable);
+    command += " " + pdf::quoted(VELLOTAGGER_BINARY) + " " + arguments + " </dev/null 2>stderr";
+    const int status = std::system(("sh -c " + pdf::quoted(command)).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(dir + "/stderr")};
+  }
+};
+
+TEST_F(BatchPages, AStockAStartLabelAndAnOutputFile) {
+  const Finished result =
+      run("--print labels.txt --stock avery-5160 --columns 3 --rows 20 --start-label 5 --output "
+          "labels.pdf");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "");
+  // Four labels of the first sheet are used already: 26, 30 and 4 of the 60.
+  ASSERT_EQ(pdf::info(output).pages, 3);
+  const std::vector<pdf::Word> first = wordsNamed(pdf::words(output, 1), "ACME");
+  ASSERT_EQ(first.size(), 26u);
+  EXPECT_TRUE(beginsArea(first[0], avery5160Text(1, 1)));
+  EXPECT_EQ(wordsNamed(pdf::words(output, 2), "ACME").size(), 30u);
+  const std::vector<pdf::Word> last = wordsNamed(pdf::words(output, 3), "USA");
+  ASSERT_EQ(last.size(), 4u);
+  EXPECT_TRUE(std::any_of(last.begin(), last.end(), [](const pdf::Word& word) {
+    return std::abs(word.box.x - avery5160Text(0, 1).x) < 0.5 && word.box.y > 112.5;
+  }));
+
+  EXPECT_EQ(run("--test --stock avery-l7160 --output labels.pdf").exitCode, 0);
+  EXPECT_NEAR(pdf::info(output).pageSize.height, 841.89, 0.01);
+  EXPECT_EQ(wordsNamed(pdf::words(output, 1), std::string(34, 'X')).size(), 5u);
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(BatchPages, APdfFileWithoutAStockTakesTheDefaultStockOfTheLocalesPaper) {
+  // A locale whose paper is Letter, compiled for this test only.
+  const std::string locales = dir + "/locales";
+  ASSERT_EQ(::mkdir(locales.c_str(), 0755), 0);
+  pdf::commandOutput("localedef -i en_US -f UTF-8 " + pdf::quoted(locales + "/en_US.UTF-8") +
+                     " 2>&1");
+  const std::string job = "--print labels.txt --columns 3 --rows 8 --output labels.pdf";
+  struct Case {
+    std::vector<std::string> environment;
+    double height;  // of the page
+    std::size_t labels;
+  };
+  for (const Case& c :
+       {Case{{}, 841.89, 21}, Case{{"LOCPATH=" + locales, "LC_PAPER=en_US.UTF-8"}, 792, 24}}) {
+    SCOPED_TRACE(c.height);
+    EXPECT_EQ(run(job, c.environment).exitCode, 0);
+    EXPECT_NEAR(pdf::info(output).pageSize.height, c.height, 0.01);
+    // Avery L7160 has 21 labels a sheet, Avery 5160 30.
+    EXPECT_EQ(wordsNamed(pdf::words(output, 1), "ACME").size(), c.labels);
+  }
+}
+
+struct BatchRefusal {
+  const char* name;
+  std::string arguments;
+  std::vector<std::string> environment;
+  std::string message;  // a part of standard error
+};
+
+TEST_F(BatchPages, BadPageValuesExitWith2AndPrintNothing) {
+  const BatchRefusal cases[] = {
+      {"a start label beyond the sheet",
+       "--print labels.txt --stock avery-5160 --start-label 31 --output labels.pdf",
+       {},
+       "vellotagger: Start label 31 leaves no label of column 1 on a sheet of avery-5160. Start "
+       "labels 1 to 28 do, on its 3 x 10 labels.\n"},
+      {"columns the stock does not have",
+       "--print labels.txt --stock avery-5160 --columns 4 --output labels.pdf",
+       {},
+       "vellotagger: Columns 1 to 4 do not fit avery-5160, which has 3 columns."},
+      {"a stock on a file: printer",
+       "--print labels.txt --stock avery-5160",
+       {"VELLOTAGGER_LPT1=file:labels.pdf"},
+       "vellotagger: LPT1 is a file: printer, which takes plain text, not pages."},
+      {"an offset off the page",
+       "--test --output labels.pdf",
+       {"VELLOTAGGER_LPT1_OFFSET=0,30"},
+       "vellotagger: The offset 0.0,30.0 mm of LPT1 moves labels off the page."},
+      {"a stock of no such name",
+       "--print labels.txt --stock no-such-stock --output labels.pdf",
+       {},
+       "no-such-stock"},
+  };
+  for (const BatchRefusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Finished result = run(c.arguments, c.environment);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    EXPECT_FALSE(exists(output));
+  }
+}
+
+TEST_F(BatchPages, AFullDiskLeavesTheOldPdfAndNoPartOfTheNewOne) {
+  writeFile(output, "the last job's PDF");
+  // 20 blocks of 512 bytes: far less than a thousand sheets.
+  const Finished result =
+      run("--print labels.txt --stock avery-5160 --columns 3 --rows 10000 --output labels.pdf", {},
+          "ulimit -f 20");
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_EQ(result.errors, "vellotagger: labels.pdf: I/O error 101: Disk data area is full\n");
+  const std::string left = contents(output);
+  EXPECT_TRUE(left == "the last job's PDF") << "the PDF holds " << left.size() << " bytes";
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
+  writeFile(output, "the last job's PDF");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::chdir(dir.c_str());
+    const int quiet = ::open("/dev/null", O_RDWR);
+    ::dup2(quiet, 0);
+    ::dup2(quiet, 1);
+    ::dup2(quiet, 2);
+    char* environment[] = {const_cast<char*>("PATH=/usr/bin:/bin"),
+                           const_cast<char*>("VELLOTAGGER_LPT1="), nullptr};
+    ::execle(VELLOTAGGER_BINARY, VELLOTAGGER_BINARY, "--print", "labels.txt", "--stock",
+             "avery-5160", "--columns", "3", "--rows", "99999", "--output", "labels.pdf", nullptr,
+             environment);
+    ::_exit(127);
+  }
+  // The job's temporary file beside the PDF shows that the job is under way.
+  const auto deadline = std::chrono::steady_clock::now() + WaitTimeout;
+  while (strayFiles().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_FALSE(strayFiles().empty()) << "no job under way";
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  const std::string left = contents(output);
+  EXPECT_TRUE(left == "the last job's PDF") << "the PDF holds " << left.size() << " bytes";
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+}  // namespace
+}  // namespace vt::e2e

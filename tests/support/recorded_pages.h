@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/page_output.h"
+
+namespace vt::test {
+
+// A renderer that keeps what a job draws, page by page; a test sets the step that fails.
+class RecordedPages : public PageRenderer {
+ public:
+  struct Label {
+    PlacedLabel placed;
+    LabelLines lines;
+  };
+  struct Page {
+    std::vector<Label> labels;
+    std::vector<PlacedLabel> outlines;
+    bool ended = false;
+  };
+
+  int failingStep = 0;  // the 1-based step of a document (any call) that fails, 0 for none
+  int stepFailure = 160;
+
+  std::vector<Page> pages;
+  PaperSize documentPage;
+  PrinterTarget* documentTarget = nullptr;
+  int documents = 0;
+  int finishes = 0;
+  int steps = 0;
+
+  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) override {
+    ++documents;
+    documentTarget = &output;
+    documentPage = page;
+    return std::make_unique<Document>(*this);
+  }
+
+ private:
+  class Document : public PageDocument {
+   public:
+    explicit Document(RecordedPages& record) : record_(record) {}
+    int beginPage() override {
+      return step([this] { record_.pages.emplace_back(); });
+    }
+    int drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
+      return step([&] { record_.pages.back().labels.push_back({label, lines}); });
+    }
+    int drawOutline(const PlacedLabel& label) override {
+      return step([&] { record_.pages.back().outlines.push_back(label); });
+    }
+    int endPage() override {
+      return step([this] { record_.pages.back().ended = true; });
+    }
+    int finish() override {
+      return step([this] { ++record_.finishes; });
+    }
+
+   private:
+    template <typename Keep>
+    int step(Keep keep) {
+      if (++record_.steps == record_.failingStep) return record_.stepFailure;
+      keep();
+      return 0;
+    }
+    RecordedPages& record_;
+  };
+};
+
+}  // namespace vt::test

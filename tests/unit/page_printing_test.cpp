@@ -1,0 +1,273 @@
+#include "printing/page_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "printing/label_stocks.h"
+#include "screen/fields.h"
+#include "screen/main_screen.h"
+#include "screen/status_area.h"
+#include "support/recorded_pages.h"
+#include "support/test_program.h"
+#include "support/test_stocks.h"
+
+namespace vt::test {
+namespace {
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+struct PagePrintingTest : ::testing::Test {
+  PagePrintingTest() {
+    drawMainScreen(program.console, program.job.screenColumns);
+    refreshFields(program.console, program.job);
+    program.printers.targets[0] = &printer;
+    program.printers.pageRenderer = &pages;
+    program.job.lines = {"ACME LTD", "12 MAIN ST", "SPRINGFIELD", "", "USA"};
+  }
+  void setStock(const std::string& stock, const std::string& offset = "") {
+    program.printers.printerSettings[0] = {stock, offset};
+  }
+  std::string messageRow() const { return trimmed(program.workRow(17, 6)); }
+  std::string detailRow() const { return trimmed(program.workRow(18, 6)); }
+
+  TestProgram program;
+  MemoryPrinter printer;
+  RecordedPages pages;
+};
+
+// ---- which printers get pages ----
+
+struct FormCase {
+  const char* name;
+  PrinterInput input;
+  PaperSize paper;
+  const char* stock;
+  bool pages;
+  const char* stockUsed;  // the stock of the pages
+};
+
+TEST_F(PagePrintingTest, AStockOrAPrinterThatTakesOnlyPagesGetsPages) {
+  const FormCase cases[] = {
+      {"a device or raw queue without a stock", PrinterInput::TextOrPages, LetterPaper, "", false,
+       ""},
+      {"a file without a stock", PrinterInput::Text, LetterPaper, "", false, ""},
+      {"a device with a stock", PrinterInput::TextOrPages, LetterPaper, "avery-l7160", true,
+       "avery-l7160"},
+      {"the stock's name in any case", PrinterInput::Pages, A4Paper, "Avery-5160", true,
+       "avery-5160"},
+      {"a driver queue on Letter without a stock", PrinterInput::Pages, LetterPaper, "", true,
+       "avery-5160"},
+      {"a driver queue on A4 without a stock", PrinterInput::Pages, A4Paper, "", true,
+       "avery-l7160"},
+  };
+  for (const FormCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    printer.takes = c.input;
+    printer.paper = c.paper;
+    setStock(c.stock);
+    const PrintPlan plan = planLabelSheet(program.printers, program.job);
+    EXPECT_TRUE(plan.problem.empty()) << plan.problem.message;
+    EXPECT_EQ(plan.pages, c.pages);
+    EXPECT_EQ(plan.pages ? plan.stock.name : "", c.stockUsed);
+    EXPECT_EQ(planTestPage(program.printers, 0).pages, c.pages);
+  }
+}
+
+TEST_F(PagePrintingTest, ARequestsStockTakesThePlaceOfThePrintersOwn) {
+  setStock("avery-5160");
+  const PrintPlan plan = planLabelSheet(program.printers, program.job, {"avery-l7160", 1});
+  EXPECT_EQ(plan.stock.name, "avery-l7160");
+}
+
+struct RefusedPlan {
+  const char* name;
+  PrinterInput input;
+  const char* stock;
+  const char* offset;
+  PageProblem problem;
+};
+
+TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
+  const RefusedPlan cases[] = {
+      {"a stock on a file: printer",
+       PrinterInput::Text,
+       "avery-5160",
+       "",
+       {"LPT1 is a file: printer, which takes plain text, not pages.",
+        "Use pdf:PATH for pages of a stock, or no stock for the text."}},
+      {"an offset that is no offset",
+       PrinterInput::Pages,
+       "",
+       "left",
+       {"VELLOTAGGER_LPT1_OFFSET is not an offset.",
+        "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."}},
+      {"an offset off the default stock's page",
+       PrinterInput::Pages,
+       "",
+       "0,20",
+       {"The offset 0.0,20.0 mm of LPT1 moves labels off the page.",
+        "It may be -6.3 to 6.3 mm across and -14.2 to 14.2 mm down."}},
+  };
+  for (const RefusedPlan& c : cases) {
+    SCOPED_TRACE(c.name);
+    printer.takes = c.input;
+    setStock(c.stock, c.offset);
+    for (const PrintPlan& plan :
+         {planLabelSheet(program.printers, program.job), planTestPage(program.printers, 0)}) {
+      EXPECT_EQ(plan.problem.message, c.problem.message);
+      EXPECT_EQ(plan.problem.detail, c.problem.detail);
+    }
+  }
+}
+
+TEST_F(PagePrintingTest, AStockThatCannotBeHadIsShownOnBothStatusRows) {
+  setStock("no-such-stock");
+  const PrintPlan plan = planLabelSheet(program.printers, program.job);
+  EXPECT_EQ(plan.problem.message, chooseStock("no-such-stock", {}).problem);
+  const std::string frame = program.console.rowText(24);
+  EXPECT_FALSE(printLabels(program.ctx).succeeded());
+  // The catalogue's message is longer than two rows: its first clause, then what follows
+  // as far as the detail row goes, and the window has not scrolled.
+  EXPECT_EQ(messageRow(), "unknown label stock 'no-such-stock'");
+  EXPECT_EQ(detailRow(), plan.problem.message.substr(37, 68));
+  EXPECT_EQ(program.console.rowText(24), frame);
+  EXPECT_EQ(printer.opens, 0);
+}
+
+TEST_F(PagePrintingTest, AStartLabelNeedsPages) {
+  const PrintPlan plan = planLabelSheet(program.printers, program.job, {std::nullopt, 4});
+  EXPECT_EQ(plan.problem.message, "LPT1 gets plain text, which has no start label.");
+  EXPECT_EQ(plan.problem.detail, "A start label needs pages: name a stock with --stock.");
+}
+
+// ---- the commands of the full screen ----
+
+TEST_F(PagePrintingTest, PrintLabelsDrawsEveryLabelOnItsSheet) {
+  setStock("avery-5160");
+  program.job.columnCount = 2;
+  program.job.startColumn = 2;
+  program.job.printAmount = 12;
+  EXPECT_TRUE(printLabels(program.ctx).succeeded());
+
+  EXPECT_EQ(printer.openedFormat.kind, JobFormat::Kind::Pdf);
+  EXPECT_EQ(printer.openedFormat.page, LetterPaper);
+  EXPECT_EQ(pages.documentTarget, &printer);
+  EXPECT_EQ(pages.documentPage, LetterPaper);
+  ASSERT_EQ(pages.pages.size(), 2u);  // 24 labels, 20 a sheet in columns 2 and 3
+  EXPECT_EQ(pages.pages[0].labels.size(), 20u);
+  EXPECT_EQ(pages.pages[1].labels.size(), 4u);
+  const LabelStock stock = namedStock("avery-5160");
+  const double size = labelFontSize(stock, program.job.lines);
+  EXPECT_EQ(pages.pages[0].labels[0].placed, placeLabel(stock, {}, 1, 0, size));
+  EXPECT_EQ(pages.pages[0].labels[19].placed, placeLabel(stock, {}, 2, 9, size));
+  EXPECT_EQ(pages.pages[1].labels[3].placed, placeLabel(stock, {}, 2, 1, size));
+  for (const RecordedPages::Page& page : pages.pages) {
+    EXPECT_TRUE(page.ended);
+    EXPECT_TRUE(page.outlines.empty());
+    for (const RecordedPages::Label& label : page.labels) EXPECT_EQ(label.lines, program.job.lines);
+  }
+  EXPECT_EQ(pages.finishes, 1);
+  EXPECT_EQ(printer.closes, 1);
+  EXPECT_EQ(printer.abandons, 0);
+  EXPECT_EQ(messageRow(), "");
+}
+
+TEST_F(PagePrintingTest, TheTestPageHasTheTestLabelFirstAndEveryLabelsOutline) {
+  setStock("avery-l7160", "1,-1");
+  program.job.columnCount = 3;  // the layout plays no part in the test
+  program.job.startColumn = 5;
+  EXPECT_TRUE(printTestPattern(program.ctx).succeeded());
+
+  ASSERT_EQ(pages.pages.size(), 1u);
+  const RecordedPages::Page& page = pages.pages[0];
+  const LabelStock stock = namedStock("avery-l7160");
+  const PageOffset offset{1 * Mm, -1 * Mm};
+  LabelLines testLines;
+  testLines.fill(std::string(34, 'X'));
+  const double size = labelFontSize(stock, testLines);
+  ASSERT_EQ(page.labels.size(), 1u);
+  EXPECT_EQ(page.labels[0].lines, testLines);
+  EXPECT_EQ(page.labels[0].placed, placeLabel(stock, offset, 0, 0, size));
+  ASSERT_EQ(page.outlines.size(), 21u);
+  EXPECT_EQ(page.outlines[0], placeLabel(stock, offset, 0, 0, size));
+  EXPECT_EQ(page.outlines[5], placeLabel(stock, offset, 2, 1, size));
+  EXPECT_EQ(page.outlines[20], placeLabel(stock, offset, 2, 6, size));
+  EXPECT_EQ(printer.closes, 1);
+}
+
+TEST_F(PagePrintingTest, ARefusedPlanIsShownAtThePrinterCheckAndNothingIsOpened) {
+  setStock("avery-5160");
+  program.job.columnCount = 3;
+  program.job.startColumn = 2;
+  showStatusDetail(program.console, "an earlier detail");
+  EXPECT_FALSE(printLabels(program.ctx).succeeded());
+  EXPECT_EQ(messageRow(), "Columns 2 to 4 do not fit avery-5160, which has 3 columns.");
+  EXPECT_EQ(detailRow(), "On it, columns and starting column together are at most 4.");
+
+  printer.takes = PrinterInput::Text;
+  EXPECT_FALSE(printTestPattern(program.ctx).succeeded());
+  EXPECT_EQ(messageRow(), "LPT1 is a file: printer, which takes plain text, not pages.");
+  EXPECT_EQ(printer.opens, 0);
+  EXPECT_EQ(pages.documents, 0);
+}
+
+TEST_F(PagePrintingTest, TheReadyCheckComesFirst) {
+  setStock("avery-5160");
+  printer.takes = PrinterInput::Text;
+  printer.statusByte = PrinterStatus::Selected;
+  printLabels(program.ctx);
+  EXPECT_EQ(messageRow(), "Print not ready.");
+}
+
+TEST_F(PagePrintingTest, AFailedStepStopsTheJobAndReleasesThePrinter) {
+  setStock("avery-5160");
+  program.job.columnCount = 3;
+  program.job.printAmount = 20;
+  // beginPage, then the labels: the fifth label fails.
+  pages.failingStep = 6;
+  pages.stepFailure = 159;
+  EXPECT_EQ(printLabels(program.ctx).code, 159);
+  EXPECT_EQ(pages.steps, 6);
+  EXPECT_EQ(pages.finishes, 0);
+  EXPECT_EQ(printer.closes, 0);
+  EXPECT_EQ(printer.abandons, 1);
+  EXPECT_EQ(messageRow(), "*** I/O error encountered. Error code 159. ***");
+
+  MemoryPrinter refusing;
+  refusing.openResult = 5;
+  program.printers.targets[0] = &refusing;
+  pages.steps = 0;
+  EXPECT_EQ(printTestPattern(program.ctx).code, 5);
+  EXPECT_EQ(pages.steps, 0);
+  EXPECT_EQ(pages.documents, 1);
+}
+
+TEST_F(PagePrintingTest, WithoutARendererPagesAreAGeneralFailure) {
+  setStock("avery-5160");
+  program.printers.pageRenderer = nullptr;
+  EXPECT_EQ(printLabels(program.ctx).code, 162);
+}
+
+TEST_F(PagePrintingTest, ProgressIsToldOncePerRowOfTheJob) {
+  setStock("avery-5160");
+  program.job.columnCount = 3;
+  program.job.printAmount = 25;
+  const PrintPlan plan = planLabelSheet(program.printers, program.job);
+  std::vector<int32_t> told;
+  EXPECT_EQ(sendPlannedSheet(program.printers, program.job, plan,
+                             [&](int32_t printed, int32_t total) {
+                               EXPECT_EQ(total, 25);
+                               told.push_back(printed);
+                             }),
+            0);
+  ASSERT_EQ(told.size(), 25u);
+  EXPECT_EQ(told.front(), 1);
+  EXPECT_EQ(told.back(), 25);
+}
+
+}  // namespace
+}  // namespace vt::test
