@@ -104,6 +104,28 @@ TEST_F(CupsBatch, AQueueWithADriverIsNeverSentRawText) {
   }
 }
 
+// Label pages through a queue's driver and to a printer by its address: the stock's page
+// size as the job's media, unscaled.
+TEST_F(CupsBatch, PagesGoAsPdfAtTheStocksMedia) {
+  const TestQueue queue("pages", Kind::Driver, "-o fit-to-page-default=true");
+  ASSERT_TRUE(queue.made());
+  for (const std::string& printer : {"cups:" + queue.name(), queue.ippUri()}) {
+    SCOPED_TRACE(printer);
+    test::runQuietly("rm -f " + queue.capture());
+    const BatchOutcome run =
+        runBatchProcess({"--test", "--wait"}, directory.path(),
+                        {{"VELLOTAGGER_LPT1", printer}, {"VELLOTAGGER_LPT1_STOCK", "avery-l7160"}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const test::PdfPoint page = test::pdfPageSize(queue.capturedPdf());
+    EXPECT_NEAR(page.x, 595.3, 1.0);
+    EXPECT_NEAR(page.y, 841.9, 1.0);
+    auto job = queue.lastJob();
+    EXPECT_EQ(job["document-format"], "application/pdf");
+    EXPECT_EQ(job["media"], "iso_a4_210x297mm");
+    EXPECT_EQ(job["print-scaling"], "none");
+  }
+}
+
 // The printer check against a server that takes the connection and never answers: "not
 // ready", once the stall limit is up, rather than minutes later "no printer".
 TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
