@@ -70,7 +70,7 @@ BatchRequest stocksRequest(const CommandLineOptions& options) {
   if (std::string unused = unusedOption(options); !unused.empty())
     return refused(std::move(unused), true);
   if (options.printFile || options.test || options.columns || options.startColumn || options.rows ||
-      options.printer)
+      options.printer || options.wait)
     return refused("--stocks lists the label stocks and takes no option of printing", true);
   if (options.operands.size() > 1)
     return refused("unexpected argument " + quoted(options.operands[1]), true);

@@ -109,6 +109,8 @@ const Refusal Refusals[] = {
      "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
     {{"--stocks", "--rows", "3"},
      "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
+    {{"--stocks", "--wait"},
+     "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
 };
 
 TEST(BatchOptions, RefusalsNameTheProblemAndPrintNothing) {
