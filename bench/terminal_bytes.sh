@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Bytes the program sends to the terminal per key while a message line is edited.
+# Bytes the program sends to the terminal: for its first screen, for the repaint after the
+# terminal grows from 80x25 to 100x30, and per key while a message line is edited.
 #
-# Runs the binary in a private tmux server (80x25, TERM=tmux-256color, C.UTF-8), opens
-# message line 1 with "1", then types one key at a time, waiting after each until the
-# output has been quiet for a while, and counts the growth of the pane's output
-# (tmux pipe-pane). With --compare, vim, nano and dialog are measured the same way where
-# they are installed.
+# Runs the binary in a private tmux server (80x25, TERM=tmux-256color, C.UTF-8) and counts
+# the growth of the pane's output (tmux pipe-pane), waiting after each step until the output
+# has been quiet for a while. The first screen is what comes after the shell has echoed the
+# command line; the resize is what comes after tmux resizes the window. Then it opens message
+# line 1 with "1" and types one key at a time. With --compare, vim, nano and dialog are
+# measured the same way where they are installed.
 #
 # Usage: bench/terminal_bytes.sh [--compare] [BINARY]   (default build/release/vellotagger)
 set -euo pipefail
@@ -48,6 +50,7 @@ wait_for() {
   done
 }
 
+first_screen=0
 start() {  # command line, text of its first screen
   t -f /dev/null new-session -d -s main -x 80 -y 25 -c "$work" \
     "env -i PATH=/usr/bin:/bin HOME=$work TERM=tmux-256color LANG=C.UTF-8 'PS1=$ ' bash --norc --noprofile"
@@ -55,8 +58,23 @@ start() {  # command line, text of its first screen
   t pipe-pane -t main "cat >> $output"
   wait_for '$'
   t send-keys -t main -l "$1"
+  settle
+  local before
+  before=$(bytes)
   t send-keys -t main Enter
   wait_for "$2"
+  settle
+  first_screen=$(($(bytes) - before - 2))  # less the shell's line end after the command
+}
+
+# Bytes of the repaint after the window grows to 100x30, and back to 80x25 afterwards.
+resize_bytes() {
+  local before
+  before=$(bytes)
+  t resize-window -t main -x 100 -y 30
+  settle
+  echo $(($(bytes) - before))
+  t resize-window -t main -x 80 -y 25
   settle
 }
 
@@ -94,8 +112,14 @@ measure() {  # name
   row "$name: all keys" "$keys" "$all" "$(awk "BEGIN{printf \"%.1f\", $all/$keys}")"
 }
 
+screens=()
+screen_row() {  # name
+  screens+=("$(printf '%-28s %12s %18s' "$1: screen" "$first_screen" "$(resize_bytes)")")
+}
+
 row "what" "keys" "bytes" "per key"
 start "$binary" "Status:"
+screen_row vellotagger
 key_bytes -l 1 >/dev/null
 measure vellotagger
 stop
@@ -103,18 +127,25 @@ stop
 if ((compare)); then
   if command -v vim >/dev/null; then
     start "vim -u NONE -i NONE -N $work/note.txt" "note.txt"
+    screen_row vim
     key_bytes -l i >/dev/null
     measure vim
     stop
   fi
   if command -v nano >/dev/null; then
     start "nano --ignorercfiles $work/note.txt" "note.txt"
+    screen_row nano
     measure nano
     stop
   fi
   if command -v dialog >/dev/null; then
     start "dialog --inputbox Text: 8 50" "Text:"
+    screen_row dialog
     measure dialog
     stop
   fi
 fi
+
+echo
+printf '%-28s %12s %18s\n' "what" "first screen" "resize to 100x30"
+printf '%s\n' "${screens[@]}"

@@ -55,6 +55,8 @@ class FuzzDevice : public ConsoleDevice {
   ScreenSize screenSize() override { return size_; }
   void enterFullScreen() override {}
   void passThrough(std::string_view) override {}
+  void show(const Console&) override {}
+  std::optional<KeyEvent> typedKey() override { return std::nullopt; }
   KeyEvent waitKey(const Console&) override {
     if (input_.empty()) return finalKey_;
     const uint8_t character = input_.byte();

@@ -1,6 +1,7 @@
 // Any byte stream into the key decoder, with time passing at any point. Bytes below 128
 // are typed; 0x80 to 0xBF let time pass (0 to 126 ms) with a check for an expired Esc;
-// 0xC0 and up make one Unicode unit (any 32-bit value) of the next three bytes.
+// 0xC0 to 0xDF send the next byte as the terminal sends it, to be decoded as UTF-8; 0xE0 and
+// up make one Unicode unit (any 32-bit value) of the next three bytes.
 #include <cstddef>
 #include <cstdint>
 
@@ -44,14 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       checkKeys(decoder.expire(now));
       continue;
     }
-    const char32_t unit = byte < 0x80 ? byte : unicodeUnit(byte, input);
+    const bool raw = byte >= 0xC0 && byte < 0xE0;
+    const char32_t unit = byte < 0x80 ? byte : raw ? input.byte() : unicodeUnit(byte, input);
     const bool waiting = decoder.pending();
-    const DecodedKeys out = decoder.feed(unit, now);
+    const DecodedKeys out =
+        raw ? decoder.feedByte(static_cast<uint8_t>(unit), now) : decoder.feed(unit, now);
     checkKeys(out);
     // A printable character typed outside a sequence is that character, at once.
     if (!waiting && unit >= 0x20 && unit < 0x7F) {
       FUZZ_CHECK(out.count == 1);
-      FUZZ_CHECK(out.keys[0] == (KeyEvent{static_cast<uint8_t>(unit), 0}));
+      FUZZ_CHECK(out.keys[0].character == unit && out.keys[0].scanCode == 0);
+      FUZZ_CHECK((out.keys[0].paste != 0) == decoder.inPaste());
     }
   }
   // Whatever was left waiting resolves once its time is up.

@@ -42,6 +42,8 @@ class EditorDevice : public vt::ConsoleDevice {
   vt::ScreenSize screenSize() override { return size_; }
   void enterFullScreen() override {}
   void passThrough(std::string_view) override {}
+  void show(const vt::Console&) override {}
+  std::optional<KeyEvent> typedKey() override { return std::nullopt; }
   void bell() override {}
   void setBreakCheck(bool) override {}
   KeyEvent waitKey(const Console& console) override {

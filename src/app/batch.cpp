@@ -31,12 +31,38 @@ int reportOutputFailure(std::ostream& errors, int error) {
   return ExitOutputFailed;
 }
 
+// The printer's or the server's own words about a failure, after the code's text.
+void reportFailureDetail(std::ostream& errors, std::string_view subject, PrinterTarget* target) {
+  const std::string detail = target ? target->failureDetail() : std::string();
+  if (!detail.empty())
+    errors << ProgramName << ": " << printableText(subject) << ": " << printableText(detail)
+           << "\n";
+}
+
+// Until the queue reports the job printed, with a progress line when standard error is a
+// terminal.
+int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts) {
+  PrinterTarget* target = printers.target(job.printerPort);
+  if (!target) return Result::Ok;
+  if (!parts.errorsOnTerminal) return target->waitForCompletion({});
+  ProgressLine progress(parts.errors, parts.clock);
+  const std::string prefix =
+      std::string(ProgramName) + ": " + std::string(job.printerName()) + ": ";
+  const int code = target->waitForCompletion(
+      [&](std::string_view state) { progress.show(prefix + printableText(state)); });
+  progress.remove();
+  return code;
+}
+
 bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
                        std::ostream& errors) {
   const Outcome checked =
       checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
-  if (!checked.succeeded()) errors << ProgramName << ": " << checked.message << "\n";
-  return checked.succeeded();
+  if (checked.succeeded()) return true;
+  errors << ProgramName << ": " << checked.message << "\n";
+  const std::string reason = printers.absenceReason(job.printerPort);
+  if (!reason.empty()) errors << ProgramName << ": " << job.printerName() << ": " << reason << "\n";
+  return false;
 }
 
 namespace {
@@ -86,11 +112,14 @@ int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   if (!checkBatchPrinter(printers, job, test ? TestOutOfPaperText : SheetOutOfPaperText,
                          parts.errors))
     return ExitPrinterCheckFailed;
-  const int code = test ? sendPlannedTest(printers, job.printerPort, plan)
-                        : sendSheet(printers, job, plan, parts);
+  int code = test ? sendPlannedTest(printers, job.printerPort, plan)
+                  : sendSheet(printers, job, plan, parts);
+  if (code == Result::Ok && request.wait) code = waitForQueue(printers, job, parts);
   if (code == Result::Ok) return ExitSuccess;
   // A failure of --output is the file's, which the user named.
-  reportIoError(parts.errors, request.output ? *request.output : job.printerName(), code);
+  const std::string_view subject = request.output ? *request.output : job.printerName();
+  reportIoError(parts.errors, subject, code);
+  reportFailureDetail(parts.errors, subject, printers.target(job.printerPort));
   return ExitPrintFailed;
 }
 

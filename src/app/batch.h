@@ -35,12 +35,17 @@ struct BatchParts {
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
 // Steps the commands share: the messages of a failed file or printer step and of standard
-// output, and the printer check with its message on standard error.
+// output, the printer check with its message on standard error, and the wait for a queue.
 void reportIoError(std::ostream& errors, std::string_view subject, int code);
 // A write to standard output that failed, with the system's reason (errno) where it gave
 // one; returns ExitOutputFailed.
 int reportOutputFailure(std::ostream& errors, int error);
 bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
                        std::ostream& errors);
+// The printer's or the server's own words about a failure, after the code's text.
+void reportFailureDetail(std::ostream& errors, std::string_view subject, PrinterTarget* target);
+// Until the queue reports the job printed, with a progress line when standard error is a
+// terminal; 0, or the result code of the job's failure.
+int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts);
 
 }  // namespace vt

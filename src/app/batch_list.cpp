@@ -174,7 +174,8 @@ class ListRun {
     int code = sink.add(label);
     for (int64_t sent = 1; code == 0 && list.nextLabel(label);) {
       code = sink.add(label);
-      if (progress && ++sent > ProgressMinimumRows) progress->updateCount(sent, "labels");
+      if (progress && ++sent > ProgressMinimumRows)
+        progress->show(std::string(ProgramName) + ": printed " + std::to_string(sent) + " labels");
     }
     if (progress) progress->remove();
     if (code != 0) return outputFailed(sink, failed);

@@ -40,16 +40,6 @@ std::string faultText(const CommandLineOptions& options) {
   }
 }
 
-// Options that are parsed but not put to use yet.
-std::string unusedOption(const CommandLineOptions& options) {
-  const std::pair<bool, const char*> unused[] = {
-      {options.wait, "--wait"},
-  };
-  for (const auto& [given, name] : unused)
-    if (given) return std::string("unrecognized option '") + name + "'";
-  return {};
-}
-
 // A list prints one label per record, so it takes no rows and no other print command.
 std::string listFormProblem(const CommandLineOptions& options) {
   if (!options.listFile)
@@ -58,12 +48,13 @@ std::string listFormProblem(const CommandLineOptions& options) {
   if (options.test) return "--list and --test cannot be given together";
   if (options.rows) return "--rows does not apply to --list: it prints one label per record";
   if (options.listFile->empty()) return "--list needs the name of an address list";
+  if (options.dryRun && options.wait)
+    return "--wait does not apply to --dry-run, which prints nothing";
   return {};
 }
 
 // Why the options do not form one of the print commands; empty when they do.
 std::string formProblem(const CommandLineOptions& options) {
-  if (std::string unused = unusedOption(options); !unused.empty()) return unused;
   const bool labels = options.printFile.has_value();
   if (labels && options.test) return "--print and --test cannot be given together";
   if (std::string list = listFormProblem(options); !list.empty()) return list;
@@ -79,10 +70,8 @@ std::string formProblem(const CommandLineOptions& options) {
 
 // --stocks lists and prints nothing, so an option of printing beside it is a mistake.
 BatchRequest stocksRequest(const CommandLineOptions& options) {
-  if (std::string unused = unusedOption(options); !unused.empty())
-    return refused(std::move(unused), true);
   if (options.printFile || options.test || options.columns || options.startColumn || options.rows ||
-      options.printer || options.listFile || options.lines || options.dryRun)
+      options.printer || options.wait || options.listFile || options.lines || options.dryRun)
     return refused("--stocks lists the label stocks and takes no option of printing", true);
   if (options.operands.size() > 1)
     return refused("unexpected argument " + quoted(options.operands[1]), true);
@@ -200,6 +189,7 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
     return refused(std::move(problem), true);
   request.action = options.test ? BatchAction::PrintTest : BatchAction::PrintLabels;
   if (options.printFile) request.messageFile = *options.printFile;
+  request.wait = options.wait;
   initLabelJob(request.job, nullptr);
   if (std::string problem = applySettings(options, request.job); !problem.empty())
     return refused(std::move(problem));
@@ -213,11 +203,13 @@ std::string usageText() {
   return R"(Usage: vellotagger [MESSAGE-FILE]
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
                    [--rows N] [--printer LPTn] [--stock NAME]
-                   [--start-label N] [--output FILE.pdf]
+                   [--start-label N] [--output FILE.pdf] [--wait]
        vellotagger --list LIST [--lines TEMPLATE] [--columns N]
                    [--start-column N] [--printer LPTn] [--stock NAME]
-                   [--start-label N] [--output FILE.pdf] [--dry-run]
+                   [--start-label N] [--output FILE.pdf] [--wait]
+                   [--dry-run]
        vellotagger --test [--printer LPTn] [--stock NAME] [--output FILE.pdf]
+                   [--wait]
        vellotagger --stocks [WORD]
        vellotagger --help | --version
 
@@ -247,14 +239,17 @@ Printing from a script, without the full screen:
   --start-label N    on a partly used first sheet, begin at label N, counted
                      across and then down (default 1)
   --output FILE.pdf  write the pages to FILE.pdf in place of the printer
+  --wait             wait until a CUPS queue or IPP printer reports the job
+                     printed; fail when it cancels, aborts or stops it
   --stocks [WORD]    list the label stocks (built in, and gLabels' templates
                      where installed), those with WORD in them if given
   -h, --help         show this text
   --version          show the version
 
-Exit status: 0 printed (or quit), 1 the full screen could not start or this
-text could not be written, 2 bad option or value, 3 message file or list
-error, 4 printer check failed, 5 printing failed. See vellotagger(1).
+Exit status: 0 printed, or handed to the queue (see --wait), or quit; 1 the
+full screen could not start or this text could not be written, 2 bad option
+or value, 3 message file or list error, 4 printer check failed, 5 printing
+failed. See vellotagger(1).
 )";
 }
 

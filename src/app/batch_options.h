@@ -34,6 +34,7 @@ struct BatchRequest {
   LabelJob job;
   PageRequest pages;
   std::optional<std::string> output;  // a PDF file in place of the printer
+  bool wait = false;                  // until the queue reports the job printed
   std::string refusal;
   bool suggestHelp = false;  // a mistake in the form of the command, not in a value
 };

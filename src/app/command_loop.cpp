@@ -29,13 +29,24 @@ Command commandFor(uint8_t character) {
   }
 }
 
+// A line the paste moves on to is shown empty while it is edited, so its old text does not
+// show through behind the pasted one; Esc brings that text back.
 void editLineCommand(Context& ctx, int number, LineEditor editor) {
   LabelJob& job = ctx.job;
-  job.editLineNumber = static_cast<int16_t>(number);
-  storeText(job.editBuffer, job.line(number), EditBufferWidth);
-  editor(ctx.console, job);
-  storeText(job.line(number), job.editBuffer, MessageWidth);
-  refreshFields(ctx.console, job);
+  for (bool pastedOn = false;; pastedOn = true, ++number) {
+    job.editLineNumber = static_cast<int16_t>(number);
+    std::string& line = job.line(number);
+    const std::string kept = line;
+    if (pastedOn) {
+      line.clear();
+      refreshFields(ctx.console, job);
+    }
+    storeText(job.editBuffer, line, EditBufferWidth);
+    const EditEnd end = editor(ctx.console, job);
+    storeText(line, end == EditEnd::Esc ? kept : job.editBuffer, MessageWidth);
+    refreshFields(ctx.console, job);
+    if (end != EditEnd::PastedLineBreak || number == static_cast<int>(MessageLineCount)) return;
+  }
 }
 
 void runCommand(Context& ctx, uint8_t character) {
@@ -80,9 +91,12 @@ void runCommand(Context& ctx, uint8_t character) {
   }
 }
 
+// A key without a character runs as its scan code, as readChar would give it after the 0.
 void commandLoop(Context& ctx) {
   do {
-    runCommand(ctx, ctx.console.readChar());
+    const KeyEvent key = ctx.console.readKey();
+    if (key.paste != 0) continue;
+    runCommand(ctx, key.character != 0 ? key.character : key.scanCode);
   } while (!ctx.job.quitRequested);
 }
 

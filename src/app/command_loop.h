@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/label_job.h"
+#include "input/line_editor.h"
 #include "screen/console.h"
 
 namespace vt {
@@ -32,14 +33,16 @@ enum class Command {
 // code, which is looked up like any character, so Page Down (81, "Q") quits.
 Command commandFor(uint8_t character);
 
-using LineEditor = void (*)(Console&, LabelJob&);
+using LineEditor = EditEnd (*)(Console&, LabelJob&);
 // Edits message line `number` on a copy through `editor`; the first MessageWidth characters
-// of what it hands back become the line.
+// of what it hands back become the line. A line break in pasted text moves on to the next
+// line, which the rest of the paste fills; Esc there keeps that line's old text.
 void editLineCommand(Context& ctx, int number, LineEditor editor);
 
 // Runs the command named by one character; anything not a command is ignored.
 void runCommand(Context& ctx, uint8_t character);
-// Reads and runs commands until the farewell has been shown.
+// Reads and runs commands until the farewell has been shown. Pasted text is for fields;
+// here it is read and passed over, never run as commands.
 void commandLoop(Context& ctx);
 
 }  // namespace vt

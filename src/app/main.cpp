@@ -12,10 +12,11 @@
 #include "platform/terminal.h"
 
 #ifdef __SANITIZE_ADDRESS__
-// fontconfig, through which the label pages find their font, loses blocks of its own
-// configuration as it reads it; they are not the program's.
+// Blocks lost in the libraries, not in the program: fontconfig, through which the label pages
+// find their font, loses some of its configuration as it reads it, and glibc's newlocale
+// some of LOCPATH, which the locale's paper is read through.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:__argz_add_sep\n";
 }
 // Nothing about them on standard error, which scripts read.
 extern "C" const char* __lsan_default_options() {

@@ -1,5 +1,9 @@
 #include "app/program.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "app/command_loop.h"
 #include "core/version.h"
 #include "files/message_files.h"
@@ -11,18 +15,33 @@
 
 namespace vt {
 
+namespace {
+
+int16_t sizeField(int count) {
+  return static_cast<int16_t>(std::clamp(count, 0, int{INT16_MAX}));
+}
+
+// A screen too large for the console's grid is refused like one too small; empty: accepted.
+std::string sizeRefusal(ScreenSize size) {
+  if (size.columns < 80) return "This program does not work in environments with 79 column or less";
+  if (size.rows < 25) return "This program does not work in environments with 24 row or less";
+  const std::string tooLarge = "This program does not work in environments with more than ";
+  if (size.columns > Console::MaxColumns)
+    return tooLarge + std::to_string(Console::MaxColumns) + " columns";
+  if (size.rows > Console::MaxRows) return tooLarge + std::to_string(Console::MaxRows) + " rows";
+  return {};
+}
+
+}  // namespace
+
 bool checkScreenSize(Context& ctx) {
   Console& console = ctx.console;
   console.setBreakCheck(false);
   const ScreenSize size = console.screenSize();
-  ctx.job.screenColumns = static_cast<int16_t>(size.columns);
-  ctx.job.screenRows = static_cast<int16_t>(size.rows);
-  const char* refusal = nullptr;
-  if (size.columns < 80)
-    refusal = "This program does not work in environments with 79 column or less";
-  else if (size.rows < 25)
-    refusal = "This program does not work in environments with 24 row or less";
-  if (refusal == nullptr) return true;
+  ctx.job.screenColumns = sizeField(size.columns);
+  ctx.job.screenRows = sizeField(size.rows);
+  const std::string refusal = sizeRefusal(size);
+  if (refusal.empty()) return true;
   console.writeText(refusal);
   console.writeLine();
   return false;

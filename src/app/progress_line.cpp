@@ -13,15 +13,13 @@ ProgressLine::ProgressLine(std::ostream& out, MillisClock clock)
     : out_(out), clock_(std::move(clock)), lastDrawn_(clock_ ? clock_() : 0) {}
 
 void ProgressLine::update(int32_t printed, int32_t total) {
-  if (due())
-    draw(std::string(ProgramName) + ": printed " + std::to_string(printed) + " of " +
-         std::to_string(total) + " rows");
+  if (!due()) return;
+  draw(std::string(ProgramName) + ": printed " + std::to_string(printed) + " of " +
+       std::to_string(total) + " rows");
 }
 
-void ProgressLine::updateCount(int64_t printed, std::string_view what) {
-  if (due())
-    draw(std::string(ProgramName) + ": printed " + std::to_string(printed) + " " +
-         std::string(what));
+void ProgressLine::show(const std::string& text) {
+  if (due()) draw(text);
 }
 
 bool ProgressLine::due() {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
-#include <string_view>
 
 namespace vt {
 
@@ -23,8 +22,8 @@ class ProgressLine {
 
   ProgressLine(std::ostream& out, MillisClock clock);
   void update(int32_t printed, int32_t total);
-  // For a run whose length is not known before it ends: "printed 1200 labels".
-  void updateCount(int64_t printed, std::string_view what);
+  // Any text in its place, at the same pace.
+  void show(const std::string& text);
   // Blanks the line when one was drawn and leaves the cursor at its start.
   void remove();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vt {
@@ -11,6 +12,9 @@ class Console;
 struct KeyEvent {
   uint8_t character = 0;
   uint8_t scanCode = 0;
+  // 0 for a key typed; otherwise the number of the paste it came in (1 to 255, counted
+  // round), so that a reader can tell pasted text from keystrokes and one paste from the next.
+  uint8_t paste = 0;
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
@@ -32,8 +36,13 @@ class ConsoleDevice {
   virtual void enterFullScreen() = 0;
   // Text written before the full screen is entered goes to the terminal as it stands.
   virtual void passThrough(std::string_view bytes) = 0;
-  // Shows the grid as it is now, then waits for the next keystroke.
+  // Brings the display up to date with the grid now, without waiting for anything.
+  virtual void show(const Console& console) = 0;
+  // The next keystroke. A key typed already comes at once and the display may lag behind;
+  // before waiting for one, the display shows the grid as it is now.
   virtual KeyEvent waitKey(const Console& console) = 0;
+  // A keystroke typed already, without waiting; nothing when none has been.
+  virtual std::optional<KeyEvent> typedKey() = 0;
   virtual void bell() = 0;
   // Off: the break key combination arrives as character 3 instead of ending the program.
   virtual void setBreakCheck(bool on) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ struct JobFormat {
   PaperSize page;  // for a PDF: the job's media, the stock's page size
 };
 
+// Told, while a job handed to a queue is waited for, what the job is doing ("job 12
+// processing").
+using JobProgress = std::function<void(std::string_view state)>;
+
 // One printer target behind a name LPT1 to LPT3. Results are file result codes, 0 for
 // success. present() and status() ask afresh on every call.
 class PrinterTarget {
@@ -55,6 +60,10 @@ class PrinterTarget {
   virtual void abandon() = 0;
   // The server's or the system's own words about the last failure, where it gave any.
   virtual std::string failureDetail() { return {}; }
+  // After a close() that succeeded: waits until the printer reports the job printed. 0 then;
+  // else a result code, with failureDetail() saying why (a queue that cancelled, aborted or
+  // stopped the job). A target that writes to the printer itself has nothing to wait for.
+  virtual int waitForCompletion(const JobProgress& /*progress*/) { return 0; }
 };
 
 // What the environment says of one printer beside its target, as written.

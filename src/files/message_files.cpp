@@ -71,9 +71,11 @@ bool stepSucceeded(Context& ctx, TextFile& file) {
   return ctx.job.lastStatus == 0;
 }
 
+// Shown at once: the file steps after it may wait (a FIFO, a slow disk).
 void showProgress(Console& console, std::string_view action, const std::string& name, int colour) {
   console.setForeground(colour);
   showStatusDetail(console, std::string(action) + name);
+  console.flush();
 }
 
 Outcome finishOperation(Context& ctx) {

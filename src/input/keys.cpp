@@ -3,9 +3,12 @@
 namespace vt {
 
 KeyCode getKeyCode(Console& console) {
-  KeyEvent key = console.readKey();
-  if (key.character != 0) return key.character;
-  return keyOfScanCode(key.scanCode);
+  return getKeyStroke(console).code;
+}
+
+KeyStroke getKeyStroke(Console& console) {
+  const KeyEvent key = console.readKey();
+  return {key.character != 0 ? KeyCode{key.character} : keyOfScanCode(key.scanCode), key.paste};
 }
 
 void setCursorVisible(Console& console, bool visible) {

@@ -1,6 +1,7 @@
 #include "input/line_editor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "input/keys.h"
 
@@ -168,22 +169,41 @@ LineEdit startEdit(Console& console, const std::string& text, int maxLength, int
   return edit;
 }
 
+std::optional<EditEnd> typedKey(LineEdit& edit, KeyCode key) {
+  if (key == Key::Enter) return EditEnd::Enter;
+  if (key == Key::Esc) return EditEnd::Esc;
+  if (isMoveKey(key))
+    moveByKey(edit, key);
+  else
+    editByKey(edit, key);
+  return std::nullopt;
+}
+
+// Of pasted text only the characters are typed; a line break in it ends the edit, or only
+// what the paste gives here.
+std::optional<EditEnd> pastedKey(LineEdit& edit, KeyStroke stroke, PastedLines pastedLines) {
+  if (stroke.code == Key::Enter) {
+    if (pastedLines == PastedLines::EndTheEdit) return EditEnd::PastedLineBreak;
+    edit.console.dropPaste(stroke.paste);
+  } else if (stroke.code >= Key::Space && stroke.code <= LastPrintable) {
+    editByKey(edit, stroke.code);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-void editLine(Console& console, std::string& text, int maxLength, int16_t& cursorPos,
-              bool allowBlanks) {
+EditEnd editLine(Console& console, std::string& text, int maxLength, int16_t& cursorPos,
+                 bool allowBlanks, PastedLines pastedLines) {
   LineEdit edit = startEdit(console, text, maxLength, cursorPos, allowBlanks);
   for (;;) {
-    const KeyCode key = getKeyCode(console);
-    const bool ends = key == Key::Enter || key == Key::Esc;
-    if (key == Key::Enter)
-      text = edit.workText;
-    else if (isMoveKey(key))
-      moveByKey(edit, key);
-    else if (!ends)
-      editByKey(edit, key);
+    const KeyStroke stroke = getKeyStroke(console);
+    const std::optional<EditEnd> end =
+        stroke.paste != 0 ? pastedKey(edit, stroke, pastedLines) : typedKey(edit, stroke.code);
     edit.placeCursor();
-    if (ends) return;
+    if (!end) continue;
+    if (*end != EditEnd::Esc) text = edit.workText;
+    return *end;
   }
 }
 

@@ -17,13 +17,15 @@ constexpr int MessageFieldColumn = 21;
 // leaves room for 49 characters.
 constexpr int PathnameFieldColumn = 24;
 
-void editInEditingColours(Console& console, std::string& text, int maxLength, bool allowBlanks) {
+EditEnd editInEditingColours(Console& console, std::string& text, int maxLength, bool allowBlanks,
+                             PastedLines pastedLines) {
   console.setForeground(Colour::LightGreen);
   console.setBackground(Colour::Blue);
   setCursorVisible(console, true);
   int16_t cursor = 1;  // every prompt starts at the field's first column
-  editLine(console, text, maxLength, cursor, allowBlanks);
+  const EditEnd end = editLine(console, text, maxLength, cursor, allowBlanks, pastedLines);
   setCursorVisible(console, false);
+  return end;
 }
 
 std::string pathnamePrompt() {
@@ -32,18 +34,24 @@ std::string pathnamePrompt() {
 
 }  // namespace
 
-void editMessageLine(Console& console, LabelJob& job) {
+EditEnd editMessageLine(Console& console, LabelJob& job) {
   console.moveCursor(MessageFieldColumn, job.editLineNumber);
-  editInEditingColours(console, job.editBuffer, static_cast<int>(MessageWidth), true);
+  const PastedLines pastedLines = job.editLineNumber < static_cast<int>(MessageLineCount)
+                                      ? PastedLines::EndTheEdit
+                                      : PastedLines::FirstLineOnly;
+  const EditEnd end = editInEditingColours(console, job.editBuffer,
+                                           static_cast<int>(MessageWidth), true, pastedLines);
   console.setBackground(Colour::Black);
   refreshFields(console, job);
+  return end;
 }
 
 void promptPathname(Console& console, LabelJob& job) {
   storeText(job.editBuffer, job.fileName, EditBufferWidth);
   showStatus(console, pathnamePrompt());
   console.moveCursor(PathnameFieldColumn, StatusRow);
-  editInEditingColours(console, job.editBuffer, static_cast<int>(FileNameWidth), false);
+  editInEditingColours(console, job.editBuffer, static_cast<int>(FileNameWidth), false,
+                       PastedLines::FirstLineOnly);
   storeText(job.fileName, job.editBuffer, FileNameWidth);
   console.setBackground(Colour::Black);
 }

@@ -57,6 +57,33 @@ void readSetting(Console& console, LabelJob& job, NumericSetting setting) {
   }
 }
 
+// The echo of a long line would wrap onto the rows below, over their labels, where nothing
+// redraws it: while it lives, the console's window is the entry's row from the field on.
+// The cursor keeps its place on the screen when the window is put back.
+class EntryRowWindow {
+ public:
+  EntryRowWindow(Console& console, int row)
+      : console_(console),
+        left_(console.windowLeft()),
+        top_(console.windowTop()),
+        right_(left_ + console.windowWidth() - 1),
+        bottom_(top_ + console.windowHeight() - 1) {
+    console.setWindow(left_ + EntryColumn - 1, top_ + row - 1, right_, top_ + row - 1);
+  }
+  ~EntryRowWindow() {
+    const int x = console_.screenCursorX();
+    const int y = console_.screenCursorY();
+    console_.setWindow(left_, top_, right_, bottom_);
+    console_.moveCursor(x - left_ + 1, y - top_ + 1);
+  }
+  EntryRowWindow(const EntryRowWindow&) = delete;
+  EntryRowWindow& operator=(const EntryRowWindow&) = delete;
+
+ private:
+  Console& console_;
+  const int left_, top_, right_, bottom_;
+};
+
 // Blanks the old value and draws the closing bracket; typing then starts in light green.
 void drawEntryArea(Console& console, int row, int bracketColumn) {
   console.moveCursor(EntryColumn, row);
@@ -72,7 +99,10 @@ void enterNumericSetting(Console& console, LabelJob& job, const NumericEntry& en
   setCursorVisible(console, true);
   do {
     drawEntryArea(console, entry.row, entry.bracketColumn);
-    readSetting(console, job, entry.setting);
+    {
+      const EntryRowWindow entryRow(console, entry.row);
+      readSetting(console, job, entry.setting);
+    }
     std::string_view message = entryMessage(entry.setting, job.lastStatus);
     if (!message.empty()) showStatus(console, message);
   } while (!settingAccepted(entry.setting, job));
@@ -136,7 +166,11 @@ void enterPrinterPort(Console& console, LabelJob& job) {
   for (;;) {
     drawEntryArea(console, PrinterRow, PrinterBracketColumn);
     setCursorVisible(console, true);
-    const std::string typed = console.readLine(PrinterNameWidth);
+    std::string typed;
+    {
+      const EntryRowWindow entryRow(console, PrinterRow);
+      typed = console.readLine(PrinterNameWidth);
+    }
     setCursorVisible(console, false);
     if (std::optional<int16_t> port = printerPortOf(typed)) {
       job.printerPort = *port;

@@ -40,4 +40,39 @@ NarrowGlyph cp437ToNarrow(uint8_t code) {
   }
 }
 
+char cp437ToAscii(uint8_t code) {
+  const NarrowGlyph glyph = cp437ToNarrow(code);
+  if (glyph.arms == 0) return glyph.ascii;
+  if (glyph.arms == (ArmLeft | ArmRight)) return '-';
+  if (glyph.arms == (ArmUp | ArmDown)) return '|';
+  return '+';
+}
+
+char lineDrawingLetter(uint8_t arms) {
+  switch (arms) {
+    case ArmUp | ArmDown:
+      return 'x';
+    case ArmLeft | ArmRight:
+      return 'q';
+    case ArmDown | ArmRight:
+      return 'l';
+    case ArmDown | ArmLeft:
+      return 'k';
+    case ArmUp | ArmRight:
+      return 'm';
+    case ArmUp | ArmLeft:
+      return 'j';
+    case ArmUp | ArmDown | ArmRight:
+      return 't';
+    case ArmUp | ArmDown | ArmLeft:
+      return 'u';
+    case ArmDown | ArmLeft | ArmRight:
+      return 'w';
+    case ArmUp | ArmLeft | ArmRight:
+      return 'v';
+    default:
+      return 'n';
+  }
+}
+
 }  // namespace vt

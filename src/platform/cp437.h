@@ -16,5 +16,9 @@ struct NarrowGlyph {
   char ascii = '?';
 };
 NarrowGlyph cp437ToNarrow(uint8_t code);
+// The same as one ASCII character: lines as - | and +.
+char cp437ToAscii(uint8_t code);
+// The letter that selects a line piece in the VT100 line-drawing set (l k m j q x t u w v n).
+char lineDrawingLetter(uint8_t arms);
 
 }  // namespace vt

@@ -130,6 +130,13 @@ std::optional<KeyEvent> tildeKey(int number, Modifiers m) {
   return std::nullopt;
 }
 
+// rxvt sends Ctrl+Left and Ctrl+Right as SS3 d and SS3 c.
+std::optional<KeyEvent> rxvtCtrlArrow(char32_t final) {
+  if (final == 'd') return navigation(Left, {.ctrl = true});
+  if (final == 'c') return navigation(Right, {.ctrl = true});
+  return std::nullopt;
+}
+
 // The keypad in application mode: SS3 j to y are * + , - . / 0 to 9, SS3 X is =.
 std::optional<KeyEvent> keypadKey(char32_t final) {
   constexpr std::string_view Keypad = "*+,-./0123456789";
@@ -187,27 +194,70 @@ bool isIntermediateByte(char32_t c) {
 
 }  // namespace
 
+DecodedKeys KeyDecoder::feedByte(uint8_t byte, Millis now) {
+  std::optional<char32_t> unit;
+  if (byte < 0x80) {
+    utf8Missing_ = 0;  // a character cut short is dropped; the byte counts on its own
+    unit = byte;
+  } else if (charset_.utf8) {
+    unit = decodeUtf8(byte);
+  } else if (const char32_t character = charset_.highBytes[byte - 0x80u]) {
+    unit = character;
+  }
+  return unit ? feed(*unit, now) : expire(now);
+}
+
+// Overlong forms, surrogates and values past U+10FFFF are no characters.
+std::optional<char32_t> KeyDecoder::decodeUtf8(uint8_t byte) {
+  if (byte >= 0x80 && byte < 0xC0) {
+    if (utf8Missing_ == 0) return std::nullopt;
+    utf8Value_ = utf8Value_ << 6 | (byte & 0x3Fu);
+    if (--utf8Missing_ > 0) return std::nullopt;
+    const bool valid = utf8Value_ >= utf8Least_ && utf8Value_ <= 0x10FFFF &&
+                       !(utf8Value_ >= 0xD800 && utf8Value_ <= 0xDFFF);
+    return valid ? std::optional<char32_t>(utf8Value_) : std::nullopt;
+  }
+  struct Lead {
+    uint8_t first, last;
+    int following;
+    char32_t least;
+  };
+  static constexpr Lead Leads[] = {
+      {0xC2, 0xDF, 1, 0x80}, {0xE0, 0xEF, 2, 0x800}, {0xF0, 0xF4, 3, 0x10000}};
+  utf8Missing_ = 0;
+  for (const Lead& lead : Leads) {
+    if (byte < lead.first || byte > lead.last) continue;
+    utf8Missing_ = lead.following;
+    utf8Least_ = lead.least;
+    utf8Value_ = byte & (0x3Fu >> lead.following);
+  }
+  return std::nullopt;
+}
+
+// The keys a unit completes carry the paste the unit came in.
 DecodedKeys KeyDecoder::feed(char32_t unit, Millis now) {
   DecodedKeys out = expire(now);
   lastInput_ = now;
+  const int before = out.count;
+  const uint8_t paste = paste_;
+  dispatch(unit, out);
+  for (int i = before; i < out.count; ++i) out.keys[static_cast<std::size_t>(i)].paste = paste;
+  return out;
+}
+
+void KeyDecoder::dispatch(char32_t unit, DecodedKeys& out) {
   switch (state_) {
     case State::Ground:
-      ground(unit, out);
-      break;
+      return ground(unit, out);
     case State::Escape:
-      afterEscape(unit, out);
-      break;
+      return afterEscape(unit, out);
     case State::Csi:
-      inCsi(unit, out);
-      break;
+      return inCsi(unit, out);
     case State::CsiLinuxFunction:
-      inLinuxFunction(unit, out);
-      break;
+      return inLinuxFunction(unit, out);
     case State::Ss3:
-      inSs3(unit, out);
-      break;
+      return inSs3(unit, out);
   }
-  return out;
 }
 
 DecodedKeys KeyDecoder::expire(Millis now) {
@@ -217,11 +267,16 @@ DecodedKeys KeyDecoder::expire(Millis now) {
   if (state_ == State::Escape) out.push(character(Escape));
   if (state_ == State::Csi && length_ == 0) out.push(*altKey('['));
   if (state_ == State::Ss3 && length_ == 0) out.push(*altKey('O'));
+  for (int i = 0; i < out.count; ++i) out.keys[static_cast<std::size_t>(i)].paste = paste_;
   state_ = State::Ground;
   return out;
 }
 
 void KeyDecoder::ground(char32_t unit, DecodedKeys& out) {
+  // A pasted line ends in CR LF on some systems: one line break, not two.
+  const bool lineFeedAfterReturn = pastedReturn_ && unit == '\n';
+  pastedReturn_ = paste_ != 0 && unit == '\r';
+  if (lineFeedAfterReturn) return;
   if (unit == Escape) {
     state_ = State::Escape;
   } else if (unit == DeleteCharacter || unit == '\b') {
@@ -295,6 +350,7 @@ void KeyDecoder::inCsi(char32_t unit, DecodedKeys& out) {
   }
   state_ = State::Ground;
   if (unusual_ || parameterCount_ > 2) return;
+  if (pasteBracket(unit)) return;
   const Modifiers m = decodeModifiers(parameter(1, 1));
   std::optional<KeyEvent> key;
   if (unit == '~')
@@ -302,6 +358,22 @@ void KeyDecoder::inCsi(char32_t unit, DecodedKeys& out) {
   else if (parameter(0, 1) == 1)
     key = letterKey(unit, m);
   if (key) out.push(*key);
+}
+
+// Bracketed paste: CSI 200 ~ and CSI 201 ~ around the pasted text; each paste gets a new
+// number, 1 to 255 and round again.
+bool KeyDecoder::pasteBracket(char32_t final) {
+  if (final != '~' || parameterCount_ != 1) return false;
+  if (parameters_[0] == 200) {
+    lastPaste_ = static_cast<uint8_t>(lastPaste_ % 255 + 1);
+    paste_ = lastPaste_;
+  } else if (parameters_[0] == 201) {
+    paste_ = 0;
+  } else {
+    return false;
+  }
+  pastedReturn_ = false;
+  return true;
 }
 
 void KeyDecoder::inSs3(char32_t unit, DecodedKeys& out) {
@@ -313,6 +385,7 @@ void KeyDecoder::inSs3(char32_t unit, DecodedKeys& out) {
   // Some terminals put the modifier in front of the final byte: SS3 5 P is Ctrl+F1.
   const Modifiers m = decodeModifiers(parameter(0, 1));
   std::optional<KeyEvent> key = letterKey(unit, m);
+  if (!key && parameterCount_ == 0) key = rxvtCtrlArrow(unit);
   if (!key && parameterCount_ == 0) key = keypadKey(unit);
   if (key) out.push(*key);
 }

@@ -30,8 +30,9 @@ void* moduleEntry(const std::string& kind, const std::string& file, const char* 
     if (::access(path.c_str(), F_OK) != 0) continue;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
+      // dlerror names the file and what it lacks, e.g. a library the module needs.
       const char* reason = ::dlerror();
-      error = reason ? reason : "the " + kind + " could not be loaded";
+      error = "the " + kind + " cannot be loaded: " + (reason ? std::string(reason) : path);
       return nullptr;
     }
     void* entry = ::dlsym(handle, symbol);

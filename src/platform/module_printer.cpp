@@ -27,6 +27,9 @@ class LazyModulePrinter : public ModulePrinter {
     if (real_) real_->abandon();
   }
   std::string failureDetail() override { return real_ ? real_->failureDetail() : reason_; }
+  int waitForCompletion(const JobProgress& progress) override {
+    return real_ ? real_->waitForCompletion(progress) : 0;
+  }
   std::string absenceReason() override {
     real();
     return reason_;

@@ -42,7 +42,6 @@ int fileErrorCode(int error, bool directoryMissing);
 
 std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path);
 std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path);
-std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit);
 // A printer of the printing module, made when it is first used; absent, with the reason,
 // when the module cannot be loaded.
 class ModulePrinter : public PrinterTarget {

@@ -88,10 +88,9 @@ std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting) 
   switch (setting.kind) {
     case PrinterSetting::Kind::Device:
       return makeDevicePrinter(setting.path);
-    case PrinterSetting::Kind::Cups:
-      return makeCupsPrinter(setting.path, setting.implicit);
     case PrinterSetting::Kind::File:
       return makeFilePrinter(setting.path);
+    case PrinterSetting::Kind::Cups:
     case PrinterSetting::Kind::Ipp:
     case PrinterSetting::Kind::Pdf:
       return makeModulePrinter(setting);

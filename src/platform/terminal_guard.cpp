@@ -20,20 +20,25 @@ namespace {
 // Shared with the handlers, which cannot reach an object.
 volatile sig_atomic_t endingSignal = 0;
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t waiting = 0;
 volatile sig_atomic_t active = 0;
 int wakePipe[2] = {-1, -1};
-struct termios originalModes;
+struct termios foundModes;
 bool haveOriginalModes = false;
 char restoreBytes[256];
 size_t restoreLength = 0;
 
 // Async-signal-safe: only tcsetattr and write.
+void putTerminalBack() {
+  if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes);
+  writeAll(STDOUT_FILENO, std::string_view(restoreBytes, restoreLength));
+}
+
 void emergencyRestore() {
   if (!active) return;
   active = 0;
-  if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
-  writeAll(STDOUT_FILENO, std::string_view(restoreBytes, restoreLength));
+  putTerminalBack();
 }
 
 void wake() {
@@ -61,6 +66,31 @@ void onEndingSignal(int signal) {
 void onResize(int) {
   resized = 1;
   wake();
+}
+
+void onContinue(int) {
+  continued = 1;
+  wake();
+}
+
+// The shell gets its terminal back while the program is stopped; the stop itself is the
+// signal's own, taken with the handler out of the way.
+void onStop(int signal) {
+  const int savedErrno = errno;
+  if (active) putTerminalBack();
+  struct sigaction stop {};
+  struct sigaction ours {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(signal, &stop, &ours);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, signal);
+  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+  raise(signal);  // the program stands still here until it is continued
+  sigaction(signal, &ours, nullptr);
+  onContinue(SIGCONT);
+  errno = savedErrno;
 }
 
 void onCrash(int signal) {
@@ -93,14 +123,21 @@ void drainWakePipe() {
 }  // namespace
 
 void install() {
-  haveOriginalModes = tcgetattr(STDIN_FILENO, &originalModes) == 0;
+  haveOriginalModes = tcgetattr(STDIN_FILENO, &foundModes) == 0;
   if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
   // A signal ignored by whoever started the program (nohup) stays ignored.
   for (int signal : EndingSignals)
     if (!isIgnored(signal)) installHandler(signal, onEndingSignal);
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) installHandler(signal, onCrash);
   installHandler(SIGWINCH, onResize);
+  installHandler(SIGCONT, onContinue);
+  if (!isIgnored(SIGTSTP)) installHandler(SIGTSTP, onStop);
   std::atexit(emergencyRestore);
+}
+
+bool originalModes(termios& modes) {
+  if (haveOriginalModes) modes = foundModes;
+  return haveOriginalModes;
 }
 
 void activate(std::string_view bytes) {
@@ -125,15 +162,19 @@ EndingSignalsHeld::~EndingSignalsHeld() {
 }
 
 bool EndingSignalsHeld::signalWaiting() const {
+  return heldEndingSignal() != 0;
+}
+
+int heldEndingSignal() {
   sigset_t pending;
-  sigpending(&pending);
+  if (sigpending(&pending) != 0) return 0;
   for (int signal : EndingSignals)
-    if (sigismember(&pending, signal)) return true;
-  return false;
+    if (sigismember(&pending, signal) == 1 && !isIgnored(signal)) return signal;
+  return 0;
 }
 
 void restoreModes() {
-  if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &originalModes);
+  if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &foundModes);
 }
 
 Wake waitForInput(int timeoutMs) {
@@ -151,14 +192,21 @@ int exitSignal() {
   return endingSignal;
 }
 
+bool inputWaiting() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && input.revents != 0;
+}
+
 bool takeResize() {
   if (!resized) return false;
   resized = 0;
   return true;
 }
 
-void noteResize() {
-  resized = 1;
+bool takeContinued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
 }
 
 }  // namespace vt::guard

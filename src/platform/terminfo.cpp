@@ -6,12 +6,11 @@
 
 namespace vt::terminfo {
 
-bool check(int& width, int& height) {
+bool load(int& width, int& height) {
   int status = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
   width = tigetnum("cols") > 0 ? tigetnum("cols") : 80;
   height = tigetnum("lines") > 0 ? tigetnum("lines") : 24;
-  del_curterm(cur_term);
   return true;
 }
 
@@ -50,6 +49,11 @@ std::string withNumbers(const std::string& capability, int first, int second) {
 
 bool flag(const char* name) {
   return tigetflag(name) > 0;
+}
+
+int number(const char* name) {
+  const int value = tigetnum(name);
+  return value >= 0 ? value : -1;
 }
 
 }  // namespace vt::terminfo

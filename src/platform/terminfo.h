@@ -6,9 +6,9 @@
 // name (bell, columns, lines...).
 namespace vt::terminfo {
 
-// Whether TERM names a known terminal; its size from the description is the fallback when the
-// terminal reports none.
-bool check(int& width, int& height);
+// Loads the description of the terminal TERM names, for the lookups below; false when it is
+// unknown. Its size from the description is the fallback when the terminal reports none.
+bool load(int& width, int& height);
 // A string capability of the current terminal, empty when it has none.
 std::string string(const char* name);
 // A capability with one number filled in; empty when the capability is empty.
@@ -16,5 +16,7 @@ std::string withNumber(const std::string& capability, int number);
 std::string withNumbers(const std::string& capability, int first, int second);
 // A boolean capability of the current terminal.
 bool flag(const char* name);
+// A numeric capability of the current terminal, -1 when it has none.
+int number(const char* name);
 
 }  // namespace vt::terminfo

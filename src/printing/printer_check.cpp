@@ -1,5 +1,6 @@
 #include "printing/printer_check.h"
 
+#include "screen/main_screen.h"
 #include "screen/status_area.h"
 
 namespace vt {
@@ -46,10 +47,16 @@ Outcome checkPrinter(Console& console, PrinterPorts& printers, const LabelJob& j
                      std::string_view outOfPaperText) {
   Outcome outcome =
       checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
-  if (outcome.succeeded())
+  if (outcome.succeeded()) {
     clearStatusMessage(console);
-  else
-    showStatus(console, outcome.message);
+    return outcome;
+  }
+  showStatus(console, outcome.message);
+  // Why a printer named in the environment is missing (its module or a library of it),
+  // cut to the detail row so that it cannot run into the frame.
+  constexpr std::size_t DetailWidth = WorkWindowRight - WorkWindowLeft + 1 - StatusColumn;
+  const std::string reason = printers.absenceReason(job.printerPort);
+  if (!reason.empty()) showStatusDetail(console, reason.substr(0, DetailWidth));
   return outcome;
 }
 

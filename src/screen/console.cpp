@@ -14,9 +14,9 @@ constexpr uint8_t Escape = 27;
 
 Console::Console(ScreenSize size, ConsoleDevice& device)
     : device_(device),
-      columns_(std::max(size.columns, 1)),
-      rows_(std::max(size.rows, 1)),
-      cells_(static_cast<std::size_t>(columns_ * rows_)),
+      columns_(std::clamp(size.columns, 1, MaxColumns)),
+      rows_(std::clamp(size.rows, 1, MaxRows)),
+      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)),
       winX2_(columns_),
       winY2_(rows_) {}
 
@@ -138,7 +138,28 @@ void Console::enterFullScreen() {
 }
 
 KeyEvent Console::readKey() {
-  return device_.waitKey(*this);
+  for (;;) {
+    KeyEvent key;
+    if (typedAhead_.empty()) {
+      key = device_.waitKey(*this);
+    } else {
+      key = typedAhead_.front();
+      typedAhead_.pop_front();
+    }
+    if (key.paste != 0 && key.paste == droppedPaste_) continue;
+    droppedPaste_ = 0;
+    return key;
+  }
+}
+
+bool Console::escapePending() {
+  while (std::optional<KeyEvent> key = device_.typedKey()) typedAhead_.push_back(*key);
+  const auto escape = std::find_if(typedAhead_.begin(), typedAhead_.end(), [](KeyEvent key) {
+    return key.character == Escape && key.paste == 0;
+  });
+  if (escape == typedAhead_.end()) return false;
+  typedAhead_.erase(escape);
+  return true;
 }
 
 uint8_t Console::readChar() {
@@ -174,6 +195,11 @@ std::string Console::readLine(int max) {
     KeyEvent key = readKey();
     uint8_t c = key.character;
     if (c == 0) continue;  // keys without a character are ignored whole
+    if (key.paste != 0 && c == CarriageReturn) {
+      dropPaste(key.paste);
+      continue;
+    }
+    if (key.paste != 0 && c < 32) continue;
     if (c == CarriageReturn) break;
     if (c == Backspace) {
       if (!typed.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,11 @@ struct Cell {
 class Console {
  public:
   static constexpr int ReadLineCapacity = 126;
+  // The largest grid the console holds; a larger screen is refused at start.
+  static constexpr int MaxColumns = 1024;
+  static constexpr int MaxRows = 1024;
 
+  // The grid takes the size, brought within 1 and the largest.
   Console(ScreenSize size, ConsoleDevice& device);
 
   ScreenSize screenSize();
@@ -50,10 +55,21 @@ class Console {
   // move the cursor or sound the bell.
   void writeGlyphs(std::string_view text);
   void writeLine();
+  // In a paste only characters count, and its first line break ends what it gives: the rest
+  // of that paste is dropped.
   std::string readLine(int max);
   uint8_t readChar();
-  // Shows the grid and waits for one keystroke; the raw form under readChar and getKeyCode.
+  // One keystroke, waiting for it; the raw form under readChar and getKeyCode. The display
+  // shows the grid before any wait.
   KeyEvent readKey();
+  // The keys still to come of this paste are read and dropped.
+  void dropPaste(uint8_t paste) { droppedPaste_ = paste; }
+  // The display shows the grid now: for a step that may take long or wait for something
+  // other than a key.
+  void flush() { device_.show(*this); }
+  // For a long command: takes the keys typed meanwhile without waiting, keeps them in order
+  // for later reads, and tells whether a typed Esc was among them; that Esc is taken away.
+  bool escapePending();
   void setBreakCheck(bool on) { device_.setBreakCheck(on); }
 
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -90,6 +106,8 @@ class Console {
   bool fullScreen_ = false;
   int pendingScanCode_ = -1;
   uint64_t revision_ = 0;
+  std::deque<KeyEvent> typedAhead_;  // taken by escapePending, not read yet
+  uint8_t droppedPaste_ = 0;
 };
 
 }  // namespace vt

@@ -84,7 +84,7 @@ struct ListFixture : ::testing::Test {
                    const InputFeed& feed = nullptr,
                    std::map<std::string, std::string> environment = {}) {
     environment["VELLOTAGGER_LPT1"] = lpt1;
-    return runBatchProcess(arguments, dir, environment, std::nullopt, feed);
+    return runBatchProcess(arguments, dir, environment, std::nullopt, VELLOTAGGER_BINARY, feed);
   }
 
   std::string dir;
@@ -358,7 +358,7 @@ TEST_F(AddressListRuns, AMillionRecordsPipedInNeedNoMoreMemoryThanAThousand) {
     std::map<std::string, std::string> environment = WithoutQuarantine;
     environment["VELLOTAGGER_LPT1"] = "file:" + fifo;
     BatchProcess program({"--list", "csv:-", "--columns", "3"}, dir, environment, std::nullopt,
-                         [records](int fd) { feedCustomers(fd, records); });
+                         VELLOTAGGER_BINARY, [records](int fd) { feedCustomers(fd, records); });
     // A sanitizer's build takes its time over a million records.
     run.process = program.wait(std::chrono::minutes(4));
     printer.wait();
@@ -391,7 +391,7 @@ TEST_F(AddressListRuns, ThirtyThousandLabelPagesNeedNoMoreMemoryThanAThousand) {
     std::map<std::string, std::string> environment = WithoutQuarantine;
     environment["VELLOTAGGER_LPT1"] = "pdf:" + dir + "/labels-" + std::to_string(records) + ".pdf";
     BatchProcess program({"--list", "csv:-", "--stock", "avery-5160", "--columns", "3"}, dir,
-                         environment, std::nullopt,
+                         environment, std::nullopt, VELLOTAGGER_BINARY,
                          [records](int fd) { feedCustomers(fd, records); });
     return program.wait(std::chrono::minutes(4));
   };

@@ -19,8 +19,8 @@ namespace {
 
 [[noreturn]] void execProgram(const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& environment,
-                              const std::optional<test::TestUser>& user, int in,
-                              const std::string& outPath, const std::string& errorsPath) {
+                              const std::optional<test::TestUser>& user, const std::string& binary,
+                              int in, const std::string& outPath, const std::string& errorsPath) {
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   if (in < 0) in = open("/dev/null", O_RDONLY);
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -30,10 +30,10 @@ namespace {
   dup2(errors, 2);
   setsid();  // no controlling terminal either
   if (user) test::becomeUser(*user);
-  std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
   for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
-  execve(VELLOTAGGER_BINARY, argv.data(), environ);
+  execve(binary.c_str(), argv.data(), environ);
   _exit(127);
 }
 
@@ -48,7 +48,8 @@ std::string fileBytes(const std::string& path) {
 
 BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
                            std::map<std::string, std::string> environment,
-                           const std::optional<test::TestUser>& user, const InputFeed& feed) {
+                           const std::optional<test::TestUser>& user, const std::string& binary,
+                           const InputFeed& feed) {
   for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
     environment.try_emplace(name, "");
   static int runs = 0;
@@ -59,7 +60,7 @@ BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std:
   if (feed && pipe2(input, O_CLOEXEC) != 0) return;
   signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the test
   pid_ = fork();
-  if (pid_ == 0) execProgram(arguments, environment, user, input[0], outPath_, errorsPath_);
+  if (pid_ == 0) execProgram(arguments, environment, user, binary, input[0], outPath_, errorsPath_);
   if (!feed) return;
   close(input[0]);
   if (pid_ > 0) feed(input[1]);
@@ -91,17 +92,19 @@ BatchOutcome BatchProcess::wait(std::chrono::milliseconds timeout) {
   if (!ended() && pid_ > 0) {
     kill(pid_, SIGKILL);
     reaped_ = reap(0);
-    return {-1, fileBytes(outPath_), fileBytes(errorsPath_), peakKilobytes_};
+    return {-1, fileBytes(outPath_), fileBytes(errorsPath_), 0, peakKilobytes_};
   }
   const int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  return {code, fileBytes(outPath_), fileBytes(errorsPath_), peakKilobytes_};
+  const int signal = WIFSIGNALED(status_) ? WTERMSIG(status_) : 0;
+  return {code, fileBytes(outPath_), fileBytes(errorsPath_), signal, peakKilobytes_};
 }
 
 BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,
                              const std::string& directory,
                              std::map<std::string, std::string> environment,
-                             const std::optional<test::TestUser>& user, const InputFeed& feed) {
-  return BatchProcess(arguments, directory, std::move(environment), user, feed).wait();
+                             const std::optional<test::TestUser>& user, const std::string& binary,
+                             const InputFeed& feed) {
+  return BatchProcess(arguments, directory, std::move(environment), user, binary, feed).wait();
 }
 
 bool writeAll(int fd, const std::string& bytes) {

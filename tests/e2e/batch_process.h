@@ -17,6 +17,7 @@ struct BatchOutcome {
   int exitCode = -1;  // -1: ended by a signal, or still running at the timeout and killed
   std::string out;
   std::string errors;
+  int endSignal = 0;       // the signal that ended it, or 0
   long peakKilobytes = 0;  // the largest resident set the program had
 };
 
@@ -33,11 +34,12 @@ class BatchProcess {
   BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
                std::map<std::string, std::string> environment = {},
                const std::optional<test::TestUser>& user = std::nullopt,
-               const InputFeed& feed = nullptr);
+               const std::string& binary = VELLOTAGGER_BINARY, const InputFeed& feed = nullptr);
   ~BatchProcess();
   BatchProcess(const BatchProcess&) = delete;
   BatchProcess& operator=(const BatchProcess&) = delete;
 
+  pid_t pid() const { return pid_; }
   // Whether the program has ended, without waiting for it.
   bool ended();
   // Waits for the end; a program still running after the timeout is killed.
@@ -61,6 +63,7 @@ BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,
                              const std::string& directory,
                              std::map<std::string, std::string> environment = {},
                              const std::optional<test::TestUser>& user = std::nullopt,
+                             const std::string& binary = VELLOTAGGER_BINARY,
                              const InputFeed& feed = nullptr);
 
 // Writes all of bytes to fd; false when the reader went away.

@@ -161,7 +161,10 @@ std::string TmuxSession::row(int row) const {
   return lines[static_cast<size_t>(row - 1)];
 }
 
+// tmux leaves out the cells at the end of a row that nothing was written to since a clear;
+// the terminal shows them as blanks, and so do the rows here.
 std::vector<std::vector<ScreenCell>> TmuxSession::cells() const {
+  const std::size_t width = std::stoul(paneFormat("#{pane_width}"));
   std::vector<std::vector<ScreenCell>> grid;
   ScreenCell pen;  // tmux carries the colour state across lines
   for (const std::string& line : splitLines(tmux("capture-pane -p -e -N -t main"))) {
@@ -191,6 +194,7 @@ std::vector<std::vector<ScreenCell>> TmuxSession::cells() const {
       row.push_back(cell);
       i += length;
     }
+    if (row.size() < width) row.resize(width);
     grid.push_back(row);
   }
   return grid;

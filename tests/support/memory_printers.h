@@ -18,6 +18,9 @@ class MemoryPrinter : public PrinterTarget {
   int closeResult = 0;
   int failingWrite = 0;  // the 1-based write that fails, 0 for none
   int writeFailure = 160;
+  std::string detail;                   // failureDetail()
+  int waitResult = 0;                   // what waitForCompletion returns
+  std::vector<std::string> waitStates;  // what it tells while it waits
   PrinterInput takes = PrinterInput::TextOrPages;
   PaperSize paper = LetterPaper;
 
@@ -28,6 +31,7 @@ class MemoryPrinter : public PrinterTarget {
   int writes = 0;
   int closes = 0;
   int abandons = 0;
+  int waits = 0;
 
   bool present() override { return isPresent; }
   PrinterInput input() override { return takes; }
@@ -51,6 +55,13 @@ class MemoryPrinter : public PrinterTarget {
     return closeResult;
   }
   void abandon() override { ++abandons; }
+  std::string failureDetail() override { return detail; }
+  int waitForCompletion(const JobProgress& progress) override {
+    ++waits;
+    for (const std::string& state : waitStates)
+      if (progress) progress(state);
+    return waitResult;
+  }
 };
 
 // A target that hands every call on to a printer the test keeps, so that a test can read
@@ -78,6 +89,10 @@ class MemoryPrinterPorts : public PrinterPorts {
     if (port < 0 || port >= 3) return nullptr;
     return targets[static_cast<std::size_t>(port)];
   }
+  std::string absenceReason(int port) override {
+    if (port < 0 || port >= 3) return {};
+    return absenceReasons[static_cast<std::size_t>(port)];
+  }
   PrinterSettings settings(int port) override {
     if (port < 0 || port >= 3) return {};
     return printerSettings[static_cast<std::size_t>(port)];
@@ -88,6 +103,7 @@ class MemoryPrinterPorts : public PrinterPorts {
     return templates;
   }
   std::array<PrinterTarget*, 3> targets{};
+  std::array<std::string, 3> absenceReasons{};
   std::array<PrinterSettings, 3> printerSettings{};
   PageRenderer* pageRenderer = nullptr;
   std::vector<LabelStock> templates;  // what gLabels' template database would give

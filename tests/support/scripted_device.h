@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ inline KeyEvent ch(uint8_t character) {
 inline KeyEvent scan(uint8_t scanCode) {
   return KeyEvent{0, scanCode};
 }
+// The keys of text pasted in one piece; a line feed is the line break a paste brings.
+inline std::vector<KeyEvent> pasted(std::string_view text, uint8_t paste = 1) {
+  std::vector<KeyEvent> keys;
+  for (char c : text) keys.push_back(KeyEvent{static_cast<uint8_t>(c == '\n' ? 13 : c), 0, paste});
+  return keys;
+}
 
 // A display of fixed size and a keyboard that replays a script of keystrokes.
 class ScriptedDevice : public ConsoleDevice {
@@ -33,16 +40,32 @@ class ScriptedDevice : public ConsoleDevice {
   }
   void press(KeyEvent key) { keys_.push_back(key); }
   void press(std::initializer_list<KeyEvent> keys) { keys_.insert(keys_.end(), keys); }
+  void press(const std::vector<KeyEvent>& keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
   bool keysLeft() const { return !keys_.empty(); }
 
   ScreenSize screenSize() override { return size_; }
   void setScreenSize(ScreenSize size) { size_ = size; }
   void enterFullScreen() override { fullScreen = true; }
   void passThrough(std::string_view bytes) override { passedThrough.append(bytes); }
+  // Each time the display is brought up to date, the screen's rows as it then stands.
+  void show(const Console& console) override {
+    std::vector<std::string> rows;
+    for (int y = 1; y <= console.rows(); ++y) rows.push_back(console.rowText(y));
+    shown.push_back(std::move(rows));
+  }
   KeyEvent waitKey(const Console& console) override {
     ++waits;
     cursorVisibleAtWait.push_back(console.cursorVisible());
     if (keys_.empty()) throw KeysExhausted();
+    KeyEvent key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  // Every scripted key counts as typed already.
+  std::optional<KeyEvent> typedKey() override {
+    if (keys_.empty()) return std::nullopt;
     KeyEvent key = keys_.front();
     keys_.pop_front();
     return key;
@@ -56,6 +79,7 @@ class ScriptedDevice : public ConsoleDevice {
   bool fullScreen = false;
   std::string passedThrough;
   std::vector<bool> cursorVisibleAtWait;
+  std::vector<std::vector<std::string>> shown;
 
  private:
   ScreenSize size_;

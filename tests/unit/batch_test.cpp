@@ -98,6 +98,8 @@ const Refusal Refusals[] = {
      "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
     {{"--stocks", "--rows", "3"},
      "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
+    {{"--stocks", "--wait"},
+     "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
 };
 
 TEST(BatchOptions, RefusalsNameTheProblemAndPrintNothing) {
@@ -337,6 +339,16 @@ TEST(BatchPrinting, FailedPrinterChecksGiveTheScreensMessage) {
   }
 }
 
+TEST(BatchPrinting, AnAbsentPrinterSaysWhyAfterTheCheck) {
+  BatchRun batch;
+  batch.printer.isPresent = false;
+  batch.printers.absenceReasons[0] = "the printing module is not installed";
+  EXPECT_EQ(batch.run({"--test"}), ExitPrinterCheckFailed);
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: There are NO printer(s) installed!\n"
+            "vellotagger: LPT1: the printing module is not installed\n");
+}
+
 TEST(BatchPrinting, FailureWhilePrintingStopsAndNamesThePrinterAndCode) {
   BatchRun failingWrite;
   failingWrite.printer.failingWrite = 7;
@@ -351,6 +363,60 @@ TEST(BatchPrinting, FailureWhilePrintingStopsAndNamesThePrinterAndCode) {
   failingOpen.printer.openResult = 3;
   EXPECT_EQ(failingOpen.run({"--test"}), ExitPrintFailed);
   EXPECT_EQ(failingOpen.errors.str(), "vellotagger: LPT1: I/O error 3: No such directory path\n");
+}
+
+TEST(BatchPrinting, ThePrintersWordsFollowTheCodesText) {
+  BatchRun batch;
+  batch.printer.closeResult = 162;
+  batch.printer.detail = "Quota limit reached.";
+  EXPECT_EQ(batch.run({"--test"}), ExitPrintFailed);
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: LPT1: I/O error 162: General hardware failure\n"
+            "vellotagger: LPT1: Quota limit reached.\n");
+}
+
+// ---- waiting for the queue ----
+
+// Exit 0 means the job was handed over; with --wait it means the queue printed it.
+TEST(BatchWaiting, WaitsOnlyWhenAskedAndFailsWithTheQueuesReason) {
+  struct Case {
+    Arguments arguments;
+    int waitResult;
+    int exitCode;
+    int waits;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {{"--print", FileName}, 162, ExitSuccess, 0, ""},
+      {{"--print", FileName, "--wait"}, 0, ExitSuccess, 1, ""},
+      {{"--test", "--wait"}, 0, ExitSuccess, 1, ""},
+      {{"--print", FileName, "--wait"},
+       162,
+       ExitPrintFailed,
+       1,
+       "vellotagger: LPT1: I/O error 162: General hardware failure\n"
+       "vellotagger: LPT1: job 7 canceled: the backend failed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back() + " " + std::to_string(c.waitResult));
+    BatchRun batch;
+    batch.printer.waitResult = c.waitResult;
+    batch.printer.detail = "job 7 canceled: the backend failed";
+    EXPECT_EQ(batch.run(c.arguments), c.exitCode);
+    EXPECT_EQ(batch.printer.waits, c.waits);
+    EXPECT_EQ(batch.errors.str(), c.errors);
+  }
+}
+
+TEST(BatchWaiting, AProgressLineOnATerminalSaysWhatTheJobIsDoing) {
+  BatchRun batch;
+  batch.parts.errorsOnTerminal = true;
+  batch.tick = ProgressLine::IntervalMillis;
+  batch.printer.waitStates = {"job 7 pending", "job 7 processing"};
+  EXPECT_EQ(batch.run({"--test", "--wait"}), ExitSuccess);
+  const std::string last = "vellotagger: LPT1: job 7 processing";
+  EXPECT_EQ(batch.errors.str(), "\rvellotagger: LPT1: job 7 pending\r" + last + "\r" +
+                                    std::string(last.size(), ' ') + "\r");
 }
 
 // ---- the progress line ----

@@ -148,6 +148,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, QuitKeyTest,
                                            QuitCase{"IgnoredThenQ", {ch('x'), scan(75), ch('q')}}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Pasted text is for fields; in the loop it would run commands.
+TEST_F(CommandLoopTest, APasteRunsNoCommand) {
+  program.device.press(pasted("1ab\nq9Q"));
+  program.device.press(pasted("\x1b[B", 2));
+  program.device.press({scan(80)});  // Down prints in the loop: pasted keys must not
+  program.device.press({KeyEvent{0, 81, 2}, ch('q')});
+  commandLoop(program.ctx);
+  EXPECT_TRUE(program.job.quitRequested);
+  EXPECT_EQ(program.job.line(1), "");
+  EXPECT_FALSE(program.device.keysLeft());
+}
+
 // The editor may hand back up to 255 characters; the line keeps the first 34.
 TEST_F(CommandLoopTest, EditedLineKeepsItsFirst34Characters) {
   program.job.line(3) = "old";
@@ -160,6 +172,7 @@ TEST_F(CommandLoopTest, EditedLineKeepsItsFirst34Characters) {
     seenByEditor = job.editBuffer;
     seenLineNumber = job.editLineNumber;
     job.editBuffer = returned;
+    return EditEnd::Enter;
   });
 
   EXPECT_EQ(seenByEditor, "old");

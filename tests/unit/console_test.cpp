@@ -263,7 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadLineCase{"CollectsAtMost126", keys(std::string(130, 'x') + "\r"), 200,
                      std::string(126, 'x'), std::string(126, 'x'), 7},
         ReadLineCase{"BackspaceAcrossTheRowEnd", keys(std::string(80, 'x') + "\b\r"), 100,
-                     std::string(79, 'x'), std::string(79, 'x'), 6}),
+                     std::string(79, 'x'), std::string(79, 'x'), 6},
+        ReadLineCase{"APasteGivesItsFirstLine", pasted("ab\ncd\nef") + keys("g\r"), 10, "abg",
+                     "abg", 6},
+        ReadLineCase{"EachPasteGivesItsFirstLine",
+                     pasted("x\ny", 1) + pasted("z\nw", 2) + keys("\r"), 10, "xz", "xz", 6},
+        ReadLineCase{"PastedControlsAreNoText", pasted("a\x1b\bb\t") + keys("\r"), 10, "ab", "ab",
+                     6}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleTest, ReadCharGivesZeroThenTheScanCode) {
@@ -273,6 +279,52 @@ TEST_F(ConsoleTest, ReadCharGivesZeroThenTheScanCode) {
   EXPECT_EQ(console.readChar(), 'a');
   EXPECT_EQ(console.readChar(), 3);
   EXPECT_EQ(device.waits, 3);
+}
+
+TEST_F(ConsoleTest, FlushShowsTheGridWithoutReadingAKey) {
+  device.type("k");
+  console.writeText("drawn");
+  console.flush();
+  ASSERT_EQ(device.shown.size(), 1u);
+  EXPECT_EQ(device.shown[0][0].substr(0, 5), "drawn");
+  EXPECT_EQ(device.waits, 0);
+  EXPECT_TRUE(device.keysLeft());
+}
+
+// A long command looks for Esc among the keys typed meanwhile; the others stay for later.
+TEST_F(ConsoleTest, EscapePendingTakesTheEscAndKeepsTheOtherKeysInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> typed;
+    bool escape;
+    std::vector<KeyEvent> readAfter;
+  } const cases[] = {
+      {"nothing typed", {}, false, {}},
+      {"no Esc", {ch('a'), scan(75)}, false, {ch('a'), scan(75)}},
+      {"Esc among keys", {ch('a'), ch(27), scan(72), ch('b')}, true, {ch('a'), scan(72), ch('b')}},
+      {"only the first Esc", {ch(27), ch('x'), ch(27)}, true, {ch('x'), ch(27)}},
+      {"a pasted Esc is text", pasted("\x1b"), false, pasted("\x1b")},
+  };
+  for (const Case& c : cases) {
+    ScriptedDevice typing;
+    Console longCommand({80, 25}, typing);
+    typing.press(c.typed);
+    EXPECT_EQ(longCommand.escapePending(), c.escape) << c.name;
+    EXPECT_FALSE(typing.keysLeft()) << c.name << ": every typed key was taken";
+    std::vector<KeyEvent> read;
+    for (std::size_t i = 0; i < c.readAfter.size(); ++i) read.push_back(longCommand.readKey());
+    EXPECT_EQ(read, c.readAfter) << c.name;
+    EXPECT_THROW(longCommand.readKey(), KeysExhausted) << c.name << ": nothing more was kept";
+  }
+}
+
+TEST_F(ConsoleTest, KeysTakenByEscapePendingComeBeforeKeysTypedLater) {
+  device.type("ab");
+  EXPECT_FALSE(console.escapePending());
+  device.type("c");
+  EXPECT_EQ(console.readChar(), 'a');
+  EXPECT_EQ(console.readChar(), 'b');
+  EXPECT_EQ(console.readChar(), 'c');
 }
 
 TEST_F(ConsoleTest, TextPassesThroughOnlyBeforeTheFullScreen) {

@@ -11,7 +11,9 @@
 namespace vt {
 
 void PrintTo(const KeyEvent& key, std::ostream* os) {
-  *os << "{" << int(key.character) << ", " << int(key.scanCode) << "}";
+  *os << "{" << int(key.character) << ", " << int(key.scanCode);
+  if (key.paste) *os << ", paste " << int(key.paste);
+  *os << "}";
 }
 
 namespace {
@@ -21,6 +23,10 @@ KeyEvent ch(int c) {
 }
 KeyEvent scan(int s) {
   return KeyEvent{0, static_cast<uint8_t>(s)};
+}
+KeyEvent pasted(KeyEvent key, int paste) {
+  key.paste = static_cast<uint8_t>(paste);
+  return key;
 }
 
 // Feeds the units all at once, as a terminal sends a key's sequence, then lets the escape
@@ -102,6 +108,7 @@ const Case Cases[] = {
      {scan(119), scan(117), scan(132), scan(118)}},
     {"shift+tab", U"\x1b[Z", {scan(15)}},
     {"keypad enter, application mode", U"\x1bOM", {ch(13)}},
+    {"rxvt ctrl+left and ctrl+right", U"\x1bOd\x1bOc", {scan(115), scan(116)}},
     // Function keys
     {"f1-f4", U"\x1bOP\x1bOQ\x1bOR\x1bOS", {scan(59), scan(60), scan(61), scan(62)}},
     {"f5 f10 f11 f12",
@@ -132,6 +139,19 @@ const Case Cases[] = {
     {"control byte ends a sequence and counts", U"\x1b[1;\r", {ch(13)}},
     {"esc restarts a sequence", U"\x1b[1;\x1b[A", {scan(72)}},
     {"unknown linux key", U"\x1b[[Zb", {ch('b')}},
+    // Bracketed paste
+    {"pasted keys carry their paste",
+     U"\x1b[200~a\x1b[D\x1b[201~b",
+     {pasted(ch('a'), 1), pasted(scan(75), 1), ch('b')}},
+    {"each paste has its own number",
+     U"\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~",
+     {pasted(ch('a'), 1), pasted(ch('b'), 2)}},
+    {"a pasted CR LF is one line break",
+     U"\x1b[200~a\r\nb\n\rc\r\x1b[201~\n",
+     {pasted(ch('a'), 1), pasted(ch(13), 1), pasted(ch('b'), 1), pasted(ch(13), 1),
+      pasted(ch(13), 1), pasted(ch('c'), 1), pasted(ch(13), 1), ch(13)}},
+    {"typed CR LF is two keys", U"\r\n", {ch(13), ch(13)}},
+    {"an esc left waiting in a paste belongs to it", U"\x1b[200~\x1b", {pasted(ch(27), 1)}},
 };
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
@@ -142,6 +162,85 @@ std::string caseName(const testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderTable, testing::ValuesIn(Cases), caseName);
+
+struct ByteCase {
+  const char* name;
+  std::string bytes;
+  std::vector<KeyEvent> keys;
+};
+
+void PrintTo(const ByteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// What a terminal sends, byte by byte, to a decoder with the given charset.
+std::vector<KeyEvent> decodeBytes(const std::string& bytes, InputCharset charset) {
+  KeyDecoder decoder(charset);
+  std::vector<KeyEvent> keys;
+  auto take = [&](const DecodedKeys& decoded) {
+    for (int i = 0; i < decoded.count; ++i) keys.push_back(decoded.keys[static_cast<size_t>(i)]);
+  };
+  for (char byte : bytes) take(decoder.feedByte(static_cast<uint8_t>(byte), 1000));
+  take(decoder.expire(1000 + KeyDecoder::EscapeTimeout));
+  return keys;
+}
+
+class Utf8Bytes : public testing::TestWithParam<ByteCase> {};
+
+TEST_P(Utf8Bytes, DecodeToTheirCharacterOrNothing) {
+  EXPECT_EQ(decodeBytes(GetParam().bytes, InputCharset{}), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Utf8Bytes,
+    testing::Values(ByteCase{"two_bytes", "\xc3\xa9", {ch(130)}},
+                    ByteCase{"three_bytes", "\xe2\x95\x94\xc2\xab", {ch(201), ch(174)}},
+                    ByteCase{"four_bytes_not_in_the_code_page",
+                             "\xf0\x9f\x98\x80"
+                             "x",
+                             {ch('x')}},
+                    ByteCase{"bytes_never_in_utf8",
+                             "\xff\xfe\xc0\xc1\xf5"
+                             "a",
+                             {ch('a')}},
+                    ByteCase{"lone_continuation",
+                             "\xa9"
+                             "b",
+                             {ch('b')}},
+                    ByteCase{"cut_short_by_ascii",
+                             "\xc3"
+                             "a\xe2\x95"
+                             "b",
+                             {ch('a'), ch('b')}},
+                    ByteCase{"cut_short_by_a_lead", "\xe2\xc3\xa9", {ch(130)}},
+                    ByteCase{"overlong",
+                             "\xe0\x80\xaf\xf0\x80\x80\xaf"
+                             "c",
+                             {ch('c')}},
+                    ByteCase{"surrogate",
+                             "\xed\xa0\x80"
+                             "d",
+                             {ch('d')}},
+                    ByteCase{"beyond_unicode",
+                             "\xf4\x90\x80\x80"
+                             "e",
+                             {ch('e')}},
+                    ByteCase{"invalid_bytes_leave_an_esc_waiting", "\x1b\xff", {ch(27)}},
+                    ByteCase{
+                        "keys_around_invalid_bytes", "\x1b[D\xff\x1b[C", {scan(75), scan(77)}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A locale of one byte a character: the bytes it has no character for are dropped.
+TEST(SingleByteCharset, DecodesOnlyTheBytesItHas) {
+  InputCharset ascii{false, {}};
+  EXPECT_EQ(decodeBytes("\xc3\xa9"
+                        "x\xe9",
+                        ascii),
+            std::vector<KeyEvent>{ch('x')});
+  InputCharset latin1{false, {}};
+  for (char32_t c = 0; c < 128; ++c) latin1.highBytes[c] = 0x80 + c;
+  EXPECT_EQ(decodeBytes("\xe9\xab\x80", latin1), (std::vector<KeyEvent>{ch(130), ch(174)}));
+}
 
 TEST(KeyDecoderTiming, EscWaitsForItsTimeout) {
   KeyDecoder decoder;

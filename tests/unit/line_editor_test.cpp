@@ -236,6 +236,51 @@ TEST_F(LineEditorTest, CursorPosFollowsTheCursorOnEveryKey) {
   EXPECT_EQ(text, "abc def");
 }
 
+// Pasted text types its characters; a line break in it ends the edit or only the paste.
+TEST_F(LineEditorTest, APasteTypesItsCharactersAndStopsAtItsLineBreak) {
+  struct Case {
+    const char* name;
+    Keys keys;
+    PastedLines pastedLines;
+    EditEnd end;
+    std::string text;
+    Keys left;  // what the next reader gets
+  } const cases[] = {
+      {"first line only",
+       pasted("ab\ncd") + Keys{Enter},
+       PastedLines::FirstLineOnly,
+       EditEnd::Enter,
+       "abxy",
+       {}},
+      {"the line break ends the edit", pasted("ab\ncd"), PastedLines::EndTheEdit,
+       EditEnd::PastedLineBreak, "abxy", pasted("cd")},
+      {"pasted keys are no editing",
+       pasted("\b\x1b") + Keys{KeyEvent{0, 79, 1}} + typed("z") + Keys{Enter},
+       PastedLines::FirstLineOnly,
+       EditEnd::Enter,
+       "zxy",
+       {}},
+      {"Esc after a paste keeps the text",
+       pasted("ab") + Keys{Esc},
+       PastedLines::EndTheEdit,
+       EditEnd::Esc,
+       "xy",
+       {}},
+  };
+  for (const Case& c : cases) {
+    WatchingDevice keyboard;
+    Console field({80, 25}, keyboard);
+    keyboard.press(c.keys);
+    std::string text = "xy";
+    int16_t cursorPos = 1;
+    EXPECT_EQ(editLine(field, text, 34, cursorPos, true, c.pastedLines), c.end) << c.name;
+    EXPECT_EQ(text, c.text) << c.name;
+    Keys left;
+    while (keyboard.keysLeft()) left.push_back(field.readKey());
+    EXPECT_EQ(left, c.left) << c.name;
+  }
+}
+
 // An independent statement of where Ctrl-Left lands: skip the blanks left of the cursor, then
 // go to the start of the word found there; only blanks to the left means position 1.
 int wordLeftOf(const std::string& text, int p) {

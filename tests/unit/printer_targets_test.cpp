@@ -1,3 +1,4 @@
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,12 +18,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/module/module_printers.h"
 #include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
 #include "platform/system_printers.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "support/child_process.h"
+#include "support/private_cups.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_program.h"
 
@@ -592,41 +595,23 @@ TEST_F(CupsQueueTest, DefaultDestination) {
 // A scheduler of its own that the test stops in the middle of a job.
 TEST(CupsServerGoingAway, FailsTheJobInsteadOfHangingOrEndingTheProgram) {
   if (!std::getenv("CUPS_SERVER")) GTEST_SKIP() << "no private CUPS scheduler (scripts/test.sh)";
-  const std::string source = __FILE__;
-  const std::string script =
-      source.substr(0, source.rfind("/tests/")) + "/scripts/cups-test-daemon.sh";
-  std::string exports;
-  {
-    FILE* started = popen((script + " start 2>/dev/null").c_str(), "r");
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, started)) exports += buffer;
-    ASSERT_EQ(pclose(started), 0) << "the second scheduler did not start";
-  }
-  auto value = [&](const std::string& name) {
-    const std::size_t at = exports.find("export " + name + "=") + name.size() + 8;
-    return exports.substr(at, exports.find('\n', at) - at);
-  };
-  const std::string stop = "VELLOTAGGER_TEST_CUPSD_PID=" + value("VELLOTAGGER_TEST_CUPSD_PID") +
-                           " VELLOTAGGER_TEST_CUPS_DIR=" + value("VELLOTAGGER_TEST_CUPS_DIR") +
-                           " " + script + " stop";
-  const std::string previousServer = std::getenv("CUPS_SERVER");
-  setenv("CUPS_SERVER", value("CUPS_SERVER").c_str(), 1);
+  OwnScheduler scheduler;
+  ASSERT_TRUE(scheduler.started()) << "the second scheduler did not start";
 
   // libcups keeps its server per thread, so a new thread sees the second scheduler.
   int failure = 0;
   std::thread job([&] {
+    cupsSetServer(scheduler.socket().c_str());
     auto target = makeCupsPrinter("vt-default", false);
     if (target->open(JobFormat{}) != 0) return;
     const std::string line = std::string(324, 'G') + "\r\n";
     target->write(line);
-    run(stop);
+    scheduler.stop();
     for (int n = 0; n < 10000 && failure == 0; ++n) failure = target->write(line);
     if (failure == 0) failure = target->close();
     target->abandon();
   });
   job.join();
-  setenv("CUPS_SERVER", previousServer.c_str(), 1);
-  run(stop);
   EXPECT_EQ(failure, 162);
 }
 

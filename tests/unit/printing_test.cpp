@@ -251,6 +251,44 @@ TEST_F(PrintingTest, NoInstalledPrinterIsReportedWithoutAStatusQuery) {
   EXPECT_EQ(printer.opens + absent.opens, 0);
 }
 
+// A printer named in the environment whose module cannot be loaded says why on the detail
+// row, cut so that it stays on that row.
+TEST_F(PrintingTest, AbsentPrinterSaysWhyOnTheDetailRow) {
+  const std::string longReason =
+      "the printing module cannot be loaded: libcups.so.2: cannot open shared object file: "
+      "No such file or directory";
+  struct Case {
+    bool present;
+    std::string reason;
+    const char* message;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {false, "the printing module is not installed", "There are NO printer(s) installed!",
+       "the printing module is not installed"},
+      {false, longReason, "There are NO printer(s) installed!", longReason.substr(0, 67)},
+      {true, "the printing module is not installed", "Print not ready.",
+       "the printing module is not installed"},
+      {false, "", "There are NO printer(s) installed!", "an earlier detail"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    TestProgram run;
+    showMainScreen(run);
+    MemoryPrinter absent;
+    absent.isPresent = c.present;
+    absent.statusByte = 0;
+    run.printers.targets[0] = &absent;
+    run.printers.absenceReasons[0] = c.reason;
+    showStatusDetail(run.console, "an earlier detail");
+    const std::string frameRow = run.console.rowText(WorkWindowBottom);
+    EXPECT_EQ(printLabels(run.ctx).message, c.message);
+    EXPECT_EQ(trimmed(run.workRow(17, 6)), c.message);
+    EXPECT_EQ(trimmed(run.workRow(18, 6)), c.detail);
+    EXPECT_EQ(run.console.rowText(WorkWindowBottom), frameRow);
+  }
+}
+
 TEST_F(PrintingTest, OneAdapterAndPrinterThreeGoesByPrinterThreesStatus) {
   MemoryPrinter third;  // not counted as installed, but it answers for printer number 2
   third.isPresent = false;

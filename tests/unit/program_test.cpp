@@ -62,6 +62,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{{79, 25}, ColumnMessage}, SizeCase{{80, 24}, RowMessage},
                       SizeCase{{40, 24}, ColumnMessage}, SizeCase{{79, 80}, ColumnMessage}));
 
+// A size whose grid the console cannot hold, as `stty cols 40000 rows 60000` gives one.
+TEST(LargeScreen, IsRefusedBeforeAnythingIsDrawn) {
+  struct Case {
+    ScreenSize size;
+    const char* message;  // nullptr: accepted
+  } const cases[] = {
+      {{40000, 60000}, "This program does not work in environments with more than 1024 columns"},
+      {{1025, 25}, "This program does not work in environments with more than 1024 columns"},
+      {{100, 5000}, "This program does not work in environments with more than 1024 rows"},
+      {{65535, 24}, RowMessage},
+      {{1024, 1024}, nullptr},
+  };
+  for (const Case& c : cases) {
+    TestProgram program(c.size);
+    program.device.type("q");
+    const int exitCode = runProgram(program.ctx, {});
+    if (c.message == nullptr) {
+      EXPECT_EQ(exitCode, ExitSuccess) << c.size.columns << "x" << c.size.rows;
+      EXPECT_EQ(program.console.columns(), 1024);
+      continue;
+    }
+    EXPECT_EQ(exitCode, ExitScreenTooSmall) << c.message;
+    EXPECT_EQ(program.device.passedThrough, std::string(c.message) + "\r\n");
+    EXPECT_FALSE(program.device.fullScreen) << c.message;
+    EXPECT_EQ(program.device.waits, 0) << c.message;
+  }
+}
+
 TEST(InitLabelJob, GivesEveryFieldItsValueAtStart) {
   LabelJob job;
   job.quitRequested = job.skipPathPrompt = true;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "app/command_loop.h"
 #include "screen/fields.h"
@@ -195,6 +197,66 @@ TEST_F(PromptsTest, AFiftyCharacterNameIsShownCutTo49) {
     EXPECT_EQ(job.fileName, c.storedName);
     EXPECT_EQ(workRow(17, 6), "Enter pathname: [ " + fifty.substr(0, 49) + "]");
   }
+}
+
+std::vector<KeyEvent> followedBy(std::vector<KeyEvent> keys, KeyEvent key) {
+  keys.push_back(key);
+  return keys;
+}
+
+// A pasted address: on the line where it starts it is typed at the cursor, as keys are; each
+// line break moves on to the next message line, which the rest of the paste fills; on line 5
+// a line break ends the paste.
+TEST_F(PromptsTest, APasteFillsOneMessageLineAfterTheOther) {
+  struct Case {
+    const char* name;
+    char command;
+    std::vector<KeyEvent> keys;
+    std::array<std::string, 5> lines;
+  } const cases[] = {
+      {"two lines",
+       '1',
+       followedBy(pasted("ACME Ltd\n12 Main St"), Enter),
+       {"ACME Ltdone", "12 Main St", "three", "four", "five"}},
+      {"Esc keeps the old line the paste went on to",
+       '1',
+       followedBy(pasted("ACME Ltd\n12 Main"), Esc),
+       {"ACME Ltdone", "two", "three", "four", "five"}},
+      {"no sixth line",
+       '4',
+       followedBy(pasted("a\nb\nc\n1q"), Enter),
+       {"one", "two", "three", "afour", "b"}},
+      {"a line break at the end opens the next line",
+       '2',
+       followedBy(pasted("x\n"), Enter),
+       {"one", "xtwo", "", "four", "five"}},
+  };
+  for (const Case& c : cases) {
+    job.lines = {"one", "two", "three", "four", "five"};
+    refreshFields(ctx.console, ctx.job);
+    device.press(c.keys);
+    runCommand(ctx, static_cast<uint8_t>(c.command));
+    EXPECT_EQ(job.lines, c.lines) << c.name;
+    for (int n = 1; n <= MessageLineCount; ++n)
+      EXPECT_EQ(workRow(n), messageRow(n, c.lines[static_cast<std::size_t>(n - 1)])) << c.name;
+    EXPECT_FALSE(device.keysLeft()) << c.name;
+  }
+}
+
+TEST_F(PromptsTest, ALineThePasteMovesOnToIsShownWithoutItsOldText) {
+  job.line(2) = "Springfield";
+  refreshFields(ctx.console, ctx.job);
+  device.press(pasted("ACME Ltd\nab"));
+  EXPECT_THROW(runCommand(ctx, '1'), KeysExhausted);
+  EXPECT_EQ(workRow(2), messageRow(2, "ab"));
+}
+
+TEST_F(PromptsTest, ThePathnameTakesThePastesFirstLine) {
+  device.press(pasted("list.txt\nq"));
+  device.press(Enter);
+  promptPathname(ctx.console, ctx.job);
+  EXPECT_EQ(job.fileName, "list.txt");
+  EXPECT_FALSE(device.keysLeft());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "screen/colours.h"
 #include "screen/fields.h"
@@ -122,6 +123,36 @@ TEST_F(SettingsEntryTest, EachPassRedrawsAFreshEntryArea) {
     EXPECT_EQ(workRow(c.row, 21).substr(0, 6), c.bracketColumn == 22 ? "5]    " : "5    ]");
     EXPECT_EQ(workCell(21, c.row).foreground, Colour::LightGreen);
     EXPECT_EQ(workCell(c.bracketColumn, c.row).foreground, Colour::LightCyan);
+  }
+}
+
+std::vector<std::string> screenRows(const Console& console) {
+  std::vector<std::string> rows;
+  for (int y = 1; y <= console.rows(); ++y) rows.push_back(console.rowText(y));
+  return rows;
+}
+
+// readLine collects up to 126 characters; their echo keeps to the entry's own row.
+TEST_F(SettingsEntryTest, ALongEntryLeavesTheOtherRowsAsTheyWere) {
+  const std::vector<std::string> before = screenRows(console);
+  device.type("lpt1" + std::string(60, 'z') + "\r");
+  enterPrinterPort(ctx.console, ctx.job);
+  EXPECT_EQ(screenRows(console), before) << "accepted as LPT1, the screen as it was";
+
+  for (const NumericEntryCase& c : NumericEntries) {
+    SCOPED_TRACE(c.name);
+    device.type("1" + std::string(70, 'z') + "\r");
+    runUntilKeysRunOut(c.entry);
+    const std::vector<std::string> asking = screenRows(console);
+    for (int y = 1; y <= console.rows(); ++y) {
+      if (y == c.row + 5 || y == StatusRow + 5) continue;  // the entry and its message
+      EXPECT_EQ(asking[static_cast<std::size_t>(y - 1)], before[static_cast<std::size_t>(y - 1)])
+          << "screen row " << y;
+    }
+    job.columnCount = job.startColumn = 1;  // what the abandoned entry stored
+    job.printAmount = 1;
+    clearStatus(console);
+    refreshFields(console, job);
   }
 }
 

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "platform/module/glabels_templates.h"
+#include "platform/module/module_printers.h"
 #include "platform/pages_module.h"
+#include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
@@ -16,7 +18,9 @@ class Module : public PrintingModule {
   std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) override {
     return makeCupsPrinter(std::move(queue), implicit);
   }
-  std::unique_ptr<PrinterTarget> ippPrinter(std::string) override { return nullptr; }
+  std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) override {
+    return makeIppPrinter(std::move(uri));
+  }
   // The PDF pages come from the pages module, which this module links.
   std::unique_ptr<PrinterTarget> pdfFile(std::string path) override {
     return vellotagger_pages_module()->pdfFile(std::move(path));
@@ -25,7 +29,8 @@ class Module : public PrintingModule {
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
     return installedGlabelsStocks(warnings);
   }
-  void setStallMilliseconds(int) override {}
+  // The module's copy of the limit, apart from the program's.
+  void setStallMilliseconds(int milliseconds) override { vt::setStallMilliseconds(milliseconds); }
 };
 
 }  // namespace

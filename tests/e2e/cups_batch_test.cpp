@@ -1,0 +1,143 @@
+// The program from a script against the real private scheduler: what exit 0 means, --wait,
+// the server's words, a queue with a driver, a server that never answers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "e2e/batch_process.h"
+#include "e2e/test_files.h"
+#include "support/private_cups.h"
+
+namespace vt::e2e {
+namespace {
+
+using test::PrivateCups;
+using test::TestQueue;
+using Kind = TestQueue::Kind;
+
+const std::string X34(34, 'X');
+const std::string TestLabel =
+    X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
+
+struct CupsBatch : ::testing::Test {
+  void SetUp() override {
+    if (const std::string missing = PrivateCups::missing(); !missing.empty())
+      GTEST_SKIP() << missing;
+  }
+  BatchOutcome test(const std::string& printer, std::vector<std::string> options = {}) const {
+    options.insert(options.begin(), "--test");
+    return runBatchProcess(options, directory.path(), {{"VELLOTAGGER_LPT1", printer}});
+  }
+
+  TemporaryDirectory directory;
+};
+
+// A job the queue cancels was still handed over: exit 0. With --wait the program waits for
+// the queue's verdict and fails with its reason.
+TEST_F(CupsBatch, ExitZeroMeansHandedOverAndWaitMeansPrinted) {
+  struct Case {
+    const char* name;
+    bool backendFails;
+    bool wait;
+    int exitCode;
+    std::string errors;  // after "vellotagger: LPT1: job N "
+  };
+  const Case cases[] = {
+      {"printed", false, false, 0, ""},
+      {"printed, waited for", false, true, 0, ""},
+      {"canceled", true, false, 0, ""},
+      {"canceled, waited for", true, true, 5, "canceled: the test backend failed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TestQueue queue("wait", Kind::Raw);
+    ASSERT_TRUE(queue.made());
+    if (c.backendFails) {
+      test::writeFile(queue.capture() + ".stderr", "ERROR: the test backend failed\n");
+      test::writeFile(queue.capture() + ".exit", "5");
+    }
+    const BatchOutcome run =
+        test("cups:" + queue.name(),
+             c.wait ? std::vector<std::string>{"--wait"} : std::vector<std::string>{});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    const std::string job = "job " + queue.lastJob()["job-id"];
+    EXPECT_EQ(run.errors, c.errors.empty()
+                              ? ""
+                              : "vellotagger: LPT1: I/O error 162: General hardware failure\n"
+                                "vellotagger: LPT1: " +
+                                    job + " " + c.errors);
+    EXPECT_EQ(queue.lastJobEndState(), c.backendFails ? "canceled" : "completed");
+    if (c.wait && !c.backendFails) {
+      EXPECT_EQ(fileBytes(queue.capture()), TestLabel) << "printed before the program ended";
+    }
+  }
+}
+
+TEST_F(CupsBatch, TheServersWordsFollowTheCodesText) {
+  // A quota of one kilobyte: the first test label uses it up (the server counts a started
+  // kilobyte), the second is refused.
+  const TestQueue queue("quota", Kind::Raw, "-o job-quota-period=3600 -o job-k-limit=1");
+  ASSERT_TRUE(queue.made());
+  ASSERT_EQ(test("cups:" + queue.name()).exitCode, 0);
+  ASSERT_EQ(queue.captured(TestLabel.size()), TestLabel);
+  const BatchOutcome refused = test("cups:" + queue.name());
+  EXPECT_EQ(refused.exitCode, 5);
+  EXPECT_EQ(refused.errors,
+            "vellotagger: LPT1: I/O error 162: General hardware failure\n"
+            "vellotagger: LPT1: Quota limit reached.\n");
+}
+
+// Raw text would pass the driver by, nothing usable would come out, and exit 0 would say it
+// printed. A job for such a queue is pages or nothing.
+TEST_F(CupsBatch, AQueueWithADriverIsNeverSentRawText) {
+  const TestQueue queue("office", Kind::Driver);
+  ASSERT_TRUE(queue.made());
+  const BatchOutcome run = test("cups:" + queue.name());
+  const std::string received = fileBytes(queue.capture());
+  EXPECT_EQ(received.find(X34), std::string::npos) << "the raw text reached the printer";
+  if (run.exitCode == 0) {
+    EXPECT_NE(queue.capturedPdf(), "") << "exit 0 without a page";
+  } else {
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_NE(run.errors.find("has a driver"), std::string::npos) << run.errors;
+  }
+}
+
+// Label pages through a queue's driver and to a printer by its address: the stock's page
+// size as the job's media, unscaled.
+TEST_F(CupsBatch, PagesGoAsPdfAtTheStocksMedia) {
+  const TestQueue queue("pages", Kind::Driver, "-o fit-to-page-default=true");
+  ASSERT_TRUE(queue.made());
+  for (const std::string& printer : {"cups:" + queue.name(), queue.ippUri()}) {
+    SCOPED_TRACE(printer);
+    test::runQuietly("rm -f " + queue.capture());
+    const BatchOutcome run =
+        runBatchProcess({"--test", "--wait"}, directory.path(),
+                        {{"VELLOTAGGER_LPT1", printer}, {"VELLOTAGGER_LPT1_STOCK", "avery-l7160"}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const test::PdfPoint page = test::pdfPageSize(queue.capturedPdf());
+    EXPECT_NEAR(page.x, 595.3, 1.0);
+    EXPECT_NEAR(page.y, 841.9, 1.0);
+    auto job = queue.lastJob();
+    EXPECT_EQ(job["document-format"], "application/pdf");
+    EXPECT_EQ(job["media"], "iso_a4_210x297mm");
+    EXPECT_EQ(job["print-scaling"], "none");
+  }
+}
+
+// The printer check against a server that takes the connection and never answers: "not
+// ready", once the stall limit is up, rather than minutes later "no printer".
+TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
+  const int listener = test::silentListener();
+  ASSERT_GE(listener, 0);
+  const std::string server = "127.0.0.1:" + std::to_string(test::portOf(listener));
+  const BatchOutcome run = runBatchProcess(
+      {"--test"}, directory.path(), {{"VELLOTAGGER_LPT1", "cups:labels"}, {"CUPS_SERVER", server}});
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.errors, "vellotagger: Print not ready.\n");
+  close(listener);
+}
+
+}  // namespace
+}  // namespace vt::e2e

@@ -1,0 +1,77 @@
+// Waiting for a job handed to a queue: done once the queue reports it completed; a job the
+// queue cancels, aborts or stops is a failure with the queue's reason. The capture backend is
+// made to fail by the files beside its capture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/module/module_printers.h"
+#include "support/private_cups.h"
+
+namespace vt::test {
+namespace {
+
+using Kind = TestQueue::Kind;
+
+struct JobCompletion : ::testing::Test {
+  void SetUp() override {
+    if (const std::string missing = PrivateCups::missing(); !missing.empty())
+      GTEST_SKIP() << missing;
+  }
+};
+
+// A backend's exit code: 5 cancels the job, 4 stops the queue, 1 fails it, which the error
+// policy abort-job makes an abort.
+TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
+  struct Case {
+    const char* name;
+    const char* backendExit;  // nullptr: the backend prints
+    const char* options;
+    int result;
+    std::string detail;  // after "job N "
+  };
+  const Case cases[] = {
+      {"printed", nullptr, "", 0, ""},
+      {"canceled", "5", "", 162, "canceled: the test backend failed"},
+      {"stopped", "4", "", 162, "stopped: the test backend failed"},
+      {"aborted", "1", "-o printer-error-policy=abort-job", 162,
+       "aborted: the test backend failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TestQueue queue(c.name, Kind::Raw, c.options);
+    ASSERT_TRUE(queue.made());
+    if (c.backendExit) {
+      writeFile(queue.capture() + ".stderr", "ERROR: the test backend failed\n");
+      writeFile(queue.capture() + ".exit", c.backendExit);
+    }
+    auto target = makeCupsPrinter(queue.name(), false);
+    ASSERT_EQ(target->open(JobFormat{}), 0) << target->failureDetail();
+    ASSERT_EQ(target->write("ACME LTD\r\n"), 0);
+    ASSERT_EQ(target->close(), 0) << target->failureDetail();
+    std::vector<std::string> progress;
+    EXPECT_EQ(
+        target->waitForCompletion([&](std::string_view state) { progress.emplace_back(state); }),
+        c.result);
+    const std::string job = "job " + queue.lastJob()["job-id"];
+    EXPECT_EQ(target->failureDetail(), c.detail.empty() ? "" : job + " " + c.detail);
+    for (const std::string& state : progress) EXPECT_EQ(state.rfind(job + " ", 0), 0u) << state;
+    if (c.result == 0) {
+      EXPECT_EQ(queue.captured(10), "ACME LTD\r\n");
+    }
+  }
+}
+
+TEST_F(JobCompletion, NothingToWaitForWithoutAJob) {
+  const TestQueue queue("idle", Kind::Raw);
+  ASSERT_TRUE(queue.made());
+  auto target = makeCupsPrinter(queue.name(), false);
+  EXPECT_EQ(target->waitForCompletion({}), 0);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
+  target->abandon();
+  EXPECT_EQ(target->waitForCompletion({}), 0) << "an abandoned job was not handed over";
+}
+
+}  // namespace
+}  // namespace vt::test

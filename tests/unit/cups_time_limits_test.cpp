@@ -1,0 +1,137 @@
+// A CUPS server or IPP printer that stops answering: every step gives up after the stall
+// limit, a check says "not ready", and a job fails and is cancelled.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <cups/cups.h>
+
+#include "platform/module/module_printers.h"
+#include "platform/pipe_wait.h"
+#include "printing/printer_check.h"
+#include "support/memory_printers.h"
+#include "support/private_cups.h"
+
+namespace vt::test {
+namespace {
+
+constexpr int ShortStallMilliseconds = 300;
+
+// A server on the loopback that takes every connection and never says a word.
+class SilentServer {
+ public:
+  SilentServer() : listener_(silentListener()), port_(portOf(listener_)) {
+    accepting_ = std::thread([this] {
+      for (int client; (client = accept(listener_, nullptr, nullptr)) >= 0;) {
+        clients_.push_back(client);
+        ++connections_;
+      }
+    });
+  }
+  ~SilentServer() {
+    shutdown(listener_, SHUT_RDWR);
+    accepting_.join();
+    close(listener_);
+    for (int client : clients_) close(client);
+  }
+  int port() const { return port_; }
+  int connections() const { return connections_; }
+
+ private:
+  int listener_;
+  int port_;
+  std::thread accepting_;
+  std::vector<int> clients_;
+  std::atomic<int> connections_ = 0;
+};
+
+// The steps give up as they would after the real limit, without the wait.
+struct ShortStallLimit : ::testing::Test {
+  ShortStallLimit() { setStallMilliseconds(ShortStallMilliseconds); }
+  ~ShortStallLimit() override { setStallMilliseconds(DefaultStallMilliseconds); }
+};
+
+// libcups keeps its server per thread; each run gets a thread of its own talking to server.
+template <typename Steps>
+void withCupsServer(const std::string& server, Steps steps) {
+  std::thread thread([&] {
+    cupsSetServer(server.c_str());
+    steps();
+  });
+  thread.join();
+}
+
+using ServerThatNeverAnswers = ShortStallLimit;
+
+// The check asks the printer once: a printer that has just taken the whole limit not to
+// answer is not asked again at once, so the second question of the check and the job do not
+// wait as long again.
+TEST_F(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<PrinterTarget> (*make)(const std::string& host);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a named queue", [](const std::string&) { return makeCupsPrinter("labels", false); },
+       "Print not ready."},
+      {"the default destination taken in unasked",
+       [](const std::string&) { return makeCupsPrinter("", true); },
+       "There are NO printer(s) installed!"},
+      {"a printer by its address",
+       [](const std::string& address) { return makeIppPrinter("ipp://" + address + "/ipp/print"); },
+       "Print not ready."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SilentServer server;
+    ASSERT_GT(server.port(), 0);
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    withCupsServer(host, [&] {
+      std::unique_ptr<PrinterTarget> target = c.make(host);
+      MemoryPrinterPorts ports;
+      ports.targets[0] = target.get();
+      EXPECT_EQ(checkPrinterReady(ports, 0, "paper").message, c.message);
+      EXPECT_EQ(target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper}), 162);
+      EXPECT_NE(target->failureDetail().find("no answer for 1 second"), std::string::npos)
+          << target->failureDetail();
+      target->abandon();
+    });
+    EXPECT_EQ(server.connections(), 1);
+  }
+}
+
+// A scheduler that stops (kill -STOP) in the middle of a long job: the job fails with a write
+// fault instead of hanging, and once the scheduler goes on it finds the job cancelled.
+TEST_F(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
+  if (const std::string missing = PrivateCups::missing(); !missing.empty()) GTEST_SKIP() << missing;
+  OwnScheduler scheduler;
+  ASSERT_TRUE(scheduler.started());
+  withCupsServer(scheduler.socket(), [&] {
+    auto target = makeCupsPrinter("vt-default", false);
+    ASSERT_EQ(target->open(JobFormat{}), 0) << target->failureDetail();
+    const std::string line = std::string(324, 'G') + "\r\n";
+    ASSERT_EQ(target->write(line), 0);
+    ASSERT_EQ(kill(scheduler.pid(), SIGSTOP), 0);
+    int failure = 0;
+    // Far more than the socket holds: 33 MB.
+    for (int n = 0; n < 100000 && failure == 0; ++n) failure = target->write(line);
+    EXPECT_EQ(failure, 160);
+    EXPECT_NE(target->failureDetail().find("no answer"), std::string::npos)
+        << target->failureDetail();
+    kill(scheduler.pid(), SIGCONT);
+    target->abandon();
+    EXPECT_EQ(lastJobEndState("vt-default"), "canceled");
+  });
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,119 @@
+// A driverless printer reached by its address: a queue of the private scheduler over its
+// loopback port stands in for one, with no CUPS queue of the program's in between.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/module/module_printers.h"
+#include "support/private_cups.h"
+
+namespace vt::test {
+namespace {
+
+using Kind = TestQueue::Kind;
+
+constexpr uint8_t Ready = PrinterStatus::NotBusy | PrinterStatus::Selected;
+
+struct IppPrinterByAddress : ::testing::Test {
+  void SetUp() override {
+    if (const std::string missing = PrivateCups::missing(); !missing.empty())
+      GTEST_SKIP() << missing;
+    queue = std::make_unique<TestQueue>("ipp", Kind::Driver);
+    ASSERT_TRUE(queue->made());
+    target = makeIppPrinter(queue->ippUri());
+  }
+
+  std::unique_ptr<TestQueue> queue;
+  std::unique_ptr<PrinterTarget> target;
+};
+
+// By ipp:// and, encrypted, by ipps://.
+TEST_F(IppPrinterByAddress, PrintsThePdfAtItsMediaUnscaled) {
+  for (const char* scheme : {"ipp", "ipps"}) {
+    SCOPED_TRACE(scheme);
+    const TestQueue printer(scheme, Kind::Driver);
+    ASSERT_TRUE(printer.made());
+    const std::string address = scheme + printer.ippUri().substr(3);
+    auto printerByAddress = makeIppPrinter(address);
+    EXPECT_TRUE(printerByAddress->present());
+    EXPECT_EQ(printerByAddress->status(), Ready);
+    EXPECT_EQ(printerByAddress->input(), PrinterInput::Pages);
+    EXPECT_EQ(printerByAddress->defaultPaper(), LetterPaper);
+
+    const std::string pdf = smallPdf(A4Paper.width, A4Paper.height);
+    ASSERT_EQ(printerByAddress->open(JobFormat{JobFormat::Kind::Pdf, A4Paper}), 0)
+        << printerByAddress->failureDetail();
+    ASSERT_EQ(printerByAddress->write(pdf), 0);
+    ASSERT_EQ(printerByAddress->close(), 0) << printerByAddress->failureDetail();
+
+    const std::string printed = printer.capturedPdf();
+    const PdfPoint size = pdfPageSize(printed);
+    EXPECT_LT(std::abs(size.x - A4Paper.width) + std::abs(size.y - A4Paper.height), 2.0);
+    const PdfPoint sent = pdfFirstWord(pdf);
+    const PdfPoint word = pdfFirstWord(printed);
+    EXPECT_LT(std::abs(word.x - sent.x) + std::abs(word.y - sent.y), 2.0);
+    auto job = printer.lastJob();
+    EXPECT_EQ(job["document-format"], "application/pdf");
+    EXPECT_EQ(job["media"], "iso_a4_210x297mm");
+    EXPECT_EQ(job["print-scaling"], "none");
+  }
+}
+
+TEST_F(IppPrinterByAddress, ItsOwnStateAnswersTheCheck) {
+  struct Case {
+    const char* change;
+    const char* undo;
+    uint8_t status;
+  };
+  const Case cases[] = {
+      {"cupsdisable", "cupsenable", PrinterStatus::NotBusy},
+      {"cupsreject", "cupsaccept", PrinterStatus::NotBusy},
+      {"lpadmin -o printer-state-reasons=media-empty-error -p",
+       "lpadmin -o "
+       "printer-state-reasons=none -p",
+       Ready | PrinterStatus::OutOfPaper},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    ASSERT_EQ(queue->command(c.change), 0);
+    EXPECT_TRUE(target->present());
+    EXPECT_EQ(target->status(), c.status);
+    ASSERT_EQ(queue->command(c.undo), 0);
+    EXPECT_EQ(target->status(), Ready) << "each query asks afresh";
+  }
+}
+
+TEST_F(IppPrinterByAddress, PrintsPagesOnly) {
+  EXPECT_EQ(target->open(JobFormat{}), 162);
+  EXPECT_NE(target->failureDetail().find("prints pages, not plain text"), std::string::npos);
+  target->abandon();
+  EXPECT_TRUE(queue->lastJob().empty()) << "no job was made";
+}
+
+// A printer named by its address is there while it does not answer: the check says it is not
+// ready. One that says it has no such printer, and an address that is none, reach nothing.
+TEST_F(IppPrinterByAddress, WhatAnAddressThatReachesNoPrinterCountsAs) {
+  struct Case {
+    std::string address;
+    bool present;
+  };
+  const Case cases[] = {
+      {PrivateCups::ippUri(queue->name() + "-missing"), false},
+      {"ipp://127.0.0.1:1/ipp/print", true},
+      {"ipp://", false},
+      {"ipps:///ipp/print", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    auto printer = makeIppPrinter(c.address);
+    EXPECT_EQ(printer->present(), c.present);
+    EXPECT_EQ(printer->status() & PrinterStatus::IoError, PrinterStatus::IoError);
+    EXPECT_EQ(printer->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper}), 162);
+    EXPECT_NE(printer->failureDetail(), "");
+    printer->abandon();
+  }
+}
+
+}  // namespace
+}  // namespace vt::test
