@@ -157,13 +157,17 @@ class ListRun {
     Output output(std::forward<Layout>(layout)...);
     // A failure of --output is the file's, which the user named.
     const auto printFailed = [this](int code) {
-      reportIoError(parts_.errors,
-                    request_.output ? *request_.output : std::string(request_.job.printerName()),
-                    code);
+      const std::string subject =
+          request_.output ? *request_.output : std::string(request_.job.printerName());
+      reportIoError(parts_.errors, subject, code);
+      reportFailureDetail(parts_.errors, subject, printers_.target(request_.job.printerPort));
       return ExitPrintFailed;
     };
     if (output.open() != 0) return outputFailed(output, printFailed);
-    return send(list, first, output, printFailed);
+    const int sent = send(list, first, output, printFailed);
+    if (sent != ExitSuccess || !request_.wait) return sent;
+    const int waited = waitForQueue(printers_, request_.job, parts_);
+    return waited == Result::Ok ? ExitSuccess : printFailed(waited);
   }
 
   // Every label after the first, then the end of the output.

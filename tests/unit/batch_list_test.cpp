@@ -303,6 +303,30 @@ TEST(BatchLists, PrinterAndReadFailuresWhileSending) {
   EXPECT_EQ(failingClose.printer.abandons, 1);
 }
 
+TEST(BatchLists, WaitWaitsForTheQueueAndTheDetailFollowsAFailure) {
+  ListBatch waiting;
+  waiting.printer.waitResult = Result::WriteFault;
+  waiting.printer.detail = "the printer jammed";
+  EXPECT_EQ(waiting.run({"--list", "customers.csv", "--wait"}), ExitPrintFailed);
+  EXPECT_EQ(waiting.printer.closes, 1);
+  EXPECT_EQ(waiting.printer.waits, 1);
+  EXPECT_EQ(waiting.errors.str(),
+            "vellotagger: LPT1: I/O error 160: Error in writing to disk\n"
+            "vellotagger: LPT1: the printer jammed\n");
+
+  ListBatch done;
+  EXPECT_EQ(done.run({"--list", "customers.csv", "--wait"}), ExitSuccess);
+  EXPECT_EQ(done.printer.waits, 1);
+  ListBatch notAsked;
+  EXPECT_EQ(notAsked.run({"--list", "customers.csv"}), ExitSuccess);
+  EXPECT_EQ(notAsked.printer.waits, 0);
+
+  ListBatch dryRun;
+  EXPECT_EQ(dryRun.run({"--list", "customers.csv", "--dry-run", "--wait"}), ExitBadOption);
+  EXPECT_EQ(dryRun.errors.str(),
+            "vellotagger: --wait does not apply to --dry-run, which prints nothing\n" + TryHelp);
+}
+
 TEST(BatchLists, ProgressLineForMoreThan500LabelsOnATerminal) {
   struct Case {
     bool onTerminal;
