@@ -8,6 +8,7 @@
 
 #include "app/batch_list.h"
 #include "app/program.h"
+#include "core/code_page.h"
 #include "core/result_codes.h"
 #include "files/message_files.h"
 #include "printing/label_stocks.h"

@@ -6,6 +6,7 @@
 
 #include "app/batch_pages.h"
 #include "app/program.h"
+#include "core/code_page.h"
 #include "core/version.h"
 #include "files/address_list.h"
 #include "input/number_entry.h"
@@ -164,13 +165,6 @@ BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
 }
 
 }  // namespace
-
-std::string printableText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return out;
-}
 
 bool namesOptions(const std::vector<std::string>& arguments) {
   return !arguments.empty() && (arguments.front().starts_with("--") || arguments.front() == "-h");

@@ -43,8 +43,4 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options);
 std::string usageText();
 std::string versionText();
 
-// Arguments are echoed in messages; a control byte in one must not reach a terminal, so
-// each becomes "?".
-std::string printableText(std::string_view text);
-
 }  // namespace vt

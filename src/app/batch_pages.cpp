@@ -1,5 +1,6 @@
 #include "app/batch_pages.h"
 
+#include "core/code_page.h"
 #include "input/number_entry.h"
 
 namespace vt {

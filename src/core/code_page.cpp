@@ -116,4 +116,11 @@ Utf8Character decodeUtf8(std::string_view text) {
   return {character, length, true};
 }
 
+std::string printableText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return out;
+}
+
 }  // namespace vt

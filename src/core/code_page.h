@@ -32,4 +32,8 @@ struct Utf8Character {
 };
 Utf8Character decodeUtf8(std::string_view text);
 
+// Text from outside (an argument, a name from a list or a variable) for a message: a control
+// byte in it must not reach a terminal, so each becomes "?".
+std::string printableText(std::string_view text);
+
 }  // namespace vt

@@ -33,9 +33,7 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 std::string quotedName(std::string_view name) {
-  std::string out = "'";
-  for (char c : name) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
-  return out + "'";
+  return "'" + printableText(name) + "'";
 }
 
 std::optional<std::size_t> lineNumber(std::string_view name) {

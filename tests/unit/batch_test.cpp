@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "core/code_page.h"
 #include "printing/label_stocks.h"
 #include "printing/print_commands.h"
 #include "printing/stock_listing.h"

@@ -51,5 +51,21 @@ TEST(Utf8Decoding, ReadsBackWhatTheEncoderWrote) {
   }
 }
 
+TEST(PrintableText, ControlBytesBecomeQuestionMarksAndTheRestStays) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"plain name.csv", "plain name.csv"},
+      {"\x1B[31mRED", "?[31mRED"},
+      {std::string("a\0b", 3), "a?b"},
+      {"tab\there\r\n", "tab?here??"},
+      {"\x7F\x1F ", "?? "},
+      {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},  // UTF-8 names as they are
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printableText(c.text), c.shown) << c.shown;
+}
+
 }  // namespace
 }  // namespace vt
