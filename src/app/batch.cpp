@@ -32,6 +32,13 @@ int reportOutputFailure(std::ostream& errors, int error) {
   return ExitOutputFailed;
 }
 
+// A stock or an offset may come from the command line or a variable, control bytes and all.
+void reportPlanProblem(std::ostream& errors, const PageProblem& problem) {
+  errors << ProgramName << ": " << printableText(problem.message);
+  if (!problem.detail.empty()) errors << " " << printableText(problem.detail);
+  errors << "\n";
+}
+
 // The printer's or the server's own words about a failure, after the code's text.
 void reportFailureDetail(std::ostream& errors, std::string_view subject, PrinterTarget* target) {
   const std::string detail = target ? target->failureDetail() : std::string();
@@ -103,8 +110,7 @@ int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   const PrintPlan plan = test ? planTestPage(printers, job.printerPort, request.pages)
                               : planLabelSheet(printers, job, request.pages);
   if (!plan.problem.empty()) {
-    parts.errors << ProgramName << ": " << plan.problem.message << " " << plan.problem.detail
-                 << "\n";
+    reportPlanProblem(parts.errors, plan.problem);
     return ExitBadOption;
   }
   if (!test && !loadMessageFile(parts.files, request.messageFile, request.job, parts.errors))

@@ -9,6 +9,7 @@
 #include "app/progress_line.h"
 #include "core/printer_port.h"
 #include "core/text_file.h"
+#include "printing/page_layout.h"
 
 namespace vt {
 
@@ -34,12 +35,15 @@ struct BatchParts {
 // --help, --version, --print, --list, --test and --stocks; returns the exit code.
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
-// Steps the commands share: the messages of a failed file or printer step and of standard
-// output, the printer check with its message on standard error, and the wait for a queue.
+// Steps the commands share: the messages of a failed file or printer step, of standard
+// output and of a refused plan, the printer check with its message on standard error, and the wait
+// for a queue.
 void reportIoError(std::ostream& errors, std::string_view subject, int code);
 // A write to standard output that failed, with the system's reason (errno) where it gave
 // one; returns ExitOutputFailed.
 int reportOutputFailure(std::ostream& errors, int error);
+// A plan the printer cannot take, in one line.
+void reportPlanProblem(std::ostream& errors, const PageProblem& problem);
 bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
                        std::ostream& errors);
 // The printer's or the server's own words about a failure, after the code's text.

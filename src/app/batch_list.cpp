@@ -126,8 +126,7 @@ class ListRun {
     const PrintPlan plan =
         request_.dryRun ? PrintPlan{} : planLabelSheet(printers_, request_.job, request_.pages);
     if (!plan.problem.empty()) {
-      parts_.errors << ProgramName << ": " << plan.problem.message << " " << plan.problem.detail
-                    << "\n";
+      reportPlanProblem(parts_.errors, plan.problem);
       return ExitBadOption;
     }
     if (const int code = source_.open()) {

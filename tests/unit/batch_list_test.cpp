@@ -420,15 +420,28 @@ TEST(BatchListPages, OutputPutsAPdfFileInThePrintersPlace) {
 }
 
 TEST(BatchListPages, ARefusedLayoutExitsBeforeTheListIsRead) {
-  PageListBatch batch;
-  int opens = 0;
-  batch.files.beforeStep = [&opens](FileStep step) { opens += step == FileStep::Open; };
-  EXPECT_EQ(batch.run({"--list", "customers.csv", "--start-label", "2"}), ExitBadOption);
-  EXPECT_EQ(batch.errors.str(),
-            "vellotagger: LPT1 gets plain text, which has no start label. A start label needs "
-            "pages: name a stock with --stock.\n");
-  EXPECT_EQ(opens, 0);
-  EXPECT_EQ(batch.printer.opens, 0);
+  const struct {
+    Arguments arguments;
+    std::string message;
+  } cases[] = {
+      {{"--list", "customers.csv", "--start-label", "2"},
+       "vellotagger: LPT1 gets plain text, which has no start label. A start label needs "
+       "pages: name a stock with --stock.\n"},
+      {{"--list", "customers.csv", "--stock", "\x1B[31mRED"},
+       "vellotagger: unknown label stock '?[31mRED'; 'vellotagger --stocks' lists the stocks by "
+       "name, and custom:page=...,grid=...,label=... describes any other\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    PageListBatch batch;
+    int opens = 0;
+    batch.files.beforeStep = [&opens](FileStep step) { opens += step == FileStep::Open; };
+    EXPECT_EQ(batch.run(c.arguments), ExitBadOption);
+    EXPECT_EQ(batch.errors.str(), c.message);
+    EXPECT_EQ(batch.out.str(), "");
+    EXPECT_EQ(opens, 0);
+    EXPECT_EQ(batch.printer.opens, 0);
+  }
 }
 
 TEST(BatchListPages, AListThatBreaksOffLeavesNoDocument) {

@@ -57,7 +57,12 @@ struct Refusal {
   std::string message;  // the whole of standard error
   PrinterInput input = PrinterInput::TextOrPages;
   const char* offset = "";
+  const char* stock = "";  // VELLOTAGGER_LPT1_STOCK
 };
+
+const std::string AnyOtherStock =
+    "; 'vellotagger --stocks' lists the stocks by name, and custom:page=...,grid=...,label=... "
+    "describes any other\n";
 
 TEST(BatchPages, RefusedPageOptionsExitBeforeAnythingIsReadOrPrinted) {
   const std::string noStartLabel =
@@ -100,12 +105,24 @@ TEST(BatchPages, RefusedPageOptionsExitBeforeAnythingIsReadOrPrinted) {
        "6.3 mm across and -14.2 to 14.2 mm down.\n",
        PrinterInput::TextOrPages,
        "9,0"},
+      // A stock's name reaches the message; its control bytes do not, and a problem without a
+      // detail ends at its last word.
+      {"a stock named with control bytes",
+       {"--print", FileName, "--stock", "\x1B[31mRED"},
+       "vellotagger: unknown label stock '?[31mRED'" + AnyOtherStock},
+      {"a printer's stock with control bytes",
+       {"--test"},
+       "vellotagger: unknown label stock '?]0;owned?'" + AnyOtherStock,
+       PrinterInput::TextOrPages,
+       "",
+       "\x1B]0;owned\x07"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
     PageBatch batch;
     batch.printer.takes = c.input;
     batch.printers.printerSettings[0].offset = c.offset;
+    batch.printers.printerSettings[0].stock = c.stock;
     EXPECT_EQ(batch.run(c.arguments), ExitBadOption);
     EXPECT_EQ(batch.errors.str(), c.message);
     EXPECT_EQ(batch.fileSteps, 0);
