@@ -122,9 +122,9 @@ class ListRun {
         source_(name_, parts) {}
 
   int run() {
-    // A layout the printer cannot take is refused before the list is read.
-    const PrintPlan plan =
-        request_.dryRun ? PrintPlan{} : planLabelSheet(printers_, request_.job, request_.pages);
+    // A layout the printer cannot take is refused before the list is read, in a dry run too,
+    // which is to fail where the run would.
+    const PrintPlan plan = planLabelSheet(printers_, request_.job, request_.pages);
     if (!plan.problem.empty()) {
       reportPlanProblem(parts_.errors, plan.problem);
       return ExitBadOption;

@@ -430,6 +430,17 @@ TEST(BatchListPages, ARefusedLayoutExitsBeforeTheListIsRead) {
       {{"--list", "customers.csv", "--stock", "\x1B[31mRED"},
        "vellotagger: unknown label stock '?[31mRED'; 'vellotagger --stocks' lists the stocks by "
        "name, and custom:page=...,grid=...,label=... describes any other\n"},
+      // A dry run refuses what the run would.
+      {{"--list", "customers.csv", "--dry-run", "--start-label", "2"},
+       "vellotagger: LPT1 gets plain text, which has no start label. A start label needs "
+       "pages: name a stock with --stock.\n"},
+      {{"--list", "customers.csv", "--dry-run", "--stock", "nosuchstock", "--start-label", "99",
+        "--output", "never.pdf"},
+       "vellotagger: unknown label stock 'nosuchstock'; 'vellotagger --stocks' lists the stocks "
+       "by name, and custom:page=...,grid=...,label=... describes any other\n"},
+      {{"--list", "customers.csv", "--dry-run", "--stock", "avery-5160", "--start-label", "31"},
+       "vellotagger: Start label 31 leaves no label of column 1 on a sheet of avery-5160. Start "
+       "labels 1 to 28 do, on its 3 x 10 labels.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -440,7 +451,7 @@ TEST(BatchListPages, ARefusedLayoutExitsBeforeTheListIsRead) {
     EXPECT_EQ(batch.errors.str(), c.message);
     EXPECT_EQ(batch.out.str(), "");
     EXPECT_EQ(opens, 0);
-    EXPECT_EQ(batch.printer.opens, 0);
+    EXPECT_EQ(batch.printer.opens + batch.output.opens, 0);
   }
 }
 
