@@ -1,5 +1,6 @@
 #include "app/batch_options.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -41,39 +42,85 @@ std::string faultText(const CommandLineOptions& options) {
   }
 }
 
-// A list prints one label per record, so it takes no rows and no other print command.
-std::string listFormProblem(const CommandLineOptions& options) {
-  if (!options.listFile)
-    return options.lines || options.dryRun ? "--lines and --dry-run go with --list" : "";
-  if (options.printFile) return "--list and --print cannot be given together";
-  if (options.test) return "--list and --test cannot be given together";
-  if (options.rows) return "--rows does not apply to --list: it prints one label per record";
-  if (options.listFile->empty()) return "--list needs the name of an address list";
+// The commands of a run from a script, told apart by the options they take.
+enum Command : unsigned { PrintCommand = 1, TestCommand = 2, ListCommand = 4, StocksCommand = 8 };
+
+// An option of printing, whether it was given, and the commands that take it.
+struct OptionUse {
+  std::string_view name;
+  bool given;
+  unsigned takenBy;
+};
+
+// Which command takes which option. The test label stands alone in the first label position,
+// so it takes no layout; a list prints one label per record, so it takes no rows; --stocks
+// prints nothing and takes none.
+std::array<OptionUse, 13> optionUses(const CommandLineOptions& o) {
+  constexpr unsigned Printing = PrintCommand | TestCommand | ListCommand;
+  constexpr unsigned Sheets = PrintCommand | ListCommand;
+  return {{
+      {"--print", o.printFile.has_value(), PrintCommand},
+      {"--test", o.test, TestCommand},
+      {"--list", o.listFile.has_value(), ListCommand},
+      {"--columns", o.columns.has_value(), Sheets},
+      {"--start-column", o.startColumn.has_value(), Sheets},
+      {"--rows", o.rows.has_value(), PrintCommand},
+      {"--printer", o.printer.has_value(), Printing},
+      {"--stock", o.stock.has_value(), Printing},
+      {"--start-label", o.startLabel.has_value(), Sheets},
+      {"--output", o.output.has_value(), Printing},
+      {"--wait", o.wait, Printing},
+      {"--lines", o.lines.has_value(), ListCommand},
+      {"--dry-run", o.dryRun, ListCommand},
+  }};
+}
+
+std::string notTaken(unsigned command, const OptionUse& option) {
+  const std::string name(option.name);
+  if (command == StocksCommand)
+    return "--stocks lists the label stocks and takes no option of printing";
+  if (option.takenBy == ListCommand) return name + " goes with --list";
+  if (command == ListCommand)
+    return name + " does not apply to --list: it prints one label per record";
+  return name + " does not apply to " + (command == TestCommand ? "--test" : "--print");
+}
+
+// Why the command does not take the first option given that it does not take; empty when it
+// takes them all.
+std::string untakenOption(const CommandLineOptions& options, unsigned command) {
+  for (const OptionUse& option : optionUses(options))
+    if (option.given && (option.takenBy & command) == 0) return notTaken(command, option);
+  return {};
+}
+
+// The print command asked for, or 0 for none.
+unsigned commandOf(const CommandLineOptions& options) {
+  if (options.listFile) return ListCommand;
+  if (options.printFile) return PrintCommand;
+  return options.test ? unsigned{TestCommand} : 0;
+}
+
+// Why the options do not form one of the print commands; empty when they do.
+std::string formProblem(const CommandLineOptions& options) {
+  if (options.printFile && options.test) return "--print and --test cannot be given together";
+  if (options.listFile && options.printFile) return "--list and --print cannot be given together";
+  if (options.listFile && options.test) return "--list and --test cannot be given together";
+  const unsigned command = commandOf(options);
+  if (command == 0) return "nothing to print: give --print FILE, --list FILE or --test";
+  if (std::string problem = untakenOption(options, command); !problem.empty()) return problem;
+  if (!options.operands.empty()) return "unexpected argument " + quoted(options.operands.front());
+  if (options.printFile && options.printFile->empty())
+    return "--print needs the name of a message file";
+  if (options.listFile && options.listFile->empty())
+    return "--list needs the name of an address list";
   if (options.dryRun && options.wait)
     return "--wait does not apply to --dry-run, which prints nothing";
   return {};
 }
 
-// Why the options do not form one of the print commands; empty when they do.
-std::string formProblem(const CommandLineOptions& options) {
-  const bool labels = options.printFile.has_value();
-  if (labels && options.test) return "--print and --test cannot be given together";
-  if (std::string list = listFormProblem(options); !list.empty()) return list;
-  if (!labels && !options.test && !options.listFile)
-    return "nothing to print: give --print FILE, --list FILE or --test";
-  if (!options.operands.empty()) return "unexpected argument " + quoted(options.operands.front());
-  // The test label stands alone at the left edge; a layout given with it is a mistake.
-  if (options.test && (options.columns || options.startColumn || options.rows))
-    return "--columns, --start-column and --rows do not apply to --test";
-  if (labels && options.printFile->empty()) return "--print needs the name of a message file";
-  return {};
-}
-
-// --stocks lists and prints nothing, so an option of printing beside it is a mistake.
 BatchRequest stocksRequest(const CommandLineOptions& options) {
-  if (options.printFile || options.test || options.columns || options.startColumn || options.rows ||
-      options.printer || options.wait || options.listFile || options.lines || options.dryRun)
-    return refused("--stocks lists the label stocks and takes no option of printing", true);
+  if (std::string problem = untakenOption(options, StocksCommand); !problem.empty())
+    return refused(std::move(problem), true);
   if (options.operands.size() > 1)
     return refused("unexpected argument " + quoted(options.operands[1]), true);
   BatchRequest request;

@@ -26,8 +26,6 @@ std::string applyPageOptions(const CommandLineOptions& options, BatchRequest& re
     request.pages.stock = *options.stock;
   }
   if (options.startLabel) {
-    // The test label stands in the first label position.
-    if (options.test) return "--start-label does not apply to --test";
     if (std::string problem = startLabelProblem(*options.startLabel, request.pages.startLabel);
         !problem.empty())
       return problem;

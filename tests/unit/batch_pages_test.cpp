@@ -78,7 +78,7 @@ TEST(BatchPages, RefusedPageOptionsExitBeforeAnythingIsReadOrPrinted) {
        noStartLabel + "3rd'\n"},
       {"a start label for the test label",
        {"--test", "--start-label", "2"},
-       "vellotagger: --start-label does not apply to --test\n"},
+       "vellotagger: --start-label does not apply to --test\nTry 'vellotagger --help'.\n"},
       {"no output named",
        {"--print", FileName, "--output", ""},
        "vellotagger: --output needs the name of a PDF file\n"},
