@@ -33,7 +33,8 @@ ListFormat formatOfEnding(std::string_view path) {
 }
 
 bool isEmptyRecord(const ListRecord& record) {
-  return std::all_of(record.fields.begin(), record.fields.end(), isBlankText);
+  return !record.textPastKept &&
+         std::all_of(record.fields.begin(), record.fields.end(), isBlankText);
 }
 
 ListProblem badLines(std::string reason) {
@@ -51,8 +52,13 @@ TemplateChoice templateFor(std::string_view text, ListFormat format) {
 
 std::unique_ptr<RecordReader> recordReader(ListInput& input, ListFormat format,
                                            const std::optional<LineTemplate>& lines) {
-  if (format != ListFormat::Text)
-    return std::make_unique<CsvRecords>(input, format == ListFormat::Tsv ? '\t' : ',');
+  if (format != ListFormat::Text) {
+    auto records = std::make_unique<CsvRecords>(input, format == ListFormat::Tsv ? '\t' : ',');
+    // A template picks the fields it places, so a record's other fields are passed over; the
+    // header's are held as far as they can be, for the names.
+    if (lines) records->keepFields(MaxHeldFields, false);
+    return records;
+  }
   if (!lines) return std::make_unique<TextRecords>(input, MessageLineCount, true);
   // The first line is always held, so that no record looks empty.
   return std::make_unique<TextRecords>(input, std::max<std::size_t>(1, fieldsNeeded(*lines)),
@@ -113,7 +119,12 @@ bool AddressList::readHeader() {
     if (isEmptyRecord(record_)) continue;
     if (!template_) return true;
     std::string mismatch = resolveColumnNames(*template_, record_.fields);
-    if (mismatch.empty()) return true;
+    if (mismatch.empty()) {
+      records_->keepFields(fieldsNeeded(*template_), false);
+      return true;
+    }
+    if (record_.textPastKept)
+      mismatch += "; a column past the first " + std::to_string(MaxHeldFields) + " cannot be named";
     problem_ = badLines(std::move(mismatch));
     return false;
   }

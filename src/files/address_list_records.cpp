@@ -1,5 +1,6 @@
 #include "files/address_list_records.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -37,26 +38,41 @@ void RecordReader::malformed(int64_t line, std::string reason) {
 bool CsvRecords::next(ListRecord& record) {
   if (problem_) return false;
   record.line = input_.line();
+  record.textPastKept = false;
   int byte = input_.next();
   if (byte == ListInput::End) {
     readFailed();
     return false;
   }
-  // The fields of the last record are emptied and used again, so a record of the usual
-  // length costs no allocation.
-  std::vector<std::string>& fields = record.fields;
-  std::size_t used = 0;
-  for (;;) {
-    if (used == fields.size()) fields.emplace_back();
-    std::string& field = fields[used++];
+  std::size_t count = 0;
+  for (;; byte = input_.next()) {
+    std::string& field = fieldAt(record.fields, count++);
     field.clear();
     byte = byte == Quote ? readQuoted(field) : readUnquoted(byte, field);
+    if (byte == Failed || (count > kept_ && !passedOver(record, field))) return false;
     if (byte != separator_) break;
-    byte = input_.next();
   }
-  fields.resize(used);
-  if (byte == Failed) return false;
+  record.fields.resize(std::min(count, kept_));
   return !(byte == ListInput::End && readFailed());
+}
+
+// The fields of the last record are emptied and used again, so a record of the usual length
+// costs no allocation.
+std::string& CsvRecords::fieldAt(std::vector<std::string>& fields, std::size_t count) {
+  if (count >= kept_) return passed_;
+  if (count == fields.size()) fields.emplace_back();
+  return fields[count];
+}
+
+bool CsvRecords::passedOver(ListRecord& record, const std::string& field) {
+  if (isBlankText(field)) return true;
+  if (!refuseMore_) {
+    record.textPastKept = true;
+    return true;
+  }
+  malformed(record.line, "the record begun here has text past its first " + std::to_string(kept_) +
+                             " fields; --lines picks the ones to print");
+  return false;
 }
 
 // After the opening quote; returns the byte after the closing one.
@@ -108,10 +124,10 @@ bool TextRecords::next(ListRecord& record) {
   } while (isBlankText(line_));
   std::size_t lines = 0;
   do {
-    if (++lines <= keptLines_) {
+    if (++lines <= kept_) {
       record.fields.push_back(line_);
     } else if (refuseMore_) {
-      malformed(record.line, "the record begun here has more than " + std::to_string(keptLines_) +
+      malformed(record.line, "the record begun here has more than " + std::to_string(kept_) +
                                  " lines; --lines picks the ones to print");
       return false;
     }

@@ -386,6 +386,77 @@ TEST_F(AddressListRuns, AMillionRecordsPipedInNeedNoMoreMemoryThanAThousand) {
   EXPECT_LT(grown, 4 * 1024) << "KiB more for a thousand times as many records";
 }
 
+// Writes before, then `commas` commas made as they go, then after.
+void feedCommas(int fd, const std::string& before, std::size_t commas, const std::string& after) {
+  if (!writeAll(fd, before)) return;
+  const std::string block(64 * 1024, ',');
+  for (std::size_t left = commas; left > 0;) {
+    const std::size_t size = std::min(left, block.size());
+    if (!writeAll(fd, block.substr(0, size))) return;
+    left -= size;
+  }
+  writeAll(fd, after);
+}
+
+TEST_F(AddressListRuns, ALineOfMillionsOfCommasNeedsNoMoreMemoryThanAShortList) {
+  constexpr std::size_t Commas = 8 * 1024 * 1024;
+  const std::string labelBlock = "--- label 1, line ";
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+    std::vector<std::string> lines;  // --lines, when given
+    std::string out;
+  } const cases[] = {
+      {"a short list",
+       "name,city\nAda,Rome\n",
+       "",
+       {"--lines", "{city}|{name}"},
+       "--- label 1, line 2\nRome\nAda\n\n\n\n"
+       "--- 1 label, 0 empty records skipped, 0 lines cut, 0 characters replaced\n"},
+      {"a wide header",
+       "name,city",
+       "\nAda,Rome\n",
+       {"--lines", "{city}|{name}"},
+       "--- label 1, line 2\nRome\nAda\n\n\n\n"
+       "--- 1 label, 0 empty records skipped, 0 lines cut, 0 characters replaced\n"},
+      {"a wide record",
+       "name,city\n",
+       "\nAda,Rome\n",
+       {"--lines", "{city}|{name}"},
+       "--- label 1, line 3\nRome\nAda\n\n\n\n"
+       "--- 1 label, 1 empty record skipped, 0 lines cut, 0 characters replaced\n"},
+      {"a wide record without --lines",
+       "name,city\nAda",
+       "\n",
+       {},
+       "--- label 1, line 2\nAda\n\n\n\n\n"
+       "--- 1 label, 0 empty records skipped, 0 lines cut, 0 characters replaced\n"},
+  };
+  long shortPeak = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = {"--list", "csv:-", "--dry-run"};
+    arguments.insert(arguments.end(), c.lines.begin(), c.lines.end());
+    const bool wide = !c.after.empty();
+    BatchProcess program(
+        arguments, dir, WithoutQuarantine, std::nullopt, VELLOTAGGER_BINARY,
+        [&c, wide](int fd) { feedCommas(fd, c.before, wide ? Commas : 0, c.after); });
+    const BatchOutcome run = program.wait(std::chrono::minutes(2));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.out, c.out);
+    if (!wide) {
+      shortPeak = run.peakKilobytes;
+      continue;
+    }
+    std::cout << c.name << ": peak resident set " << run.peakKilobytes << " KiB, " << shortPeak
+              << " KiB for the short list\n";
+    // Eight million empty fields held would take some 250 MB.
+    EXPECT_LT(run.peakKilobytes - shortPeak, 4 * 1024) << "KiB more";
+  }
+}
+
 TEST_F(AddressListRuns, ThirtyThousandLabelPagesNeedNoMoreMemoryThanAThousand) {
   auto printPages = [this](int records) {
     std::map<std::string, std::string> environment = WithoutQuarantine;

@@ -161,6 +161,49 @@ TEST(CsvRecords, AFieldHoldsAtMostItsLimitSoAnOpenQuoteCannotHoldTheFile) {
   EXPECT_EQ(read.problem.line, 2);
 }
 
+// A row of `count` fields: "f0,f1,..." or, with blanks, only the named ones filled.
+std::string row(std::size_t count, const std::vector<std::pair<std::size_t, std::string>>& filled) {
+  std::vector<std::string> fields(count);
+  for (const auto& [at, text] : filled) fields[at] = text;
+  std::string line;
+  for (std::size_t at = 0; at < count; ++at) line += (at == 0 ? "" : ",") + fields[at];
+  return line + "\n";
+}
+
+TEST(CsvRecords, ARecordHoldsAtMostItsFieldsAndTextPastThemIsRefusedOrNoted) {
+  const std::size_t wide = 3 * MaxHeldFields;
+  // Blank fields past the held ones are passed over whatever the mode; text is refused, or
+  // noted when a template picks the fields.
+  const std::string blankPast = row(wide, {{0, "Ada"}});
+  const std::string textPast = "a\n" + row(wide, {{0, "Bob"}, {wide - 1, "late"}});
+  for (std::size_t blockSize : BlockSizes) {
+    SCOPED_TRACE(blockSize);
+    ReadRecords read = readRecords(blankPast, blockSize, ListFormat::Csv);
+    EXPECT_FALSE(read.problem) << read.problem.reason;
+    ASSERT_EQ(read.fields.size(), 1u);
+    EXPECT_EQ(read.fields[0].size(), MaxHeldFields);
+    EXPECT_EQ(read.fields[0][0], "Ada");
+
+    read = readRecords(textPast, blockSize, ListFormat::Csv);
+    EXPECT_EQ(read.fields, (std::vector<Fields>{{"a"}}));
+    EXPECT_EQ(read.problem.kind, ListProblem::Kind::Malformed);
+    EXPECT_EQ(read.problem.line, 2);
+    EXPECT_EQ(read.problem.reason,
+              "the record begun here has text past its first 1024 fields; --lines picks the ones "
+              "to print");
+  }
+  StringBytes source(textPast + "c,d\n", 64 * 1024);
+  ListInput input(source);
+  CsvRecords records(input, ',');
+  records.keepFields(2, false);
+  std::vector<std::pair<Fields, bool>> read;
+  for (ListRecord record; records.next(record);)
+    read.emplace_back(record.fields, record.textPastKept);
+  EXPECT_FALSE(records.problem()) << records.problem().reason;
+  EXPECT_EQ(read, (std::vector<std::pair<Fields, bool>>{
+                      {{"a"}, false}, {{"Bob", ""}, true}, {{"c", "d"}, false}}));
+}
+
 // ---- plain text ----
 
 struct TextCase {
@@ -283,6 +326,46 @@ TEST(AddressLists, AMissingColumnStopsTheListBeforeAnyLabel) {
   EXPECT_EQ(read.problem.reason,
             "--lines names the column 'zip', which the list does not have; its columns are "
             "'name', 'city'");
+}
+
+TEST(AddressLists, AWideListCostsItsHeldFieldsOnly) {
+  const std::size_t wide = 3 * MaxHeldFields;
+  struct Case {
+    const char* name;
+    std::string list;
+    std::optional<std::string> lines;
+    std::vector<LabelLines> labels;
+    int64_t emptyRecords;
+  } const cases[] = {
+      {"blank fields past the held ones",
+       "name\n" + row(wide, {{0, "Ada"}}),
+       std::nullopt,
+       {{"Ada", "", "", "", ""}},
+       0},
+      {"a header as wide, with a template",
+       row(wide, {{0, "name"}, {1, "city"}}) + "Ada,Rome\n" + row(wide, {}),
+       "{city}|{name}",
+       {{"Rome", "Ada", "", "", ""}},
+       1},
+      // A record with text only where the template does not look is no empty record.
+      {"text past the fields a template places",
+       "name,city\n" + row(wide, {{wide - 1, "x"}}),
+       "{name}",
+       {{"", "", "", "", ""}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadLabels read = readLabels(c.list, ListFormat::Csv, c.lines);
+    EXPECT_FALSE(read.problem) << read.problem.reason;
+    EXPECT_EQ(read.labels, c.labels);
+    EXPECT_EQ(read.counts.emptyRecords, c.emptyRecords);
+  }
+  const ReadLabels unnamed =
+      readLabels(row(wide, {{0, "name"}, {wide - 1, "late"}}), ListFormat::Csv, "{late}");
+  EXPECT_EQ(unnamed.problem.kind, ListProblem::Kind::BadLines);
+  EXPECT_TRUE(unnamed.problem.reason.ends_with("; a column past the first 1024 cannot be named"))
+      << unnamed.problem.reason;
 }
 
 TEST(AddressLists, PlainTextRecordsByLineNumber) {
