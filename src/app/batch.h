@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string_view>
 
 #include "app/batch_options.h"
 #include "app/batch_pages.h"
 #include "app/command_line.h"
 #include "app/progress_line.h"
+#include "core/list_bytes.h"
 #include "core/printer_port.h"
 #include "core/text_file.h"
 #include "printing/page_layout.h"
@@ -28,8 +31,9 @@ struct BatchParts {
   std::ostream& errors;
   bool errorsOnTerminal = false;
   MillisClock clock;
-  PdfFileMaker pdfFile = {};   // the target of --output
-  std::istream* in = nullptr;  // standard input, for a list named "-"
+  PdfFileMaker pdfFile = {};  // the target of --output
+  // Standard input, for a list named "-", opened only for one.
+  std::function<std::unique_ptr<ListBytes>()> standardInput = {};
 };
 
 // --help, --version, --print, --list, --test and --stocks; returns the exit code.

@@ -45,9 +45,8 @@ class ListSource {
   // 0, or the result code of the failed step.
   int open() {
     if (name_.standardInput()) {
-      if (!parts_.in) return Result::NotOpenForReading;
-      bytes_ = streamListBytes(*parts_.in);
-      return 0;
+      if (parts_.standardInput) bytes_ = parts_.standardInput();
+      return bytes_ ? 0 : Result::NotOpenForReading;
     }
     file_ = parts_.files.newTextFile();
     file_->bind(name_.path);

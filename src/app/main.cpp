@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -8,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/posix_files.h"
+#include "platform/standard_input.h"
 #include "platform/system_printers.h"
 #include "platform/terminal.h"
 
@@ -33,7 +36,7 @@ int64_t steadyMillis() {
 
 // --help, --version, --print, --list and --test: no terminal is needed or touched.
 int runFromOptions(const std::vector<std::string>& arguments) {
-  // Standard input is then read in blocks as they arrive, not a byte at a time through C's.
+  // Standard output then goes out in blocks of its own, not a piece at a time through C's.
   std::ios::sync_with_stdio(false);
   const vt::CommandLineOptions options = vt::parseCommandLine(arguments);
   std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
@@ -45,7 +48,7 @@ int runFromOptions(const std::vector<std::string>& arguments) {
                        vt::standardErrorIsTerminal(),
                        steadyMillis,
                        vt::makePdfFileTarget,
-                       &std::cin};
+                       [] { return vt::descriptorListBytes(STDIN_FILENO); }};
   return vt::runBatch(options, parts);
 }
 

@@ -1,7 +1,5 @@
 #include "files/address_list_bytes.h"
 
-#include <algorithm>
-#include <istream>
 #include <string_view>
 
 namespace vt {
@@ -31,39 +29,10 @@ class FileListBytes : public ListBytes {
   int result_ = 0;
 };
 
-class StreamListBytes : public ListBytes {
- public:
-  explicit StreamListBytes(std::istream& in) : in_(*in.rdbuf()) {}
-
-  // Waits for one byte only, then takes what the stream already holds.
-  std::size_t read(char* buffer, std::size_t size) override {
-    if (size == 0) return 0;
-    const int first = in_.sbumpc();
-    if (first == std::char_traits<char>::eof()) return 0;
-    buffer[0] = static_cast<char>(first);
-    std::size_t count = 1;
-    for (std::streamsize ready; count < size && (ready = in_.in_avail()) > 0;) {
-      const auto wanted = std::min(static_cast<std::size_t>(ready), size - count);
-      const std::streamsize got = in_.sgetn(buffer + count, static_cast<std::streamsize>(wanted));
-      if (got <= 0) break;
-      count += static_cast<std::size_t>(got);
-    }
-    return count;
-  }
-  int result() override { return 0; }
-
- private:
-  std::streambuf& in_;
-};
-
 }  // namespace
 
 std::unique_ptr<ListBytes> fileListBytes(TextFile& file) {
   return std::make_unique<FileListBytes>(file);
-}
-
-std::unique_ptr<ListBytes> streamListBytes(std::istream& in) {
-  return std::make_unique<StreamListBytes>(in);
 }
 
 bool ListInput::refill() {

@@ -3,29 +3,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 
+#include "core/list_bytes.h"
 #include "core/text_file.h"
 
 namespace vt {
 
-// The bytes of an address list as they come: a file or standard input, read a block at a
-// time so that a list of any length costs the same memory.
-class ListBytes {
- public:
-  virtual ~ListBytes() = default;
-  // Up to size bytes into buffer; 0 at the end of the data or after a failed read.
-  virtual std::size_t read(char* buffer, std::size_t size) = 0;
-  // 0, or the result code of the read that failed.
-  virtual int result() = 0;
-};
-
 // An open file of the file layer; its pending result code is the failure.
 std::unique_ptr<ListBytes> fileListBytes(TextFile& file);
-// A stream such as standard input; a read that goes bad is a read fault (161). A block ends
-// with the bytes the stream has at hand, so records from a pipe are taken as they arrive.
-std::unique_ptr<ListBytes> streamListBytes(std::istream& in);
 
 // The bytes of a list with its line ends made one: CR LF, LF and a lone CR each come as one
 // '\n'. A UTF-8 byte order mark at the start is skipped. Lines are counted from 1.

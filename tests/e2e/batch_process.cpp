@@ -49,7 +49,7 @@ std::string fileBytes(const std::string& path) {
 BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
                            std::map<std::string, std::string> environment,
                            const std::optional<test::TestUser>& user, const std::string& binary,
-                           const InputFeed& feed) {
+                           const InputFeed& feed, int standardInput) {
   for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
     environment.try_emplace(name, "");
   static int runs = 0;
@@ -60,7 +60,9 @@ BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std:
   if (feed && pipe2(input, O_CLOEXEC) != 0) return;
   signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the test
   pid_ = fork();
-  if (pid_ == 0) execProgram(arguments, environment, user, binary, input[0], outPath_, errorsPath_);
+  if (pid_ == 0)
+    execProgram(arguments, environment, user, binary, feed ? input[0] : standardInput, outPath_,
+                errorsPath_);
   if (!feed) return;
   close(input[0]);
   if (pid_ > 0) feed(input[1]);

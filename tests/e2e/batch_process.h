@@ -28,13 +28,15 @@ using InputFeed = std::function<void(int fd)>;
 // standard output and error into files in `directory`, no controlling terminal. The printer
 // variables are set for every run, empty unless `environment` names them, so that no printer
 // of this machine takes part. With a user, the program runs as that user; with a feed,
-// standard input is a pipe the feed writes into.
+// standard input is a pipe the feed writes into, and with a standard input descriptor it is
+// that descriptor (a terminal line, a directory).
 class BatchProcess {
  public:
   BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
                std::map<std::string, std::string> environment = {},
                const std::optional<test::TestUser>& user = std::nullopt,
-               const std::string& binary = VELLOTAGGER_BINARY, const InputFeed& feed = nullptr);
+               const std::string& binary = VELLOTAGGER_BINARY, const InputFeed& feed = nullptr,
+               int standardInput = -1);
   ~BatchProcess();
   BatchProcess(const BatchProcess&) = delete;
   BatchProcess& operator=(const BatchProcess&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/batch.h"
 #include "support/memory_files.h"
 #include "support/memory_printers.h"
+#include "support/string_list_bytes.h"
 
 namespace vt::test {
 
@@ -24,10 +26,13 @@ struct MemoryBatch {
   MemoryPrinterPorts printers;
   std::ostringstream out;
   std::ostringstream errors;
-  std::istringstream in;
+  std::string in;  // standard input
   int64_t now = 0;
   int64_t tick = 0;
-  BatchParts parts{printers, files, out, errors, false, [this] { return now += tick; }, {}, &in};
+  BatchParts parts{printers, files,
+                   out,      errors,
+                   false,    [this] { return now += tick; },
+                   {},       [this] { return std::make_unique<StringListBytes>(in); }};
 };
 
 }  // namespace vt::test

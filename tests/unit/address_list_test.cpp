@@ -4,37 +4,17 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/result_codes.h"
 #include "support/memory_files.h"
+#include "support/string_list_bytes.h"
 
 namespace vt::test {
 namespace {
 
 using Fields = std::vector<std::string>;
-
-// A list's bytes handed over a few at a time, as a pipe may hand them, so that every case
-// also crosses block boundaries in the middle of a line end, a quote or the byte order mark.
-class StringBytes : public ListBytes {
- public:
-  StringBytes(std::string bytes, std::size_t blockSize)
-      : bytes_(std::move(bytes)), block_(blockSize) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min({size, block_, bytes_.size() - at_});
-    bytes_.copy(buffer, count, at_);
-    at_ += count;
-    return count;
-  }
-  int result() override { return 0; }
-
- private:
-  std::string bytes_;
-  std::size_t block_;
-  std::size_t at_ = 0;
-};
 
 constexpr std::size_t BlockSizes[] = {1, 2, 64 * 1024};
 
@@ -46,7 +26,7 @@ struct ReadRecords {
 
 ReadRecords readRecords(const std::string& bytes, std::size_t blockSize, ListFormat format,
                         std::size_t keptLines = 5, bool refuseMore = true) {
-  StringBytes source(bytes, blockSize);
+  StringListBytes source(bytes, blockSize);
   ListInput input(source);
   std::unique_ptr<RecordReader> reader;
   if (format == ListFormat::Text)
@@ -192,7 +172,7 @@ TEST(CsvRecords, ARecordHoldsAtMostItsFieldsAndTextPastThemIsRefusedOrNoted) {
               "the record begun here has text past its first 1024 fields; --lines picks the ones "
               "to print");
   }
-  StringBytes source(textPast + "c,d\n", 64 * 1024);
+  StringListBytes source(textPast + "c,d\n", 64 * 1024);
   ListInput input(source);
   CsvRecords records(input, ',');
   records.keepFields(2, false);
@@ -275,7 +255,7 @@ ReadLabels readLabels(AddressList& list) {
 ReadLabels readLabels(const std::string& bytes, ListFormat format,
                       const std::optional<std::string>& lines = std::nullopt,
                       std::size_t blockSize = 64 * 1024) {
-  StringBytes source(bytes, blockSize);
+  StringListBytes source(bytes, blockSize);
   AddressList list(source, format, lines);
   return readLabels(list);
 }
@@ -398,17 +378,6 @@ TEST(AddressLists, AFailedReadStopsTheListWithItsCode) {
   EXPECT_EQ(read.labels, (std::vector<LabelLines>{{"Ada", "", "", "", ""}}));
   EXPECT_EQ(read.problem.kind, ListProblem::Kind::ReadFailed);
   EXPECT_EQ(read.problem.code, Result::GeneralFailure);
-}
-
-TEST(AddressLists, StandardInputIsReadAsAStream) {
-  std::istringstream in(
-      "\xEF\xBB\xBF"
-      "a\nb\n\nc\n");
-  std::unique_ptr<ListBytes> bytes = streamListBytes(in);
-  AddressList list(*bytes, ListFormat::Text, std::nullopt);
-  const ReadLabels read = readLabels(list);
-  EXPECT_FALSE(read.problem);
-  EXPECT_EQ(read.labels, (std::vector<LabelLines>{{"a", "b", "", "", ""}, {"c", "", "", "", ""}}));
 }
 
 // ---- names and formats ----

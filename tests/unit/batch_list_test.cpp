@@ -135,18 +135,18 @@ TEST(BatchLists, OneLabelPerRecordOnTheLayout) {
 
 TEST(BatchLists, StandardInputIsTheListNamedMinus) {
   ListBatch batch;
-  batch.in.str(Customers);
+  batch.in = Customers;
   EXPECT_EQ(batch.run({"--list", "csv:-", "--printer", "lpt1"}), ExitSuccess);
   EXPECT_EQ(batch.errors.str(), "");
   EXPECT_EQ(batch.printer.received, rowsOf(CustomerLabels));
 
   ListBatch text;
-  text.in.str("one\n\ntwo\n");
+  text.in = "one\n\ntwo\n";
   EXPECT_EQ(text.run({"--list", "-"}), ExitSuccess);
   EXPECT_EQ(text.printer.received, rowsOf({{"one", "", "", "", ""}, {"two", "", "", "", ""}}));
 
   ListBatch none;
-  none.parts.in = nullptr;
+  none.parts.standardInput = nullptr;
   EXPECT_EQ(none.run({"--list", "-"}), ExitFileError);
   EXPECT_EQ(none.errors.str(),
             "vellotagger: standard input: I/O error 104: File not prepared to be read from\n");
