@@ -1,12 +1,14 @@
 #include "platform/standard_input.h"
 
 #include <poll.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "core/result_codes.h"
 #include "platform/file_errors.h"
+#include "platform/terminal_guard.h"
 
 namespace vt {
 
@@ -20,7 +22,17 @@ int readResult(int error) {
 
 class DescriptorListBytes : public ListBytes {
  public:
-  explicit DescriptorListBytes(int fd) : fd_(fd) {}
+  // A signalfd becomes readable while one of the ending signals is pending, which it can
+  // only be while held, so the wait for input sees it without taking it.
+  explicit DescriptorListBytes(int fd) : fd_(fd) {
+    const sigset_t ending = guard::heededEndingSignals();
+    signals_ = ::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC);
+  }
+  ~DescriptorListBytes() override {
+    if (signals_ >= 0) ::close(signals_);
+  }
+  DescriptorListBytes(const DescriptorListBytes&) = delete;
+  DescriptorListBytes& operator=(const DescriptorListBytes&) = delete;
 
   std::size_t read(char* buffer, std::size_t size) override {
     while (result_ == 0 && size > 0 && waitForInput()) {
@@ -36,19 +48,33 @@ class DescriptorListBytes : public ListBytes {
   int result() override { return result_; }
 
  private:
-  // Until the descriptor has bytes, its end or a failure to report.
+  // Until the descriptor has bytes, its end or a failure to report; false, with the read
+  // failed, when an ending signal waits.
   bool waitForInput() {
     for (;;) {
-      pollfd watched{fd_, POLLIN, 0};
-      const int ready = ::poll(&watched, 1, -1);
+      pollfd watched[] = {{signals_, POLLIN, 0}, {fd_, POLLIN, 0}};
+      const int ready = signals_ >= 0 ? ::poll(watched, 2, -1) : ::poll(watched + 1, 1, -1);
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0) return true;  // the read that follows reports what is wrong
-      reportedError_ = (watched.revents & POLLERR) != 0;
-      if (watched.revents != 0) return true;
+      if (watched[0].revents != 0 && endingSignalWaits()) return false;
+      reportedError_ = (watched[1].revents & POLLERR) != 0;
+      if (watched[1].revents != 0) return true;
     }
   }
 
+  bool endingSignalWaits() {
+    if (guard::heldEndingSignal() != 0) {
+      result_ = Result::ReadFault;  // the list was broken off
+      return true;
+    }
+    // One that is ignored after all: taken, so that the wait does not wake for it again.
+    signalfd_siginfo ignored{};
+    [[maybe_unused]] const ssize_t taken = ::read(signals_, &ignored, sizeof ignored);
+    return false;
+  }
+
   int fd_;
+  int signals_ = -1;
   bool reportedError_ = false;
   int result_ = 0;
 };

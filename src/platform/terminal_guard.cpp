@@ -173,6 +173,14 @@ int heldEndingSignal() {
   return 0;
 }
 
+sigset_t heededEndingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : EndingSignals)
+    if (!isIgnored(signal)) sigaddset(&signals, signal);
+  return signals;
+}
+
 void restoreModes() {
   if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &foundModes);
 }

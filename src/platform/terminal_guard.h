@@ -36,6 +36,8 @@ class EndingSignalsHeld {
 // While they are held: the first ending signal that has arrived and will end the program
 // once released (one that is ignored will not), or 0.
 int heldEndingSignal();
+// The signals that end the program, less those it ignores (nohup).
+sigset_t heededEndingSignals();
 void restoreModes();
 
 enum class Wake { Input, Timeout, Interrupted };

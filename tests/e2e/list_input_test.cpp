@@ -1,14 +1,18 @@
 // Standard input as an address list when it goes wrong: a directory in its place, a terminal
-// that hangs up mid-list. The run ends as a list that breaks off does: a PDF file as it was
-// with no temporary file beside it.
+// that hangs up mid-list, a signal to end the program while the list waits for its writer
+// with a job open. The run ends as a list that breaks off does: a PDF file as it was with no
+// temporary file beside it, a CUPS job cancelled.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +119,65 @@ TEST(ListFromStandardInput, ATerminalThatHangsUpMidListLeavesThePdfAsItWas) {
   EXPECT_EQ(fileBytes(place.pdf), LastGoodJob);
   EXPECT_EQ(entries(place.path), std::vector<std::string>{"labels.pdf"});
 }
+
+struct EndingSignal {
+  int signal;
+  const char* name;
+};
+
+// The list's first records come through a pipe that the test keeps open, so the program
+// waits for more with the job open; then the signal comes.
+class EndingSignalWhileAListWaits : public testing::TestWithParam<EndingSignal> {
+ protected:
+  ~EndingSignalWhileAListWaits() override {
+    if (writer >= 0) close(writer);
+  }
+
+  BatchOutcome signalWhenOpen(BatchProcess& program, const std::function<bool()>& jobOpen) {
+    if (!waitUntil(jobOpen)) return {};
+    kill(program.pid(), GetParam().signal);
+    return program.wait(std::chrono::seconds(30));
+  }
+  InputFeed firstRecords() {
+    return [this](int fd) {
+      writeAll(fd, Customers);
+      writer = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    };
+  }
+
+  TemporaryDirectory directory;
+  int writer = -1;
+};
+
+TEST_P(EndingSignalWhileAListWaits, LeavesAPdfPrinterAsItWas) {
+  const PdfPlace place(directory);
+  BatchProcess program({"--list", "csv:-", "--stock", "avery-5160"}, directory.path(),
+                       {{"VELLOTAGGER_LPT1", "pdf:" + place.pdf}}, std::nullopt, VELLOTAGGER_BINARY,
+                       firstRecords());
+  const BatchOutcome run = signalWhenOpen(program, [&] { return place.jobOpen(); });
+  EXPECT_EQ(run.endSignal, GetParam().signal) << run.errors;
+  EXPECT_EQ(fileBytes(place.pdf), LastGoodJob);
+  EXPECT_EQ(entries(place.path), std::vector<std::string>{"labels.pdf"});
+}
+
+TEST_P(EndingSignalWhileAListWaits, CancelsTheJobOfACupsQueue) {
+  if (const std::string missing = test::PrivateCups::missing(); !missing.empty())
+    GTEST_SKIP() << missing;
+  const test::TestQueue queue("list-signal", test::TestQueue::Kind::Raw);
+  ASSERT_TRUE(queue.made());
+  BatchProcess program({"--list", "csv:-"}, directory.path(),
+                       {{"VELLOTAGGER_LPT1", "cups:" + queue.name()}}, std::nullopt,
+                       VELLOTAGGER_BINARY, firstRecords());
+  const BatchOutcome run = signalWhenOpen(program, [&] { return queue.hasUnfinishedJob(); });
+  EXPECT_EQ(run.endSignal, GetParam().signal) << run.errors;
+  EXPECT_EQ(queue.lastJobEndState(), "canceled");
+  EXPECT_EQ(fileBytes(queue.capture()), "") << "nothing of it printed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalWhileAListWaits,
+                         testing::Values(EndingSignal{SIGINT, "INT"},
+                                         EndingSignal{SIGTERM, "TERM"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace vt::e2e

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "core/result_codes.h"
 #include "files/address_list.h"
+#include "platform/terminal_guard.h"
 
 namespace vt {
 namespace {
@@ -94,6 +96,32 @@ TEST(StandardInput, AFailedReadIsAResultCodeNotTheEnd) {
     EXPECT_EQ(readAll(*bytes).result, c.result);
     close(c.fd);
   }
+}
+
+// An ending signal held while a job is open is pending; the wait for input gives way to it
+// instead of keeping the program for as long as the writer takes.
+TEST(StandardInput, AHeldEndingSignalBreaksOffTheWait) {
+  Pipe pipe;
+  std::unique_ptr<ListBytes> bytes = descriptorListBytes(pipe.ends[0]);
+  ASSERT_EQ(write(pipe.ends[1], "Ada\n", 4), 4);
+  Reading reading;
+  {
+    const guard::EndingSignalsHeld held;
+    reading.bytes.resize(64);
+    reading.bytes.resize(bytes->read(reading.bytes.data(), reading.bytes.size()));
+    ASSERT_EQ(raise(SIGTERM), 0);
+    char more[64];
+    EXPECT_EQ(bytes->read(more, sizeof more), 0u);
+    reading.result = bytes->result();
+    // The test goes on: the signal is taken before the hold ends.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    const timespec now{};
+    EXPECT_EQ(sigtimedwait(&term, nullptr, &now), SIGTERM);
+  }
+  EXPECT_EQ(reading.bytes, "Ada\n");
+  EXPECT_EQ(reading.result, Result::ReadFault);
 }
 
 }  // namespace
