@@ -48,11 +48,13 @@ bool printRow(PrinterFile& output, const std::array<std::string, MessageLineCoun
 
 int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgress& progress) {
   PrinterFile output(printers, job.printerPort);
-  if (output.open()) {
-    const auto row = sheetRow(job);
-    const int32_t total = job.printAmount;
-    for (int32_t count = 1; count <= total && printRow(output, row); ++count) {
-      if (progress) progress(count, total);
+  if (!output.open()) return output.finish();
+  const auto row = sheetRow(job);
+  const int32_t total = job.printAmount;
+  for (int32_t count = 1; count <= total && printRow(output, row); ++count) {
+    if (progress && !progress(count, total)) {
+      output.abandon();
+      return PrintCancelled;
     }
   }
   return output.finish();

@@ -105,8 +105,9 @@ int drawSheets(PageDocument& document, const LabelJob& job, const PrintPlan& pla
     if (result == Result::Ok)
       result = document.drawLabel(placeLabel(plan.stock, plan.offset, at.column, at.row, fontSize),
                                   job.lines);
-    if (progress && result == Result::Ok && (n + 1) % job.columnCount == 0)
-      progress(static_cast<int32_t>((n + 1) / job.columnCount), job.printAmount);
+    if (progress && result == Result::Ok && (n + 1) % job.columnCount == 0 &&
+        !progress(static_cast<int32_t>((n + 1) / job.columnCount), job.printAmount))
+      return PrintCancelled;
   }
   return result == Result::Ok ? document.endPage() : result;
 }
