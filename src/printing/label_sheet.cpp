@@ -3,9 +3,8 @@
 
 #include "printing/page_printing.h"
 #include "printing/print_commands.h"
-#include "printing/printer_check.h"
+#include "printing/print_progress.h"
 #include "printing/printer_output.h"
-#include "screen/status_area.h"
 
 namespace vt {
 
@@ -61,11 +60,14 @@ int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgres
 }
 
 Outcome printLabels(Context& ctx) {
-  Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, SheetOutOfPaperText);
+  Outcome checked = checkBeforePrinting(ctx, SheetOutOfPaperText);
   if (!checked.succeeded()) return checked;
   const PrintPlan plan = planLabelSheet(ctx.printers, ctx.job);
   if (!plan.problem.empty()) return showPageProblem(ctx.console, plan.problem);
-  return reportResult(ctx.console, sendPlannedSheet(ctx.printers, ctx.job, plan));
+  PrintProgress progress(ctx.console, ctx.clock);
+  const int code = sendPlannedSheet(ctx.printers, ctx.job, plan, progress.callback());
+  progress.finish();
+  return reportPrintResult(ctx.console, code);
 }
 
 }  // namespace vt

@@ -1,4 +1,7 @@
-// A print that its progress stops.
+// A long print on the full screen: its progress on the detail row, Esc to stop it, and the
+// keys typed meanwhile kept for the command loop.
+#include "printing/print_progress.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,10 +31,21 @@ std::string trimmed(std::string text) {
 // What happens while row n goes out, told as the printer takes the row's end.
 using RowHook = std::function<void(int row)>;
 
-// A printer of the plain text: a row is whole at its label end.
+// A printer of the plain text: a row is whole at its label end. It also tells when it is
+// asked for its status and when it is opened.
 class HookedPrinter : public MemoryPrinter {
  public:
   RowHook atRowEnd;
+  std::function<void()> atStatus;
+  std::function<void()> atOpen;
+  uint8_t status() override {
+    if (atStatus) atStatus();
+    return MemoryPrinter::status();
+  }
+  int open(const JobFormat& format) override {
+    if (atOpen) atOpen();
+    return MemoryPrinter::open(format);
+  }
   int write(std::string_view bytes) override {
     const int result = MemoryPrinter::write(bytes);
     if (result == 0 && bytes.ends_with("\n\r\n") && atRowEnd) atRowEnd(++rows_);
@@ -102,6 +116,9 @@ struct PrintRun {
     printer.atRowEnd = hook;
     pages.atRowEnd = hook;
   }
+  void useClock() {
+    program.ctx.clock = [this] { return now; };
+  }
 
   std::string messageRow() const { return trimmed(program.workRow(17, 6)); }
   std::string detailRow() const { return trimmed(program.workRow(18, 6)); }
@@ -168,6 +185,179 @@ TEST(RowProgressStop, NothingMoreIsSentAndThePrinterIsReleased) {
     }
     EXPECT_EQ(run.printer.abandons, 1);
     EXPECT_EQ(run.printer.closes, 0);
+  }
+}
+
+// ---- the full screen ----
+
+const char* outputName(Output output) {
+  return output == Output::Text ? "text" : "pages";
+}
+
+TEST(PrintProgress, ShowsTheRowBeingPrintedAtMostEveryIntervalAndClearsItAfter) {
+  for (const Output output : {Output::Text, Output::Pages}) {
+    SCOPED_TRACE(outputName(output));
+    PrintRun run(output, 3, 10);
+    run.useClock();
+    std::vector<std::string> shownAtRowEnd;
+    run.atRowEnd = [&](int) {
+      const std::vector<std::string> shown = run.shownDetails();
+      shownAtRowEnd.push_back(shown.empty() ? "" : shown.back());
+      run.now += 100;
+    };
+    EXPECT_TRUE(printLabels(run.program.ctx).succeeded());
+
+    const std::string Row4 = "Printing row 4 of 10. Esc cancels.";
+    const std::string Row7 = "Printing row 7 of 10. Esc cancels.";
+    const std::string Row10 = "Printing row 10 of 10. Esc cancels.";
+    std::vector<std::string> drawn;
+    for (const std::string& detail : run.shownDetails())
+      if (detail.starts_with("Printing") && (drawn.empty() || drawn.back() != detail))
+        drawn.push_back(detail);
+    EXPECT_EQ(drawn, (std::vector<std::string>{Row4, Row7, Row10}));
+    // Each is on the terminal before the row it names goes out.
+    ASSERT_EQ(shownAtRowEnd.size(), 10u);
+    EXPECT_EQ(shownAtRowEnd[3], Row4);
+    EXPECT_EQ(shownAtRowEnd[6], Row7);
+    EXPECT_EQ(shownAtRowEnd[9], Row10);
+
+    EXPECT_EQ(run.detailRow(), "") << "cleared when the run ends";
+    EXPECT_EQ(run.messageRow(), "");
+  }
+}
+
+TEST(PrintProgress, IsInTheColourOfStatusMessages) {
+  PrintRun run(Output::Text, 1, 5);
+  run.useClock();
+  // The field column's colour, as the command loop leaves it.
+  run.program.console.setForeground(11);
+  std::vector<int> colours;
+  run.atRowEnd = [&](int) {
+    colours.push_back(run.program.workCell(6, 18).foreground);
+    run.now += 300;
+  };
+  printLabels(run.program.ctx);
+  ASSERT_EQ(colours.size(), 5u);
+  EXPECT_EQ(colours[1], 13);
+}
+
+TEST(PrintProgress, ShortRunsAndTheTestLabelLeaveTheStatusRowsAsBefore) {
+  struct Case {
+    const char* name;
+    bool testLabel;
+    int rows;
+    int64_t millisPerRow;
+  } const cases[] = {
+      {"a sheet done within the first interval", false, 20, 10},
+      {"one row, however long it takes", false, 1, 5000},
+      {"the test label, however long it takes", true, 1, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun run(Output::Text, 3, c.rows);
+    run.useClock();
+    run.atRowEnd = [&](int) { run.now += c.millisPerRow; };
+    EXPECT_TRUE((c.testLabel ? printTestPattern : printLabels)(run.program.ctx).succeeded());
+    EXPECT_FALSE(run.printer.received.empty());
+    for (const std::string& detail : run.shownDetails())
+      EXPECT_EQ(detail.find("Printing"), std::string::npos) << detail;
+    EXPECT_EQ(run.messageRow(), "");
+    EXPECT_EQ(run.detailRow(), "an earlier detail");
+  }
+}
+
+TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
+  struct Case {
+    Output output;
+    bool clock;
+    const char* detailAfter;  // the progress, once drawn, is cleared
+  } const cases[] = {
+      {Output::Text, false, "an earlier detail"},
+      {Output::Text, true, ""},
+      {Output::Pages, false, "an earlier detail"},
+      {Output::Pages, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(outputName(c.output)) + (c.clock ? ", progress shown" : ""));
+    PrintRun run(c.output, 3, 10);
+    if (c.clock) run.useClock();
+    run.atRowEnd = [&](int row) {
+      run.now += 100;
+      if (row == 2) run.program.device.type("8");
+      if (row == 3) {
+        run.program.device.press(Esc);
+        run.program.device.type("x");
+      }
+    };
+    const Outcome outcome = printLabels(run.program.ctx);
+    EXPECT_EQ(outcome.message, "Printing cancelled.");
+    EXPECT_FALSE(outcome.succeeded());
+
+    if (c.output == Output::Text) {
+      EXPECT_EQ(run.printer.received.size(), 3 * (5 * 3 * 36 + 4 * 2 + 3)) << "three whole rows";
+    } else {
+      EXPECT_EQ(run.labelsDrawn(), 9u);
+      EXPECT_EQ(run.recorded.finishes, 0);
+    }
+    EXPECT_EQ(run.printer.abandons, 1);
+    EXPECT_EQ(run.printer.closes, 0);
+    EXPECT_EQ(run.messageRow(), "Printing cancelled.");
+    EXPECT_EQ(run.program.workCell(6, 17).foreground, 13);
+    EXPECT_EQ(run.detailRow(), c.detailAfter);
+    EXPECT_EQ(run.program.device.bells, 0) << "no error report";
+    EXPECT_EQ(run.keysLeft(), (std::vector<KeyEvent>{ch('8'), ch('x')}));
+  }
+}
+
+TEST(PrintProgress, EscAsTheLastRowGoesOutIsLeftForTheCommandLoop) {
+  PrintRun run(Output::Text, 1, 3);
+  run.atRowEnd = [&](int row) {
+    if (row == 3) run.program.device.press(Esc);
+  };
+  EXPECT_TRUE(printLabels(run.program.ctx).succeeded());
+  EXPECT_EQ(run.rowsReceived(), 3u);
+  EXPECT_EQ(run.printer.closes, 1);
+  EXPECT_EQ(run.printer.abandons, 0);
+  EXPECT_EQ(run.keysLeft(), std::vector<KeyEvent>{Esc});
+}
+
+// The check may wait for a CUPS server and so may the open: a stale screen meanwhile looks
+// like a hang.
+TEST(PrintProgress, TheTerminalIsCurrentBeforeTheCheckAndTheOpen) {
+  struct Case {
+    const char* name;
+    Outcome (*command)(Context&);
+    Output output;
+  } const cases[] = {
+      {"labels as text", printLabels, Output::Text},
+      {"labels as pages", printLabels, Output::Pages},
+      {"the test label as text", printTestPattern, Output::Text},
+      {"the test label as pages", printTestPattern, Output::Pages},
+  };
+  constexpr int ScreenMessageRow = 22;
+  constexpr int ScreenLine1Row = 6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun run(c.output, 1, 1);
+    // Drawn by the command before, and not yet shown.
+    run.program.job.line(1) = "FRESH LINE";
+    refreshFields(run.program.console, run.program.job);
+    std::vector<std::string> atCheck;
+    std::vector<std::string> atOpen;
+    run.printer.atStatus = [&] {
+      if (atCheck.empty() && !run.program.device.shown.empty())
+        atCheck = run.program.device.shown.back();
+    };
+    run.printer.atOpen = [&] {
+      if (!run.program.device.shown.empty()) atOpen = run.program.device.shown.back();
+    };
+    EXPECT_TRUE(c.command(run.program.ctx).succeeded());
+    ASSERT_FALSE(atCheck.empty()) << "nothing was shown before the check";
+    EXPECT_NE(atCheck[ScreenLine1Row - 1].find("FRESH LINE"), std::string::npos);
+    EXPECT_NE(atCheck[ScreenMessageRow - 1].find("an earlier message"), std::string::npos);
+    ASSERT_FALSE(atOpen.empty()) << "nothing was shown before the open";
+    EXPECT_EQ(trimmed(atOpen[ScreenMessageRow - 1].substr(10, 68)), "")
+        << "the check's cleared message row";
   }
 }
 
