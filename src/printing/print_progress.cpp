@@ -9,16 +9,21 @@
 namespace vt {
 
 PrintProgress::PrintProgress(Console& console, MillisClock clock)
-    : console_(console), clock_(std::move(clock)), lastDrawn_(clock_ ? clock_() : 0) {}
+    : console_(console),
+      clock_(std::move(clock)),
+      lastDrawn_(clock_ ? clock_() : 0),
+      lastKeyCheck_(lastDrawn_) {}
 
 bool PrintProgress::rowPrinted(int32_t printed, int32_t total) {
   // After the last row nothing is left to stop, and an Esc then is the command loop's.
   if (printed >= total) return true;
-  if (due()) {
+  const int64_t now = clock_ ? clock_() : 0;
+  if (clock_ && now - lastDrawn_ >= IntervalMillis) {
+    lastDrawn_ = now;
     draw("Printing row " + std::to_string(printed + 1) + " of " + std::to_string(total) +
          ". Esc cancels.");
   }
-  return !console_.escapePending();
+  return !escapeTyped(now);
 }
 
 void PrintProgress::finish() {
@@ -27,12 +32,10 @@ void PrintProgress::finish() {
   drawn_ = false;
 }
 
-bool PrintProgress::due() {
-  if (!clock_) return false;
-  const int64_t now = clock_();
-  if (now - lastDrawn_ < IntervalMillis) return false;
-  lastDrawn_ = now;
-  return true;
+bool PrintProgress::escapeTyped(int64_t now) {
+  if (clock_ && now - lastKeyCheck_ < KeyCheckMillis) return false;
+  lastKeyCheck_ = now;
+  return console_.escapePending();
 }
 
 // The next rows may wait for the printer, so the row is on the terminal before they go.

@@ -21,8 +21,11 @@ constexpr std::string_view PrintCancelledText = "Printing cancelled.";
 class PrintProgress {
  public:
   static constexpr int64_t IntervalMillis = 250;
+  // The keyboard is looked at this often: a stop still comes at once, and a fast printer
+  // does not pay a system call for every row.
+  static constexpr int64_t KeyCheckMillis = 20;
 
-  // Without a clock nothing is drawn; Esc stops the run all the same.
+  // Without a clock nothing is drawn and the keyboard is looked at after every row.
   PrintProgress(Console& console, MillisClock clock);
   PrintProgress(const PrintProgress&) = delete;
   PrintProgress& operator=(const PrintProgress&) = delete;
@@ -37,12 +40,13 @@ class PrintProgress {
   void finish();
 
  private:
-  bool due();
+  bool escapeTyped(int64_t now);
   void draw(const std::string& text);
 
   Console& console_;
   MillisClock clock_;
   int64_t lastDrawn_;
+  int64_t lastKeyCheck_;
   bool drawn_ = false;
 };
 

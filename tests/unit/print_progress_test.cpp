@@ -309,6 +309,25 @@ TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
   }
 }
 
+// A fast printer takes many rows between two looks at the keyboard.
+TEST(PrintProgress, WithAClockTheKeyboardIsLookedAtEveryKeyCheckInterval) {
+  struct Case {
+    int64_t millisPerRow;
+    std::size_t rowsSent;  // Esc is typed while row 3 goes out
+  } const cases[] = {{5, 4}, {1, 20}, {100, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.millisPerRow);
+    PrintRun run(Output::Text, 1, 100);
+    run.useClock();
+    run.atRowEnd = [&](int row) {
+      run.now += c.millisPerRow;
+      if (row == 3) run.program.device.press(Esc);
+    };
+    EXPECT_EQ(printLabels(run.program.ctx).message, "Printing cancelled.");
+    EXPECT_EQ(run.rowsReceived(), c.rowsSent);
+  }
+}
+
 TEST(PrintProgress, EscAsTheLastRowGoesOutIsLeftForTheCommandLoop) {
   PrintRun run(Output::Text, 1, 3);
   run.atRowEnd = [&](int row) {
