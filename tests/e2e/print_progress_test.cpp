@@ -9,13 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 #include "support/private_cups.h"
 
 namespace vt::e2e {
@@ -169,13 +168,6 @@ TEST(PrintProgressOnTheScreen, EscStopsTheRunAtARowAndTheProgramGoesOn) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // The scheduler, a test's own, is stopped while Esc is typed, so that the job is surely still
 // streaming when the key comes; a whole sheet reaches it in well under a second.
 TEST(PrintProgressOnCups, EscCancelsTheJob) {
@@ -197,7 +189,8 @@ TEST(PrintProgressOnCups, EscCancelsTheJob) {
 
   EXPECT_TRUE(session.waitForRow(MessageRow, "Printing cancelled.", std::chrono::seconds(30)));
   EXPECT_EQ(test::lastJobEndState("vt-default"), "canceled");
-  EXPECT_TRUE(wholeRows(fileBytes(scheduler.directory() + "/out/vt-default.prn"), emptyRow(9)));
+  EXPECT_TRUE(
+      wholeRows(test::contents(scheduler.directory() + "/out/vt-default.prn"), emptyRow(9)));
   session.sendLiteral("Q");
   EXPECT_EQ(session.waitForExit(), 0);
 }
