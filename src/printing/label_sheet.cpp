@@ -10,20 +10,11 @@ namespace vt {
 
 namespace {
 
-constexpr std::string_view CellGap = "  ";
-
-std::string paddedLine(const std::string& line) {
-  std::string padded = line.substr(0, MessageWidth);
-  padded.resize(MessageWidth, ' ');
-  return padded;
-}
-
 // One printer line of a row: blank cells up to startColumn, then columnCount copies.
-std::string sheetLine(const LabelJob& job, const std::string& padded) {
-  const std::string blankCell(MessageWidth, ' ');
+std::string sheetLine(const LabelJob& job, const std::string& text) {
   std::string line;
-  for (int cell = 1; cell < job.startColumn; ++cell) line.append(blankCell).append(CellGap);
-  for (int cell = 1; cell <= job.columnCount; ++cell) line.append(padded).append(CellGap);
+  for (int cell = 1; cell < job.startColumn; ++cell) appendCell(line, {});
+  for (int cell = 1; cell <= job.columnCount; ++cell) appendCell(line, text);
   return line;
 }
 
@@ -31,7 +22,7 @@ std::string sheetLine(const LabelJob& job, const std::string& padded) {
 std::array<std::string, MessageLineCount> sheetRow(const LabelJob& job) {
   std::array<std::string, MessageLineCount> row;
   for (int n = 1; n <= MessageLineCount; ++n) {
-    row[static_cast<std::size_t>(n - 1)] = sheetLine(job, paddedLine(job.line(n)));
+    row[static_cast<std::size_t>(n - 1)] = sheetLine(job, job.line(n));
   }
   return row;
 }
