@@ -386,73 +386,75 @@ TEST_F(AddressListRuns, AMillionRecordsPipedInNeedNoMoreMemoryThanAThousand) {
   EXPECT_LT(grown, 4 * 1024) << "KiB more for a thousand times as many records";
 }
 
-// Writes before, then `commas` commas made as they go, then after.
-void feedCommas(int fd, const std::string& before, std::size_t commas, const std::string& after) {
-  if (!writeAll(fd, before)) return;
+// Writes before, then blocks of 64 KiB of commas, then after. The blocks are one string
+// written again and again: memory the test took for each would be counted to the program,
+// which starts as a copy of the test.
+void feedCommas(int fd, const std::string& before, std::size_t blocks, const std::string& after) {
   const std::string block(64 * 1024, ',');
-  for (std::size_t left = commas; left > 0;) {
-    const std::size_t size = std::min(left, block.size());
-    if (!writeAll(fd, block.substr(0, size))) return;
-    left -= size;
-  }
+  if (!writeAll(fd, before)) return;
+  for (std::size_t n = 0; n < blocks; ++n)
+    if (!writeAll(fd, block)) return;
   writeAll(fd, after);
 }
 
 TEST_F(AddressListRuns, ALineOfMillionsOfCommasNeedsNoMoreMemoryThanAShortList) {
-  constexpr std::size_t Commas = 8 * 1024 * 1024;
-  const std::string labelBlock = "--- label 1, line ";
+  constexpr std::size_t Wide = 128;  // blocks of commas: 8 MiB
+  const std::string oneLabel =
+      "--- 1 label, 0 empty records skipped, 0 lines cut, 0 characters "
+      "replaced\n";
   struct Case {
     const char* name;
     std::string before;
+    std::size_t commaBlocks;
     std::string after;
     std::vector<std::string> lines;  // --lines, when given
     std::string out;
   } const cases[] = {
+      // First, so that the others are measured against it.
       {"a short list",
        "name,city\nAda,Rome\n",
+       0,
        "",
        {"--lines", "{city}|{name}"},
-       "--- label 1, line 2\nRome\nAda\n\n\n\n"
-       "--- 1 label, 0 empty records skipped, 0 lines cut, 0 characters replaced\n"},
+       "--- label 1, line 2\nRome\nAda\n\n\n\n" + oneLabel},
       {"a wide header",
        "name,city",
+       Wide,
        "\nAda,Rome\n",
        {"--lines", "{city}|{name}"},
-       "--- label 1, line 2\nRome\nAda\n\n\n\n"
-       "--- 1 label, 0 empty records skipped, 0 lines cut, 0 characters replaced\n"},
+       "--- label 1, line 2\nRome\nAda\n\n\n\n" + oneLabel},
       {"a wide record",
        "name,city\n",
+       Wide,
        "\nAda,Rome\n",
        {"--lines", "{city}|{name}"},
        "--- label 1, line 3\nRome\nAda\n\n\n\n"
        "--- 1 label, 1 empty record skipped, 0 lines cut, 0 characters replaced\n"},
       {"a wide record without --lines",
        "name,city\nAda",
+       Wide,
        "\n",
        {},
-       "--- label 1, line 2\nAda\n\n\n\n\n"
-       "--- 1 label, 0 empty records skipped, 0 lines cut, 0 characters replaced\n"},
+       "--- label 1, line 2\nAda\n\n\n\n\n" + oneLabel},
   };
   long shortPeak = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> arguments = {"--list", "csv:-", "--dry-run"};
     arguments.insert(arguments.end(), c.lines.begin(), c.lines.end());
-    const bool wide = !c.after.empty();
-    BatchProcess program(
-        arguments, dir, WithoutQuarantine, std::nullopt, VELLOTAGGER_BINARY,
-        [&c, wide](int fd) { feedCommas(fd, c.before, wide ? Commas : 0, c.after); });
+    BatchProcess program(arguments, dir, WithoutQuarantine, std::nullopt, VELLOTAGGER_BINARY,
+                         [&c](int fd) { feedCommas(fd, c.before, c.commaBlocks, c.after); });
     const BatchOutcome run = program.wait(std::chrono::minutes(2));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.out, c.out);
-    if (!wide) {
+    if (c.commaBlocks == 0) {
       shortPeak = run.peakKilobytes;
       continue;
     }
     std::cout << c.name << ": peak resident set " << run.peakKilobytes << " KiB, " << shortPeak
               << " KiB for the short list\n";
-    // Eight million empty fields held would take some 250 MB.
+    // Eight million empty fields held took some 500 MB.
     EXPECT_LT(run.peakKilobytes - shortPeak, 4 * 1024) << "KiB more";
   }
 }
