@@ -300,6 +300,34 @@ TEST_F(BatchPages, AFullDiskLeavesTheOldPdfAndNoPartOfTheNewOne) {
   EXPECT_TRUE(strayFiles().empty());
 }
 
+// --output names what the PDF goes to: a link's target is replaced and the link kept, and a
+// FIFO's reader gets the PDF through it.
+TEST_F(BatchPages, AnOutputThroughALinkOrIntoAFifoGoesWhereTheNameLeads) {
+  writeFile(dir + "/real.pdf", "the last job's PDF");
+  ASSERT_EQ(::symlink("real.pdf", output.c_str()), 0);
+  EXPECT_EQ(run("--test --output labels.pdf").exitCode, 0);
+  struct stat status {};
+  ASSERT_EQ(::lstat(output.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(pdf::info(dir + "/real.pdf").pages, 1);
+
+  ASSERT_EQ(::unlink(output.c_str()), 0);
+  ASSERT_EQ(::mkfifo(output.c_str(), 0644), 0);
+  const int reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(run("--test --output labels.pdf").exitCode, 0);
+  std::string received;
+  char block[4096];
+  for (ssize_t count; (count = ::read(reader, block, sizeof block)) > 0;)
+    received.append(block, static_cast<std::size_t>(count));
+  ::close(reader);
+  EXPECT_TRUE(received.starts_with("%PDF-")) << received.size() << " bytes";
+  EXPECT_NE(received.find("%%EOF"), std::string::npos);
+  ASSERT_EQ(::lstat(output.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(strayFiles(), std::vector<std::string>{"real.pdf"});
+}
+
 TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
   writeFile(output, "the last job's PDF");
   const pid_t pid = ::fork();
