@@ -1,6 +1,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -257,6 +258,29 @@ TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
     EXPECT_EQ(target->open(JobFormat{}), c.code);
     target->abandon();
   }
+}
+
+// Another job that holds the file past the stall limit: the job fails as not ready rather
+// than waiting for ever; once the file is free the next job goes.
+TEST_F(PrinterTargetTest, AFileTargetLockedPastTheStallLimitIsNotReady) {
+  const std::string path = dir + "/locked.prn";
+  const int holder = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  auto target = makeFilePrinter(path);
+  setStallMilliseconds(100);
+  constexpr unsigned HangSeconds = 5;  // far beyond the limit: the job waits for good
+  const int code =
+      test::runInChild([&target] { return target->open(JobFormat{}); }, std::nullopt, HangSeconds);
+  setStallMilliseconds(DefaultStallMilliseconds);
+  EXPECT_EQ(code, 152) << (code == 128 + SIGALRM ? "the job waited for ever" : "");
+  EXPECT_EQ(contents(path), "");
+
+  ::close(holder);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
+  ASSERT_EQ(target->write("next\r\n"), 0);
+  EXPECT_EQ(target->close(), 0);
+  EXPECT_EQ(contents(path), "next\r\n");
 }
 
 TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
