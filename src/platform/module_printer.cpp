@@ -10,7 +10,7 @@ namespace vt {
 
 namespace {
 
-class LazyModulePrinter : public ModulePrinter {
+class LazyModulePrinter : public PrinterTarget {
  public:
   explicit LazyModulePrinter(PrinterSetting setting) : setting_(std::move(setting)) {}
 
@@ -30,10 +30,7 @@ class LazyModulePrinter : public ModulePrinter {
   int waitForCompletion(const JobProgress& progress) override {
     return real_ ? real_->waitForCompletion(progress) : 0;
   }
-  std::string absenceReason() override {
-    real();
-    return reason_;
-  }
+  std::string absenceReason() override { return real() ? real_->absenceReason() : reason_; }
 
  private:
   PrinterTarget* real() {
@@ -66,7 +63,7 @@ class LazyModulePrinter : public ModulePrinter {
 
 }  // namespace
 
-std::unique_ptr<ModulePrinter> makeModulePrinter(PrinterSetting setting) {
+std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting) {
   return std::make_unique<LazyModulePrinter>(std::move(setting));
 }
 

@@ -38,8 +38,9 @@ class IppPrinter : public IppTarget {
     return valid_ ? IppTarget::open(format) : Result::GeneralFailure;
   }
   std::string failureDetail() override {
-    return valid_ ? IppTarget::failureDetail() : uri_ + ": not the address of a printer";
+    return valid_ ? IppTarget::failureDetail() : notAnAddress();
   }
+  std::string absenceReason() override { return valid_ ? std::string() : notAnAddress(); }
 
  protected:
   IppEndpoint endpoint() const override { return endpoint_; }
@@ -71,6 +72,8 @@ class IppPrinter : public IppTarget {
   }
 
  private:
+  std::string notAnAddress() const { return uri_ + ": not the address of a printer"; }
+
   std::string uri_;
   bool valid_ = false;
   IppEndpoint endpoint_;
