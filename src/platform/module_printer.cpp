@@ -21,8 +21,11 @@ class LazyModulePrinter : public PrinterTarget {
   int open(const JobFormat& format) override {
     return real() ? real_->open(format) : Result::GeneralFailure;
   }
-  int write(std::string_view bytes) override { return real_->write(bytes); }
-  int close() override { return real_->close(); }
+  // Nothing was opened without the printer.
+  int write(std::string_view bytes) override {
+    return real_ ? real_->write(bytes) : Result::NotOpen;
+  }
+  int close() override { return real_ ? real_->close() : Result::NotOpen; }
   void abandon() override {
     if (real_) real_->abandon();
   }

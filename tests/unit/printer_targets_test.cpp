@@ -492,6 +492,19 @@ TEST(DeviceTarget, DevNullIsAReadyPrinter) {
   EXPECT_EQ(target->close(), 0);
 }
 
+// A module printer whose printer cannot be made is absent with its reason, and every step of
+// a job fails with a code, even one the printer check would never let through.
+TEST(ModulePrinter, WithoutItsPrinterEveryStepFails) {
+  auto printer = makeModulePrinter({PrinterSetting::Kind::File, "/dev/null"});
+  EXPECT_FALSE(printer->present());
+  EXPECT_EQ(printer->absenceReason(), "this kind of printer is not available");
+  EXPECT_EQ(printer->open(JobFormat{}), 162);
+  EXPECT_EQ(printer->write("ACME LTD\r\n"), 103);
+  EXPECT_EQ(printer->close(), 103);
+  printer->abandon();
+  EXPECT_EQ(printer->waitForCompletion({}), 0);
+}
+
 // ---- CUPS queues of the private scheduler that scripts/test.sh starts ----
 
 int run(const std::string& command) {
