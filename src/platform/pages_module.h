@@ -10,7 +10,7 @@ namespace vt {
 
 // The PDF pages: the cairo renderer and the pdf: file target. They live in a shared library
 // of their own, which needs cairo and fontconfig but not libcups, so that a job that writes
-// a PDF file loads nothing of CUPS; the printing module uses it for its PDF jobs.
+// a PDF file loads nothing of CUPS, and a job of plain text to CUPS nothing of cairo.
 class PagesModule {
  public:
   virtual ~PagesModule() = default;

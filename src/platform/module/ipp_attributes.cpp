@@ -72,15 +72,6 @@ Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
   return Answer::Given;
 }
 
-std::string resourceOf(const std::string& uri) {
-  char scheme[32], user[256], host[256], resource[1024];
-  int port = 0;
-  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
-                      host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
-    return "/";
-  return resource;
-}
-
 PaperSize paperOfMedia(std::string_view media) {
   const std::string name(media);
   pwg_media_t* known = pwgMediaForPWG(name.c_str());
