@@ -21,7 +21,8 @@ void readAttributes(ipp_t* response, PrinterAttributes& attributes) {
   if (ipp_attribute_t* formats =
           ippFindAttribute(response, "document-format-supported", IPP_TAG_MIMETYPE)) {
     for (int i = 0; i < ippGetCount(formats); ++i)
-      attributes.formats.emplace_back(ippGetString(formats, i, nullptr));
+      if (const char* format = ippGetString(formats, i, nullptr))
+        attributes.formats.emplace_back(format);
   }
   attributes.firstMember = firstValueOf(response, "member-names");
 }
