@@ -19,7 +19,11 @@ class LazyModulePrinter : public PrinterTarget {
   PrinterInput input() override { return real() ? real_->input() : PrinterInput::Pages; }
   PaperSize defaultPaper() override { return real() ? real_->defaultPaper() : LetterPaper; }
   int open(const JobFormat& format) override {
-    return real() ? real_->open(format) : Result::GeneralFailure;
+    if (!real()) return Result::GeneralFailure;
+    // Pages that cannot be drawn fail before a job is made.
+    openFailure_ = format.kind == JobFormat::Kind::Pdf ? pagesProblem() : std::string();
+    if (!openFailure_.empty()) return Result::GeneralFailure;
+    return real_->open(format);
   }
   // Nothing was opened without the printer.
   int write(std::string_view bytes) override {
@@ -29,7 +33,10 @@ class LazyModulePrinter : public PrinterTarget {
   void abandon() override {
     if (real_) real_->abandon();
   }
-  std::string failureDetail() override { return real_ ? real_->failureDetail() : reason_; }
+  std::string failureDetail() override {
+    if (!openFailure_.empty()) return openFailure_;
+    return real_ ? real_->failureDetail() : reason_;
+  }
   int waitForCompletion(const JobProgress& progress) override {
     return real_ ? real_->waitForCompletion(progress) : 0;
   }
@@ -62,6 +69,7 @@ class LazyModulePrinter : public PrinterTarget {
   PrinterSetting setting_;
   std::unique_ptr<PrinterTarget> real_;
   std::string reason_;
+  std::string openFailure_;
 };
 
 }  // namespace

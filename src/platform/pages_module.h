@@ -17,10 +17,15 @@ class PagesModule {
   // The PDF of each job, replacing the file at path.
   virtual std::unique_ptr<PrinterTarget> pdfFile(std::string path) = 0;
   virtual PageRenderer& renderer() = 0;
+  // Why no page can be drawn, or empty.
+  virtual std::string problem() = 0;
 };
 
 // The module, loaded on the first call; nullptr with the reason when it cannot be loaded.
 PagesModule* pagesModule(std::string& error);
+// Why no page can be drawn: the module cannot be loaded, or the labels' font is not
+// installed; empty when pages can be drawn. A job of pages asks before it opens anything.
+std::string pagesProblem();
 
 }  // namespace vt
 

@@ -328,6 +328,38 @@ TEST_F(BatchPages, AnOutputThroughALinkOrIntoAFifoGoesWhereTheNameLeads) {
   EXPECT_EQ(strayFiles(), std::vector<std::string>{"real.pdf"});
 }
 
+// Without the labels' font no page can be drawn: the job fails before anything is made, and
+// says why, on a PDF file and on a device that takes pages alike.
+TEST_F(BatchPages, WithoutTheFontAPageJobSaysWhy) {
+  const std::string noFonts = dir + "/fonts.conf";
+  writeFile(noFonts, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  const std::string reason = "the font DejaVu Sans Mono is not installed (fonts-dejavu-core)\n";
+  const struct {
+    const char* name;
+    std::string arguments;
+    std::vector<std::string> environment;
+    std::string subject;
+  } cases[] = {
+      {"--output", "--test --output labels.pdf", {}, "labels.pdf"},
+      {"a device with a stock",
+       "--test",
+       {"VELLOTAGGER_LPT1=/dev/null", "VELLOTAGGER_LPT1_STOCK=avery-5160"},
+       "LPT1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("FONTCONFIG_FILE=" + noFonts);
+    const Finished result = run(c.arguments, environment);
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.errors, "vellotagger: " + c.subject +
+                                 ": I/O error 162: General hardware failure\nvellotagger: " +
+                                 c.subject + ": " + reason);
+    EXPECT_FALSE(exists(output));
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{"fonts.conf"});
+  }
+}
+
 TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
   writeFile(output, "the last job's PDF");
   const pid_t pid = ::fork();
