@@ -81,9 +81,11 @@ int sendSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan
   if (!parts.errorsOnTerminal || job.printAmount <= ProgressMinimumRows)
     return sendPlannedSheet(printers, job, plan);
   ProgressLine progress(parts.errors, parts.clock);
-  const int code = sendPlannedSheet(
-      printers, job, plan,
-      [&progress](int32_t printed, int32_t total) { progress.update(printed, total); });
+  const int code =
+      sendPlannedSheet(printers, job, plan, [&progress](int32_t printed, int32_t total) {
+        progress.update(printed, total);
+        return true;  // a script has no key to stop it; its signals do
+      });
   progress.remove();
   return code;
 }

@@ -60,7 +60,7 @@ int runFullScreen(const std::vector<std::string>& arguments) {
   std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
   vt::LabelJob job;
-  vt::Context ctx{job, console, *printers, *files};
+  vt::Context ctx{job, console, *printers, *files, steadyMillis};
   const int exitCode = vt::runProgram(ctx, arguments);
   terminal->finish(console);
   return exitCode;

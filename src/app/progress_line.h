@@ -2,14 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <string>
 
-namespace vt {
+#include "core/clock.h"
 
-// Milliseconds on a steady clock; only differences matter.
-using MillisClock = std::function<int64_t()>;
+namespace vt {
 
 // Runs with more rows than this show a progress line, when standard error is a terminal.
 constexpr int32_t ProgressMinimumRows = 500;

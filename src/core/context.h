@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock.h"
 #include "core/label_job.h"
 #include "core/printer_port.h"
 #include "core/text_file.h"
@@ -15,6 +16,8 @@ struct Context {
   Console& console;
   PrinterPorts& printers;
   FileLayer& files;
+  // Paces what a long command shows as it goes; without one it shows nothing.
+  MillisClock clock = {};
 };
 
 }  // namespace vt

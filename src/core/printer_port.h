@@ -20,6 +20,11 @@ constexpr uint8_t Selected = 0x10;
 constexpr uint8_t IoError = 0x08;
 }  // namespace PrinterStatus
 
+// The printer text's line ends: every line of a label but the last ends with LineEnd, the
+// last with LabelEnd, whose extra line feed leaves one empty printer line below the label.
+constexpr std::string_view LineEnd = "\r\n";
+constexpr std::string_view LabelEnd = "\n\r\n";
+
 // What a printer can print.
 enum class PrinterInput {
   Text,         // the plain text of a raw printer only (a file target)

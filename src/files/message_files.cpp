@@ -16,7 +16,7 @@ namespace {
 constexpr int CarriageReturn = 13;
 constexpr int LineFeed = 10;
 constexpr int EndOfData = 26;
-constexpr std::string_view LineEnd = "\r\n";
+constexpr std::string_view FileLineEnd = "\r\n";  // of a message file, as written
 
 // The bytes of a message file with one byte of lookahead for the line feed after a
 // carriage return. Once the data has ended, every further byte is -1.
@@ -143,7 +143,7 @@ Outcome saveMessages(Context& ctx) {
   if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
   for (const std::string& line : job.lines) {
     file->write(line);
-    file->write(LineEnd);
+    file->write(FileLineEnd);
   }
   file->close();
   if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);

@@ -26,8 +26,6 @@ namespace {
 
 constexpr uint8_t ReadyStatus = PrinterStatus::NotBusy | PrinterStatus::Selected;
 constexpr uint8_t UnreachableStatus = PrinterStatus::IoError;
-// The printer text's label end: a row of labels, the test label too, ends with it.
-constexpr std::string_view LabelEnd = "\n\r\n";
 
 DeviceDriver driverOf(int fd, const std::string& path) {
   struct stat info {};

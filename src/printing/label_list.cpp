@@ -7,15 +7,6 @@ namespace vt {
 
 namespace {
 
-constexpr std::string_view CellGap = "  ";
-
-void appendCell(std::string& line, std::string_view text) {
-  const std::size_t start = line.size();
-  line.append(text.substr(0, MessageWidth));
-  line.resize(start + MessageWidth, ' ');
-  line.append(CellGap);
-}
-
 // The widest label a list can hold, for its one font size.
 LabelLines widestLabel() {
   LabelLines lines;
@@ -79,16 +70,7 @@ int LabelPages::open() {
 
 int LabelPages::add(const LabelLines& label) {
   if (result_ != Result::Ok) return result_;
-  const LabelPosition at = labelPosition(plan_.fill, labels_++);
-  PageDocument& document = job_.document();
-  if (at.page != page_) {
-    if (page_ >= 0) result_ = document.endPage();
-    if (result_ == Result::Ok) result_ = document.beginPage();
-    page_ = at.page;
-  }
-  if (result_ == Result::Ok)
-    result_ = document.drawLabel(
-        placeLabel(plan_.stock, plan_.offset, at.column, at.row, fontSize_), label);
+  result_ = drawLabelAt(job_.document(), plan_, fontSize_, labels_++, page_, label);
   return result_;
 }
 

@@ -3,28 +3,18 @@
 
 #include "printing/page_printing.h"
 #include "printing/print_commands.h"
-#include "printing/printer_check.h"
+#include "printing/print_progress.h"
 #include "printing/printer_output.h"
-#include "screen/status_area.h"
 
 namespace vt {
 
 namespace {
 
-constexpr std::string_view CellGap = "  ";
-
-std::string paddedLine(const std::string& line) {
-  std::string padded = line.substr(0, MessageWidth);
-  padded.resize(MessageWidth, ' ');
-  return padded;
-}
-
 // One printer line of a row: blank cells up to startColumn, then columnCount copies.
-std::string sheetLine(const LabelJob& job, const std::string& padded) {
-  const std::string blankCell(MessageWidth, ' ');
+std::string sheetLine(const LabelJob& job, const std::string& text) {
   std::string line;
-  for (int cell = 1; cell < job.startColumn; ++cell) line.append(blankCell).append(CellGap);
-  for (int cell = 1; cell <= job.columnCount; ++cell) line.append(padded).append(CellGap);
+  for (int cell = 1; cell < job.startColumn; ++cell) appendCell(line, {});
+  for (int cell = 1; cell <= job.columnCount; ++cell) appendCell(line, text);
   return line;
 }
 
@@ -32,7 +22,7 @@ std::string sheetLine(const LabelJob& job, const std::string& padded) {
 std::array<std::string, MessageLineCount> sheetRow(const LabelJob& job) {
   std::array<std::string, MessageLineCount> row;
   for (int n = 1; n <= MessageLineCount; ++n) {
-    row[static_cast<std::size_t>(n - 1)] = sheetLine(job, paddedLine(job.line(n)));
+    row[static_cast<std::size_t>(n - 1)] = sheetLine(job, job.line(n));
   }
   return row;
 }
@@ -48,22 +38,27 @@ bool printRow(PrinterFile& output, const std::array<std::string, MessageLineCoun
 
 int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgress& progress) {
   PrinterFile output(printers, job.printerPort);
-  if (output.open()) {
-    const auto row = sheetRow(job);
-    const int32_t total = job.printAmount;
-    for (int32_t count = 1; count <= total && printRow(output, row); ++count) {
-      if (progress) progress(count, total);
+  if (!output.open()) return output.finish();
+  const auto row = sheetRow(job);
+  const int32_t total = job.printAmount;
+  for (int32_t count = 1; count <= total && printRow(output, row); ++count) {
+    if (progress && !progress(count, total)) {
+      output.abandon();
+      return PrintCancelled;
     }
   }
   return output.finish();
 }
 
 Outcome printLabels(Context& ctx) {
-  Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, SheetOutOfPaperText);
+  Outcome checked = checkBeforePrinting(ctx, SheetOutOfPaperText);
   if (!checked.succeeded()) return checked;
   const PrintPlan plan = planLabelSheet(ctx.printers, ctx.job);
   if (!plan.problem.empty()) return showPageProblem(ctx.console, plan.problem);
-  return reportResult(ctx.console, sendPlannedSheet(ctx.printers, ctx.job, plan));
+  PrintProgress progress(ctx.console, ctx.clock);
+  const int code = sendPlannedSheet(ctx.printers, ctx.job, plan, progress.callback());
+  progress.finish();
+  return reportPrintResult(ctx.console, code);
 }
 
 }  // namespace vt

@@ -8,7 +8,6 @@
 #include "core/page_output.h"
 #include "core/result_codes.h"
 #include "printing/label_stocks.h"
-#include "screen/main_screen.h"
 #include "screen/status_area.h"
 
 namespace vt {
@@ -96,17 +95,10 @@ int drawSheets(PageDocument& document, const LabelJob& job, const PrintPlan& pla
   int result = Result::Ok;
   int64_t page = -1;
   for (int64_t n = 0; n < labels && result == Result::Ok; ++n) {
-    const LabelPosition at = labelPosition(plan.fill, n);
-    if (at.page != page) {
-      if (page >= 0) result = document.endPage();
-      if (result == Result::Ok) result = document.beginPage();
-      page = at.page;
-    }
-    if (result == Result::Ok)
-      result = document.drawLabel(placeLabel(plan.stock, plan.offset, at.column, at.row, fontSize),
-                                  job.lines);
-    if (progress && result == Result::Ok && (n + 1) % job.columnCount == 0)
-      progress(static_cast<int32_t>((n + 1) / job.columnCount), job.printAmount);
+    result = drawLabelAt(document, plan, fontSize, n, page, job.lines);
+    if (progress && result == Result::Ok && (n + 1) % job.columnCount == 0 &&
+        !progress(static_cast<int32_t>((n + 1) / job.columnCount), job.printAmount))
+      return PrintCancelled;
   }
   return result == Result::Ok ? document.endPage() : result;
 }
@@ -157,6 +149,20 @@ int sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan) {
                    [&](PageDocument& document) { return drawTestPage(document, plan); });
 }
 
+int drawLabelAt(PageDocument& document, const PrintPlan& plan, double fontSize, int64_t n,
+                int64_t& page, const LabelLines& lines) {
+  const LabelPosition at = labelPosition(plan.fill, n);
+  int result = Result::Ok;
+  if (at.page != page) {
+    if (page >= 0) result = document.endPage();
+    if (result == Result::Ok) result = document.beginPage();
+    page = at.page;
+  }
+  if (result != Result::Ok) return result;
+  return document.drawLabel(placeLabel(plan.stock, plan.offset, at.column, at.row, fontSize),
+                            lines);
+}
+
 PageJob::PageJob(PrinterPorts& printers, int port, PaperSize page)
     : target_(printers.target(port)), renderer_(printers.renderer()), page_(page) {}
 
@@ -191,7 +197,6 @@ Outcome showPageProblem(Console& console, const PageProblem& problem) {
   // Each text keeps to its row, since a longer one would scroll the work window; a message
   // without a detail of its own, as the stock catalogue's, goes on in the detail row after
   // its first clause.
-  constexpr std::size_t RowWidth = WorkWindowRight - WorkWindowLeft + 1 - (StatusColumn - 1);
   std::string_view message = problem.message;
   std::string_view detail = problem.detail;
   if (const std::size_t clause = message.find("; ");
@@ -199,8 +204,8 @@ Outcome showPageProblem(Console& console, const PageProblem& problem) {
     detail = message.substr(clause + 2);
     message = message.substr(0, clause);
   }
-  showStatus(console, message.substr(0, RowWidth));
-  showStatusDetail(console, detail.substr(0, RowWidth));
+  showStatusText(console, message);
+  showStatusDetail(console, detail.substr(0, StatusWidth));
   return Outcome::refused(problem.message);
 }
 

@@ -64,6 +64,11 @@ class PageJob {
   bool opened_ = false;
 };
 
+// Draws label n of a job where the plan puts it, beginning a new page when it falls on
+// another page than page, the page drawn last (-1 before the first).
+int drawLabelAt(PageDocument& document, const PrintPlan& plan, double fontSize, int64_t n,
+                int64_t& page, const LabelLines& lines);
+
 // A refused plan on the status rows.
 Outcome showPageProblem(Console& console, const PageProblem& problem);
 

@@ -15,11 +15,17 @@ namespace vt {
 constexpr std::string_view TestOutOfPaperText = "Printer is out of labels.";
 constexpr std::string_view SheetOutOfPaperText = "Printer is out of labels or papers.";
 
-// Told after each row of the sheet has gone out: rows sent so far and rows in all.
-using RowProgress = std::function<void(int32_t printed, int32_t total)>;
+// Told after each row of the sheet has gone out: rows sent so far and rows in all. Its
+// answer says whether the run goes on; one told to stop sends nothing more and releases the
+// printer, as after a failure: a CUPS or IPP job is cancelled, a pdf: file left as it was.
+using RowProgress = std::function<bool(int32_t printed, int32_t total)>;
+
+// What a run that its progress stopped returns in place of a result code: nothing failed.
+constexpr int PrintCancelled = -1;
 
 // The printer output of the two commands, after a passed check: 0 when everything was sent,
-// else the result code of the step that failed, after which nothing more was sent.
+// PrintCancelled, or the result code of the step that failed, after which nothing more was
+// sent.
 int sendTestPattern(PrinterPorts& printers, int port);
 int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgress& progress = {});
 

@@ -1,6 +1,5 @@
 #include "printing/printer_check.h"
 
-#include "screen/main_screen.h"
 #include "screen/status_area.h"
 
 namespace vt {
@@ -54,9 +53,8 @@ Outcome checkPrinter(Console& console, PrinterPorts& printers, const LabelJob& j
   showStatus(console, outcome.message);
   // Why a printer named in the environment is missing (its module or a library of it),
   // cut to the detail row so that it cannot run into the frame.
-  constexpr std::size_t DetailWidth = WorkWindowRight - WorkWindowLeft + 1 - StatusColumn;
   const std::string reason = printers.absenceReason(job.printerPort);
-  if (!reason.empty()) showStatusDetail(console, reason.substr(0, DetailWidth));
+  if (!reason.empty()) showStatusDetail(console, reason.substr(0, StatusWidth));
   return outcome;
 }
 

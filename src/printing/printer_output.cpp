@@ -5,6 +5,13 @@
 
 namespace vt {
 
+void appendCell(std::string& line, std::string_view text) {
+  const std::size_t start = line.size();
+  line.append(text.substr(0, MessageWidth));
+  line.resize(start + MessageWidth, ' ');
+  line.append("  ");
+}
+
 PrinterFile::PrinterFile(PrinterPorts& printers, int port) : target_(printers.target(port)) {
   line_.reserve(MessageWidth * 10 + LabelEnd.size());
 }

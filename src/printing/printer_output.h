@@ -7,9 +7,9 @@
 
 namespace vt {
 
-constexpr std::string_view LineEnd = "\r\n";
-// The extra line feed leaves one empty printer line below every label.
-constexpr std::string_view LabelEnd = "\n\r\n";
+// A cell of the printer text: a label line padded with blanks or cut to MessageWidth, then
+// the two blanks between cells.
+void appendCell(std::string& line, std::string_view text);
 
 // The printer output of one print command, bound to the target of a printer number. The
 // first failed step stops it: nothing more is sent and finish() returns its code.

@@ -93,8 +93,10 @@ std::string_view displayUnit(const LabelStock& stock) {
 
 std::string formatLength(double points, std::string_view unit) {
   const double value = points / pointsPerUnit(unit).value_or(1.0);
+  // A hundredth of a millimetre is finer than any maker gives, and hides what converting a
+  // template's points left over (69.9999 mm).
   char text[64];
-  std::snprintf(text, sizeof text, "%.4f", value);
+  std::snprintf(text, sizeof text, unit == "in" ? "%.4f" : "%.2f", value);
   std::string formatted(text);
   formatted.erase(formatted.find_last_not_of('0') + 1);
   if (formatted.back() == '.') formatted.pop_back();

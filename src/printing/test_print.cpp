@@ -2,9 +2,8 @@
 
 #include "printing/page_printing.h"
 #include "printing/print_commands.h"
-#include "printing/printer_check.h"
+#include "printing/print_progress.h"
 #include "printing/printer_output.h"
-#include "screen/status_area.h"
 
 namespace vt {
 
@@ -19,11 +18,11 @@ int sendTestPattern(PrinterPorts& printers, int port) {
 }
 
 Outcome printTestPattern(Context& ctx) {
-  Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, TestOutOfPaperText);
+  Outcome checked = checkBeforePrinting(ctx, TestOutOfPaperText);
   if (!checked.succeeded()) return checked;
   const PrintPlan plan = planTestPage(ctx.printers, ctx.job.printerPort);
   if (!plan.problem.empty()) return showPageProblem(ctx.console, plan.problem);
-  return reportResult(ctx.console, sendPlannedTest(ctx.printers, ctx.job.printerPort, plan));
+  return reportPrintResult(ctx.console, sendPlannedTest(ctx.printers, ctx.job.printerPort, plan));
 }
 
 }  // namespace vt

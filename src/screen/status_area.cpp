@@ -19,6 +19,14 @@ void showStatus(Console& console, std::string_view text) {
   console.writeLine();
 }
 
+void showStatusText(Console& console, std::string_view text) {
+  console.moveCursor(StatusColumn, StatusRow);
+  console.clearToLineEnd();
+  console.setForeground(Colour::LightMagenta);
+  console.writeGlyphs(text.substr(0, StatusWidth));
+  console.writeLine();
+}
+
 void showStatusDetail(Console& console, std::string_view text) {
   console.moveCursor(StatusColumn, StatusDetailRow);
   console.clearToLineEnd();

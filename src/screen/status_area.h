@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -12,9 +13,14 @@ namespace vt {
 constexpr int StatusRow = 17;
 constexpr int StatusDetailRow = 18;
 constexpr int StatusColumn = 6;
+// From StatusColumn to the work window's right edge.
+constexpr std::size_t StatusWidth = 68;
 
 // The message row, cleared first, in light magenta; the line is ended.
 void showStatus(Console& console, std::string_view text);
+// A message that may hold outside text, such as a stock's name from the environment: cut to
+// the row and drawn as glyphs, so that none of its bytes can move the cursor or scroll.
+void showStatusText(Console& console, std::string_view text);
 // The detail row, cleared first, in the current colours.
 void showStatusDetail(Console& console, std::string_view text);
 void clearStatus(Console& console);

@@ -194,11 +194,11 @@ OwnScheduler::OwnScheduler() {
     return exports_.substr(start, exports_.find('\n', start) - start);
   };
   socket_ = value("CUPS_SERVER");
+  directory_ = value("VELLOTAGGER_TEST_CUPS_DIR");
   const std::string pid = value("VELLOTAGGER_TEST_CUPSD_PID");
   pid_ = pid.empty() ? 0 : std::stoi(pid);
-  stopCommand_ = "VELLOTAGGER_TEST_CUPSD_PID=" + pid +
-                 " VELLOTAGGER_TEST_CUPS_DIR=" + value("VELLOTAGGER_TEST_CUPS_DIR") + " " + script +
-                 " stop";
+  stopCommand_ = "VELLOTAGGER_TEST_CUPSD_PID=" + pid + " VELLOTAGGER_TEST_CUPS_DIR=" + directory_ +
+                 " " + script + " stop";
 }
 
 void OwnScheduler::stop() {

@@ -28,12 +28,15 @@ class OwnScheduler {
 
   bool started() const { return pid_ > 0; }
   const std::string& socket() const { return socket_; }  // its CUPS_SERVER
+  // Its VELLOTAGGER_TEST_CUPS_DIR: vt-default captures to out/vt-default.prn there.
+  const std::string& directory() const { return directory_; }
   int pid() const { return pid_; }
   void stop();
 
  private:
   std::string exports_;
   std::string socket_;
+  std::string directory_;
   std::string stopCommand_;
   int pid_ = 0;
 };

@@ -239,6 +239,19 @@ TEST_F(FieldsTest, ShowStatusDetailShowsControlCharactersAsGlyphs) {
   EXPECT_EQ(program.workRow(1).substr(0, 20), "Message line 1:    [");
 }
 
+// Outside text on the message row, such as a stock's name from the environment: its bytes
+// are glyphs, and a text longer than the row is cut, so nothing scrolls or rings.
+TEST_F(FieldsTest, ShowStatusTextShowsControlCharactersAsGlyphsAndKeepsToItsRow) {
+  const std::string text = "Stock 'a\nb\rc\bd\a' is unknown. " + std::string(60, '\n');
+  showStatusText(console, text);
+  EXPECT_EQ(program.workRow(17), "us:  " + text.substr(0, 68));
+  for (int x = 6; x < 6 + 68; ++x) EXPECT_EQ(colour(x, 17), 13) << x;
+  EXPECT_EQ(program.device.bells, 0);
+  EXPECT_EQ(program.workRow(18), blanks(73));
+  EXPECT_EQ(program.workRow(1).substr(0, 20), "Message line 1:    [");
+  expectCursor(1, 19);
+}
+
 TEST_F(FieldsTest, ClearStatusClearsBothRowsFromColumn6Only) {
   for (int y : {17, 18}) {
     console.moveCursor(1, y);

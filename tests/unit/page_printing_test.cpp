@@ -262,6 +262,7 @@ TEST_F(PagePrintingTest, ProgressIsToldOncePerRowOfTheJob) {
                              [&](int32_t printed, int32_t total) {
                                EXPECT_EQ(total, 25);
                                told.push_back(printed);
+                               return true;
                              }),
             0);
   ASSERT_EQ(told.size(), 25u);

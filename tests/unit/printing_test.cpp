@@ -266,7 +266,7 @@ TEST_F(PrintingTest, AbsentPrinterSaysWhyOnTheDetailRow) {
   const Case cases[] = {
       {false, "the printing module is not installed", "There are NO printer(s) installed!",
        "the printing module is not installed"},
-      {false, longReason, "There are NO printer(s) installed!", longReason.substr(0, 67)},
+      {false, longReason, "There are NO printer(s) installed!", longReason.substr(0, 68)},
       {true, "the printing module is not installed", "Print not ready.",
        "the printing module is not installed"},
       {false, "", "There are NO printer(s) installed!", "an earlier detail"},

@@ -71,6 +71,16 @@ TEST_F(ListingTest, ATemplateOfImpossibleGeometryIsLeftOut) {
             (Lines{"herma-4226  sheet  3 x 7  63.5 x 38.1 mm  A4  Etiketten A4"}));
 }
 
+// A template's figures in points come out of the conversion a hair off the maker's millimetres.
+TEST(StockListing, SizesAreShownAsTheMakerGivesThem) {
+  LabelStock stock = stockNamed("avery-l7160", "databecker-0526", "Address Labels");
+  stock.labelWidth = stock.pitchX = 198.425;   // 69.99993 mm
+  stock.labelHeight = stock.pitchY = 102.047;  // 35.99991 mm
+  stock.originX = 0;
+  EXPECT_EQ(stockListing({}, {stock}, ""),
+            (Lines{"databecker-0526  sheet  3 x 7  70 x 36 mm  A4  Address Labels"}));
+}
+
 TEST(StockListing, EveryBuiltInStockIsListed) {
   const Lines lines = stockListing(builtInStocks(), {}, "");
   ASSERT_EQ(lines.size(), builtInStocks().size());

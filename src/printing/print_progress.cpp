@@ -1,0 +1,63 @@
+#include "printing/print_progress.h"
+
+#include <utility>
+
+#include "printing/printer_check.h"
+#include "screen/colours.h"
+#include "screen/status_area.h"
+
+namespace vt {
+
+PrintProgress::PrintProgress(Console& console, MillisClock clock)
+    : console_(console),
+      clock_(std::move(clock)),
+      lastDrawn_(clock_ ? clock_() : 0),
+      lastKeyCheck_(lastDrawn_) {}
+
+bool PrintProgress::rowPrinted(int32_t printed, int32_t total) {
+  // After the last row nothing is left to stop, and an Esc then is the command loop's.
+  if (printed >= total) return true;
+  const int64_t now = clock_ ? clock_() : 0;
+  if (clock_ && now - lastDrawn_ >= IntervalMillis) {
+    lastDrawn_ = now;
+    draw("Printing row " + std::to_string(printed + 1) + " of " + std::to_string(total) +
+         ". Esc cancels.");
+  }
+  return !escapeTyped(now);
+}
+
+void PrintProgress::finish() {
+  if (!drawn_) return;
+  showStatusDetail(console_, "");
+  drawn_ = false;
+}
+
+bool PrintProgress::escapeTyped(int64_t now) {
+  if (clock_ && now - lastKeyCheck_ < KeyCheckMillis) return false;
+  lastKeyCheck_ = now;
+  return console_.escapePending();
+}
+
+// The next rows may wait for the printer, so the row is on the terminal before they go.
+void PrintProgress::draw(const std::string& text) {
+  console_.setForeground(Colour::LightMagenta);
+  showStatusDetail(console_, text);
+  console_.flush();
+  drawn_ = true;
+}
+
+Outcome checkBeforePrinting(Context& ctx, std::string_view outOfPaperText) {
+  ctx.console.flush();
+  Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, outOfPaperText);
+  // The cleared message row stands before the printer is opened.
+  if (checked.succeeded()) ctx.console.flush();
+  return checked;
+}
+
+Outcome reportPrintResult(Console& console, int code) {
+  if (code != PrintCancelled) return reportResult(console, code);
+  showStatus(console, PrintCancelledText);
+  return Outcome::refused(std::string(PrintCancelledText));
+}
+
+}  // namespace vt

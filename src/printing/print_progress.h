@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/clock.h"
+#include "core/context.h"
+#include "core/outcome.h"
+#include "printing/print_commands.h"
+#include "screen/console.h"
+
+namespace vt {
+
+constexpr std::string_view PrintCancelledText = "Printing cancelled.";
+
+// How far a print on the full screen has come, on the detail row, and Esc to stop it. The
+// row is redrawn at most every IntervalMillis, and nothing is drawn before the first interval
+// has passed, so the test label and short runs leave the status rows as they were. Keys other
+// than Esc typed meanwhile stay queued, in order, for the command loop.
+class PrintProgress {
+ public:
+  static constexpr int64_t IntervalMillis = 250;
+  // The keyboard is looked at this often: a stop still comes at once, and a fast printer
+  // does not pay a system call for every row.
+  static constexpr int64_t KeyCheckMillis = 20;
+
+  // Without a clock nothing is drawn and the keyboard is looked at after every row.
+  PrintProgress(Console& console, MillisClock clock);
+  PrintProgress(const PrintProgress&) = delete;
+  PrintProgress& operator=(const PrintProgress&) = delete;
+
+  // After each row that went out: false once Esc has been typed and the run is to stop. Keys
+  // are looked at only while rows are left to print.
+  bool rowPrinted(int32_t printed, int32_t total);
+  RowProgress callback() {
+    return [this](int32_t printed, int32_t total) { return rowPrinted(printed, total); };
+  }
+  // Clears the detail row where progress was shown.
+  void finish();
+
+ private:
+  bool escapeTyped(int64_t now);
+  void draw(const std::string& text);
+
+  Console& console_;
+  MillisClock clock_;
+  int64_t lastDrawn_;
+  int64_t lastKeyCheck_;
+  bool drawn_ = false;
+};
+
+// The steps a print command of the full screen takes around its output. A check of the
+// printer may wait (a CUPS server is asked), and so may opening it, so the terminal is brought
+// up to date before each.
+Outcome checkBeforePrinting(Context& ctx, std::string_view outOfPaperText);
+// A run's result on the status rows: "Printing cancelled." for one stopped by Esc, else the
+// I/O error report of a failed step.
+Outcome reportPrintResult(Console& console, int code);
+
+}  // namespace vt

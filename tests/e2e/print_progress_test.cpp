@@ -1,0 +1,199 @@
+// A long print on the full screen, to a printer that takes its time: the row being printed on
+// the detail row, Esc to stop the run, and the keys typed meanwhile carried out after it.
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "e2e/test_files.h"
+#include "e2e/tmux_session.h"
+#include "support/file_contents.h"
+#include "support/private_cups.h"
+
+namespace vt::e2e {
+namespace {
+
+using test::OwnScheduler;
+using test::PrivateCups;
+
+constexpr int Line1Row = 6;
+constexpr int MessageRow = 22;
+constexpr int DetailRow = 23;
+
+// A row of five empty label lines in `columns` cells, as the printer gets it.
+std::string emptyRow(int columns) {
+  const std::string line(static_cast<std::size_t>(36 * columns), ' ');
+  return line + "\r\n" + line + "\r\n" + line + "\r\n" + line + "\r\n" + line + "\n\r\n";
+}
+
+// Whether bytes are whole rows, and how many.
+testing::AssertionResult wholeRows(const std::string& bytes, const std::string& row) {
+  if (bytes.size() % row.size() != 0)
+    return testing::AssertionFailure() << bytes.size() << " bytes are no whole number of rows";
+  for (std::size_t at = 0; at < bytes.size(); at += row.size())
+    if (bytes.compare(at, row.size(), row) != 0)
+      return testing::AssertionFailure() << "row " << at / row.size() + 1 << " differs";
+  return testing::AssertionSuccess() << bytes.size() / row.size() << " rows";
+}
+
+// The reading end of a FIFO that stands for a slow printer: one row's worth of bytes every
+// 20 ms until it is told to hurry, then all it is given until the program closes its end.
+class SlowPrinter {
+ public:
+  SlowPrinter(const std::string& path, std::size_t bytesAtATime) : chunk_(bytesAtATime) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // there before the program opens it
+    thread_ = std::thread([this] { read(); });
+  }
+  ~SlowPrinter() {
+    stop_ = true;
+    thread_.join();
+    close(fd_);
+  }
+  void hurry() { hurry_ = true; }
+  // All it got, once the program has closed its end; fails the test when it never does.
+  std::string received() {
+    EXPECT_TRUE(waitUntil([this] { return done_.load(); })) << "the program kept the FIFO open";
+    return done_ ? bytes_ : std::string();
+  }
+
+ private:
+  // A FIFO's read end hangs up only once a writer has opened and closed it.
+  void read() {
+    std::string buffer(1 << 16, '\0');
+    while (!stop_) {
+      pollfd ready{fd_, POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      const std::size_t wanted = hurry_ ? buffer.size() : chunk_;
+      const ssize_t got = ::read(fd_, buffer.data(), wanted);
+      if (got > 0) bytes_.append(buffer.data(), static_cast<std::size_t>(got));
+      if (got <= 0 && (ready.revents & POLLHUP)) break;
+      if (!hurry_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    done_ = true;
+  }
+
+  std::size_t chunk_;
+  int fd_ = -1;
+  std::atomic<bool> hurry_{false};
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> done_{false};
+  std::string bytes_;
+  std::thread thread_;
+};
+
+// A setting entered as a user does: its key, then the value once the field shows the cursor.
+void enterSetting(TmuxSession& session, const std::string& key, const std::string& value) {
+  const int row = key == "6" ? 11 : 13;
+  session.sendLiteral(key);
+  ASSERT_TRUE(session.waitForCursor(26, row, true));
+  session.sendLiteral(value);
+  session.sendKeys("Enter");
+  ASSERT_TRUE(session.waitForRow(row, "[" + value));
+}
+
+// The row number the progress shows, 0 while it shows none.
+int shownRow(const TmuxSession& session) {
+  const std::string row = session.row(DetailRow);
+  const std::size_t at = row.find("Printing row ");
+  return at == std::string::npos ? 0 : std::stoi(row.substr(at + 13));
+}
+
+testing::AssertionResult progressGone(const TmuxSession& session) {
+  return session.waitUntil([&] { return shownRow(session) == 0; }, "the progress cleared");
+}
+
+struct SlowRun {
+  explicit SlowRun(int rows)
+      : printer(directory.path() + "/printer", emptyRow(1).size()),
+        session(80, 25, {"VELLOTAGGER_LPT1=" + directory.path() + "/printer"}) {
+    session.startProgram();
+    enterSetting(session, "8", std::to_string(rows));
+  }
+  TemporaryDirectory directory;
+  SlowPrinter printer;
+  TmuxSession session;
+};
+
+TEST(PrintProgressOnTheScreen, ShowsTheRowAndKeysTypedMeanwhileAreCarriedOutAfter) {
+  SlowRun run(2000);
+  TmuxSession& session = run.session;
+  session.sendLiteral("P");
+  ASSERT_TRUE(session.waitForRow(DetailRow, " of 2000. Esc cancels."));
+  const int first = shownRow(session);
+  EXPECT_GT(first, 0);
+
+  session.sendLiteral("1abc");
+  session.sendKeys("Enter");
+  // The run goes on and the keys wait for it.
+  ASSERT_TRUE(session.waitUntil([&] { return shownRow(session) > first; }, "a later row shown"));
+  EXPECT_EQ(session.row(Line1Row).find("abc"), std::string::npos) << session.screenDump();
+
+  run.printer.hurry();
+  EXPECT_TRUE(session.waitForRow(Line1Row, "Message line 1:    [abc"));
+  EXPECT_TRUE(progressGone(session));
+  EXPECT_EQ(session.row(MessageRow).find("Printing"), std::string::npos);
+  const std::string received = run.printer.received();
+  EXPECT_EQ(received.size(), 2000 * emptyRow(1).size());
+  EXPECT_TRUE(wholeRows(received, emptyRow(1)));
+  session.sendLiteral("Q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST(PrintProgressOnTheScreen, EscStopsTheRunAtARowAndTheProgramGoesOn) {
+  SlowRun run(99999);
+  TmuxSession& session = run.session;
+  session.sendLiteral("P");
+  ASSERT_TRUE(session.waitForRow(DetailRow, " of 99999. Esc cancels."));
+  session.sendKeys("Escape");
+  EXPECT_TRUE(session.waitForRow(MessageRow, "Printing cancelled."));
+  EXPECT_TRUE(progressGone(session));
+
+  run.printer.hurry();
+  const std::string received = run.printer.received();
+  EXPECT_TRUE(wholeRows(received, emptyRow(1)));
+  EXPECT_LT(received.size(), 99999 * emptyRow(1).size());
+
+  session.sendLiteral("1abc");
+  session.sendKeys("Enter");
+  EXPECT_TRUE(session.waitForRow(Line1Row, "Message line 1:    [abc"));
+  session.sendLiteral("Q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// The scheduler, a test's own, is stopped while Esc is typed, so that the job is surely still
+// streaming when the key comes; a whole sheet reaches it in well under a second.
+TEST(PrintProgressOnCups, EscCancelsTheJob) {
+  if (const std::string missing = PrivateCups::missing(); !missing.empty()) GTEST_SKIP() << missing;
+  OwnScheduler scheduler;
+  ASSERT_TRUE(scheduler.started());
+  cupsSetServer(scheduler.socket().c_str());
+  TmuxSession session(80, 25,
+                      {"VELLOTAGGER_LPT1=cups:vt-default", "CUPS_SERVER=" + scheduler.socket()});
+  session.startProgram();
+  enterSetting(session, "6", "9");
+  enterSetting(session, "8", "99999");
+
+  session.sendLiteral("P");
+  ASSERT_TRUE(waitUntil([] { return test::hasUnfinishedJob("vt-default"); }));
+  ASSERT_EQ(kill(scheduler.pid(), SIGSTOP), 0);
+  session.sendKeys("Escape");
+  ASSERT_EQ(kill(scheduler.pid(), SIGCONT), 0);
+
+  EXPECT_TRUE(session.waitForRow(MessageRow, "Printing cancelled.", std::chrono::seconds(30)));
+  EXPECT_EQ(test::lastJobEndState("vt-default"), "canceled");
+  EXPECT_TRUE(
+      wholeRows(test::contents(scheduler.directory() + "/out/vt-default.prn"), emptyRow(9)));
+  session.sendLiteral("Q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace vt::e2e

@@ -1,0 +1,384 @@
+// A long print on the full screen: its progress on the detail row, Esc to stop it, and the
+// keys typed meanwhile kept for the command loop.
+#include "printing/print_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "printing/page_printing.h"
+#include "printing/print_commands.h"
+#include "screen/fields.h"
+#include "screen/main_screen.h"
+#include "screen/status_area.h"
+#include "support/recorded_pages.h"
+#include "support/test_program.h"
+
+namespace vt::test {
+namespace {
+
+constexpr KeyEvent Esc{27, 0};
+constexpr int ScreenDetailRow = 23;  // row 18 of the work window
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// What happens while row n goes out, told as the printer takes the row's end.
+using RowHook = std::function<void(int row)>;
+
+// A printer of the plain text: a row is whole at its label end. It also tells when it is
+// asked for its status and when it is opened.
+class HookedPrinter : public MemoryPrinter {
+ public:
+  RowHook atRowEnd;
+  std::function<void()> atStatus;
+  std::function<void()> atOpen;
+  uint8_t status() override {
+    if (atStatus) atStatus();
+    return MemoryPrinter::status();
+  }
+  int open(const JobFormat& format) override {
+    if (atOpen) atOpen();
+    return MemoryPrinter::open(format);
+  }
+  int write(std::string_view bytes) override {
+    const int result = MemoryPrinter::write(bytes);
+    if (result == 0 && bytes.ends_with("\n\r\n") && atRowEnd) atRowEnd(++rows_);
+    return result;
+  }
+
+ private:
+  int rows_ = 0;
+};
+
+// Pages, recorded: a row is whole once its last label is drawn.
+class HookedPages : public PageRenderer {
+ public:
+  HookedPages(RecordedPages& record, int columns) : record_(record), columns_(columns) {}
+  RowHook atRowEnd;
+
+  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) override {
+    return std::make_unique<Document>(record_.startDocument(output, page), *this);
+  }
+
+ private:
+  class Document : public PageDocument {
+   public:
+    Document(std::unique_ptr<PageDocument> recorded, HookedPages& hooks)
+        : recorded_(std::move(recorded)), hooks_(hooks) {}
+    int beginPage() override { return recorded_->beginPage(); }
+    int drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
+      const int result = recorded_->drawLabel(label, lines);
+      if (result == 0 && ++labels_ % hooks_.columns_ == 0 && hooks_.atRowEnd)
+        hooks_.atRowEnd(labels_ / hooks_.columns_);
+      return result;
+    }
+    int drawOutline(const PlacedLabel& label) override { return recorded_->drawOutline(label); }
+    int endPage() override { return recorded_->endPage(); }
+    int finish() override { return recorded_->finish(); }
+
+   private:
+    std::unique_ptr<PageDocument> recorded_;
+    HookedPages& hooks_;
+    int labels_ = 0;
+  };
+
+  RecordedPages& record_;
+  int columns_;
+};
+
+enum class Output { Text, Pages };
+
+// The main screen with what earlier commands left on the status rows, LPT1 as the plain
+// text or as pages on a stock, and a clock the test moves on.
+struct PrintRun {
+  PrintRun(Output output, int columns, int rows) : pages(recorded, columns) {
+    program.job.lines = {"ACME LTD", "12 MAIN ST", "SPRINGFIELD", "", "USA"};
+    program.job.columnCount = static_cast<int16_t>(columns);
+    program.job.printAmount = rows;
+    drawMainScreen(program.console, program.job.screenColumns);
+    refreshFields(program.console, program.job);
+    showStatus(program.console, "an earlier message");
+    showStatusDetail(program.console, "an earlier detail");
+    program.printers.targets[0] = &printer;
+    if (output == Output::Pages) {
+      program.printers.printerSettings[0] = {"avery-5160", ""};
+      program.printers.pageRenderer = &pages;
+    }
+    const RowHook hook = [this](int row) {
+      if (atRowEnd) atRowEnd(row);
+    };
+    printer.atRowEnd = hook;
+    pages.atRowEnd = hook;
+  }
+  void useClock() {
+    program.ctx.clock = [this] { return now; };
+  }
+
+  std::string messageRow() const { return trimmed(program.workRow(17, 6)); }
+  std::string detailRow() const { return trimmed(program.workRow(18, 6)); }
+  // The detail row of each screen the terminal was shown.
+  std::vector<std::string> shownDetails() const {
+    std::vector<std::string> details;
+    for (const auto& screen : program.device.shown)
+      details.push_back(trimmed(screen[ScreenDetailRow - 1].substr(10, 68)));
+    return details;
+  }
+  // The keys left for the command loop, in order.
+  std::vector<KeyEvent> keysLeft() {
+    std::vector<KeyEvent> keys;
+    try {
+      for (;;) keys.push_back(program.console.readKey());
+    } catch (const KeysExhausted&) {
+    }
+    return keys;
+  }
+  std::size_t rowsReceived() const {
+    std::size_t rows = 0;
+    for (std::size_t at = 0; (at = printer.received.find("\n\r\n", at)) != std::string::npos;
+         at += 3)
+      ++rows;
+    return rows;
+  }
+  std::size_t labelsDrawn() const {
+    std::size_t labels = 0;
+    for (const RecordedPages::Page& page : recorded.pages) labels += page.labels.size();
+    return labels;
+  }
+
+  TestProgram program;
+  HookedPrinter printer;
+  RecordedPages recorded;
+  HookedPages pages;
+  int64_t now = 0;
+  RowHook atRowEnd;
+};
+
+// ---- the senders ----
+
+TEST(RowProgressStop, NothingMoreIsSentAndThePrinterIsReleased) {
+  for (const Output output : {Output::Text, Output::Pages}) {
+    SCOPED_TRACE(output == Output::Text ? "text" : "pages");
+    PrintRun run(output, 3, 10);
+    const LabelJob& job = run.program.job;
+    const PrintPlan plan = planLabelSheet(run.program.printers, job);
+    std::vector<int32_t> told;
+    const int code =
+        sendPlannedSheet(run.program.printers, job, plan, [&](int32_t printed, int32_t total) {
+          EXPECT_EQ(total, 10);
+          told.push_back(printed);
+          return printed < 4;
+        });
+    EXPECT_EQ(code, PrintCancelled);
+    EXPECT_EQ(told, (std::vector<int32_t>{1, 2, 3, 4}));
+    if (output == Output::Text) {
+      EXPECT_EQ(run.printer.received.size(), 4 * (5 * 3 * 36 + 4 * 2 + 3));
+      EXPECT_EQ(run.rowsReceived(), 4u);
+    } else {
+      EXPECT_EQ(run.labelsDrawn(), 4u * 3u);
+      EXPECT_EQ(run.recorded.finishes, 0) << "the document is not written out";
+    }
+    EXPECT_EQ(run.printer.abandons, 1);
+    EXPECT_EQ(run.printer.closes, 0);
+  }
+}
+
+// ---- the full screen ----
+
+const char* outputName(Output output) {
+  return output == Output::Text ? "text" : "pages";
+}
+
+TEST(PrintProgress, ShowsTheRowBeingPrintedAtMostEveryIntervalAndClearsItAfter) {
+  for (const Output output : {Output::Text, Output::Pages}) {
+    SCOPED_TRACE(outputName(output));
+    PrintRun run(output, 3, 10);
+    run.useClock();
+    std::vector<std::string> shownAtRowEnd;
+    run.atRowEnd = [&](int) {
+      const std::vector<std::string> shown = run.shownDetails();
+      shownAtRowEnd.push_back(shown.empty() ? "" : shown.back());
+      run.now += 100;
+    };
+    EXPECT_TRUE(printLabels(run.program.ctx).succeeded());
+
+    const std::string Row4 = "Printing row 4 of 10. Esc cancels.";
+    const std::string Row7 = "Printing row 7 of 10. Esc cancels.";
+    const std::string Row10 = "Printing row 10 of 10. Esc cancels.";
+    std::vector<std::string> drawn;
+    for (const std::string& detail : run.shownDetails())
+      if (detail.starts_with("Printing") && (drawn.empty() || drawn.back() != detail))
+        drawn.push_back(detail);
+    EXPECT_EQ(drawn, (std::vector<std::string>{Row4, Row7, Row10}));
+    // Each is on the terminal before the row it names goes out.
+    ASSERT_EQ(shownAtRowEnd.size(), 10u);
+    EXPECT_EQ(shownAtRowEnd[3], Row4);
+    EXPECT_EQ(shownAtRowEnd[6], Row7);
+    EXPECT_EQ(shownAtRowEnd[9], Row10);
+
+    EXPECT_EQ(run.detailRow(), "") << "cleared when the run ends";
+    EXPECT_EQ(run.messageRow(), "");
+  }
+}
+
+TEST(PrintProgress, IsInTheColourOfStatusMessages) {
+  PrintRun run(Output::Text, 1, 5);
+  run.useClock();
+  // The field column's colour, as the command loop leaves it.
+  run.program.console.setForeground(11);
+  std::vector<int> colours;
+  run.atRowEnd = [&](int) {
+    colours.push_back(run.program.workCell(6, 18).foreground);
+    run.now += 300;
+  };
+  printLabels(run.program.ctx);
+  ASSERT_EQ(colours.size(), 5u);
+  EXPECT_EQ(colours[1], 13);
+}
+
+TEST(PrintProgress, ShortRunsAndTheTestLabelLeaveTheStatusRowsAsBefore) {
+  struct Case {
+    const char* name;
+    bool testLabel;
+    int rows;
+    int64_t millisPerRow;
+  } const cases[] = {
+      {"a sheet done within the first interval", false, 20, 10},
+      {"one row, however long it takes", false, 1, 5000},
+      {"the test label, however long it takes", true, 1, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun run(Output::Text, 3, c.rows);
+    run.useClock();
+    run.atRowEnd = [&](int) { run.now += c.millisPerRow; };
+    EXPECT_TRUE((c.testLabel ? printTestPattern : printLabels)(run.program.ctx).succeeded());
+    EXPECT_FALSE(run.printer.received.empty());
+    for (const std::string& detail : run.shownDetails())
+      EXPECT_EQ(detail.find("Printing"), std::string::npos) << detail;
+    EXPECT_EQ(run.messageRow(), "");
+    EXPECT_EQ(run.detailRow(), "an earlier detail");
+  }
+}
+
+TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
+  struct Case {
+    Output output;
+    bool clock;
+    const char* detailAfter;  // the progress, once drawn, is cleared
+  } const cases[] = {
+      {Output::Text, false, "an earlier detail"},
+      {Output::Text, true, ""},
+      {Output::Pages, false, "an earlier detail"},
+      {Output::Pages, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(outputName(c.output)) + (c.clock ? ", progress shown" : ""));
+    PrintRun run(c.output, 3, 10);
+    if (c.clock) run.useClock();
+    run.atRowEnd = [&](int row) {
+      run.now += 100;
+      if (row == 2) run.program.device.type("8");
+      if (row == 3) {
+        run.program.device.press(Esc);
+        run.program.device.type("x");
+      }
+    };
+    const Outcome outcome = printLabels(run.program.ctx);
+    EXPECT_EQ(outcome.message, "Printing cancelled.");
+    EXPECT_FALSE(outcome.succeeded());
+
+    if (c.output == Output::Text) {
+      EXPECT_EQ(run.printer.received.size(), 3 * (5 * 3 * 36 + 4 * 2 + 3)) << "three whole rows";
+    } else {
+      EXPECT_EQ(run.labelsDrawn(), 9u);
+      EXPECT_EQ(run.recorded.finishes, 0);
+    }
+    EXPECT_EQ(run.printer.abandons, 1);
+    EXPECT_EQ(run.printer.closes, 0);
+    EXPECT_EQ(run.messageRow(), "Printing cancelled.");
+    EXPECT_EQ(run.program.workCell(6, 17).foreground, 13);
+    EXPECT_EQ(run.detailRow(), c.detailAfter);
+    EXPECT_EQ(run.program.device.bells, 0) << "no error report";
+    EXPECT_EQ(run.keysLeft(), (std::vector<KeyEvent>{ch('8'), ch('x')}));
+  }
+}
+
+// A fast printer takes many rows between two looks at the keyboard.
+TEST(PrintProgress, WithAClockTheKeyboardIsLookedAtEveryKeyCheckInterval) {
+  struct Case {
+    int64_t millisPerRow;
+    std::size_t rowsSent;  // Esc is typed while row 3 goes out
+  } const cases[] = {{5, 4}, {1, 20}, {100, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.millisPerRow);
+    PrintRun run(Output::Text, 1, 100);
+    run.useClock();
+    run.atRowEnd = [&](int row) {
+      run.now += c.millisPerRow;
+      if (row == 3) run.program.device.press(Esc);
+    };
+    EXPECT_EQ(printLabels(run.program.ctx).message, "Printing cancelled.");
+    EXPECT_EQ(run.rowsReceived(), c.rowsSent);
+  }
+}
+
+TEST(PrintProgress, EscAsTheLastRowGoesOutIsLeftForTheCommandLoop) {
+  PrintRun run(Output::Text, 1, 3);
+  run.atRowEnd = [&](int row) {
+    if (row == 3) run.program.device.press(Esc);
+  };
+  EXPECT_TRUE(printLabels(run.program.ctx).succeeded());
+  EXPECT_EQ(run.rowsReceived(), 3u);
+  EXPECT_EQ(run.printer.closes, 1);
+  EXPECT_EQ(run.printer.abandons, 0);
+  EXPECT_EQ(run.keysLeft(), std::vector<KeyEvent>{Esc});
+}
+
+// The check may wait for a CUPS server and so may the open: a stale screen meanwhile looks
+// like a hang.
+TEST(PrintProgress, TheTerminalIsCurrentBeforeTheCheckAndTheOpen) {
+  struct Case {
+    const char* name;
+    Outcome (*command)(Context&);
+    Output output;
+  } const cases[] = {
+      {"labels as text", printLabels, Output::Text},
+      {"labels as pages", printLabels, Output::Pages},
+      {"the test label as text", printTestPattern, Output::Text},
+      {"the test label as pages", printTestPattern, Output::Pages},
+  };
+  constexpr int ScreenMessageRow = 22;
+  constexpr int ScreenLine1Row = 6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun run(c.output, 1, 1);
+    // Drawn by the command before, and not yet shown.
+    run.program.job.line(1) = "FRESH LINE";
+    refreshFields(run.program.console, run.program.job);
+    std::vector<std::string> atCheck;
+    std::vector<std::string> atOpen;
+    run.printer.atStatus = [&] {
+      if (atCheck.empty() && !run.program.device.shown.empty())
+        atCheck = run.program.device.shown.back();
+    };
+    run.printer.atOpen = [&] {
+      if (!run.program.device.shown.empty()) atOpen = run.program.device.shown.back();
+    };
+    EXPECT_TRUE(c.command(run.program.ctx).succeeded());
+    ASSERT_FALSE(atCheck.empty()) << "nothing was shown before the check";
+    EXPECT_NE(atCheck[ScreenLine1Row - 1].find("FRESH LINE"), std::string::npos);
+    EXPECT_NE(atCheck[ScreenMessageRow - 1].find("an earlier message"), std::string::npos);
+    ASSERT_FALSE(atOpen.empty()) << "nothing was shown before the open";
+    EXPECT_EQ(trimmed(atOpen[ScreenMessageRow - 1].substr(10, 68)), "")
+        << "the check's cleared message row";
+  }
+}
+
+}  // namespace
+}  // namespace vt::test
