@@ -29,7 +29,8 @@ class OutputPrinterPorts : public PrinterPorts {
   }
   PrinterSettings settings(int port) override { return printers_.settings(port); }
   std::string absenceReason(int port) override {
-    return port == port_ ? std::string() : printers_.absenceReason(port);
+    if (port != port_) return printers_.absenceReason(port);
+    return output_ ? output_->absenceReason() : std::string();
   }
   PageRenderer* renderer() override { return printers_.renderer(); }
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {

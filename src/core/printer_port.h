@@ -65,6 +65,9 @@ class PrinterTarget {
   virtual void abandon() = 0;
   // The server's or the system's own words about the last failure, where it gave any.
   virtual std::string failureDetail() { return {}; }
+  // Why present() said no, where the target knows (a module that cannot be loaded, an
+  // address that is no printer's); empty otherwise.
+  virtual std::string absenceReason() { return {}; }
   // After a close() that succeeded: waits until the printer reports the job printed. 0 then;
   // else a result code, with failureDetail() saying why (a queue that cancelled, aborted or
   // stopped the job). A target that writes to the printer itself has nothing to wait for.

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result_codes.h"
+#include "platform/pages_module.h"
 #include "platform/pipe_wait.h"
 #include "platform/printer_io.h"
 #include "platform/printer_targets.h"
@@ -95,6 +97,9 @@ class DevicePrinter : public PrinterTarget {
 
   int open(const JobFormat& format) override {
     pages_ = format.kind == JobFormat::Kind::Pdf;
+    // Pages that cannot be drawn fail before the device is touched.
+    openFailure_ = pages_ ? pagesProblem() : std::string();
+    if (!openFailure_.empty()) return Result::GeneralFailure;
     // Opening without waiting also keeps a parallel port set to refuse opening while off line,
     // or a serial line without carrier, from hanging the program. Writes do not block: a
     // device that takes nothing for the stall limit fails the job, and paper out and off line
@@ -131,6 +136,8 @@ class DevicePrinter : public PrinterTarget {
     return result;
   }
 
+  std::string failureDetail() override { return openFailure_; }
+
   void abandon() override {
     if (fd_ < 0) return;
     setAbortOnError(0);
@@ -162,6 +169,7 @@ class DevicePrinter : public PrinterTarget {
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
   bool pages_ = false;
+  std::string openFailure_;
   std::string row_;
   RawLine rawLine_;
   std::optional<SigpipeIgnored> sigpipe_;

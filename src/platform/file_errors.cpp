@@ -48,4 +48,8 @@ int fileResultCode(int error, bool directoryMissing) {
   }
 }
 
+int pathResultCode(int error, const std::string& path) {
+  return fileResultCode(error, error == ENOENT && directoryOfPathMissing(path));
+}
+
 }  // namespace vt

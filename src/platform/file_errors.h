@@ -9,5 +9,7 @@ namespace vt {
 int fileResultCode(int error, bool directoryMissing);
 // Whether the directory that would hold path is missing (or is no directory).
 bool directoryOfPathMissing(const std::string& path);
+// The file result code for a failed system call on path.
+int pathResultCode(int error, const std::string& path);
 
 }  // namespace vt

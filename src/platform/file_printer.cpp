@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "core/result_codes.h"
 #include "platform/file_errors.h"
 #include "platform/pipe_wait.h"
 #include "platform/printer_io.h"
@@ -31,9 +32,9 @@ class FilePrinter : public PrinterTarget {
     fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryOfPathMissing(path_));
     sigpipe_.emplace();
-    if (const int error = lockForTheJob()) {
+    if (const int code = lockForTheJob()) {
       abandon();
-      return fileErrorCode(error, false);
+      return code;
     }
     return 0;
   }
@@ -56,12 +57,15 @@ class FilePrinter : public PrinterTarget {
  private:
   // Jobs of several programs on one file follow one another whole: under O_APPEND alone
   // their blocks would interleave, each cut mid-line. A job waits for the one before it to
-  // end; closing the file lets the next one go.
+  // end, closing the file lets the next one go; a lock held beyond the stall limit (a job
+  // that hangs, a `flock FILE sleep 60`) fails the job as not ready rather than freezing the
+  // program.
   int lockForTheJob() const {
-    int locked;
-    do locked = ::flock(fd_, LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    return locked == 0 ? 0 : errno;
+    // A lock that is held fails with EWOULDBLOCK, which is EAGAIN.
+    const int error =
+        retryWithinStallLimit([this] { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; });
+    if (error == ETIMEDOUT) return Result::NotReady;
+    return error ? fileErrorCode(error, false) : 0;
   }
   int sendBlock(std::string_view block) {
     const int error = writeAll(fd_, block);

@@ -69,4 +69,10 @@ PagesModule* pagesModule(std::string& error) {
   return module;
 }
 
+std::string pagesProblem() {
+  std::string error;
+  PagesModule* pages = pagesModule(error);
+  return pages ? pages->problem() : error;
+}
+
 }  // namespace vt

@@ -10,7 +10,7 @@ namespace vt {
 
 namespace {
 
-class LazyModulePrinter : public ModulePrinter {
+class LazyModulePrinter : public PrinterTarget {
  public:
   explicit LazyModulePrinter(PrinterSetting setting) : setting_(std::move(setting)) {}
 
@@ -19,21 +19,28 @@ class LazyModulePrinter : public ModulePrinter {
   PrinterInput input() override { return real() ? real_->input() : PrinterInput::Pages; }
   PaperSize defaultPaper() override { return real() ? real_->defaultPaper() : LetterPaper; }
   int open(const JobFormat& format) override {
-    return real() ? real_->open(format) : Result::GeneralFailure;
+    if (!real()) return Result::GeneralFailure;
+    // Pages that cannot be drawn fail before a job is made.
+    openFailure_ = format.kind == JobFormat::Kind::Pdf ? pagesProblem() : std::string();
+    if (!openFailure_.empty()) return Result::GeneralFailure;
+    return real_->open(format);
   }
-  int write(std::string_view bytes) override { return real_->write(bytes); }
-  int close() override { return real_->close(); }
+  // Nothing was opened without the printer.
+  int write(std::string_view bytes) override {
+    return real_ ? real_->write(bytes) : Result::NotOpen;
+  }
+  int close() override { return real_ ? real_->close() : Result::NotOpen; }
   void abandon() override {
     if (real_) real_->abandon();
   }
-  std::string failureDetail() override { return real_ ? real_->failureDetail() : reason_; }
+  std::string failureDetail() override {
+    if (!openFailure_.empty()) return openFailure_;
+    return real_ ? real_->failureDetail() : reason_;
+  }
   int waitForCompletion(const JobProgress& progress) override {
     return real_ ? real_->waitForCompletion(progress) : 0;
   }
-  std::string absenceReason() override {
-    real();
-    return reason_;
-  }
+  std::string absenceReason() override { return real() ? real_->absenceReason() : reason_; }
 
  private:
   PrinterTarget* real() {
@@ -62,11 +69,12 @@ class LazyModulePrinter : public ModulePrinter {
   PrinterSetting setting_;
   std::unique_ptr<PrinterTarget> real_;
   std::string reason_;
+  std::string openFailure_;
 };
 
 }  // namespace
 
-std::unique_ptr<ModulePrinter> makeModulePrinter(PrinterSetting setting) {
+std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting) {
   return std::make_unique<LazyModulePrinter>(std::move(setting));
 }
 

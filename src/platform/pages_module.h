@@ -10,17 +10,22 @@ namespace vt {
 
 // The PDF pages: the cairo renderer and the pdf: file target. They live in a shared library
 // of their own, which needs cairo and fontconfig but not libcups, so that a job that writes
-// a PDF file loads nothing of CUPS; the printing module uses it for its PDF jobs.
+// a PDF file loads nothing of CUPS, and a job of plain text to CUPS nothing of cairo.
 class PagesModule {
  public:
   virtual ~PagesModule() = default;
   // The PDF of each job, replacing the file at path.
   virtual std::unique_ptr<PrinterTarget> pdfFile(std::string path) = 0;
   virtual PageRenderer& renderer() = 0;
+  // Why no page can be drawn, or empty.
+  virtual std::string problem() = 0;
 };
 
 // The module, loaded on the first call; nullptr with the reason when it cannot be loaded.
 PagesModule* pagesModule(std::string& error);
+// Why no page can be drawn: the module cannot be loaded, or the labels' font is not
+// installed; empty when pages can be drawn. A job of pages asks before it opens anything.
+std::string pagesProblem();
 
 }  // namespace vt
 

@@ -53,6 +53,16 @@ int openWithoutWaiting(const char* path, int flags, unsigned permissions) {
   return fd;
 }
 
+int retryWithinStallLimit(const std::function<int()>& step) {
+  const long since = monotonicMilliseconds();
+  for (;;) {
+    const int error = step();
+    if (error != EAGAIN && error != EINTR) return error;
+    if (monotonicMilliseconds() - since >= stallLimit) return ETIMEDOUT;
+    ::poll(nullptr, 0, static_cast<int>(BusyRetryMilliseconds));
+  }
+}
+
 bool StallTimer::wait(int fd, bool forWriting) {
   const long now = monotonicMilliseconds();
   if (!started_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace vt {
 
 // A FIFO, a socket or a device (a terminal line, a printer port) goes at its partner's pace;
@@ -15,6 +17,11 @@ void setStallMilliseconds(int milliseconds);
 // comes cannot hang the program; the descriptor then blocks as usual, except a FIFO's, a
 // socket's or a device's. Returns the descriptor, or -1 with errno set.
 int openWithoutWaiting(const char* path, int flags, unsigned permissions = 0);
+
+// Tries a step that no descriptor can be polled for (taking a lock another job holds) again
+// every few milliseconds, for the stall limit at most. The step returns 0 when done, EAGAIN to
+// be tried again, or another errno; ETIMEDOUT comes once the limit has passed.
+int retryWithinStallLimit(const std::function<int()>& step);
 
 // The time a descriptor has gone without progress since the last byte it gave or took.
 // Async-signal-safe.

@@ -42,13 +42,9 @@ int fileErrorCode(int error, bool directoryMissing);
 
 std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path);
 std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path);
-// A printer of the printing module, made when it is first used; absent, with the reason,
-// when the module cannot be loaded.
-class ModulePrinter : public PrinterTarget {
- public:
-  virtual std::string absenceReason() = 0;
-};
-std::unique_ptr<ModulePrinter> makeModulePrinter(PrinterSetting setting);
+// A printer of the printing or the pages module, made when it is first used; absent, with
+// the reason, when the module cannot be loaded.
+std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting);
 std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting);
 
 }  // namespace vt

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "core/label_stock.h"
-#include "core/page_output.h"
 #include "core/printer_port.h"
 
 namespace vt {
 
-// The printers that need libcups or cairo, and gLabels' templates, which need an XML
-// library. They live in a shared library of the program's own, loaded the first time a
-// printer needs it, so the full screen starts without those libraries.
+// The printers that need libcups (CUPS queues, IPP printers by their address) and gLabels'
+// templates, which need an XML library. They live in a shared library of the program's own,
+// loaded the first time one is needed, so the full screen starts without those libraries;
+// the PDF pages are the pages module's (pages_module.h).
 class PrintingModule {
  public:
   virtual ~PrintingModule() = default;
@@ -21,12 +21,7 @@ class PrintingModule {
   virtual std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) = 0;
   // A driverless printer by its address, ipp:// or ipps://.
   virtual std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) = 0;
-  // The PDF of each job, replacing the file at path.
-  virtual std::unique_ptr<PrinterTarget> pdfFile(std::string path) = 0;
-  virtual PageRenderer& renderer() = 0;
   virtual std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) = 0;
-  // The module keeps a stall limit of its own, for the tests to shorten.
-  virtual void setStallMilliseconds(int milliseconds) = 0;
 };
 
 // The module, loaded on the first call; nullptr with the reason when it cannot be loaded.

@@ -32,16 +32,8 @@ class SystemPrinterPorts : public PrinterPorts {
       const auto at = static_cast<std::size_t>(number - 1);
       const std::string name = "VELLOTAGGER_LPT" + std::to_string(number);
       const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
-      const PrinterSetting setting =
-          printerSettingFor(number, std::getenv(name.c_str()), defaultDevice);
-      if (setting.kind == PrinterSetting::Kind::Cups || setting.kind == PrinterSetting::Kind::Ipp ||
-          setting.kind == PrinterSetting::Kind::Pdf) {
-        auto printer = makeModulePrinter(setting);
-        modulePrinters_[at] = printer.get();
-        targets_[at] = std::move(printer);
-      } else {
-        targets_[at] = makePrinterTarget(setting);
-      }
+      targets_[at] =
+          makePrinterTarget(printerSettingFor(number, std::getenv(name.c_str()), defaultDevice));
       settings_[at] = {variable(number, "_STOCK"), variable(number, "_OFFSET")};
     }
   }
@@ -57,8 +49,7 @@ class SystemPrinterPorts : public PrinterPorts {
   }
 
   std::string absenceReason(int port) override {
-    if (port < 0 || port >= PrinterCount) return {};
-    ModulePrinter* printer = modulePrinters_[static_cast<std::size_t>(port)];
+    PrinterTarget* printer = target(port);
     return printer ? printer->absenceReason() : std::string();
   }
 
@@ -78,7 +69,6 @@ class SystemPrinterPorts : public PrinterPorts {
 
  private:
   std::array<std::unique_ptr<PrinterTarget>, PrinterCount> targets_;
-  std::array<ModulePrinter*, PrinterCount> modulePrinters_{};
   std::array<PrinterSettings, PrinterCount> settings_;
 };
 

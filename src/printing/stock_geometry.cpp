@@ -14,6 +14,10 @@ namespace {
 // Figures rounded to a hundredth of an inch or a tenth of a millimetre may overlap or overrun
 // by a hair where the real labels do not; a printer places a page less closely than that.
 constexpr double Tolerance = 0.75;
+// Real sheets have at most 16 labels across and 40 down; far more is no sheet, and its label
+// count would overflow.
+constexpr int MostColumns = 100;
+constexpr int MostRows = 200;
 
 class GeometryCheck {
  public:
@@ -50,9 +54,11 @@ class GeometryCheck {
       return "label " + size(s.labelWidth, s.labelHeight) + ": width and height must be above 0";
     if (s.page.width <= 0 || s.page.height <= 0)
       return "page " + size(s.page.width, s.page.height) + ": width and height must be above 0";
-    if (s.columns < 1 || s.rows < 1)
-      return "grid " + std::to_string(s.columns) + "x" + std::to_string(s.rows) +
-             ": at least one label across and one down";
+    const std::string grid = "grid " + std::to_string(s.columns) + "x" + std::to_string(s.rows);
+    if (s.columns < 1 || s.rows < 1) return grid + ": at least one label across and one down";
+    if (s.columns > MostColumns || s.rows > MostRows)
+      return grid + ": at most " + std::to_string(MostColumns) + " labels across and " +
+             std::to_string(MostRows) + " down";
     return {};
   }
 

@@ -74,6 +74,20 @@ TEST_F(CupsBatch, ExitZeroMeansHandedOverAndWaitMeansPrinted) {
   }
 }
 
+// A job held until someone releases it (here the queue holds every job) will not print while
+// the program waits: --wait ends with the queue's reason.
+TEST_F(CupsBatch, WaitEndsAtAJobTheQueueHolds) {
+  const TestQueue queue("held", Kind::Raw, "-o job-hold-until-default=indefinite");
+  ASSERT_TRUE(queue.made());
+  const BatchOutcome run = test("cups:" + queue.name(), {"--wait"});
+  EXPECT_EQ(run.exitCode, 5) << "-1: still waiting after a minute";
+  EXPECT_EQ(run.errors,
+            "vellotagger: LPT1: I/O error 162: General hardware failure\n"
+            "vellotagger: LPT1: job " +
+                queue.lastJob()["job-id"] + " held: job-hold-until-specified\n");
+  EXPECT_EQ(fileBytes(queue.capture()), "");
+}
+
 TEST_F(CupsBatch, TheServersWordsFollowTheCodesText) {
   // A quota of one kilobyte: the first test label uses it up (the server counts a started
   // kilobyte), the second is refused.

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -33,17 +34,21 @@ const std::string X34(34, 'X');
 const std::string TestLabel =
     X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
 
-// How many jobs wait for the lock on path, by /proc/locks: a waiter's line reads
-// "N: -> FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE 0 EOF".
-int lockWaiters(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return -1;
-  const std::string inode = ":" + std::to_string(info.st_ino) + " ";
-  std::ifstream locks("/proc/locks");
-  int waiters = 0;
-  for (std::string line; std::getline(locks, line);)
-    if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) ++waiters;
-  return waiters;
+// How many of the jobs have path open, by /proc/PID/fd: while the test holds the file's lock,
+// a job that has it open is waiting for its turn.
+int jobsWithFileOpen(const std::vector<std::unique_ptr<BatchProcess>>& jobs,
+                     const std::string& path) {
+  int open = 0;
+  for (const auto& job : jobs) {
+    std::error_code error;
+    const std::string fds = "/proc/" + std::to_string(job->pid()) + "/fd";
+    for (const auto& fd : std::filesystem::directory_iterator(fds, error))
+      if (std::filesystem::read_symlink(fd.path(), error) == path) {
+        ++open;
+        break;
+      }
+  }
+  return open;
 }
 
 // A temporary directory with the message file labels.txt in it.
@@ -143,10 +148,12 @@ TEST_F(Devices, JobsOnOneFileTargetFollowOneAnotherWhole) {
     return false;
   };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (lockWaiters(shared) < Jobs && !anyEnded() && std::chrono::steady_clock::now() < deadline)
+  while (jobsWithFileOpen(running, shared) < Jobs && !anyEnded() &&
+         std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(anyEnded()) << "a job printed while another held the file";
-  EXPECT_EQ(lockWaiters(shared), Jobs);
+  EXPECT_EQ(jobsWithFileOpen(running, shared), Jobs);
+  EXPECT_EQ(fileBytes(shared), "") << "written while another held the file";
   close(holder);
 
   for (auto& job : running) {

@@ -300,6 +300,66 @@ TEST_F(BatchPages, AFullDiskLeavesTheOldPdfAndNoPartOfTheNewOne) {
   EXPECT_TRUE(strayFiles().empty());
 }
 
+// --output names what the PDF goes to: a link's target is replaced and the link kept, and a
+// FIFO's reader gets the PDF through it.
+TEST_F(BatchPages, AnOutputThroughALinkOrIntoAFifoGoesWhereTheNameLeads) {
+  writeFile(dir + "/real.pdf", "the last job's PDF");
+  ASSERT_EQ(::symlink("real.pdf", output.c_str()), 0);
+  EXPECT_EQ(run("--test --output labels.pdf").exitCode, 0);
+  struct stat status {};
+  ASSERT_EQ(::lstat(output.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(pdf::info(dir + "/real.pdf").pages, 1);
+
+  ASSERT_EQ(::unlink(output.c_str()), 0);
+  ASSERT_EQ(::mkfifo(output.c_str(), 0644), 0);
+  const int reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(run("--test --output labels.pdf").exitCode, 0);
+  std::string received;
+  char block[4096];
+  for (ssize_t count; (count = ::read(reader, block, sizeof block)) > 0;)
+    received.append(block, static_cast<std::size_t>(count));
+  ::close(reader);
+  EXPECT_TRUE(received.starts_with("%PDF-")) << received.size() << " bytes";
+  EXPECT_NE(received.find("%%EOF"), std::string::npos);
+  ASSERT_EQ(::lstat(output.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(strayFiles(), std::vector<std::string>{"real.pdf"});
+}
+
+// Without the labels' font no page can be drawn: the job fails before anything is made, and
+// says why, on a PDF file and on a device that takes pages alike.
+TEST_F(BatchPages, WithoutTheFontAPageJobSaysWhy) {
+  const std::string noFonts = dir + "/fonts.conf";
+  writeFile(noFonts, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  const std::string reason = "the font DejaVu Sans Mono is not installed (fonts-dejavu-core)\n";
+  const struct {
+    const char* name;
+    std::string arguments;
+    std::vector<std::string> environment;
+    std::string subject;
+  } cases[] = {
+      {"--output", "--test --output labels.pdf", {}, "labels.pdf"},
+      {"a device with a stock",
+       "--test",
+       {"VELLOTAGGER_LPT1=/dev/null", "VELLOTAGGER_LPT1_STOCK=avery-5160"},
+       "LPT1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("FONTCONFIG_FILE=" + noFonts);
+    const Finished result = run(c.arguments, environment);
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.errors, "vellotagger: " + c.subject +
+                                 ": I/O error 162: General hardware failure\nvellotagger: " +
+                                 c.subject + ": " + reason);
+    EXPECT_FALSE(exists(output));
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{"fonts.conf"});
+  }
+}
+
 TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
   writeFile(output, "the last job's PDF");
   const pid_t pid = ::fork();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "e2e/batch_process.h"
 #include "e2e/test_files.h"
@@ -90,6 +92,40 @@ TEST_F(CopiedProgram, AModuleMissingALibraryMakesItsPrintersAbsent) {
   expectAbsentWithReason(
       "the printing module cannot be loaded: libvt_missing_library.so: "
       "cannot open shared object file: No such file or directory");
+}
+
+// A printer that is not there says why, whatever kind it is: --output without the pages
+// module beside the program, an address that is no printer's.
+TEST_F(CopiedProgram, APrinterThatIsNotThereSaysWhy) {
+  const struct {
+    const char* name;
+    std::string binary;
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> environment;
+    std::string reason;
+  } cases[] = {
+      {"--output without the pages module",
+       binary,
+       {"--test", "--output", "labels.pdf"},
+       {},
+       "the pages module libvellotagger-pages.so is not installed"},
+      {"an address without a host",
+       VELLOTAGGER_BINARY,
+       {"--test"},
+       {{"VELLOTAGGER_LPT1", "ipp://"}},
+       "ipp://: not the address of a printer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BatchOutcome run =
+        runBatchProcess(c.arguments, directory.path(), c.environment, std::nullopt, c.binary);
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.errors,
+              "vellotagger: There are NO printer(s) installed!\n"
+              "vellotagger: LPT1: " +
+                  c.reason + "\n");
+    EXPECT_FALSE(fs::exists(directory.path() + "/labels.pdf"));
+  }
 }
 
 }  // namespace

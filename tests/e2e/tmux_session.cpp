@@ -88,8 +88,10 @@ TmuxSession::TmuxSession(int columns, int rows, const std::vector<std::string>& 
   if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
   directory_ = pattern;
   socket_ = directory_ + "/tmux.sock";
+  // Without a history file: the shell would write one as it ends, after the hang-up, into the
+  // directory the destructor is removing.
   std::string env = "env -i PATH=/usr/bin:/bin HOME=" + shellQuote(directory_) +
-                    " TERM=tmux-256color LANG=C.UTF-8 'PS1=$ '";
+                    " HISTFILE= TERM=tmux-256color LANG=C.UTF-8 'PS1=$ '";
   for (const std::string& variable : environment) env += " " + shellQuote(variable);
   tmux("-f /dev/null new-session -d -s main -x " + std::to_string(columns) + " -y " +
        std::to_string(rows) + " -c " + shellQuote(directory_) + " " +

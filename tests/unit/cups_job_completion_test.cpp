@@ -21,8 +21,8 @@ struct JobCompletion : ::testing::Test {
   }
 };
 
-// A backend's exit code: 5 cancels the job, 4 stops the queue, 1 fails it, which the error
-// policy abort-job makes an abort.
+// A backend's exit code: 5 cancels the job, 4 stops the queue, 1 fails it, which holds it, or
+// with the error policy abort-job aborts it. A queue may also hold every job until released.
 TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
   struct Case {
     const char* name;
@@ -37,6 +37,9 @@ TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
       {"stopped", "4", "", 162, "stopped: the test backend failed"},
       {"aborted", "1", "-o printer-error-policy=abort-job", 162,
        "aborted: the test backend failed"},
+      {"held", nullptr, "-o job-hold-until-default=indefinite", 162,
+       "held: job-hold-until-specified"},
+      {"held-on-failure", "1", "", 162, "held: the test backend failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -222,6 +222,28 @@ TEST(GlabelsTemplates, ATemplateWhoseFiguresCannotBeReadIsSkippedWithAWarning) {
       }));
 }
 
+// Some of gLabels' own files write a length as nothing at all (x0=""), which gLabels reads
+// as 0.
+TEST(GlabelsTemplates, AnEmptyLengthIsZero) {
+  const TemplateFolder folder;
+  folder.write("empty-templates.xml", templates(R"(
+  <Template brand="Zweckform" part="3475" size="A4" _description="Address labels">
+    <Label-rectangle id="0" width="70mm" height="36mm" round=" ">
+      <Markup-margin size=""/>
+      <Layout nx="3" ny="8" x0="" y0="4.5mm" dx="70mm" dy="36mm"/>
+    </Label-rectangle>
+  </Template>
+)"));
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  EXPECT_EQ(warnings, Strings{});
+  ASSERT_EQ(stocks.size(), 1u);
+  expectStock(stocks[0],
+              {"zweckform-3475",
+               "Address labels",
+               {false, A4Paper, 70 * Mm, 36 * Mm, 0, 3, 8, 70 * Mm, 36 * Mm, 0, 4.5 * Mm, 0}});
+}
+
 TEST(GlabelsTemplates, PaperSizesComeFromTheDatabasesOwnFile) {
   const TemplateFolder user, system;
   user.write("mine.template", templates(R"(

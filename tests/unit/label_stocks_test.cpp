@@ -205,6 +205,34 @@ TEST(StockGeometry, AStockThatIsNoNumberOrAFalseRollIsRefused) {
   EXPECT_EQ(stockProblem(noGrid), "grid 0x7: at least one label across and one down");
 }
 
+// The largest real sheets have 16 labels across and 40 down; a grid far beyond them (a
+// template's nx of millions) would overflow the label count and draw outlines for ever.
+TEST(StockGeometry, AGridBeyondAnySheetIsRefused) {
+  const struct {
+    int columns;
+    int rows;
+    std::string problem;
+  } cases[] = {
+      {100, 200, ""},
+      {101, 1, "grid 101x1: at most 100 labels across and 200 down"},
+      {1, 201, "grid 1x201: at most 100 labels across and 200 down"},
+      {2147483647, 2147483647,
+       "grid 2147483647x2147483647: at most 100 labels across and 200 down"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
+    // Labels of half a point at a pitch of 0, which the rounding tolerance lets pass: any
+    // count of them fits the page, so that only the count can be at fault.
+    LabelStock stock = chooseStock("avery-l7160", NoTemplates).stock;
+    stock.columns = c.columns;
+    stock.rows = c.rows;
+    stock.labelWidth = stock.labelHeight = 0.5;
+    stock.pitchX = stock.pitchY = 0;
+    stock.originX = stock.originY = stock.cornerRadius = stock.margin = 0;
+    EXPECT_EQ(stockProblem(stock), c.problem);
+  }
+}
+
 // ---- the built-in stocks ----
 
 TEST(BuiltInStocks, TheTableHasNoFaultyLine) {

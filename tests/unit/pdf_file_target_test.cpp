@@ -1,7 +1,14 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <optional>
@@ -9,6 +16,7 @@
 #include <vector>
 
 #include "platform/pages_module.h"
+#include "support/child_process.h"
 #include "support/file_contents.h"
 #include "support/pdf_reading.h"
 
@@ -23,6 +31,7 @@ std::vector<std::string> entries(const std::string& directory) {
     if (name != "." && name != "..") names.push_back(name);
   }
   if (dir) ::closedir(dir);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -36,6 +45,16 @@ struct PdfFileTarget : ::testing::Test {
     target = vellotagger_pages_module()->pdfFile(path);
   }
   ~PdfFileTarget() override { pdf::commandOutput("rm -rf " + pdf::quoted(directory)); }
+
+  // The first failure of a whole job of bytes, or 0.
+  int print(const std::string& bytes) const {
+    if (const int code = target->open(PdfJob)) return code;
+    if (const int code = target->write(bytes)) {
+      target->abandon();
+      return code;
+    }
+    return target->close();
+  }
 
   std::string directory;
   std::string path;
@@ -76,6 +95,97 @@ TEST_F(PdfFileTarget, AnAbandonedJobLeavesTheOldFileAndNothingElse) {
   ASSERT_EQ(target->write("next"), 0);
   ASSERT_EQ(target->close(), 0);
   EXPECT_EQ(contents(path), "next");
+}
+
+TEST_F(PdfFileTarget, ASymbolicLinkIsFollowedAndKept) {
+  writeFile(directory + "/real.pdf", "the last job");
+  ASSERT_EQ(::symlink("real.pdf", path.c_str()), 0);
+  ASSERT_EQ(print("%PDF-1.5 the new job"), 0);
+  struct stat status {};
+  ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(contents(directory + "/real.pdf"), "%PDF-1.5 the new job");
+  EXPECT_EQ(entries(directory), (std::vector<std::string>{"labels.pdf", "real.pdf"}));
+}
+
+// A name that leads to a FIFO or a pipe: the reader gets the PDF, and the name stays what it
+// was.
+struct Reader {
+  std::string name;  // what the target is given
+  int fd = -1;       // the reading end
+  int keep = -1;     // a writing end of the test's own, closed at the end
+};
+
+struct PipeCase {
+  const char* what;
+  Reader (*make)(const std::string& path);
+};
+
+const PipeCase PipeCases[] = {
+    {"a FIFO",
+     [](const std::string& path) {
+       if (::mkfifo(path.c_str(), 0644) != 0) return Reader{};
+       return Reader{path, ::open(path.c_str(), O_RDONLY | O_NONBLOCK)};
+     }},
+    {"a pipe behind /proc/self/fd, as behind /dev/stdout",
+     [](const std::string&) {
+       int ends[2];
+       if (::pipe2(ends, O_NONBLOCK) != 0) return Reader{};
+       return Reader{"/proc/self/fd/" + std::to_string(ends[1]), ends[0], ends[1]};
+     }},
+};
+
+TEST_F(PdfFileTarget, AFifoOrAPipeIsWrittenInPlaceToItsReader) {
+  for (const PipeCase& c : PipeCases) {
+    SCOPED_TRACE(c.what);
+    const Reader reader = c.make(path);
+    ASSERT_GE(reader.fd, 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(reader.name.c_str(), &before), 0);
+    target = vellotagger_pages_module()->pdfFile(reader.name);
+    const std::string job = "%PDF-1.5 to the reader";
+    EXPECT_EQ(print(job), 0);
+    std::string received(64, '\0');
+    const ssize_t count = ::read(reader.fd, received.data(), received.size());
+    received.resize(static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+    EXPECT_EQ(received, job);
+    struct stat after {};
+    ASSERT_EQ(::stat(reader.name.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    ::close(reader.fd);
+    if (reader.keep >= 0) ::close(reader.keep);
+  }
+  EXPECT_EQ(entries(directory), std::vector<std::string>{"labels.pdf"});
+}
+
+TEST_F(PdfFileTarget, ADeviceIsWrittenInPlace) {
+  // The null device: a node of its own where the test may make one, so that nothing of the
+  // system's is at stake.
+  std::string device = "/dev/null";
+  if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) device = path;
+  target = vellotagger_pages_module()->pdfFile(device);
+  EXPECT_EQ(print("%PDF-1.5 thrown away"), 0);
+  struct stat status {};
+  ASSERT_EQ(::lstat(device.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  EXPECT_EQ(status.st_rdev, ::makedev(1, 3));
+  if (device == path) {
+    EXPECT_EQ(entries(directory), std::vector<std::string>{"labels.pdf"});
+  }
+}
+
+TEST_F(PdfFileTarget, AFullDiskLeavesTheOldPdfAndNoTemporaryFile) {
+  writeFile(path, "the last job");
+  const int code = runInChild([this] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit { 4096, 4096 };
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 98;
+    return print(std::string(200 * 1024, 'p'));
+  });
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(contents(path), "the last job");
+  EXPECT_EQ(entries(directory), std::vector<std::string>{"labels.pdf"});
 }
 
 TEST_F(PdfFileTarget, ANewFileGetsTheUmasksPermissions) {

@@ -345,5 +345,18 @@ TEST_F(PosixFilesTest, AFifoNeverHangsTheProgram) {
   EXPECT_TRUE(fs::is_fifo(path("fifo")));
 }
 
+// /dev/stdout of a program in a pipeline leads to the pipe through a link that names no file
+// ("pipe:[1234]"): the save goes into the pipe.
+TEST_F(PosixFilesTest, ASaveThroughTheLinkOfAPipeGoesIntoThePipe) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+  EXPECT_EQ(save("/proc/self/fd/" + std::to_string(ends[1]), "to the pipe\r\n"), 0);
+  char received[64] = {};
+  EXPECT_EQ(::read(ends[0], received, sizeof received), 13);
+  EXPECT_EQ(std::string(received), "to the pipe\r\n");
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -1,6 +1,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -259,6 +260,29 @@ TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
   }
 }
 
+// Another job that holds the file past the stall limit: the job fails as not ready rather
+// than waiting for ever; once the file is free the next job goes.
+TEST_F(PrinterTargetTest, AFileTargetLockedPastTheStallLimitIsNotReady) {
+  const std::string path = dir + "/locked.prn";
+  const int holder = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  auto target = makeFilePrinter(path);
+  setStallMilliseconds(100);
+  constexpr unsigned HangSeconds = 5;  // far beyond the limit: the job waits for good
+  const int code =
+      test::runInChild([&target] { return target->open(JobFormat{}); }, std::nullopt, HangSeconds);
+  setStallMilliseconds(DefaultStallMilliseconds);
+  EXPECT_EQ(code, 152) << (code == 128 + SIGALRM ? "the job waited for ever" : "");
+  EXPECT_EQ(contents(path), "");
+
+  ::close(holder);
+  ASSERT_EQ(target->open(JobFormat{}), 0);
+  ASSERT_EQ(target->write("next\r\n"), 0);
+  EXPECT_EQ(target->close(), 0);
+  EXPECT_EQ(contents(path), "next\r\n");
+}
+
 TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
   const std::string path = dir + "/pipe";
   ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
@@ -466,6 +490,19 @@ TEST(DeviceTarget, DevNullIsAReadyPrinter) {
   ASSERT_EQ(target->open(JobFormat{}), 0);
   EXPECT_EQ(target->write(BinaryLine), 0);
   EXPECT_EQ(target->close(), 0);
+}
+
+// A module printer whose printer cannot be made is absent with its reason, and every step of
+// a job fails with a code, even one the printer check would never let through.
+TEST(ModulePrinter, WithoutItsPrinterEveryStepFails) {
+  auto printer = makeModulePrinter({PrinterSetting::Kind::File, "/dev/null"});
+  EXPECT_FALSE(printer->present());
+  EXPECT_EQ(printer->absenceReason(), "this kind of printer is not available");
+  EXPECT_EQ(printer->open(JobFormat{}), 162);
+  EXPECT_EQ(printer->write("ACME LTD\r\n"), 103);
+  EXPECT_EQ(printer->close(), 103);
+  printer->abandon();
+  EXPECT_EQ(printer->waitForCompletion({}), 0);
 }
 
 // ---- CUPS queues of the private scheduler that scripts/test.sh starts ----

@@ -64,9 +64,11 @@ std::string_view withoutBlanks(std::string_view text) {
 }
 
 // gLabels writes a length as a number and a unit, pt, in, mm, cm or pc, perhaps with a blank
-// between; a bare number is in points.
+// between; a bare number is in points. An empty one, which some of its own files have
+// (x0=""), it reads as 0.
 std::optional<double> glabelsLength(std::string_view text) {
   text = withoutBlanks(text);
+  if (text.empty()) return 0.0;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || !std::isfinite(value)) return std::nullopt;

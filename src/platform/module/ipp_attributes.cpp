@@ -21,7 +21,8 @@ void readAttributes(ipp_t* response, PrinterAttributes& attributes) {
   if (ipp_attribute_t* formats =
           ippFindAttribute(response, "document-format-supported", IPP_TAG_MIMETYPE)) {
     for (int i = 0; i < ippGetCount(formats); ++i)
-      attributes.formats.emplace_back(ippGetString(formats, i, nullptr));
+      if (const char* format = ippGetString(formats, i, nullptr))
+        attributes.formats.emplace_back(format);
   }
   attributes.firstMember = firstValueOf(response, "member-names");
 }
@@ -70,15 +71,6 @@ Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
   if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) return Answer::NoAnswer;
   readAttributes(response.get(), attributes);
   return Answer::Given;
-}
-
-std::string resourceOf(const std::string& uri) {
-  char scheme[32], user[256], host[256], resource[1024];
-  int port = 0;
-  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
-                      host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
-    return "/";
-  return resource;
 }
 
 PaperSize paperOfMedia(std::string_view media) {

@@ -45,9 +45,6 @@ enum class Answer { Given, NotFound, NoAnswer };
 Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
                   PrinterAttributes& attributes);
 
-// The path part of a URI, "/" when it has none.
-std::string resourceOf(const std::string& uri);
-
 // A PWG media name's paper size, or a size of 0 by 0 when the name is not one.
 PaperSize paperOfMedia(std::string_view media);
 // The PWG self-describing media name of a page size: a standard name where the size is one.

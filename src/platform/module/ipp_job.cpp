@@ -55,8 +55,11 @@ bool waitsOnAStoppedPrinter(const JobState& job) {
          job.reasons.find("printer-stopped") != std::string::npos;
 }
 
+// A held job (job-hold-until, a password it waits for, a backend's failure) prints only once
+// someone releases it: for the one waiting it has ended too.
 bool hasEnded(const JobState& job) {
-  return job.state >= IPP_JSTATE_STOPPED || waitsOnAStoppedPrinter(job);
+  return job.state == IPP_JSTATE_HELD || job.state >= IPP_JSTATE_STOPPED ||
+         waitsOnAStoppedPrinter(job);
 }
 
 void waitBeforeAskingAgain() {

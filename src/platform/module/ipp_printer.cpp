@@ -21,7 +21,8 @@ bool lists(const std::vector<std::string>& formats, const char* format) {
 class IppPrinter : public IppTarget {
  public:
   explicit IppPrinter(std::string uri) : uri_(std::move(uri)) {
-    char scheme[32], user[256], host[256], resource[1024];
+    // A bad address is read below as well: its parts are empty unless httpSeparateURI fills them.
+    char scheme[32] = "", user[256] = "", host[256] = "", resource[1024] = "";
     int port = 0;
     valid_ = httpSeparateURI(HTTP_URI_CODING_ALL, uri_.c_str(), scheme, sizeof scheme, user,
                              sizeof user, host, sizeof host, &port, resource,
@@ -38,8 +39,9 @@ class IppPrinter : public IppTarget {
     return valid_ ? IppTarget::open(format) : Result::GeneralFailure;
   }
   std::string failureDetail() override {
-    return valid_ ? IppTarget::failureDetail() : uri_ + ": not the address of a printer";
+    return valid_ ? IppTarget::failureDetail() : notAnAddress();
   }
+  std::string absenceReason() override { return valid_ ? std::string() : notAnAddress(); }
 
  protected:
   IppEndpoint endpoint() const override { return endpoint_; }
@@ -71,6 +73,8 @@ class IppPrinter : public IppTarget {
   }
 
  private:
+  std::string notAnAddress() const { return uri_ + ": not the address of a printer"; }
+
   std::string uri_;
   bool valid_ = false;
   IppEndpoint endpoint_;

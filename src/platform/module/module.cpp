@@ -5,8 +5,6 @@
 
 #include "platform/module/glabels_templates.h"
 #include "platform/module/module_printers.h"
-#include "platform/pages_module.h"
-#include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
 
 namespace vt {
@@ -21,16 +19,9 @@ class Module : public PrintingModule {
   std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) override {
     return makeIppPrinter(std::move(uri));
   }
-  // The PDF pages come from the pages module, which this module links.
-  std::unique_ptr<PrinterTarget> pdfFile(std::string path) override {
-    return vellotagger_pages_module()->pdfFile(std::move(path));
-  }
-  PageRenderer& renderer() override { return vellotagger_pages_module()->renderer(); }
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
     return installedGlabelsStocks(warnings);
   }
-  // The module's copy of the limit, apart from the program's.
-  void setStallMilliseconds(int milliseconds) override { vt::setStallMilliseconds(milliseconds); }
 };
 
 }  // namespace

@@ -16,6 +16,7 @@ class Pages : public PagesModule {
     return makePdfFilePrinter(std::move(path));
   }
   PageRenderer& renderer() override { return *renderer_; }
+  std::string problem() override { return pdfRendererProblem(); }
 
  private:
   std::unique_ptr<PageRenderer> renderer_ = makePdfRenderer();

@@ -9,7 +9,8 @@
 namespace vt {
 
 // pdf:PATH: the PDF of each job replaces the file at path once the job is complete, so a
-// failed job leaves the old file as it was. Always ready; takes pages only.
+// failed job leaves the old file as it was; a link is followed, a FIFO or a device is
+// written in place. Always ready; takes pages only.
 std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path);
 
 // The paper of the user's locale (LC_PAPER): Letter where that is the custom, A4 elsewhere

@@ -312,4 +312,9 @@ std::unique_ptr<PageRenderer> makePdfRenderer() {
   return std::make_unique<PdfRenderer>();
 }
 
+std::string pdfRendererProblem() {
+  if (labelFont()) return {};
+  return "the font " + std::string(FontFamily) + " is not installed (fonts-dejavu-core)";
+}
+
 }  // namespace vt
