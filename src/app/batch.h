@@ -40,8 +40,8 @@ struct BatchParts {
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
 // Steps the commands share: the messages of a failed file or printer step, of standard
-// output and of a refused plan, the printer check with its message on standard error, and the wait
-// for a queue.
+// output and of a refused plan, the printer check with its message on standard error, and
+// the wait for a queue.
 void reportIoError(std::ostream& errors, std::string_view subject, int code);
 // A write to standard output that failed, with the system's reason (errno) where it gave
 // one; returns ExitOutputFailed.
