@@ -38,8 +38,9 @@ class DescriptorListBytes : public ListBytes {
     while (result_ == 0 && size > 0 && waitForInput()) {
       const ssize_t got = ::read(fd_, buffer, size);
       // A terminal that hung up reads as its end, but reports an error to poll: the list
-      // was cut short, not ended.
-      if (got == 0 && reportedError_) result_ = Result::ReadFault;
+      // was cut short, not ended. It may hang up between the poll and the read, so an end
+      // is asked about once more.
+      if (got == 0 && (reportedError_ || reportsError())) result_ = Result::ReadFault;
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno != EINTR && errno != EAGAIN) result_ = readResult(errno);
     }
@@ -60,6 +61,11 @@ class DescriptorListBytes : public ListBytes {
       reportedError_ = (watched[1].revents & POLLERR) != 0;
       if (watched[1].revents != 0) return true;
     }
+  }
+
+  bool reportsError() const {
+    pollfd watched{fd_, POLLIN, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & POLLERR) != 0;
   }
 
   bool endingSignalWaits() {
