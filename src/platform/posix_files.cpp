@@ -46,6 +46,7 @@ class PosixTextFile : public TextFile {
     mode_ = Mode::Reading;
     readPosition_ = readLength_ = 0;
     atEnd_ = false;
+    awaitingWriter_ = S_ISFIFO(status.st_mode);
   }
 
   void create() override {
@@ -112,6 +113,12 @@ class PosixTextFile : public TextFile {
   }
 
   bool fillReadBuffer() {
+    // A FIFO without a writer yet would read as empty: its writer may still be on its way.
+    if (std::exchange(awaitingWriter_, false) && !waitForWriter(fd_)) {
+      fail(Result::NotReady);
+      atEnd_ = true;
+      return false;
+    }
     // EAGAIN comes only from a FIFO, socket or device: wait for its partner, or give up as
     // not ready.
     StallTimer stall;
@@ -146,6 +153,7 @@ class PosixTextFile : public TextFile {
   std::size_t readPosition_ = 0;
   std::size_t readLength_ = 0;
   bool atEnd_ = false;
+  bool awaitingWriter_ = false;  // a FIFO not read from yet
   std::string writeBuffer_;
   int result_ = 0;
 };
