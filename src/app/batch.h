@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/batch_options.h"
@@ -34,6 +35,8 @@ struct BatchParts {
   PdfFileMaker pdfFile = {};  // the target of --output
   // Standard input, for a list named "-", opened only for one.
   std::function<std::unique_ptr<ListBytes>()> standardInput = {};
+  // Whether writing the second file would replace the first (namesSameFile).
+  std::function<bool(const std::string&, const std::string&)> sameFile = {};
 };
 
 // --help, --version, --print, --list, --test and --stocks; returns the exit code.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -164,6 +165,16 @@ class PosixFileLayer : public FileLayer {
 };
 
 }  // namespace
+
+bool namesSameFile(const std::string& first, const std::string& second) {
+  struct stat one {
+  }, other{};
+  if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0)
+    return S_ISREG(one.st_mode) && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+  std::error_code ignored;
+  return std::filesystem::absolute(first, ignored).lexically_normal() ==
+         std::filesystem::absolute(second, ignored).lexically_normal();
+}
 
 std::unique_ptr<FileLayer> makeSystemFileLayer() {
   // A file size limit and a FIFO whose reader went away become error codes, not the end of

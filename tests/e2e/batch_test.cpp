@@ -260,6 +260,61 @@ TEST_F(BatchRunsWithoutATerminal, FailuresHaveTheirExitCodesAndMessages) {
   }
 }
 
+// A PDF over the file the job reads would replace it: refused before anything is read or
+// written, whatever name leads to the file.
+TEST_F(BatchRunsWithoutATerminal, AnOutputThatIsTheInputIsRefused) {
+  const std::string list = dir + "/customers.csv";
+  const std::string customers = "Name,City\r\nAda,London\r\n";
+  writeFile(list, customers);
+  ASSERT_EQ(::symlink("customers.csv", (dir + "/link.pdf").c_str()), 0);
+  const std::string listItself = "is the list itself; name another file for the PDF\n";
+  const std::string messageFileItself =
+      "is the message file itself; name another file for the PDF\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string errors;
+    bool fromStandardInput = false;
+  } cases[] = {
+      {"the list", {"--list", list, "--output", list}, "'" + list + "' " + listItself},
+      {"the list by another path",
+       {"--list", "csv:" + list, "--output", dir + "/./customers.csv"},
+       "'" + dir + "/./customers.csv' " + listItself},
+      {"a link to the list",
+       {"--list", list, "--output", dir + "/link.pdf"},
+       "'" + dir + "/link.pdf' " + listItself},
+      {"a list read as a dry run",
+       {"--list", list, "--dry-run", "--output", list},
+       "'" + list + "' " + listItself},
+      {"the list on standard input",
+       {"--list", "csv:-", "--output", list},
+       "'" + list + "' " + listItself,
+       true},
+      {"the message file",
+       {"--print", labels, "--output", labels},
+       "'" + labels + "' " + messageFileItself},
+      {"a message file that is not there yet",
+       {"--print", dir + "/new.txt", "--output",
+        dir + "/../" + dir.substr(dir.rfind('/') + 1) + "/new.txt"},
+       "'" + dir + "/../" + dir.substr(dir.rfind('/') + 1) + "/new.txt' " + messageFileItself},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int input = c.fromStandardInput ? ::open(list.c_str(), O_RDONLY) : -1;
+    BatchProcess program(c.arguments, dir, {}, std::nullopt, VELLOTAGGER_BINARY, nullptr, input);
+    if (input >= 0) ::close(input);
+    const Outcome result = program.wait();
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.errors, "vellotagger: --output " + c.errors);
+    EXPECT_EQ(contents(list), customers);
+    EXPECT_EQ(contents(labels), LabelFile);
+    EXPECT_EQ(access((dir + "/new.txt").c_str(), F_OK), -1);
+  }
+  const Outcome another = run({"--list", list, "--output", dir + "/customers.pdf"});
+  EXPECT_EQ(another.exitCode, 0) << another.errors;
+  EXPECT_EQ(contents(list), customers);
+}
+
 TEST_F(BatchRunsWithoutATerminal, AFileNamedLikeAnOptionIsGivenWithItsDirectory) {
   // The first argument "./--print" is the full screen's message file, so it needs a terminal.
   const Outcome result = run({"./--print"});

@@ -404,6 +404,33 @@ TEST_F(PosixFilesTest, AFifoIsReadOnceItsWriterComes) {
   }
 }
 
+// Whether writing the second name would replace the first file: the output of a job must not
+// be its input.
+TEST_F(PosixFilesTest, NamesOfTheSameFileAreToldApart) {
+  put("list.csv", "a\n");
+  put("other.csv", "a\n");
+  ASSERT_EQ(::link(path("list.csv").c_str(), path("hard.pdf").c_str()), 0);
+  ASSERT_EQ(::symlink("list.csv", path("soft.pdf").c_str()), 0);
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  const struct {
+    std::string first;
+    std::string second;
+    bool same;
+  } cases[] = {
+      {path("list.csv"), path("list.csv"), true},
+      {path("list.csv"), dir + "/./list.csv", true},
+      {path("list.csv"), path("hard.pdf"), true},
+      {path("list.csv"), path("soft.pdf"), true},
+      {path("list.csv"), path("other.csv"), false},
+      {path("list.csv"), path("new.pdf"), false},
+      {path("new.txt"), dir + "/x/../new.txt", true},
+      {path("new.txt"), path("new.pdf"), false},
+      {path("fifo"), path("fifo"), false},  // written in place, never replaced
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(namesSameFile(c.first, c.second), c.same) << c.first << " " << c.second;
+}
+
 // /dev/stdout of a program in a pipeline leads to the pipe through a link that names no file
 // ("pipe:[1234]"): the save goes into the pipe.
 TEST_F(PosixFilesTest, ASaveThroughTheLinkOfAPipeGoesIntoThePipe) {
