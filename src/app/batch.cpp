@@ -28,6 +28,7 @@ void reportIoError(std::ostream& errors, std::string_view subject, int code) {
 }
 
 int reportOutputFailure(std::ostream& errors, int error) {
+  if (error == EPIPE) return ExitReaderGone;
   errors << ProgramName << ": cannot write to standard output";
   if (error != 0) errors << ": " << std::strerror(error);
   errors << "\n";

@@ -98,9 +98,10 @@ class LabelBlocks : public LabelSink {
   int error() const { return error_; }
 
  private:
+  // The first failure's reason is kept: later writes to a failed stream set none.
   int written() {
     if (out_) return 0;
-    error_ = errno;
+    if (error_ == 0) error_ = errno;
     return Result::WriteFault;
   }
 

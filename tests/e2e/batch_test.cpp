@@ -16,6 +16,7 @@
 
 #include "e2e/batch_process.h"
 #include "e2e/tmux_session.h"
+#include "support/child_process.h"
 
 namespace vt::e2e {
 namespace {
@@ -120,9 +121,12 @@ TEST_F(BatchRunsWithoutATerminal, HelpVersionAndStocksFailWhenTheirTextCannotBeW
       {">/dev/full", "No space left on device"},
       {">&-", "Bad file descriptor"},
   };
-  for (const char* option : {"--help", "-h", "--version", "--stocks"}) {
+  // A dry run fails at its first label, and keeps that write's reason.
+  writeFile(dir + "/customers.csv", "Name\nAda\n");
+  const std::string dryRun = "--list '" + dir + "/customers.csv' --dry-run";
+  for (const std::string option : {"--help", "-h", "--version", "--stocks", dryRun.c_str()}) {
     for (const auto& output : outputs) {
-      SCOPED_TRACE(std::string(option) + " " + output.redirection);
+      SCOPED_TRACE(option + " " + output.redirection);
       const std::string errors = dir + "/errors";
       const int status = std::system(("'" + std::string(VELLOTAGGER_BINARY) + "' " + option +
                                       " </dev/null " + output.redirection + " 2>" + errors)
@@ -133,6 +137,38 @@ TEST_F(BatchRunsWithoutATerminal, HelpVersionAndStocksFailWhenTheirTextCannotBeW
           std::string("vellotagger: cannot write to standard output: ") + output.reason + "\n"))
           << contents(errors);
     }
+  }
+}
+
+// Standard output a pipe whose reader stopped reading (`--stocks | head`): the run ends
+// quietly with the status of a command that SIGPIPE ends, as `cat` would.
+TEST_F(BatchRunsWithoutATerminal, AReaderThatStoppedReadingEndsTheRunQuietly) {
+  std::string list = "Name\n";
+  for (int record = 0; record < 5000; ++record) list += "Customer " + std::to_string(record) + "\n";
+  writeFile(dir + "/customers.csv", list);
+  const std::vector<std::vector<std::string>> commands = {
+      {"--help"}, {"--version"}, {"--stocks"}, {"--list", dir + "/customers.csv", "--dry-run"}};
+  for (const std::vector<std::string>& arguments : commands) {
+    SCOPED_TRACE(arguments.front());
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const std::string errors = dir + "/errors";
+    const int status = test::runInChild([&] {
+      ::setenv("HOME", dir.c_str(), 1);  // no template files of the user's
+      ::unsetenv("XDG_CONFIG_HOME");
+      ::dup2(::open("/dev/null", O_RDONLY), 0);
+      ::dup2(ends[1], 1);
+      ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
+      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      ::execv(VELLOTAGGER_BINARY, argv.data());
+      return 127;
+    });
+    ::close(ends[1]);
+    EXPECT_EQ(status, 141);
+    EXPECT_EQ(contents(errors), "");
   }
 }
 
