@@ -62,6 +62,8 @@ bool sameReading(const Reading& a, const Reading& b) {
          a.counts.labels == b.counts.labels && a.counts.emptyRecords == b.counts.emptyRecords &&
          a.counts.cutLines == b.counts.cutLines &&
          a.counts.replacedCharacters == b.counts.replacedCharacters &&
+         a.counts.notUtf8Bytes == b.counts.notUtf8Bytes &&
+         a.counts.notUtf8In.first == b.counts.notUtf8In.first &&
          a.counts.cutIn.first == b.counts.cutIn.first &&
          a.counts.replacedIn.first == b.counts.replacedIn.first;
 }

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "app/batch_list.h"
 #include "app/program.h"
 #include "core/code_page.h"
 #include "core/result_codes.h"
+#include "files/address_list.h"
 #include "files/message_files.h"
 #include "printing/label_stocks.h"
 #include "printing/page_printing.h"
@@ -26,6 +28,7 @@ void reportIoError(std::ostream& errors, std::string_view subject, int code) {
 }
 
 int reportOutputFailure(std::ostream& errors, int error) {
+  if (error == EPIPE) return ExitReaderGone;
   errors << ProgramName << ": cannot write to standard output";
   if (error != 0) errors << ": " << std::strerror(error);
   errors << "\n";
@@ -145,8 +148,28 @@ int listStocks(const std::string& word, BatchParts& parts) {
   return showText(listing, parts);
 }
 
+// The file a job reads, and what messages call it; no name for the test label.
+std::pair<std::string, const char*> inputOf(const BatchRequest& request) {
+  if (request.action == BatchAction::PrintLabels) return {request.messageFile, "message file"};
+  if (request.action != BatchAction::PrintList) return {};
+  const ListName list = parseListName(request.listFile);
+  return {list.standardInput() ? "/dev/stdin" : list.path, "list"};
+}
+
+// A PDF written over the file the job reads would leave nothing of it.
+bool outputReplacesInput(const BatchRequest& request, BatchParts& parts) {
+  const auto [input, called] = inputOf(request);
+  if (!request.output || input.empty() || !parts.sameFile ||
+      !parts.sameFile(input, *request.output))
+    return false;
+  parts.errors << ProgramName << ": --output '" << printableText(*request.output) << "' is the "
+               << called << " itself; name another file for the PDF\n";
+  return true;
+}
+
 // --output puts a PDF file in the place of the job's printer.
 int printToTarget(BatchRequest& request, BatchParts& parts) {
+  if (outputReplacesInput(request, parts)) return ExitBadOption;
   const auto printOn = [&request, &parts](PrinterPorts& printers) {
     return request.action == BatchAction::PrintList ? printAddressList(request, printers, parts)
                                                     : print(request, printers, parts);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/batch_options.h"
@@ -19,6 +20,9 @@ namespace vt {
 // --help or --version could not write its text (standard output full or closed): the
 // program failed at what it was asked, as the GNU tools report it.
 constexpr int ExitOutputFailed = 1;
+// Standard output's reader stopped reading (`--stocks | head`): no failure worth a message,
+// and the status a shell gives a command that SIGPIPE ends, 128 + 13.
+constexpr int ExitReaderGone = 141;
 constexpr int ExitFileError = 3;
 constexpr int ExitPrinterCheckFailed = 4;
 constexpr int ExitPrintFailed = 5;
@@ -34,6 +38,8 @@ struct BatchParts {
   PdfFileMaker pdfFile = {};  // the target of --output
   // Standard input, for a list named "-", opened only for one.
   std::function<std::unique_ptr<ListBytes>()> standardInput = {};
+  // Whether writing the second file would replace the first (namesSameFile).
+  std::function<bool(const std::string&, const std::string&)> sameFile = {};
 };
 
 // --help, --version, --print, --list, --test and --stocks; returns the exit code.
@@ -44,7 +50,7 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts);
 // the wait for a queue.
 void reportIoError(std::ostream& errors, std::string_view subject, int code);
 // A write to standard output that failed, with the system's reason (errno) where it gave
-// one; returns ExitOutputFailed.
+// one; returns ExitOutputFailed, or quietly ExitReaderGone when the reader went away.
 int reportOutputFailure(std::ostream& errors, int error);
 // A plan the printer cannot take, in one line.
 void reportPlanProblem(std::ostream& errors, const PageProblem& problem);

@@ -89,7 +89,7 @@ class LabelBlocks : public LabelSink {
     out_ << "--- " << counted(counts.labels, "label") << ", "
          << counted(counts.emptyRecords, "empty record") << " skipped, "
          << counted(counts.cutLines, "line") << " cut, "
-         << counted(counts.replacedCharacters, "character") << " replaced\n"
+         << counted(counts.replacedCharacters + counts.notUtf8Bytes, "character") << " replaced\n"
          << std::flush;
     return written();
   }
@@ -98,9 +98,10 @@ class LabelBlocks : public LabelSink {
   int error() const { return error_; }
 
  private:
+  // The first failure's reason is kept: later writes to a failed stream set none.
   int written() {
     if (out_) return 0;
-    error_ = errno;
+    if (error_ == 0) error_ = errno;
     return Result::WriteFault;
   }
 
@@ -236,6 +237,12 @@ class ListRun {
 
   void warnAboutChanges(const ListCounts& counts) {
     const std::string start = std::string(ProgramName) + ": " + shownName_ + ": ";
+    if (counts.notUtf8Bytes > 0)
+      parts_.errors << start << counted(counts.notUtf8Bytes, "byte")
+                    << (counts.notUtf8Bytes == 1 ? " that is" : " that are")
+                    << " not UTF-8 replaced by \"?\" (is the list in another encoding? "
+                       "save it as UTF-8), in "
+                    << recordsNamed(counts.notUtf8In) << "\n";
     if (counts.replacedCharacters > 0)
       parts_.errors << start << counted(counts.replacedCharacters, "character")
                     << " that code page 437 lacks replaced by \"?\", in "

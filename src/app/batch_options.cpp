@@ -37,6 +37,11 @@ std::string faultText(const CommandLineOptions& options) {
       return "option " + option + " needs a value";
     case Fault::UnexpectedValue:
       return "option " + option + " takes no value";
+    case Fault::AmbiguousOption: {
+      std::string text = "option " + option + " is ambiguous; possibilities:";
+      for (const std::string& possibility : options.possibilities) text += " " + possibility;
+      return text;
+    }
     default:
       return "unrecognized option " + option;
   }
@@ -144,20 +149,25 @@ std::string refusedValue(std::string_view option, std::string_view allowed,
 }
 
 // Judged by the screen's rules, but the screen keeps the first five typed characters: a
-// script's longer value is refused whole, so "123456" never prints as 12345 rows.
-bool numericAccepted(NumericSetting setting, const std::string& value, int32_t& number) {
-  if (value.size() > NumericEntryWidth) return false;
+// script's longer value is refused whole, so "123456" never prints as 12345 rows. A value
+// that is too long and in range besides ("000007") is told so, not that it is out of range.
+std::string numericProblem(const NumericOption& option, const std::string& value, int32_t& number) {
   const LabelJob startValues;  // each value alone, against the other settings' start values
-  const NumericVerdict verdict = checkNumericEntry(setting, value, startValues);
+  const NumericVerdict verdict = checkNumericEntry(option.setting, value, startValues);
   number = verdict.value;
-  return verdict.accepted;
+  if (!verdict.accepted)
+    return refusedValue(option.name, "1 to " + std::to_string(option.maximum), value);
+  if (value.size() > NumericEntryWidth)
+    return "--" + std::string(option.name) + " takes at most " + std::to_string(NumericEntryWidth) +
+           " characters, as its field on the screen, not " + quoted(value);
+  return {};
 }
 
 std::string applyNumeric(const NumericOption& option, LabelJob& job) {
   if (!option.value) return {};
   int32_t number = 0;
-  if (!numericAccepted(option.setting, *option.value, number))
-    return refusedValue(option.name, "1 to " + std::to_string(option.maximum), *option.value);
+  if (std::string problem = numericProblem(option, *option.value, number); !problem.empty())
+    return problem;
   switch (option.setting) {
     case NumericSetting::ColumnCount:
       job.columnCount = static_cast<int16_t>(number);

@@ -29,6 +29,7 @@ std::string applyPageOptions(const CommandLineOptions& options, BatchRequest& re
     if (std::string problem = startLabelProblem(*options.startLabel, request.pages.startLabel);
         !problem.empty())
       return problem;
+    request.pages.startLabelAsGiven = printableText(*options.startLabel);
   }
   if (options.output) {
     if (options.output->empty()) return "--output needs the name of a PDF file";

@@ -2,8 +2,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vt {
 
@@ -111,6 +113,23 @@ void store(CommandLineOptions& options, int key, const char* value) {
   }
 }
 
+// The long options a word abbreviates ("--st" or "--st=2"), sorted; none when it names one
+// whole.
+std::vector<std::string> abbreviated(std::string_view word) {
+  if (!word.starts_with("--")) return {};
+  const std::string_view name = word.substr(2, word.find('=') - 2);
+  if (name.empty()) return {};
+  std::vector<std::string> matches;
+  for (const option& entry : LongOptions) {
+    if (!entry.name) break;
+    if (name == entry.name) return {};
+    if (std::string_view(entry.name).starts_with(name))
+      matches.push_back("--" + std::string(entry.name));
+  }
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
 // After '?' optopt is 0 for an unknown long option, the key of a known one given a value it
 // does not take, or the letter of a short option; after ':' the key missing its value.
 void noteFault(CommandLineOptions& options, int key, const char* lastWord) {
@@ -126,6 +145,12 @@ void noteFault(CommandLineOptions& options, int key, const char* lastWord) {
     options.faultyOption = std::string("-") + static_cast<char>(optopt);
   else
     options.faultyOption = lastWord;
+  // getopt_long reports an abbreviation of several options as unknown.
+  if (options.fault != Fault::UnknownOption || optopt != 0) return;
+  options.possibilities = abbreviated(lastWord);
+  if (options.possibilities.size() < 2) return options.possibilities.clear();
+  options.fault = Fault::AmbiguousOption;
+  options.faultyOption = std::string(lastWord).substr(0, std::string_view(lastWord).find('='));
 }
 
 }  // namespace

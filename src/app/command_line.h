@@ -27,9 +27,10 @@ struct CommandLineOptions {
   std::vector<std::string> operands;
 
   // The first option getopt_long refused, as written; parsing stops there.
-  enum class Fault { None, UnknownOption, MissingValue, UnexpectedValue };
+  enum class Fault { None, UnknownOption, AmbiguousOption, MissingValue, UnexpectedValue };
   Fault fault = Fault::None;
   std::string faultyOption;
+  std::vector<std::string> possibilities;  // the options an ambiguous one may mean, sorted
 };
 
 // Parses the arguments after the program name with getopt_long: long options and -h, each

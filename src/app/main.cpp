@@ -48,7 +48,8 @@ int runFromOptions(const std::vector<std::string>& arguments) {
                        vt::standardErrorIsTerminal(),
                        steadyMillis,
                        vt::makePdfFileTarget,
-                       [] { return vt::descriptorListBytes(STDIN_FILENO); }};
+                       [] { return vt::descriptorListBytes(STDIN_FILENO); },
+                       vt::namesSameFile};
   return vt::runBatch(options, parts);
 }
 

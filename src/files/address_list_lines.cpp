@@ -188,7 +188,8 @@ LabelLine toLabelLine(std::string_view utf8) {
     at += next.length;
     const std::optional<uint8_t> code = next.valid ? unicodeToCp437(next.character) : std::nullopt;
     line.text += code ? static_cast<char>(*code) : '?';
-    line.replaced += code ? 0 : 1;
+    // A list in another encoding (Latin-1's ü) is not short of characters: it is misread.
+    (next.valid ? line.replaced : line.notUtf8) += code ? 0 : 1;
   }
   // Blanks are single bytes in UTF-8, so what is left can be judged byte by byte.
   line.cut = utf8.find_first_not_of(" \t", at) != std::string_view::npos;
@@ -200,18 +201,21 @@ LabelLines labelOf(const std::vector<std::string>& fields, const LineTemplate* l
   const std::vector<std::string> texts =
       lines ? linesByTemplate(fields, *lines) : nonBlankLines(fields);
   LabelLines label;
-  int64_t cut = 0, replaced = 0;
+  int64_t cut = 0, replaced = 0, notUtf8 = 0;
   for (std::size_t n = 0; n < texts.size() && n < label.size(); ++n) {
     LabelLine line = toLabelLine(texts[n]);
     cut += line.cut ? 1 : 0;
     replaced += line.replaced;
+    notUtf8 += line.notUtf8;
     label[n] = std::move(line.text);
   }
   // A record is named once, however many of its lines were changed.
   counts.cutLines += cut;
   counts.replacedCharacters += replaced;
+  counts.notUtf8Bytes += notUtf8;
   if (cut > 0) counts.cutIn.note(recordLine);
   if (replaced > 0) counts.replacedIn.note(recordLine);
+  if (notUtf8 > 0) counts.notUtf8In.note(recordLine);
   ++counts.labels;
   return label;
 }

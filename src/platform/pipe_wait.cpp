@@ -53,6 +53,14 @@ int openWithoutWaiting(const char* path, int flags, unsigned permissions) {
   return fd;
 }
 
+bool waitForWriter(int fd) {
+  // Before its first writer the FIFO's reader sees no hang-up, so poll waits for one.
+  const long since = monotonicMilliseconds();
+  for (long waited = 0; waited < stallLimit; waited = monotonicMilliseconds() - since)
+    if (pollFor(fd, false, stallLimit - waited) != 0) return true;
+  return false;
+}
+
 int retryWithinStallLimit(const std::function<int()>& step) {
   const long since = monotonicMilliseconds();
   for (;;) {

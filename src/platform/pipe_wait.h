@@ -18,6 +18,10 @@ void setStallMilliseconds(int milliseconds);
 // socket's or a device's. Returns the descriptor, or -1 with errno set.
 int openWithoutWaiting(const char* path, int flags, unsigned permissions = 0);
 
+// A FIFO opened for reading without waiting reads as its end until a writer has come. Waits,
+// within the stall limit, until one has written or has come and gone; false when none came.
+bool waitForWriter(int fd);
+
 // Tries a step that no descriptor can be polled for (taking a lock another job holds) again
 // every few milliseconds, for the stall limit at most. The step returns 0 when done, EAGAIN to
 // be tried again, or another errno; ETIMEDOUT comes once the limit has passed.

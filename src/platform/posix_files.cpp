@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,7 @@ class PosixTextFile : public TextFile {
     mode_ = Mode::Reading;
     readPosition_ = readLength_ = 0;
     atEnd_ = false;
+    awaitingWriter_ = S_ISFIFO(status.st_mode);
   }
 
   void create() override {
@@ -112,6 +114,12 @@ class PosixTextFile : public TextFile {
   }
 
   bool fillReadBuffer() {
+    // A FIFO without a writer yet would read as empty: its writer may still be on its way.
+    if (std::exchange(awaitingWriter_, false) && !waitForWriter(fd_)) {
+      fail(Result::NotReady);
+      atEnd_ = true;
+      return false;
+    }
     // EAGAIN comes only from a FIFO, socket or device: wait for its partner, or give up as
     // not ready.
     StallTimer stall;
@@ -146,6 +154,7 @@ class PosixTextFile : public TextFile {
   std::size_t readPosition_ = 0;
   std::size_t readLength_ = 0;
   bool atEnd_ = false;
+  bool awaitingWriter_ = false;  // a FIFO not read from yet
   std::string writeBuffer_;
   int result_ = 0;
 };
@@ -156,6 +165,16 @@ class PosixFileLayer : public FileLayer {
 };
 
 }  // namespace
+
+bool namesSameFile(const std::string& first, const std::string& second) {
+  struct stat one {
+  }, other{};
+  if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0)
+    return S_ISREG(one.st_mode) && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+  std::error_code ignored;
+  return std::filesystem::absolute(first, ignored).lexically_normal() ==
+         std::filesystem::absolute(second, ignored).lexically_normal();
+}
 
 std::unique_ptr<FileLayer> makeSystemFileLayer() {
   // A file size limit and a FIFO whose reader went away become error codes, not the end of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/text_file.h"
 
@@ -8,5 +9,9 @@ namespace vt {
 
 // Text files on the Linux file system.
 std::unique_ptr<FileLayer> makeSystemFileLayer();
+
+// Whether writing the file named second would replace the regular file named first: the same
+// file under either name (a link too), or the same path where there is no file yet.
+bool namesSameFile(const std::string& first, const std::string& second);
 
 }  // namespace vt

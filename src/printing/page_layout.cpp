@@ -93,7 +93,8 @@ int64_t pageCount(const SheetFill& fill, int64_t labels) {
   return labelPosition(fill, labels - 1).page + 1;
 }
 
-FillChoice fillSheets(const LabelStock& stock, int startColumn, int columnCount, int startLabel) {
+FillChoice fillSheets(const LabelStock& stock, int startColumn, int columnCount, int startLabel,
+                      std::string_view startLabelAsGiven) {
   FillChoice choice;
   const int lastColumn = startColumn + columnCount - 1;
   if (lastColumn > stock.columns) {
@@ -108,11 +109,14 @@ FillChoice fillSheets(const LabelStock& stock, int startColumn, int columnCount,
   // The last label of the sheet in the job's columns is the last it can start at.
   const int lastStart = (stock.rows - 1) * stock.columns + lastColumn;
   if (startLabel < 1 || startLabel > lastStart) {
-    choice.problem = {
-        "Start label " + std::to_string(startLabel) + " leaves no label of " +
-            columnRange(startColumn, lastColumn) + " on a sheet of " + stock.name + ".",
-        "Start labels 1 to " + std::to_string(lastStart) + " do, on its " +
-            std::to_string(stock.columns) + " x " + std::to_string(stock.rows) + " labels."};
+    choice.problem = {"Start label " +
+                          (startLabelAsGiven.empty() ? std::to_string(startLabel)
+                                                     : std::string(startLabelAsGiven)) +
+                          " leaves no label of " + columnRange(startColumn, lastColumn) +
+                          " on a sheet of " + stock.name + ".",
+                      "Start labels 1 to " + std::to_string(lastStart) + " do, on its " +
+                          std::to_string(stock.columns) + " x " + std::to_string(stock.rows) +
+                          " labels."};
     return choice;
   }
   // A start label in another column moves on to the next label in the job's columns.

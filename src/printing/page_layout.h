@@ -63,8 +63,10 @@ struct FillChoice {
   SheetFill fill;
   PageProblem problem;
 };
-FillChoice fillSheets(const LabelStock& stock, int startColumn, int columnCount,
-                      int startLabel = 1);
+// A refused start label is named as the user wrote it, where given: a value beyond 32 bits
+// reaches here as the largest one.
+FillChoice fillSheets(const LabelStock& stock, int startColumn, int columnCount, int startLabel = 1,
+                      std::string_view startLabelAsGiven = {});
 
 // Why an offset moves a label's printable area off the page; empty when it does not.
 PageProblem offsetProblem(const LabelStock& stock, PageOffset offset, std::string_view printer);

@@ -34,6 +34,16 @@ PageProblem stockOnTextPrinter(int port) {
           "Use pdf:PATH for pages of a stock, or no stock for the text."};
 }
 
+// A file: printer takes no stock, so the way to pages is another printer.
+PageProblem startLabelOnText(PrinterPorts& printers, int port) {
+  PrinterTarget* target = printers.target(port);
+  const bool textOnly = target && target->input() == PrinterInput::Text;
+  return {printerName(port) + " gets plain text, which has no start label.",
+          textOnly ? "A start label needs pages: print with --output FILE.pdf, or on a pdf: "
+                     "printer, or on a device or queue with --stock."
+                   : "A start label needs pages: name a stock with --stock."};
+}
+
 // The stock of a job: the one named, or for a printer that takes only pages its paper's
 // default; nothing when the printer gets the plain text.
 struct JobStock {
@@ -122,10 +132,10 @@ int drawTestPage(PageDocument& document, const PrintPlan& plan) {
 PrintPlan planLabelSheet(PrinterPorts& printers, const LabelJob& job, const PageRequest& request) {
   PrintPlan plan = planPages(printers, job.printerPort, request);
   if (!plan.pages && plan.problem.empty() && request.startLabel != 1)
-    plan.problem = {printerName(job.printerPort) + " gets plain text, which has no start label.",
-                    "A start label needs pages: name a stock with --stock."};
+    plan.problem = startLabelOnText(printers, job.printerPort);
   if (!plan.pages || !plan.problem.empty()) return plan;
-  FillChoice fill = fillSheets(plan.stock, job.startColumn, job.columnCount, request.startLabel);
+  FillChoice fill = fillSheets(plan.stock, job.startColumn, job.columnCount, request.startLabel,
+                               request.startLabelAsGiven);
   plan.fill = fill.fill;
   plan.problem = std::move(fill.problem);
   return plan;

@@ -15,8 +15,9 @@ namespace vt {
 
 // What a run from a script adds to one job.
 struct PageRequest {
-  std::optional<std::string> stock;  // in place of the printer's own stock
-  int startLabel = 1;                // the first label of a partly used first sheet
+  std::optional<std::string> stock;    // in place of the printer's own stock
+  int startLabel = 1;                  // the first label of a partly used first sheet
+  std::string startLabelAsGiven = {};  // for messages, as written
 };
 
 // How a job reaches its printer: PDF pages on a label stock, or the plain printer text.

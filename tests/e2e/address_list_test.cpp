@@ -124,6 +124,18 @@ TEST_F(AddressListRuns, ADryRunShowsTheLabelsOnStandardOutput) {
   EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
 }
 
+// The spreadsheet saved as Latin-1: its letters are in the code page, misread.
+TEST_F(AddressListRuns, AListInAnotherEncodingIsToldSo) {
+  std::ofstream(dir + "/latin1.csv", std::ios::binary)
+      << "Name,City\r\n\"M\xFCller, Hans\",K\xF6ln\r\n";
+  const BatchOutcome result = run({"--list", dir + "/latin1.csv", "--dry-run"}, "");
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "vellotagger: " + dir +
+                               "/latin1.csv: 2 bytes that are not UTF-8 replaced by \"?\" (is the "
+                               "list in another encoding? save it as UTF-8), in the record on "
+                               "line 2\n");
+}
+
 TEST_F(AddressListRuns, FailuresHaveTheirExitCodesAndMessages) {
   std::ofstream(dir + "/broken.csv", std::ios::binary) << "name\nAda\n\"Bob\n";
   struct Failure {

@@ -16,6 +16,7 @@
 
 #include "e2e/batch_process.h"
 #include "e2e/tmux_session.h"
+#include "support/child_process.h"
 
 namespace vt::e2e {
 namespace {
@@ -120,9 +121,12 @@ TEST_F(BatchRunsWithoutATerminal, HelpVersionAndStocksFailWhenTheirTextCannotBeW
       {">/dev/full", "No space left on device"},
       {">&-", "Bad file descriptor"},
   };
-  for (const char* option : {"--help", "-h", "--version", "--stocks"}) {
+  // A dry run fails at its first label, and keeps that write's reason.
+  writeFile(dir + "/customers.csv", "Name\nAda\n");
+  const std::string dryRun = "--list '" + dir + "/customers.csv' --dry-run";
+  for (const std::string option : {"--help", "-h", "--version", "--stocks", dryRun.c_str()}) {
     for (const auto& output : outputs) {
-      SCOPED_TRACE(std::string(option) + " " + output.redirection);
+      SCOPED_TRACE(option + " " + output.redirection);
       const std::string errors = dir + "/errors";
       const int status = std::system(("'" + std::string(VELLOTAGGER_BINARY) + "' " + option +
                                       " </dev/null " + output.redirection + " 2>" + errors)
@@ -133,6 +137,38 @@ TEST_F(BatchRunsWithoutATerminal, HelpVersionAndStocksFailWhenTheirTextCannotBeW
           std::string("vellotagger: cannot write to standard output: ") + output.reason + "\n"))
           << contents(errors);
     }
+  }
+}
+
+// Standard output a pipe whose reader stopped reading (`--stocks | head`): the run ends
+// quietly with the status of a command that SIGPIPE ends, as `cat` would.
+TEST_F(BatchRunsWithoutATerminal, AReaderThatStoppedReadingEndsTheRunQuietly) {
+  std::string list = "Name\n";
+  for (int record = 0; record < 5000; ++record) list += "Customer " + std::to_string(record) + "\n";
+  writeFile(dir + "/customers.csv", list);
+  const std::vector<std::vector<std::string>> commands = {
+      {"--help"}, {"--version"}, {"--stocks"}, {"--list", dir + "/customers.csv", "--dry-run"}};
+  for (const std::vector<std::string>& arguments : commands) {
+    SCOPED_TRACE(arguments.front());
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const std::string errors = dir + "/errors";
+    const int status = test::runInChild([&] {
+      ::setenv("HOME", dir.c_str(), 1);  // no template files of the user's
+      ::unsetenv("XDG_CONFIG_HOME");
+      ::dup2(::open("/dev/null", O_RDONLY), 0);
+      ::dup2(ends[1], 1);
+      ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      std::vector<char*> argv{const_cast<char*>(VELLOTAGGER_BINARY)};
+      for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      ::execv(VELLOTAGGER_BINARY, argv.data());
+      return 127;
+    });
+    ::close(ends[1]);
+    EXPECT_EQ(status, 141);
+    EXPECT_EQ(contents(errors), "");
   }
 }
 
@@ -258,6 +294,61 @@ TEST_F(BatchRunsWithoutATerminal, FailuresHaveTheirExitCodesAndMessages) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
   }
+}
+
+// A PDF over the file the job reads would replace it: refused before anything is read or
+// written, whatever name leads to the file.
+TEST_F(BatchRunsWithoutATerminal, AnOutputThatIsTheInputIsRefused) {
+  const std::string list = dir + "/customers.csv";
+  const std::string customers = "Name,City\r\nAda,London\r\n";
+  writeFile(list, customers);
+  ASSERT_EQ(::symlink("customers.csv", (dir + "/link.pdf").c_str()), 0);
+  const std::string listItself = "is the list itself; name another file for the PDF\n";
+  const std::string messageFileItself =
+      "is the message file itself; name another file for the PDF\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string errors;
+    bool fromStandardInput = false;
+  } cases[] = {
+      {"the list", {"--list", list, "--output", list}, "'" + list + "' " + listItself},
+      {"the list by another path",
+       {"--list", "csv:" + list, "--output", dir + "/./customers.csv"},
+       "'" + dir + "/./customers.csv' " + listItself},
+      {"a link to the list",
+       {"--list", list, "--output", dir + "/link.pdf"},
+       "'" + dir + "/link.pdf' " + listItself},
+      {"a list read as a dry run",
+       {"--list", list, "--dry-run", "--output", list},
+       "'" + list + "' " + listItself},
+      {"the list on standard input",
+       {"--list", "csv:-", "--output", list},
+       "'" + list + "' " + listItself,
+       true},
+      {"the message file",
+       {"--print", labels, "--output", labels},
+       "'" + labels + "' " + messageFileItself},
+      {"a message file that is not there yet",
+       {"--print", dir + "/new.txt", "--output",
+        dir + "/../" + dir.substr(dir.rfind('/') + 1) + "/new.txt"},
+       "'" + dir + "/../" + dir.substr(dir.rfind('/') + 1) + "/new.txt' " + messageFileItself},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int input = c.fromStandardInput ? ::open(list.c_str(), O_RDONLY) : -1;
+    BatchProcess program(c.arguments, dir, {}, std::nullopt, VELLOTAGGER_BINARY, nullptr, input);
+    if (input >= 0) ::close(input);
+    const Outcome result = program.wait();
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.errors, "vellotagger: --output " + c.errors);
+    EXPECT_EQ(contents(list), customers);
+    EXPECT_EQ(contents(labels), LabelFile);
+    EXPECT_EQ(access((dir + "/new.txt").c_str(), F_OK), -1);
+  }
+  const Outcome another = run({"--list", list, "--output", dir + "/customers.pdf"});
+  EXPECT_EQ(another.exitCode, 0) << another.errors;
+  EXPECT_EQ(contents(list), customers);
 }
 
 TEST_F(BatchRunsWithoutATerminal, AFileNamedLikeAnOptionIsGivenWithItsDirectory) {

@@ -147,7 +147,6 @@ const OddFile OddFiles[] = {
        return pathOf(dir, "labels");
      },
      "Error code 5."},
-    {"FifoWithoutWriter", [](const FaultDirectory& dir) { return dir.fifo(); }, nullptr},
     // 34 zero bytes, whose glyphs are blanks; a load reads no further.
     {"EndlessDevice", [](const FaultDirectory&) { return std::string("/dev/zero"); }, nullptr},
 };
@@ -188,6 +187,18 @@ TEST(StalledMessageFile, AFifoWhoseWriterFallsSilentIsReported) {
   EXPECT_TRUE(session.waitFor("Error code 152", StallReport)) << session.row(MessageRow);
   quit(session);
   ::close(partner);
+}
+
+// A FIFO that no writer ever opens is not an empty file: once the stall limit is up it is
+// reported, the lines stay blank and the program goes on.
+TEST(StalledMessageFile, AFifoThatNoWriterOpensIsReported) {
+  FaultDirectory dir;
+  const std::string fifo = dir.fifo();
+  TmuxSession session(80, 25);
+  session.startProgram(shellQuote(fifo), "");
+  EXPECT_TRUE(session.waitFor("Error code 152", StallReport)) << session.row(MessageRow);
+  EXPECT_TRUE(session.waitForRow(FirstLineRow, "1:    [" + std::string(34, ' ') + "]"));
+  quit(session);
 }
 
 // A small file system of the test's own; only root may mount one.

@@ -18,8 +18,9 @@ TEST(LabelLineText, ConvertsToCodePage437AndCutsAt34Characters) {
     const char* name;
     std::string utf8;
     std::string text;
-    int replaced;
+    int replaced;  // characters the code page lacks
     bool cut;
+    int notUtf8 = 0;  // bytes of another encoding
   } const cases[] = {
       {"ASCII", "ACME Ltd", "ACME Ltd", 0, false},
       {"leading and inner blanks stay", "  12  Main", "  12  Main", 0, false},
@@ -37,7 +38,13 @@ TEST(LabelLineText, ConvertsToCodePage437AndCutsAt34Characters) {
        "?5", 1, false},
       {"a decomposed accent", "e\xCC\x81", "e?", 1, false},
       {"a control character", "a\tb\x1B", "a?b?", 2, false},
-      {"bytes that are not UTF-8", "\xFF\xC3(", "?" "?(", 2, false},
+      {"bytes that are not UTF-8", "\xFF\xC3(",
+       "?"
+       "?(",
+       0, false, 2},
+      {"Latin-1 letters", "M\xFCller, K\xF6ln", "M?ller, K?ln", 0, false, 2},
+      {"a Latin-1 letter beside one the code page lacks", "\xE9t\xE9 \xE2\x82\xAC", "?t? ?", 1,
+       false, 2},
       {"a byte order mark inside", "\xEF\xBB\xBFx", "?x", 1, false},
       {"34 characters", x34, x34, 0, false},
       {"35 characters", x34 + "y", x34, 0, true},
@@ -52,6 +59,7 @@ TEST(LabelLineText, ConvertsToCodePage437AndCutsAt34Characters) {
     const LabelLine line = toLabelLine(c.utf8);
     EXPECT_EQ(line.text, c.text);
     EXPECT_EQ(line.replaced, c.replaced);
+    EXPECT_EQ(line.notUtf8, c.notUtf8);
     EXPECT_EQ(line.cut, c.cut);
   }
 }

@@ -173,6 +173,42 @@ TEST(BatchLists, ADryRunShowsTheLabelsAndCountsAndPrintsNothing) {
   EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
 }
 
+// A list saved in another encoding than UTF-8 (Latin-1 here) holds letters the code page has,
+// misread: the warning says so, apart from characters the code page lacks.
+TEST(BatchLists, BytesThatAreNotUtf8AreToldApartFromMissingCharacters) {
+  const struct {
+    const char* name;
+    std::string list;
+    std::string errors;
+  } cases[] = {
+      {"Latin-1", "Name,City\r\n\"M\xFCller, Hans\",K\xF6ln\r\n",
+       "vellotagger: latin1.csv: 2 bytes that are not UTF-8 replaced by \"?\" (is the list in "
+       "another encoding? save it as UTF-8), in the record on line 2\n"},
+      {"Latin-1 and a letter the code page lacks",
+       "Name,City\r\n\xE9t\xE9,Stadt\r\nZ\xC5\x82oty,\xE9\r\n",
+       "vellotagger: latin1.csv: 3 bytes that are not UTF-8 replaced by \"?\" (is the list in "
+       "another encoding? save it as UTF-8), in the records on lines 2 and 3\n"
+       "vellotagger: latin1.csv: 1 character that code page 437 lacks replaced by \"?\", in the "
+       "record on line 3\n"},
+      {"one byte", "Name\r\nK\xF6ln\r\n",
+       "vellotagger: latin1.csv: 1 byte that is not UTF-8 replaced by \"?\" (is the list in "
+       "another encoding? save it as UTF-8), in the record on line 2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListBatch batch;
+    batch.files.files["latin1.csv"] = c.list;
+    EXPECT_EQ(batch.run({"--list", "latin1.csv", "--dry-run"}), ExitSuccess);
+    EXPECT_EQ(batch.errors.str(), c.errors);
+  }
+  ListBatch batch;
+  batch.files.files["latin1.csv"] = cases[0].list;
+  EXPECT_EQ(batch.run({"--list", "latin1.csv", "--dry-run"}), ExitSuccess);
+  EXPECT_EQ(batch.out.str(),
+            "--- label 1, line 2\nM?ller, Hans\nK?ln\n\n\n\n"
+            "--- 1 label, 0 empty records skipped, 0 lines cut, 2 characters replaced\n");
+}
+
 TEST(BatchLists, ADryRunThatCannotWriteStandardOutputFailsAsTheOtherTextsDo) {
   for (const char* list : {"customers.csv", "empty.csv"}) {
     ListBatch batch;

@@ -99,6 +99,17 @@ TEST(BatchPages, RefusedPageOptionsExitBeforeAnythingIsReadOrPrinted) {
        {"--print", FileName, "--start-label", "2"},
        "vellotagger: LPT1 gets plain text, which has no start label. A start label needs pages: "
        "name a stock with --stock.\n"},
+      // A file: printer takes no stock: the advice leads to a printer that takes pages.
+      {"a start label on a file: printer",
+       {"--print", FileName, "--start-label", "2"},
+       "vellotagger: LPT1 gets plain text, which has no start label. A start label needs pages: "
+       "print with --output FILE.pdf, or on a pdf: printer, or on a device or queue with "
+       "--stock.\n",
+       PrinterInput::Text},
+      {"a start label beyond 32 bits, named as given",
+       {"--print", FileName, "--stock", "avery-5160", "--start-label", "99999999999999999999"},
+       "vellotagger: Start label 99999999999999999999 leaves no label of column 1 on a sheet of "
+       "avery-5160. Start labels 1 to 28 do, on its 3 x 10 labels.\n"},
       {"an offset off the page",
        {"--print", FileName, "--stock", "avery-5160"},
        "vellotagger: The offset 9.0,0.0 mm of LPT1 moves labels off the page. It may be -6.3 to "

@@ -62,6 +62,14 @@ const Refusal Refusals[] = {
     {{"--print", FileName, "--rows", "100000"},
      "vellotagger: --rows takes 1 to 99999, not '100000'\n"},
     {{"--print", FileName, "--rows", "-5"}, "vellotagger: --rows takes 1 to 99999, not '-5'\n"},
+    // In range but longer than the field on the screen: the length is what is wrong.
+    {{"--print", FileName, "--rows", "$1869F"},
+     "vellotagger: --rows takes at most 5 characters, as its field on the screen, not '$1869F'\n"},
+    {{"--print", FileName, "--rows", "000007"},
+     "vellotagger: --rows takes at most 5 characters, as its field on the screen, not '000007'\n"},
+    {{"--print", FileName, "--columns", "     3"},
+     "vellotagger: --columns takes at most 5 characters, as its field on the screen, not '     "
+     "3'\n"},
     {{"--print", FileName, "--printer", "lpt4"},
      "vellotagger: --printer takes LPT1, LPT2 or LPT3, not 'lpt4'\n"},
     {{"--print", FileName, "--printer", "PRN"},
@@ -77,7 +85,14 @@ const Refusal Refusals[] = {
      "vellotagger: unrecognized option '--colour'\n" + TryHelp},
     {{"--test", "-x"}, "vellotagger: unrecognized option '-x'\n" + TryHelp},
     // An abbreviation must name one option: --pr could be --print or --printer.
-    {{"--pr", FileName}, "vellotagger: unrecognized option '--pr'\n" + TryHelp},
+    {{"--pr", FileName},
+     "vellotagger: option '--pr' is ambiguous; possibilities: --print --printer\n" + TryHelp},
+    {{"--st", "2", "--test"},
+     "vellotagger: option '--st' is ambiguous; possibilities: --start-column --start-label "
+     "--stock --stocks\n" +
+         TryHelp},
+    {{"--test", "--stoc=x"},
+     "vellotagger: option '--stoc' is ambiguous; possibilities: --stock --stocks\n" + TryHelp},
     {{"--test=yes"}, "vellotagger: option '--test' takes no value\n" + TryHelp},
     {{"--print"}, "vellotagger: option '--print' needs a value\n" + TryHelp},
     {{"--test", "--rows"}, "vellotagger: option '--rows' needs a value\n" + TryHelp},

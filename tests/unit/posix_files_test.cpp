@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,12 +11,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "files/message_files.h"
+#include "platform/pipe_wait.h"
 #include "screen/main_screen.h"
 #include "support/child_process.h"
 #include "support/test_program.h"
@@ -321,10 +326,12 @@ TEST_F(PosixFilesTest, AFifoNeverHangsTheProgram) {
   ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
   auto text = layer->newTextFile();
   text->bind(path("fifo"));
+  setStallMilliseconds(100);
   text->openForReading();
-  EXPECT_EQ(text->readByte(), -1) << "no writer: the file is empty";
+  EXPECT_EQ(text->readByte(), -1) << "no writer";
+  setStallMilliseconds(DefaultStallMilliseconds);
   text->close();
-  EXPECT_EQ(text->takeResult(), 0);
+  EXPECT_EQ(text->takeResult(), 152) << "no writer came: not ready, not an empty file";
 
   EXPECT_EQ(save(path("fifo"), "x"), 152) << "no reader";
 
@@ -343,6 +350,85 @@ TEST_F(PosixFilesTest, AFifoNeverHangsTheProgram) {
   text->close();
   EXPECT_EQ(text->takeResult(), 160) << "the reader went away";
   EXPECT_TRUE(fs::is_fifo(path("fifo")));
+}
+
+// What a FIFO's writer does once the file has been opened for reading, after a while.
+using LateWriter = std::function<void(const std::string& fifo)>;
+
+// The text read from a FIFO and the result of the load, with a writer that comes late.
+std::pair<std::string, int> readFifo(FileLayer& layer, const std::string& fifo,
+                                     const LateWriter& writer) {
+  auto text = layer.newTextFile();
+  text->bind(fifo);
+  text->openForReading();
+  std::thread partner([&] {
+    ::poll(nullptr, 0, 200);
+    writer(fifo);
+  });
+  std::string read;
+  for (int byte = text->readByte(); byte >= 0; byte = text->readByte())
+    read.push_back(static_cast<char>(byte));
+  partner.join();
+  text->close();
+  return {read, text->takeResult()};
+}
+
+// A FIFO opened for reading has no writer yet: the read waits for one, as long as it waits
+// for a writer that falls silent.
+TEST_F(PosixFilesTest, AFifoIsReadOnceItsWriterComes) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  const auto opened = [](const std::string& fifo) {
+    // Without waiting: no reader there is a failure of the test, not a hang.
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_GE(fd, 0) << "the reader is gone";
+    return fd;
+  };
+  const struct {
+    const char* name;
+    LateWriter writer;
+    std::string text;
+  } cases[] = {
+      {"writes and goes",
+       [&](const std::string& fifo) {
+         const int fd = opened(fifo);
+         EXPECT_EQ(::write(fd, "Hello\r\nWorld\r\n", 14), 14);
+         ::close(fd);
+       },
+       "Hello\r\nWorld\r\n"},
+      {"comes and goes without a word", [&](const std::string& fifo) { ::close(opened(fifo)); },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(readFifo(*layer, path("fifo"), c.writer), (std::pair<std::string, int>{c.text, 0}));
+  }
+}
+
+// Whether writing the second name would replace the first file: the output of a job must not
+// be its input.
+TEST_F(PosixFilesTest, NamesOfTheSameFileAreToldApart) {
+  put("list.csv", "a\n");
+  put("other.csv", "a\n");
+  ASSERT_EQ(::link(path("list.csv").c_str(), path("hard.pdf").c_str()), 0);
+  ASSERT_EQ(::symlink("list.csv", path("soft.pdf").c_str()), 0);
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  const struct {
+    std::string first;
+    std::string second;
+    bool same;
+  } cases[] = {
+      {path("list.csv"), path("list.csv"), true},
+      {path("list.csv"), dir + "/./list.csv", true},
+      {path("list.csv"), path("hard.pdf"), true},
+      {path("list.csv"), path("soft.pdf"), true},
+      {path("list.csv"), path("other.csv"), false},
+      {path("list.csv"), path("new.pdf"), false},
+      {path("new.txt"), dir + "/x/../new.txt", true},
+      {path("new.txt"), path("new.pdf"), false},
+      {path("fifo"), path("fifo"), false},  // written in place, never replaced
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(namesSameFile(c.first, c.second), c.same) << c.first << " " << c.second;
 }
 
 // /dev/stdout of a program in a pipeline leads to the pipe through a link that names no file
