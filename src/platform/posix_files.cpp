@@ -169,7 +169,10 @@ class PosixFileLayer : public FileLayer {
 bool namesSameFile(const std::string& first, const std::string& second) {
   struct stat one {
   }, other{};
-  if (::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0)
+  // Standard input by its descriptor: /dev/stdin is missing where /dev is bare (a chroot).
+  const int firstFound =
+      first == "/dev/stdin" ? ::fstat(STDIN_FILENO, &one) : ::stat(first.c_str(), &one);
+  if (firstFound == 0 && ::stat(second.c_str(), &other) == 0)
     return S_ISREG(one.st_mode) && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
   std::error_code ignored;
   return std::filesystem::absolute(first, ignored).lexically_normal() ==

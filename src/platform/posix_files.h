@@ -11,7 +11,8 @@ namespace vt {
 std::unique_ptr<FileLayer> makeSystemFileLayer();
 
 // Whether writing the file named second would replace the regular file named first: the same
-// file under either name (a link too), or the same path where there is no file yet.
+// file under either name (a link too), or the same path where there is no file yet. A first
+// name of /dev/stdin is standard input, whatever /dev holds.
 bool namesSameFile(const std::string& first, const std::string& second);
 
 }  // namespace vt
