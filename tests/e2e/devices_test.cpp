@@ -99,6 +99,11 @@ TEST_F(Devices, PermissionsDecideBetweenPrintingAndAccessDenied) {
       {0222, 0, ""},
       {0600, 5, "vellotagger: LPT1: I/O error 5: File access denied for intended operation\n"},
   };
+  // The build may lie in a folder the user cannot enter (root's home): a copy it can run.
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  const std::string program = dir + "/vellotagger";
+  std::filesystem::copy_file(VELLOTAGGER_BINARY, program);
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::oct << c.mode);
     test::PseudoTerminal line;
@@ -106,7 +111,7 @@ TEST_F(Devices, PermissionsDecideBetweenPrintingAndAccessDenied) {
     ASSERT_EQ(chown(line.path().c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(line.path().c_str(), c.mode), 0);
     const BatchOutcome result =
-        runBatchProcess({"--test"}, dir, {{"VELLOTAGGER_LPT1", line.path()}}, user);
+        runBatchProcess({"--test"}, dir, {{"VELLOTAGGER_LPT1", line.path()}}, user, program);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.errors, c.errors);
     EXPECT_EQ(line.drain(), c.exitCode == 0 ? TestLabel : "");
