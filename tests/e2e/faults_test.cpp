@@ -147,7 +147,8 @@ const OddFile OddFiles[] = {
        return pathOf(dir, "labels");
      },
      "Error code 5."},
-    {"FifoWithoutWriter", [](const FaultDirectory& dir) { return dir.fifo(); }, nullptr},
+    // Its writer may still be on its way: waited for within the stall limit, then not ready.
+    {"FifoWithoutWriter", [](const FaultDirectory& dir) { return dir.fifo(); }, "Error code 152."},
     // 34 zero bytes, whose glyphs are blanks; a load reads no further.
     {"EndlessDevice", [](const FaultDirectory&) { return std::string("/dev/zero"); }, nullptr},
 };
@@ -162,11 +163,11 @@ TEST_P(OddMessageFile, LoadsOrIsReportedAndTheProgramGoesOn) {
   FaultDirectory dir;
   const std::string path = GetParam().make(dir);
   TmuxSession session(80, 25);
-  // The screen first goes out when the program waits for a key, after the load: once it
-  // stands whole, the load is over.
+  // The whole main screen stands before the file is read; its report follows on the message
+  // row, at once or after the stall limit.
   session.startProgram(shellQuote(path), "Status:");
   if (GetParam().report) {
-    EXPECT_TRUE(session.waitForRow(MessageRow, GetParam().report));
+    EXPECT_TRUE(session.waitForRow(MessageRow, GetParam().report, StallReport));
   } else {
     EXPECT_FALSE(contains(session.row(MessageRow), "Error code")) << session.row(MessageRow);
   }
