@@ -161,8 +161,8 @@ TEST_P(OddMessageFile, LoadsOrIsReportedAndTheProgramGoesOn) {
   FaultDirectory dir;
   const std::string path = GetParam().make(dir);
   TmuxSession session(80, 25);
-  // The screen first goes out when the program waits for a key, after the load: once it
-  // stands whole, the load is over.
+  // The whole main screen stands before the file is read; its report follows on the message
+  // row.
   session.startProgram(shellQuote(path), "Status:");
   if (GetParam().report) {
     EXPECT_TRUE(session.waitForRow(MessageRow, GetParam().report));
