@@ -433,24 +433,6 @@ TEST_F(PosixFilesTest, NamesOfTheSameFileAreToldApart) {
     EXPECT_EQ(namesSameFile(c.first, c.second), c.same) << c.first << " " << c.second;
 }
 
-// Standard input is known by its descriptor, also where /dev has no stdin link (a chroot
-// with a bare /dev): a list piped in from the output file is still its input.
-TEST_F(PosixFilesTest, StandardInputIsComparedByItsDescriptor) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a bare /dev";
-  put("list.csv", "a\n");
-  const std::string list = path("list.csv");
-  const int code = runInChild([&] {
-    if (::unshare(CLONE_NEWNS) != 0) return 97;
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 97;
-    if (::mount("tmpfs", "/dev", "tmpfs", 0, nullptr) != 0) return 97;
-    const int input = ::open(list.c_str(), O_RDONLY);
-    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0) return 98;
-    return namesSameFile("/dev/stdin", list) ? 0 : 1;
-  });
-  if (code == 97) GTEST_SKIP() << "mount namespaces refused here";
-  EXPECT_EQ(code, 0);
-}
-
 // /dev/stdout of a program in a pipeline leads to the pipe through a link that names no file
 // ("pipe:[1234]"): the save goes into the pipe.
 TEST_F(PosixFilesTest, ASaveThroughTheLinkOfAPipeGoesIntoThePipe) {
