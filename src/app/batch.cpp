@@ -71,7 +71,8 @@ bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_
       checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
   if (checked.succeeded()) return true;
   errors << ProgramName << ": " << checked.message << "\n";
-  const std::string reason = printers.absenceReason(job.printerPort);
+  // The reason may quote a printer variable's value, control bytes and all.
+  const std::string reason = printableText(printers.absenceReason(job.printerPort));
   if (!reason.empty()) errors << ProgramName << ": " << job.printerName() << ": " << reason << "\n";
   return false;
 }

@@ -70,12 +70,19 @@ class RawLine {
 
 class DevicePrinter : public PrinterTarget {
  public:
-  explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
+  DevicePrinter(std::string path, std::string label)
+      : path_(std::move(path)), label_(std::move(label)) {}
   ~DevicePrinter() override { abandon(); }
 
   bool present() override {
     struct stat info {};
     return stat(path_.c_str(), &info) == 0;
+  }
+
+  std::string absenceReason() override {
+    struct stat info {};
+    if (stat(path_.c_str(), &info) == 0) return {};
+    return labelledReason(label_, missingDeviceReason(path_, errno));
   }
 
   uint8_t status() override {
@@ -166,6 +173,7 @@ class DevicePrinter : public PrinterTarget {
   }
 
   std::string path_;
+  std::string label_;
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
   bool pages_ = false;
@@ -177,8 +185,8 @@ class DevicePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path) {
-  return std::make_unique<DevicePrinter>(std::move(path));
+std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, std::string label) {
+  return std::make_unique<DevicePrinter>(std::move(path), std::move(label));
 }
 
 }  // namespace vt

@@ -12,7 +12,8 @@ namespace {
 
 class LazyModulePrinter : public PrinterTarget {
  public:
-  explicit LazyModulePrinter(PrinterSetting setting) : setting_(std::move(setting)) {}
+  LazyModulePrinter(PrinterSetting setting, std::string label)
+      : setting_(std::move(setting)), label_(std::move(label)) {}
 
   bool present() override { return real() && real_->present(); }
   uint8_t status() override { return real() ? real_->status() : 0; }
@@ -40,7 +41,10 @@ class LazyModulePrinter : public PrinterTarget {
   int waitForCompletion(const JobProgress& progress) override {
     return real_ ? real_->waitForCompletion(progress) : 0;
   }
-  std::string absenceReason() override { return real() ? real_->absenceReason() : reason_; }
+  // A module that cannot be loaded is the installation's fault, not the value's.
+  std::string absenceReason() override {
+    return real() ? labelledReason(label_, real_->absenceReason()) : reason_;
+  }
 
  private:
   PrinterTarget* real() {
@@ -67,6 +71,7 @@ class LazyModulePrinter : public PrinterTarget {
   }
 
   PrinterSetting setting_;
+  std::string label_;
   std::unique_ptr<PrinterTarget> real_;
   std::string reason_;
   std::string openFailure_;
@@ -74,8 +79,8 @@ class LazyModulePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting) {
-  return std::make_unique<LazyModulePrinter>(std::move(setting));
+std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting, std::string label) {
+  return std::make_unique<LazyModulePrinter>(std::move(setting), std::move(label));
 }
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 // The pure parts of the printer targets: naming, status conversions and error codes.
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "core/result_codes.h"
@@ -45,7 +46,70 @@ uint8_t applyReason(uint8_t status, std::string_view reason) {
   return status;
 }
 
+// The values a printer variable may have, for a message about one that is none of them.
+constexpr std::string_view KnownValues =
+    "printer values are a device path, file:PATH, pdf:PATH, cups:QUEUE, ipp://... or ipps://...";
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isKindCharacter(char c) {
+  return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// The "kind:" a value begins with, written as a URI's scheme is; empty when it has none.
+std::string_view kindOf(std::string_view value) {
+  if (value.empty() || !isAsciiLetter(value.front())) return {};
+  std::size_t end = 1;
+  while (end < value.size() && isKindCharacter(value[end])) ++end;
+  return end < value.size() && value[end] == ':' ? value.substr(0, end + 1) : std::string_view();
+}
+
+bool isKnownKind(std::string_view kind) {
+  std::string lower(kind);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (std::string_view known : {"cups:", "ipp:", "ipps:", "pdf:", "file:"})
+    if (lower == known) return true;
+  return false;
+}
+
+std::string kindReason(std::string_view kind) {
+  // Only an IPP kind written without its slashes gets here in the right case.
+  if (kind == "ipp:" || kind == "ipps:")
+    return "an IPP printer's address is ipp://HOST[:PORT]/PATH or ipps://...";
+  std::string reason = "unknown kind '" + std::string(kind) + "'; " + std::string(KnownValues);
+  if (isKnownKind(kind)) reason += " (case matters)";
+  return reason;
+}
+
 }  // namespace
+
+std::string printerVariableLabel(int number, const char* value) {
+  if (value == nullptr) return {};
+  return "VELLOTAGGER_LPT" + std::to_string(number) + "='" + value + "'";
+}
+
+std::string labelledReason(const std::string& label, const std::string& reason) {
+  if (reason.empty() || label.empty()) return reason;
+  return label + ": " + reason;
+}
+
+std::string missingDeviceReason(std::string_view value, int error) {
+  // A blank is part of the name, so " file:/tmp/x" is a device path like any other.
+  if (!value.empty() && isBlank(value.front()))
+    return "the value begins with a blank, and no device or file has that name";
+  if (!value.empty() && isBlank(value.back()))
+    return "the value ends with a blank, and no device or file has that name";
+  if (const std::string_view kind = kindOf(value); !kind.empty()) return kindReason(kind);
+  if (error == ENOENT || error == ENOTDIR) return "no such device or file";
+  return std::strerror(error);
+}
 
 PrinterSetting printerSettingFor(int number, const char* value, bool defaultDeviceExists) {
   using Kind = PrinterSetting::Kind;

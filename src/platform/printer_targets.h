@@ -24,6 +24,15 @@ struct PrinterSetting {
 // whether /dev/lp(n-1) exists.
 PrinterSetting printerSettingFor(int number, const char* value, bool defaultDeviceExists);
 
+// A printer variable and its value as messages name them: VELLOTAGGER_LPT1='lpt1'. Empty for
+// an unset variable, which names nothing that could be mistyped.
+std::string printerVariableLabel(int number, const char* value);
+// A reason after the label of the value it is about; empty when there is no reason.
+std::string labelledReason(const std::string& label, const std::string& reason);
+// What is wrong with a device value that stat(2) failed on with `error`: a blank at an end, a
+// kind of printer the program does not know, or no such device or file.
+std::string missingDeviceReason(std::string_view value, int error);
+
 // LPGETSTATUS results turned into the PC status bits.
 uint8_t parallelStatusToPc(int lpStatus);
 uint8_t usbStatusToPc(int portStatus);
@@ -40,11 +49,13 @@ uint8_t cupsStatusToPc(std::string_view state, std::string_view reasons,
 int deviceErrorCode(int error);
 int fileErrorCode(int error, bool directoryMissing);
 
-std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path);
+// A label (printerVariableLabel) goes before the reasons the target gives for its value.
+std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, std::string label = {});
 std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path);
 // A printer of the printing or the pages module, made when it is first used; absent, with
 // the reason, when the module cannot be loaded.
-std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting);
-std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting);
+std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting, std::string label = {});
+std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting,
+                                                 std::string label = {});
 
 }  // namespace vt

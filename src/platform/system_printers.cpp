@@ -31,9 +31,10 @@ class SystemPrinterPorts : public PrinterPorts {
     for (int number = 1; number <= PrinterCount; ++number) {
       const auto at = static_cast<std::size_t>(number - 1);
       const std::string name = "VELLOTAGGER_LPT" + std::to_string(number);
+      const char* value = std::getenv(name.c_str());
       const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
-      targets_[at] =
-          makePrinterTarget(printerSettingFor(number, std::getenv(name.c_str()), defaultDevice));
+      targets_[at] = makePrinterTarget(printerSettingFor(number, value, defaultDevice),
+                                       printerVariableLabel(number, value));
       settings_[at] = {variable(number, "_STOCK"), variable(number, "_OFFSET")};
     }
   }
@@ -74,16 +75,16 @@ class SystemPrinterPorts : public PrinterPorts {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting) {
+std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting, std::string label) {
   switch (setting.kind) {
     case PrinterSetting::Kind::Device:
-      return makeDevicePrinter(setting.path);
+      return makeDevicePrinter(setting.path, std::move(label));
     case PrinterSetting::Kind::File:
       return makeFilePrinter(setting.path);
     case PrinterSetting::Kind::Cups:
     case PrinterSetting::Kind::Ipp:
     case PrinterSetting::Kind::Pdf:
-      return makeModulePrinter(setting);
+      return makeModulePrinter(setting, std::move(label));
     case PrinterSetting::Kind::None:
       break;
   }

@@ -113,7 +113,7 @@ TEST_F(CopiedProgram, APrinterThatIsNotThereSaysWhy) {
        VELLOTAGGER_BINARY,
        {"--test"},
        {{"VELLOTAGGER_LPT1", "ipp://"}},
-       "ipp://: not the address of a printer"},
+       "VELLOTAGGER_LPT1='ipp://': not the address of a printer"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -363,14 +363,27 @@ TEST(BatchPrinting, FailedPrinterChecksGiveTheScreensMessage) {
   }
 }
 
+// The reason may quote a printer variable's value: none of its control bytes passes on.
 TEST(BatchPrinting, AnAbsentPrinterSaysWhyAfterTheCheck) {
-  BatchRun batch;
-  batch.printer.isPresent = false;
-  batch.printers.absenceReasons[0] = "the printing module is not installed";
-  EXPECT_EQ(batch.run({"--test"}), ExitPrinterCheckFailed);
-  EXPECT_EQ(batch.errors.str(),
-            "vellotagger: There are NO printer(s) installed!\n"
-            "vellotagger: LPT1: the printing module is not installed\n");
+  const struct {
+    std::string reason;
+    std::string shown;
+  } cases[] = {
+      {"the printing module is not installed", "the printing module is not installed"},
+      {"VELLOTAGGER_LPT1='\x1b[2J\r': no such device or file",
+       "VELLOTAGGER_LPT1='?[2J?': no such device or file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    BatchRun batch;
+    batch.printer.isPresent = false;
+    batch.printers.absenceReasons[0] = c.reason;
+    EXPECT_EQ(batch.run({"--test"}), ExitPrinterCheckFailed);
+    EXPECT_EQ(batch.errors.str(),
+              "vellotagger: There are NO printer(s) installed!\n"
+              "vellotagger: LPT1: " +
+                  c.shown + "\n");
+  }
 }
 
 TEST(BatchPrinting, FailureWhilePrintingStopsAndNamesThePrinterAndCode) {

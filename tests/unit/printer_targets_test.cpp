@@ -28,6 +28,7 @@
 #include "support/child_process.h"
 #include "support/private_cups.h"
 #include "support/pseudo_terminal.h"
+#include "support/scoped_environment.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -448,24 +449,6 @@ TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
     EXPECT_EQ(line.drain(), c.result == 0 ? TestLabel : "");
   }
 }
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnvironment {
- public:
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      it->second ? setenv(it->first, it->second->c_str(), 1) : unsetenv(it->first);
-    }
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
   const std::string path = dir + "/lpt1.prn";

@@ -57,6 +57,10 @@ class CupsPrinter : public IppTarget {
   // A queue named in the environment counts while the server cannot be reached, so the check
   // says "not ready" rather than "no printer".
   bool countsWithoutAnswer() const override { return !implicit_; }
+  // Only a queue the environment names can be mistyped.
+  std::string noSuchPrinter(const std::string&) const override {
+    return queue_.empty() ? std::string() : std::string("no such CUPS queue on ") + cupsServer();
+  }
 
   bool jobRequestFor(const JobFormat& format, Look& queue, JobRequest& request,
                      std::string& refusal) override {

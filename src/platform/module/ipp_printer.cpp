@@ -41,7 +41,9 @@ class IppPrinter : public IppTarget {
   std::string failureDetail() override {
     return valid_ ? IppTarget::failureDetail() : notAnAddress();
   }
-  std::string absenceReason() override { return valid_ ? std::string() : notAnAddress(); }
+  std::string absenceReason() override {
+    return valid_ ? IppTarget::absenceReason() : "not the address of a printer";
+  }
 
  protected:
   IppEndpoint endpoint() const override { return endpoint_; }
@@ -52,6 +54,9 @@ class IppPrinter : public IppTarget {
   // Named by its address, it is there even while it does not answer: the check then says
   // it is not ready.
   bool countsWithoutAnswer() const override { return true; }
+  std::string noSuchPrinter(const std::string& serverWords) const override {
+    return "no such printer there (" + serverWords + ")";
+  }
 
   bool jobRequestFor(const JobFormat& format, Look& printer, JobRequest& request,
                      std::string& refusal) override {

@@ -11,6 +11,17 @@ namespace {
 // What a printer that cannot be asked reports: not ready.
 constexpr uint8_t UnreachableStatus = PrinterStatus::IoError;
 
+// The type of an answer that came but could not be read as IPP (a web page); empty for any
+// other failure. libcups then leaves the status at HTTP_STATUS_ERROR and the type in place.
+std::string typeOfAnswerNotIpp(const IppConnection& connection) {
+  http_t* http = connection.http();
+  if (connection.stalled() || connection.interrupted() || httpGetStatus(http) != HTTP_STATUS_ERROR)
+    return {};
+  const char* field = httpGetField(http, HTTP_FIELD_CONTENT_TYPE);
+  const std::string type = field ? field : "";
+  return type.starts_with("application/ipp") ? std::string() : type;
+}
+
 }  // namespace
 
 IppTarget::Look IppTarget::look() {
@@ -22,6 +33,7 @@ IppTarget::Look IppTarget::look() {
     return silent;
   }
   Look printer = askNow();
+  absence_ = absenceOf(printer);
   const auto limit = std::chrono::milliseconds(stallMilliseconds());
   if (printer.answer == Answer::NoAnswer && Clock::now() - start >= limit) {
     silentUntil_ = Clock::now() + limit;
@@ -39,6 +51,14 @@ IppTarget::Look IppTarget::askNow() {
     printer.answer = askPrinter(*printer.connection, printer.place, printer.attributes);
   if (printer.answer != Answer::Given) printer.failure = printer.connection->failure();
   return printer;
+}
+
+std::string IppTarget::absenceOf(const Look& printer) const {
+  if (printer.answer == Answer::NotFound) return noSuchPrinter(printer.failure);
+  if (printer.answer != Answer::NoAnswer || !printer.connection) return {};
+  const std::string type = typeOfAnswerNotIpp(*printer.connection);
+  if (type.empty()) return {};
+  return "the address answered, but not as a printer (a " + type + " answer)";
 }
 
 bool IppTarget::present() {

@@ -24,6 +24,8 @@ class IppTarget : public PrinterTarget {
   int close() override { return job_.finish(); }
   void abandon() override { job_.abandon(); }
   std::string failureDetail() override;
+  // Why the last look found no printer, where the other side said so.
+  std::string absenceReason() override { return absence_; }
   int waitForCompletion(const JobProgress& progress) override {
     return job_.waitForCompletion(progress);
   }
@@ -46,6 +48,9 @@ class IppTarget : public PrinterTarget {
   // Whether a printer that cannot be asked counts as installed (the check then says it is
   // not ready) rather than as missing.
   virtual bool countsWithoutAnswer() const = 0;
+  // What a server that has no such printer means, in its own words; empty when nothing is
+  // amiss (a default destination the environment did not ask for).
+  virtual std::string noSuchPrinter(const std::string& serverWords) const = 0;
   // What a job of that format is sent as; false, with the reason, when the printer cannot
   // take it.
   virtual bool jobRequestFor(const JobFormat& format, Look& printer, JobRequest& request,
@@ -55,8 +60,11 @@ class IppTarget : public PrinterTarget {
   static void addPageOptions(PaperSize page, JobRequest& request);
 
  private:
+  std::string absenceOf(const Look& printer) const;
+
   IppJob job_;
   std::string openFailure_;
+  std::string absence_;
   // A printer that has just taken the whole stall limit not to answer is not asked again
   // within the limit: the next question of the same check would only wait as long again.
   std::chrono::steady_clock::time_point silentUntil_;
