@@ -128,6 +128,9 @@ TEST_F(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
     EXPECT_NE(target->failureDetail().find("no answer"), std::string::npos)
         << target->failureDetail();
     kill(scheduler.pid(), SIGCONT);
+    // A scheduler just woken under load may take longer than the short limit to answer the
+    // cancel; the real limit is what a user's cancel gets.
+    setStallMilliseconds(DefaultStallMilliseconds);
     target->abandon();
     EXPECT_EQ(lastJobEndState("vt-default"), "canceled");
   });
