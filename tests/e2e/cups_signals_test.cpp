@@ -29,6 +29,12 @@ struct SignalCase {
   const char* name;
 };
 
+const SignalCase EndingSignals[] = {{SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGINT, "INT"}};
+
+std::string signalName(const testing::TestParamInfo<SignalCase>& info) {
+  return info.param.name;
+}
+
 class EndingSignalDuringAJob : public testing::TestWithParam<SignalCase> {
  protected:
   void SetUp() override {
@@ -159,15 +165,11 @@ TEST_P(EndingSignalDuringTheWait, OnATerminalLeavesNoProgressLine) {
   EXPECT_EQ(test::lastJobEndState("vt-default"), "canceled");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalDuringAJob,
-                         testing::Values(SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
-                                         SignalCase{SIGINT, "INT"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalDuringAJob, testing::ValuesIn(EndingSignals),
+                         signalName);
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalDuringTheWait,
-                         testing::Values(SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
-                                         SignalCase{SIGINT, "INT"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalDuringTheWait, testing::ValuesIn(EndingSignals),
+                         signalName);
 
 }  // namespace
 }  // namespace vt::e2e
