@@ -97,6 +97,8 @@ write_server_config() {
   local dir=$1 port=$2
   cat >"$dir/cupsd.conf" <<EOF
 LogLevel info
+# Every request in log/access_log, so that a test can tell what a program has asked.
+AccessLogLevel all
 MaxLogSize 0
 FatalErrors config listen
 Listen $dir/cups.sock

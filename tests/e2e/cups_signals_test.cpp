@@ -122,7 +122,10 @@ class EndingSignalDuringTheWait : public EndingSignalDuringAJob {
 
 TEST_P(EndingSignalDuringTheWait, FromAScriptCancelsTheJobAndTheSignalEndsTheRun) {
   BatchProcess program({"--test", "--wait"}, directory.path(), printer());
-  ASSERT_TRUE(waitUntil([] { return test::hasUnfinishedJob("vt-default"); }));
+  // The job is there from its Create-Job on; the wait only once the program asks after it.
+  const std::string log = scheduler.directory() + "/log/access_log";
+  ASSERT_TRUE(
+      waitUntil([&] { return fileBytes(log).find("Get-Job-Attributes") != std::string::npos; }));
   ASSERT_EQ(kill(program.pid(), GetParam().signal), 0);
   const BatchOutcome run = program.wait();
   EXPECT_EQ(run.endSignal, GetParam().signal) << run.errors;
