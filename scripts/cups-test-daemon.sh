@@ -19,7 +19,8 @@
 # It also makes the raw queue "vt-default", the server's default destination, capturing to
 # out/vt-default.prn, and the driver queue "vt-ipp", capturing to out/vt-ipp.prn.
 #
-# A queue made with -o printer-op-policy=vt-password takes a job only with a password.
+# A queue made with -o printer-op-policy=vt-password takes a job only with a password; one
+# made with -o printer-op-policy=vt-no-cancel lets no job of it be cancelled.
 #
 # The capture backend obeys two files beside a capture, for tests of failing printers:
 # Q.prn.stderr is copied to its standard error (a line "STATE: +media-empty-error" sets a
@@ -96,6 +97,8 @@ write_server_config() {
   local dir=$1 port=$2
   cat >"$dir/cupsd.conf" <<EOF
 LogLevel info
+# Every request in log/access_log, so that a test can tell what a program has asked.
+AccessLogLevel all
 MaxLogSize 0
 FatalErrors config listen
 Listen $dir/cups.sock
@@ -107,6 +110,17 @@ WebInterface No
   <Limit Create-Job Print-Job Send-Document>
     AuthType Basic
     Require valid-user
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+# For a queue made with -o printer-op-policy=vt-no-cancel: no job of it can be cancelled.
+<Policy vt-no-cancel>
+  <Limit Cancel-Job>
+    AuthType Basic
+    Require user nobody-at-all
     Order deny,allow
   </Limit>
   <Limit All>

@@ -291,7 +291,8 @@ Printing from a script, without the full screen:
                      across and then down (default 1)
   --output FILE.pdf  write the pages to FILE.pdf in place of the printer
   --wait             wait until a CUPS queue or IPP printer reports the job
-                     printed; fail when it cancels, aborts or stops it
+                     printed; fail when it cancels, aborts, holds or stops it,
+                     and cancel a job given up on that could still print
   --stocks [WORD]    list the label stocks (built in, and gLabels' templates
                      where installed), those with WORD in them if given
   -h, --help         show this text

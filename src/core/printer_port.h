@@ -69,8 +69,11 @@ class PrinterTarget {
   // address that is no printer's); empty otherwise.
   virtual std::string absenceReason() { return {}; }
   // After a close() that succeeded: waits until the printer reports the job printed. 0 then;
-  // else a result code, with failureDetail() saying why (a queue that cancelled, aborted or
-  // stopped the job). A target that writes to the printer itself has nothing to wait for.
+  // else a result code, with failureDetail() saying why (a queue that cancelled, aborted,
+  // held or stopped the job). A job given up on that could still print is cancelled. An
+  // ending signal stops the wait too, and ends the program once the target is released
+  // (abandon(), or its end). A target that writes to the printer itself has nothing to wait
+  // for.
   virtual int waitForCompletion(const JobProgress& /*progress*/) { return 0; }
 };
 

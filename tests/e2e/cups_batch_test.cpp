@@ -74,18 +74,50 @@ TEST_F(CupsBatch, ExitZeroMeansHandedOverAndWaitMeansPrinted) {
   }
 }
 
-// A job held until someone releases it (here the queue holds every job) will not print while
-// the program waits: --wait ends with the queue's reason.
-TEST_F(CupsBatch, WaitEndsAtAJobTheQueueHolds) {
-  const TestQueue queue("held", Kind::Raw, "-o job-hold-until-default=indefinite");
-  ASSERT_TRUE(queue.made());
-  const BatchOutcome run = test("cups:" + queue.name(), {"--wait"});
-  EXPECT_EQ(run.exitCode, 5) << "-1: still waiting after a minute";
-  EXPECT_EQ(run.errors,
-            "vellotagger: LPT1: I/O error 162: General hardware failure\n"
-            "vellotagger: LPT1: job " +
-                queue.lastJob()["job-id"] + " held: job-hold-until-specified\n");
-  EXPECT_EQ(fileBytes(queue.capture()), "");
+// A job held until someone releases it (here the queue holds every job), or one that waits on
+// a printer its backend stopped, will not print while the program waits: --wait ends with the
+// queue's reason. The job is cancelled, so that it cannot print after the run reported it not
+// printed; where the queue refuses that, the message says the job may still print.
+TEST_F(CupsBatch, WaitCancelsAJobItGivesUpOn) {
+  struct Case {
+    const char* name;
+    const char* options;
+    bool backendStops;
+    std::string errors;  // after "vellotagger: LPT1: job N ", with {job} for "job N"
+    const char* endState;
+  };
+  const Case cases[] = {
+      {"held", "-o job-hold-until-default=indefinite", false,
+       "held: job-hold-until-specified; {job} cancelled", "canceled"},
+      {"stopped", "", true, "stopped: the test backend stopped; {job} cancelled", "canceled"},
+      // scripts/cups-test-daemon.sh defines the policy vt-no-cancel.
+      {"held, no cancelling",
+       "-o job-hold-until-default=indefinite -o printer-op-policy=vt-no-cancel", false,
+       "held: job-hold-until-specified; {job} could not be cancelled (Unauthorized) and may "
+       "still print",
+       "pending-held"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TestQueue queue("giveup", Kind::Raw, c.options);
+    ASSERT_TRUE(queue.made());
+    if (c.backendStops) {
+      test::writeFile(queue.capture() + ".stderr", "ERROR: the test backend stopped\n");
+      test::writeFile(queue.capture() + ".exit", "4");
+    }
+    const BatchOutcome run = test("cups:" + queue.name(), {"--wait"});
+    EXPECT_EQ(run.exitCode, 5) << "-1: still waiting after a minute";
+    const std::string job = "job " + queue.lastJob()["job-id"];
+    std::string errors = c.errors;
+    for (std::size_t at; (at = errors.find("{job}")) != std::string::npos;)
+      errors.replace(at, 5, job);
+    EXPECT_EQ(run.errors,
+              "vellotagger: LPT1: I/O error 162: General hardware failure\n"
+              "vellotagger: LPT1: " +
+                  job + " " + errors + "\n");
+    EXPECT_EQ(queue.lastJob()["job-state"], c.endState);
+    EXPECT_EQ(fileBytes(queue.capture()), "");
+  }
 }
 
 TEST_F(CupsBatch, TheServersWordsFollowTheCodesText) {

@@ -164,7 +164,11 @@ std::string TestQueue::capturedPdf() const {
 }
 
 std::map<std::string, std::string> TestQueue::lastJob() const {
-  const IppMessage jobs = jobsOf(name_, "all");
+  return lastJobOf(name_);
+}
+
+std::map<std::string, std::string> lastJobOf(const std::string& queue) {
+  const IppMessage jobs = jobsOf(queue, "all");
   return jobs ? lastJobIn(jobs.get()) : std::map<std::string, std::string>{};
 }
 

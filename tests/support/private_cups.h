@@ -45,6 +45,10 @@ class OwnScheduler {
 // talks to.
 bool hasUnfinishedJob(const std::string& queue);
 
+// The job attributes of a queue's last job, as text, on the server the calling thread's
+// libcups talks to.
+std::map<std::string, std::string> lastJobOf(const std::string& queue);
+
 // The job-state of a queue's last job ("completed", "canceled", "pending" ...) on the server
 // the calling thread's libcups talks to, once it has ended or the wait is up.
 std::string lastJobEndState(const std::string& queue);

@@ -1,6 +1,6 @@
 // Waiting for a job handed to a queue: done once the queue reports it completed; a job the
-// queue cancels, aborts or stops is a failure with the queue's reason. The capture backend is
-// made to fail by the files beside its capture.
+// queue cancels, aborts, holds or stops is a failure with the queue's reason. The capture backend
+// is made to fail by the files beside its capture.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +23,7 @@ struct JobCompletion : ::testing::Test {
 
 // A backend's exit code: 5 cancels the job, 4 stops the queue, 1 fails it, which holds it, or
 // with the error policy abort-job aborts it. A queue may also hold every job until released.
+// A job the wait gives up on that could still print (stopped, held) is cancelled.
 TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
   struct Case {
     const char* name;
@@ -30,16 +31,18 @@ TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
     const char* options;
     int result;
     std::string detail;  // after "job N "
+    bool cancelled;      // "; job N cancelled" follows
+    const char* endState;
   };
   const Case cases[] = {
-      {"printed", nullptr, "", 0, ""},
-      {"canceled", "5", "", 162, "canceled: the test backend failed"},
-      {"stopped", "4", "", 162, "stopped: the test backend failed"},
-      {"aborted", "1", "-o printer-error-policy=abort-job", 162,
-       "aborted: the test backend failed"},
+      {"printed", nullptr, "", 0, "", false, "completed"},
+      {"canceled", "5", "", 162, "canceled: the test backend failed", false, "canceled"},
+      {"stopped", "4", "", 162, "stopped: the test backend failed", true, "canceled"},
+      {"aborted", "1", "-o printer-error-policy=abort-job", 162, "aborted: the test backend failed",
+       false, "aborted"},
       {"held", nullptr, "-o job-hold-until-default=indefinite", 162,
-       "held: job-hold-until-specified"},
-      {"held-on-failure", "1", "", 162, "held: the test backend failed"},
+       "held: job-hold-until-specified", true, "canceled"},
+      {"held-on-failure", "1", "", 162, "held: the test backend failed", true, "canceled"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,8 +61,11 @@ TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
         target->waitForCompletion([&](std::string_view state) { progress.emplace_back(state); }),
         c.result);
     const std::string job = "job " + queue.lastJob()["job-id"];
-    EXPECT_EQ(target->failureDetail(), c.detail.empty() ? "" : job + " " + c.detail);
+    const std::string cancelled = c.cancelled ? "; " + job + " cancelled" : "";
+    EXPECT_EQ(target->failureDetail(), c.detail.empty() ? "" : job + " " + c.detail + cancelled);
     for (const std::string& state : progress) EXPECT_EQ(state.rfind(job + " ", 0), 0u) << state;
+    // The wait has seen the job end or cancelled it: the scheduler says so at once.
+    EXPECT_EQ(queue.lastJob()["job-state"], c.endState);
     if (c.result == 0) {
       EXPECT_EQ(queue.captured(10), "ACME LTD\r\n");
     }

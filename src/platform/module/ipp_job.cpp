@@ -62,6 +62,12 @@ bool hasEnded(const JobState& job) {
          waitsOnAStoppedPrinter(job);
 }
 
+// A job that is not cancelled, aborted or completed may still print once someone releases it
+// or starts the printer again.
+bool mayStillPrint(const JobState& job) {
+  return job.state < IPP_JSTATE_CANCELED;
+}
+
 void waitBeforeAskingAgain() {
   const timespec interval{0, PollMilliseconds * 1000000L};
   nanosleep(&interval, nullptr);
@@ -146,18 +152,21 @@ void IppJob::abandon() {
   // The document being streamed is broken off; the job is cancelled over a connection of its
   // own, before an ending signal that waits is let through.
   connection_.reset();
-  if (jobId_ != 0) cancel();
+  std::string ignored;
+  if (jobId_ != 0) cancel(jobId_, ignored);
   jobId_ = 0;
   release();
 }
 
-void IppJob::cancel() {
-  std::string ignored;
-  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, ignored);
-  if (!connection) return;
+bool IppJob::cancel(int jobId, std::string& failure) {
+  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, failure);
+  if (!connection) return false;
   ipp_t* request = printerRequest(IPP_OP_CANCEL_JOB, place_);
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId_);
-  IppMessage(cupsDoRequest(connection->http(), request, place_.resource.c_str()));
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+  const IppMessage response(cupsDoRequest(connection->http(), request, place_.resource.c_str()));
+  if (response && !refused()) return true;
+  failure = connection->failure();
+  return false;
 }
 
 void IppJob::release() {
@@ -190,21 +199,48 @@ std::string IppJob::endReason(IppConnection& connection, const JobState& job) co
 
 int IppJob::waitForCompletion(const JobProgress& progress) {
   if (finishedJobId_ == 0) return 0;
-  const std::string job = "job " + std::to_string(finishedJobId_);
   failureDetail_.clear();
-  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, failureDetail_);
-  if (!connection) return Result::GeneralFailure;
+  // An ending signal stops the wait, so that the job can be cancelled before it ends the
+  // program.
+  signalsHeld_.emplace();
+  const int result = awaitCompletion(progress);
+  // A signal that came waits on until the job is released (abandon(), the next start(), the
+  // end), so that the caller can first clear its progress line and report.
+  if (!guard::heldEndingSignal()) signalsHeld_.reset();
+  return result;
+}
+
+int IppJob::awaitCompletion(const JobProgress& progress) {
+  const std::string job = "job " + std::to_string(finishedJobId_);
+  std::string failure;
+  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, failure);
+  if (!connection) return giveUp(job + ": " + failure, nullptr);
   JobState state;
   while (readJobState(*connection, place_, finishedJobId_, state)) {
     if (state.state == IPP_JSTATE_COMPLETED) return 0;
     if (hasEnded(state)) {
       const char* name = waitsOnAStoppedPrinter(state) ? "stopped" : stateName(state.state);
-      return fail(job + " " + name + ": " + endReason(*connection, state));
+      return giveUp(job + " " + name + ": " + endReason(*connection, state), &state);
     }
+    if (const int signal = guard::heldEndingSignal())
+      return giveUp(
+          job + " " + stateName(state.state) + ": stopped by signal " + std::to_string(signal),
+          &state);
     if (progress) progress(job + " " + stateName(state.state));
     waitBeforeAskingAgain();
   }
-  return fail(job + ": " + connection->failure());
+  return giveUp(job + ": " + connection->failure(), nullptr);
+}
+
+// A job the wait reports as not printed must not print later behind the caller's back: one
+// that may still print is cancelled. Its last state is unknown when the server stopped
+// answering.
+int IppJob::giveUp(const std::string& why, const JobState* last) {
+  if (last && !mayStillPrint(*last)) return fail(why);
+  const std::string job = "job " + std::to_string(finishedJobId_);
+  std::string failure;
+  if (cancel(finishedJobId_, failure)) return fail(why + "; " + job + " cancelled");
+  return fail(why + "; " + job + " could not be cancelled (" + failure + ") and may still print");
 }
 
 }  // namespace vt

@@ -48,7 +48,9 @@ class IppJob {
   // Breaks the document off and cancels the job; does nothing when none is open.
   void abandon();
   // After a finished job: waits until the printer reports it completed; 162 with the reason
-  // when it was cancelled, aborted or stopped, or when the server stops answering.
+  // when it was cancelled, aborted, held or stopped, when the server stops answering, or when
+  // an ending signal came. A job given up on that may still print is cancelled, and the
+  // reason says whether that worked. The signal ends the program once the job is released.
   int waitForCompletion(const JobProgress& progress);
   const std::string& failureDetail() const { return failureDetail_; }
 
@@ -58,7 +60,10 @@ class IppJob {
   int connectionFailure();
   int createJob(const JobRequest& request);
   int startDocument(const JobRequest& request);
-  void cancel();
+  // Cancel-Job over a connection of its own; false, with the reason, when it failed.
+  bool cancel(int jobId, std::string& failure);
+  int awaitCompletion(const JobProgress& progress);
+  int giveUp(const std::string& why, const JobState* last);
   void release();
   std::string endReason(IppConnection& connection, const JobState& job) const;
 
