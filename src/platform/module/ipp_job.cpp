@@ -141,6 +141,10 @@ int IppJob::finish() {
     return fail("stopped by signal " + std::to_string(signal));
   const IppMessage response(cupsGetResponse(connection_->http(), place_.resource.c_str()));
   if (!response || refused()) return connectionFailure();
+  // One that came while the answer was awaited ends the program too: the job must not print
+  // after it.
+  if (const int signal = guard::heldEndingSignal())
+    return fail("stopped by signal " + std::to_string(signal));
   finishedJobId_ = jobId_;
   jobId_ = 0;
   release();
