@@ -79,8 +79,4 @@ std::string stoppedBySignal(int signal) {
   return "stopped by signal " + std::to_string(signal);
 }
 
-const char* requestingUser() {
-  return cupsUser();
-}
-
 }  // namespace vt

@@ -52,7 +52,4 @@ using IppMessage = std::unique_ptr<ipp_t, IppDelete>;
 // What a step that an ending signal stopped reports: "stopped by signal 15".
 std::string stoppedBySignal(int signal);
 
-// The user a request is made for, as lp would name it.
-const char* requestingUser();
-
 }  // namespace vt
