@@ -70,6 +70,14 @@ row() {
   fi
 }
 
+# Whether this build has pages: a short list printed once as PDF.
+make_list 3
+pages=0
+if VELLOTAGGER_LPT1="pdf:$work/probe.pdf" "$binary" --list "$work/list-3.csv" \
+  --stock avery-5160 --columns 3 >/dev/null 2>&1; then
+  pages=1
+fi
+
 echo "| run | time | peak memory |"
 echo "|---|---|---|"
 for records in 3000 10000 100000 1000000; do
@@ -80,8 +88,7 @@ for records in 3000 10000 100000 1000000; do
       "$work/out.prn" "$binary" --list "$list" --columns 3 --lines "$template")"
   row "$records records, dry run" \
     "$(median "$binary" --list "$list" --lines "$template" --dry-run)"
-  if VELLOTAGGER_LPT1="pdf:$work/probe.pdf" "$binary" --list "$work/list-3000.csv" \
-    --stock avery-5160 --columns 3 >/dev/null 2>&1; then
+  if ((pages)); then
     row "$records records, PDF on Avery 5160 ($(((records + 29) / 30)) sheets)" \
       "$(VELLOTAGGER_LPT1="pdf:$work/out.pdf" median "$binary" --list "$list" --stock avery-5160 \
         --columns 3 --lines "$template")"

@@ -88,7 +88,7 @@ def programs(binary, keys, line):
     ]
 
 
-def one_run(name, command, ready, before, keys, expected, trace=False):
+def one_run(command, ready, before, keys, expected, trace=False):
     work = tempfile.mkdtemp(prefix="vellotagger-paste.")
     if trace:
         command = "strace -f -e trace=read,write -o %s/trace %s" % (work, command)
@@ -132,14 +132,14 @@ def main():
             print("%-12s %10s" % (name, "not installed"))
             continue
         try:
-            times = [one_run(name, command, ready, before, burst_keys, expected)[0]
+            times = [one_run(command, ready, before, burst_keys, expected)[0]
                      for _ in range(runs)]
         except TimeoutError as error:
             print("%-12s %10s  (%s)" % (name, "failed", error))
             continue
         calls = None
         if shutil.which("strace"):
-            calls = one_run(name, command, ready, before, burst_keys, expected, trace=True)[1]
+            calls = one_run(command, ready, before, burst_keys, expected, trace=True)[1]
         reads, writes = calls if calls else ("-", "-")
         print("%-12s %10.3f %8s %8s" % (name, statistics.median(times), reads, writes))
 

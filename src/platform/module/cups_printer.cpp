@@ -15,12 +15,13 @@ struct DestFree {
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
 
-// The printer-uri of a queue on the server that the connection reaches, as lp makes it.
-std::string queueUri(const std::string& name) {
+// A queue on the server that the connection reaches, with its printer-uri as lp makes it.
+PrinterPlace queuePlace(const std::string& name) {
+  const std::string resource = "/printers/" + name;
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                   "/printers/%s", name.c_str());
-  return uri;
+                   "%s", resource.c_str());
+  return {uri, resource};
 }
 
 class CupsPrinter : public IppTarget {
@@ -50,7 +51,7 @@ class CupsPrinter : public IppTarget {
       }
       name_ = dest->name;
     }
-    place = {queueUri(name_), "/printers/" + name_};
+    place = queuePlace(name_);
     return Answer::Given;
   }
 
@@ -89,8 +90,8 @@ class CupsPrinter : public IppTarget {
     const std::string& member = queue.attributes.firstMember;
     if (member.empty()) return !queue.attributes.listsMedia;
     PrinterAttributes memberAttributes;
-    const PrinterPlace place{queueUri(member), "/printers/" + member};
-    if (askPrinter(*queue.connection, place, memberAttributes) != Answer::Given) return false;
+    if (askPrinter(*queue.connection, queuePlace(member), memberAttributes) != Answer::Given)
+      return false;
     return !memberAttributes.listsMedia;
   }
 

@@ -358,13 +358,18 @@ std::vector<std::string> templateFiles(const std::string& folder,
   return files;
 }
 
+// The sizes known without a paper-sizes.xml.
+PaperSizes commonPaperSizes() {
+  return {{"A4", A4Paper}, {"US-Letter", LetterPaper}};
+}
+
 PaperSizes papersOf(const std::vector<std::string>& folders, std::vector<std::string>& warnings) {
   for (const std::string& folder : folders) {
     const std::string path = folder + "/paper-sizes.xml";
     std::error_code error;
     if (fs::is_regular_file(path, error)) return readGlabelsPaperSizes(path, warnings);
   }
-  return {{"A4", A4Paper}, {"US-Letter", LetterPaper}};
+  return commonPaperSizes();
 }
 
 // The equivalents take the geometry of the template they name, under their own name.
@@ -393,7 +398,7 @@ std::string environment(const char* name) {
 }  // namespace
 
 PaperSizes readGlabelsPaperSizes(const std::string& path, std::vector<std::string>& warnings) {
-  PaperSizes papers{{"A4", A4Paper}, {"US-Letter", LetterPaper}};
+  PaperSizes papers = commonPaperSizes();
   const XmlDocument document = readXml(path, "Glabels-paper-sizes", warnings);
   if (!document) return papers;
   for (xmlNode* node : childElements(xmlDocGetRootElement(document.get()), "Paper-size")) {

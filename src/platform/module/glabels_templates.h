@@ -12,9 +12,9 @@ namespace vt {
 // brand and part number with its page, one label shape and the grid it is laid out in.
 // Rectangular labels become stocks, and round ones with the square inside the circle as the
 // printable area; other shapes, and templates of several shapes or grids, are left out. A
-// template of one label on a page of no paper size, the size of the label, is a roll. "equiv" templates take the
-// geometry of the template they name. A file that cannot be read or parsed gives a warning,
-// as does a template whose figures cannot be read; neither stops the reading.
+// template of one label on a page of no paper size, the size of the label, is a roll. "equiv"
+// templates take the geometry of the template they name. A file that cannot be read or parsed gives
+// a warning, as does a template whose figures cannot be read; neither stops the reading.
 
 // gLabels' paper sizes by id ("A4", "US-Letter"), read from paper-sizes.xml.
 using PaperSizes = std::map<std::string, PaperSize>;

@@ -48,8 +48,9 @@ std::string firstValueOf(ipp_t* response, const char* name) {
 ipp_t* printerRequest(ipp_op_t operation, const PrinterPlace& place) {
   ipp_t* request = ippNewRequest(operation);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, place.uri.c_str());
+  // The user as lp would name it.
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               requestingUser());
+               cupsUser());
   return request;
 }
 

@@ -70,13 +70,13 @@ int IppConnection::keepWaiting(http_t* http, void* self) {
 }
 
 std::string IppConnection::failure() const {
-  if (interrupted_) return "stopped by signal " + std::to_string(guard::heldEndingSignal());
+  if (interrupted_) return stoppedBySignal(guard::heldEndingSignal());
   if (stalled_) return host_ + ": no answer for " + secondsText(stallMilliseconds());
   return cupsLastErrorString();
 }
 
-const char* requestingUser() {
-  return cupsUser();
+std::string stoppedBySignal(int signal) {
+  return "stopped by signal " + std::to_string(signal);
 }
 
 }  // namespace vt

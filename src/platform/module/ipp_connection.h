@@ -49,7 +49,7 @@ struct IppDelete {
 };
 using IppMessage = std::unique_ptr<ipp_t, IppDelete>;
 
-// The user a request is made for, as lp would name it.
-const char* requestingUser();
+// What a step that an ending signal stopped reports: "stopped by signal 15".
+std::string stoppedBySignal(int signal);
 
 }  // namespace vt

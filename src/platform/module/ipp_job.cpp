@@ -123,8 +123,7 @@ int IppJob::startDocument(const JobRequest& request) {
 
 int IppJob::sendBlock(std::string_view block) {
   if (!connection_) return Result::GeneralFailure;
-  if (const int signal = guard::heldEndingSignal())
-    return fail("stopped by signal " + std::to_string(signal));
+  if (const int stopped = failOnEndingSignal()) return stopped;
   const http_status_t status =
       cupsWriteRequestData(connection_->http(), block.data(), block.size());
   if (status == HTTP_STATUS_CONTINUE) return 0;
@@ -137,14 +136,12 @@ int IppJob::sendBlock(std::string_view block) {
 int IppJob::finish() {
   if (!connection_) return Result::GeneralFailure;
   if (int result = buffer_.flush()) return result;
-  if (const int signal = guard::heldEndingSignal())
-    return fail("stopped by signal " + std::to_string(signal));
+  if (const int stopped = failOnEndingSignal()) return stopped;
   const IppMessage response(cupsGetResponse(connection_->http(), place_.resource.c_str()));
   if (!response || refused()) return connectionFailure();
   // One that came while the answer was awaited ends the program too: the job must not print
   // after it.
-  if (const int signal = guard::heldEndingSignal())
-    return fail("stopped by signal " + std::to_string(signal));
+  if (const int stopped = failOnEndingSignal()) return stopped;
   finishedJobId_ = jobId_;
   jobId_ = 0;
   release();
@@ -183,6 +180,11 @@ void IppJob::release() {
 int IppJob::fail(const std::string& detail, int code) {
   if (failureDetail_.empty()) failureDetail_ = detail;
   return code;
+}
+
+int IppJob::failOnEndingSignal() {
+  const int signal = guard::heldEndingSignal();
+  return signal ? fail(stoppedBySignal(signal)) : 0;
 }
 
 int IppJob::connectionFailure() {
@@ -227,9 +229,7 @@ int IppJob::awaitCompletion(const JobProgress& progress) {
       return giveUp(job + " " + name + ": " + endReason(*connection, state), &state);
     }
     if (const int signal = guard::heldEndingSignal())
-      return giveUp(
-          job + " " + stateName(state.state) + ": stopped by signal " + std::to_string(signal),
-          &state);
+      return giveUp(job + " " + stateName(state.state) + ": " + stoppedBySignal(signal), &state);
     if (progress) progress(job + " " + stateName(state.state));
     waitBeforeAskingAgain();
   }

@@ -57,6 +57,8 @@ class IppJob {
  private:
   int sendBlock(std::string_view block);
   int fail(const std::string& detail, int code = Result::GeneralFailure);
+  // Fails the job when an ending signal has come and waits; 0 otherwise.
+  int failOnEndingSignal();
   int connectionFailure();
   int createJob(const JobRequest& request);
   int startDocument(const JobRequest& request);
