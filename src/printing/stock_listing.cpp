@@ -31,10 +31,6 @@ bool mentions(const LabelStock& stock, const std::string& word) {
   return false;
 }
 
-std::string sizeText(double width, double height, std::string_view unit) {
-  return formatLength(width, unit) + " x " + formatLength(height, unit) + " " + std::string(unit);
-}
-
 bool samePaper(PaperSize a, PaperSize b) {
   return std::abs(a.width - b.width) < 1 && std::abs(a.height - b.height) < 1;
 }
@@ -42,7 +38,7 @@ bool samePaper(PaperSize a, PaperSize b) {
 std::string pageText(const LabelStock& stock, std::string_view unit) {
   if (samePaper(stock.page, LetterPaper)) return "Letter";
   if (samePaper(stock.page, A4Paper)) return "A4";
-  return sizeText(stock.page.width, stock.page.height, unit);
+  return formatSize(stock.page.width, stock.page.height, unit);
 }
 
 ListingRow rowOf(const LabelStock& stock) {
@@ -50,7 +46,7 @@ ListingRow rowOf(const LabelStock& stock) {
   return {stock.name,
           stock.roll ? "roll" : "sheet",
           std::to_string(stock.columns) + " x " + std::to_string(stock.rows),
-          sizeText(stock.labelWidth, stock.labelHeight, unit),
+          formatSize(stock.labelWidth, stock.labelHeight, unit),
           pageText(stock, unit),
           stock.description};
 }

@@ -104,4 +104,8 @@ std::string formatLength(double points, std::string_view unit) {
   return formatted;
 }
 
+std::string formatSize(double width, double height, std::string_view unit) {
+  return formatLength(width, unit) + " x " + formatLength(height, unit) + " " + std::string(unit);
+}
+
 }  // namespace vt

@@ -37,5 +37,7 @@ std::string_view displayUnit(const LabelStock& stock);
 
 // A length in a unit for people to read: at most four decimals, no trailing zeros ("2.625").
 std::string formatLength(double points, std::string_view unit);
+// A width and a height in that form, the unit once after them: "2.625 x 1 in".
+std::string formatSize(double width, double height, std::string_view unit);
 
 }  // namespace vt
