@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <unordered_set>
 
 #include "printing/label_stocks.h"
@@ -29,10 +28,6 @@ bool mentions(const LabelStock& stock, const std::string& word) {
        at = description.find(word, at + 1))
     if (startsAWord(description, at)) return true;
   return false;
-}
-
-bool samePaper(PaperSize a, PaperSize b) {
-  return std::abs(a.width - b.width) < 1 && std::abs(a.height - b.height) < 1;
 }
 
 std::string pageText(const LabelStock& stock, std::string_view unit) {
