@@ -42,12 +42,25 @@ void reportPlanProblem(std::ostream& errors, const PageProblem& problem) {
   errors << "\n";
 }
 
+namespace {
+
 // The printer's or the server's own words about a failure, after the code's text.
 void reportFailureDetail(std::ostream& errors, std::string_view subject, PrinterTarget* target) {
   const std::string detail = target ? target->failureDetail() : std::string();
   if (!detail.empty())
     errors << ProgramName << ": " << printableText(subject) << ": " << printableText(detail)
            << "\n";
+}
+
+}  // namespace
+
+int reportPrintFailure(const BatchRequest& request, PrinterPorts& printers, std::ostream& errors,
+                       int code) {
+  // A failure of --output is the file's, which the user named.
+  const std::string_view subject = request.output ? *request.output : request.job.printerName();
+  reportIoError(errors, subject, code);
+  reportFailureDetail(errors, subject, printers.target(request.job.printerPort));
+  return ExitPrintFailed;
 }
 
 // Until the queue reports the job printed, with a progress line when standard error is a
@@ -129,11 +142,7 @@ int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
                   : sendSheet(printers, job, plan, parts);
   if (code == Result::Ok && request.wait) code = waitForQueue(printers, job, parts);
   if (code == Result::Ok) return ExitSuccess;
-  // A failure of --output is the file's, which the user named.
-  const std::string_view subject = request.output ? *request.output : job.printerName();
-  reportIoError(parts.errors, subject, code);
-  reportFailureDetail(parts.errors, subject, printers.target(job.printerPort));
-  return ExitPrintFailed;
+  return reportPrintFailure(request, printers, parts.errors, code);
 }
 
 // The stocks one a line on standard output, the template files that could not be read on

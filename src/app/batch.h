@@ -56,8 +56,10 @@ int reportOutputFailure(std::ostream& errors, int error);
 void reportPlanProblem(std::ostream& errors, const PageProblem& problem);
 bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
                        std::ostream& errors);
-// The printer's or the server's own words about a failure, after the code's text.
-void reportFailureDetail(std::ostream& errors, std::string_view subject, PrinterTarget* target);
+// A failed print or wait, named by --output's file where one was given, else by the printer,
+// with the printer's own words; returns ExitPrintFailed.
+int reportPrintFailure(const BatchRequest& request, PrinterPorts& printers, std::ostream& errors,
+                       int code);
 // Until the queue reports the job printed, with a progress line when standard error is a
 // terminal; 0, or the result code of the job's failure.
 int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts);

@@ -154,13 +154,8 @@ class ListRun {
   template <typename Output, typename... Layout>
   int printOn(AddressList& list, LabelLines& first, Layout&&... layout) {
     Output output(std::forward<Layout>(layout)...);
-    // A failure of --output is the file's, which the user named.
     const auto printFailed = [this](int code) {
-      const std::string subject =
-          request_.output ? *request_.output : std::string(request_.job.printerName());
-      reportIoError(parts_.errors, subject, code);
-      reportFailureDetail(parts_.errors, subject, printers_.target(request_.job.printerPort));
-      return ExitPrintFailed;
+      return reportPrintFailure(request_, printers_, parts_.errors, code);
     };
     if (output.open() != 0) return outputFailed(output, printFailed);
     const int sent = send(list, first, output, printFailed);

@@ -5,17 +5,6 @@
 
 namespace vt {
 
-namespace {
-
-// The widest label a list can hold, for its one font size.
-LabelLines widestLabel() {
-  LabelLines lines;
-  lines.fill(std::string(MessageWidth, 'X'));
-  return lines;
-}
-
-}  // namespace
-
 LabelRows::LabelRows(PrinterPorts& printers, const LabelJob& layout)
     : output_(printers, layout.printerPort),
       columnCount_(layout.columnCount),

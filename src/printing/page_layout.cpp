@@ -58,6 +58,12 @@ bool labelTurned(const LabelStock& stock) {
   return stock.roll && stock.labelWidth < stock.labelHeight;
 }
 
+LabelLines widestLabel() {
+  LabelLines lines;
+  lines.fill(std::string(MessageWidth, 'X'));
+  return lines;
+}
+
 double labelFontSize(const LabelStock& stock, const LabelLines& lines) {
   std::size_t longest = 0;
   for (const std::string& line : lines) longest = std::max(longest, inkedLength(line));

@@ -20,6 +20,9 @@ struct PageOffset {
 // A roll label fed narrow side first gets its lines along its long side.
 bool labelTurned(const LabelStock& stock);
 
+// Five lines of MessageWidth X's: the alignment test label, and the widest label there is.
+LabelLines widestLabel();
+
 // The one font size of a job's labels: the largest, at most LargestFontSize, at which its
 // longest line and five lines fit the printable area of a label.
 double labelFontSize(const LabelStock& stock, const LabelLines& lines);

@@ -115,8 +115,7 @@ int drawSheets(PageDocument& document, const LabelJob& job, const PrintPlan& pla
 
 // The test label in the first label position, and the outline of every label of the sheet.
 int drawTestPage(PageDocument& document, const PrintPlan& plan) {
-  LabelLines testLines;
-  testLines.fill(std::string(MessageWidth, 'X'));
+  const LabelLines testLines = widestLabel();
   const double fontSize = labelFontSize(plan.stock, testLines);
   int result = document.beginPage();
   if (result == Result::Ok)

@@ -148,10 +148,8 @@ double centred(double page, int count, double pitch, double label) {
 }
 
 std::string descriptionOf(const LabelStock& stock) {
-  const std::string unit(displayUnit(stock));
   return std::string(stock.roll ? "Custom roll, " : "Custom sheet, ") +
-         formatLength(stock.labelWidth, unit) + " x " + formatLength(stock.labelHeight, unit) +
-         " " + unit;
+         formatSize(stock.labelWidth, stock.labelHeight, displayUnit(stock));
 }
 
 LabelStock stockOf(const Fields& fields) {

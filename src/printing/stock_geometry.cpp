@@ -35,9 +35,7 @@ class GeometryCheck {
 
  private:
   std::string length(double points) const { return formatLength(points, unit_); }
-  std::string size(double width, double height) const {
-    return formatLength(width, unit_) + " x " + length(height) + " " + std::string(unit_);
-  }
+  std::string size(double width, double height) const { return formatSize(width, height, unit_); }
   std::string withUnit(double points) const { return length(points) + " " + std::string(unit_); }
 
   std::string numbers() const {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <unordered_set>
 
 #include "printing/label_stocks.h"
@@ -31,18 +30,10 @@ bool mentions(const LabelStock& stock, const std::string& word) {
   return false;
 }
 
-std::string sizeText(double width, double height, std::string_view unit) {
-  return formatLength(width, unit) + " x " + formatLength(height, unit) + " " + std::string(unit);
-}
-
-bool samePaper(PaperSize a, PaperSize b) {
-  return std::abs(a.width - b.width) < 1 && std::abs(a.height - b.height) < 1;
-}
-
 std::string pageText(const LabelStock& stock, std::string_view unit) {
   if (samePaper(stock.page, LetterPaper)) return "Letter";
   if (samePaper(stock.page, A4Paper)) return "A4";
-  return sizeText(stock.page.width, stock.page.height, unit);
+  return formatSize(stock.page.width, stock.page.height, unit);
 }
 
 ListingRow rowOf(const LabelStock& stock) {
@@ -50,7 +41,7 @@ ListingRow rowOf(const LabelStock& stock) {
   return {stock.name,
           stock.roll ? "roll" : "sheet",
           std::to_string(stock.columns) + " x " + std::to_string(stock.rows),
-          sizeText(stock.labelWidth, stock.labelHeight, unit),
+          formatSize(stock.labelWidth, stock.labelHeight, unit),
           pageText(stock, unit),
           stock.description};
 }

@@ -36,14 +36,9 @@ bool onSixteenthInch(double points) {
   return std::abs(sixteenths - std::round(sixteenths)) < 0.01;
 }
 
+// Letter or Legal.
 bool onUsPaper(PaperSize page) {
-  return std::abs(page.width - LetterPaper.width) < 1 &&
-         (std::abs(page.height - LetterPaper.height) < 1 ||
-          std::abs(page.height - 14 * PointsPerInch) < 1);
-}
-
-bool onIsoA4(PaperSize page) {
-  return std::abs(page.width - A4Paper.width) < 1 && std::abs(page.height - A4Paper.height) < 1;
+  return samePaper(page, LetterPaper) || samePaper(page, {LetterPaper.width, 14 * PointsPerInch});
 }
 
 }  // namespace
@@ -83,9 +78,13 @@ std::string lowerCase(std::string_view text) {
   return lower;
 }
 
+bool samePaper(PaperSize a, PaperSize b) {
+  return std::abs(a.width - b.width) < 1 && std::abs(a.height - b.height) < 1;
+}
+
 std::string_view displayUnit(const LabelStock& stock) {
   if (onUsPaper(stock.page)) return "in";
-  if (onIsoA4(stock.page)) return "mm";
+  if (samePaper(stock.page, A4Paper)) return "mm";
   for (double length : {stock.page.width, stock.page.height, stock.labelWidth, stock.labelHeight})
     if (!onSixteenthInch(length)) return "mm";
   return "in";
@@ -102,6 +101,10 @@ std::string formatLength(double points, std::string_view unit) {
   if (formatted.back() == '.') formatted.pop_back();
   if (formatted == "-0") formatted = "0";
   return formatted;
+}
+
+std::string formatSize(double width, double height, std::string_view unit) {
+  return formatLength(width, unit) + " x " + formatLength(height, unit) + " " + std::string(unit);
 }
 
 }  // namespace vt

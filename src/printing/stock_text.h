@@ -31,11 +31,16 @@ std::string_view trimBlanks(std::string_view text);
 // The text with the letters A to Z in lower case.
 std::string lowerCase(std::string_view text);
 
+// Whether two papers are the same size to within a point, as figures rounded to a unit give.
+bool samePaper(PaperSize a, PaperSize b);
+
 // The unit a stock is best told in: inches on US paper, millimetres on A4, and on other paper
 // inches where the page and the label are whole sixteenths of an inch, millimetres otherwise.
 std::string_view displayUnit(const LabelStock& stock);
 
 // A length in a unit for people to read: at most four decimals, no trailing zeros ("2.625").
 std::string formatLength(double points, std::string_view unit);
+// A width and a height in that form, the unit once after them: "2.625 x 1 in".
+std::string formatSize(double width, double height, std::string_view unit);
 
 }  // namespace vt
