@@ -110,8 +110,7 @@ class PasteModeOff : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(PasteModeOff, WhenTheProgramEnds) {
   TmuxSession session(80, 25);
-  session.typeCommand("sh -c 'echo $$ > " + session.directory() + "/program.pid; exec \"$0\"' " +
-                      shellQuote(VELLOTAGGER_BINARY) + "; echo ENDED; cat -v");
+  session.typeCommand(session.programCommand() + "; echo ENDED; cat -v");
   ASSERT_TRUE(session.waitForRow(FooterRow, "Press the number or letter of a command."));
   GetParam().end(session);
   ASSERT_TRUE(session.waitFor("ENDED"));

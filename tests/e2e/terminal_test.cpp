@@ -44,12 +44,6 @@ void expectTerminalAsBefore(TmuxSession& session, const std::string& modesBefore
   EXPECT_EQ(shellModes(session, "after"), modesBefore);
 }
 
-// The program alone on the command line, its pid recorded as startProgram records it.
-std::string programAlone(const TmuxSession& session, const std::string& environment = "") {
-  return environment + "sh -c 'echo $$ > " + session.directory() + "/program.pid; exec \"$0\"' " +
-         shellQuote(VELLOTAGGER_BINARY);
-}
-
 // Keys the locale has no character for arrive as bytes the program cannot decode; they are
 // no keys at all, and the program goes on with what was typed around them.
 struct UndecodableCase {
@@ -83,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, UndecodableKeys,
 // sets both to its terminal's size, so they are given on the command line.
 TEST(StaleSize, TheScreenIsDrawnAtTheTerminalsSize) {
   TmuxSession session(80, 25);
-  session.typeCommand(programAlone(session, "COLUMNS=60 LINES=20 ") + "; echo \"[exit $?]\"");
+  session.typeCommand("COLUMNS=60 LINES=20 " + session.programCommand() + "; echo \"[exit $?]\"");
   ASSERT_TRUE(session.waitForRow(FooterRow, Footer));
   EXPECT_EQ(session.row(1), frameRow("╔", "╗"));
   EXPECT_EQ(session.row(24), frameRow("╚", "╝"));
@@ -139,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Types, CursorCannotMove,
 TEST(Stop, GivesTheTerminalBackAndFgRepaintsIt) {
   TmuxSession session(80, 25);
   const std::string modes = shellModes(session, "before");
-  session.typeCommand(programAlone(session));
+  session.typeCommand(session.programCommand());
   ASSERT_TRUE(session.waitForRow(FooterRow, Footer));
   const std::vector<std::string> before = session.screen();
   const std::optional<int> pid = session.programPid();
