@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "e2e/batch_process.h"
+#include "e2e/test_files.h"
+#include "support/file_contents.h"
 #include "support/pdf_reading.h"
 
 namespace vt::e2e {
@@ -100,7 +102,7 @@ TEST_F(AddressListRuns, ASpreadsheetExportToAFileTarget) {
           "file:" + output);
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors + result.out, "");
-  EXPECT_EQ(fileBytes(output), rowsOf(ByTemplate, 3, 2));
+  EXPECT_EQ(test::contents(output), rowsOf(ByTemplate, 3, 2));
 }
 
 TEST_F(AddressListRuns, ASpreadsheetExportThroughStandardInput) {
@@ -108,7 +110,7 @@ TEST_F(AddressListRuns, ASpreadsheetExportThroughStandardInput) {
                                   [](int fd) { writeAll(fd, SpreadsheetExport); });
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors + result.out, "");
-  EXPECT_EQ(fileBytes(output), rowsOf(ByDefault, 2, 1));
+  EXPECT_EQ(test::contents(output), rowsOf(ByDefault, 2, 1));
 }
 
 TEST_F(AddressListRuns, ADryRunShowsTheLabelsOnStandardOutput) {
@@ -185,7 +187,7 @@ TEST_F(AddressListRuns, FailuresHaveTheirExitCodesAndMessages) {
   }
   // The open quote broke the list off after Ada's label, which the file target had not
   // written out yet; a list that breaks off leaves no complete-looking output.
-  EXPECT_EQ(fileBytes(output), "");
+  EXPECT_EQ(test::contents(output), "");
 }
 
 // The printable area of Avery 5160's labels: 1/16 inch inside 2 5/8 by 1 inch labels, three
@@ -234,7 +236,7 @@ TEST_F(AddressListRuns, APdfPrinterKeepsItsFileWhenTheListBreaksOff) {
   const BatchOutcome result =
       run({"--list", dir + "/broken.csv", "--stock", "avery-5160"}, "pdf:" + pdfPath);
   EXPECT_EQ(result.exitCode, 3) << result.errors;
-  EXPECT_EQ(fileBytes(pdfPath), "the last good job");
+  EXPECT_EQ(test::contents(pdfPath), "the last good job");
 }
 
 // The output of a shell command.
@@ -283,10 +285,7 @@ TEST_F(AddressListRuns, ARawCupsQueueGetsTheListAndNothingOfOneThatBreaksOff) {
       run({"--list", dir + "/export.csv", "--columns", "2"}, "cups:" + queue);
   EXPECT_EQ(whole.exitCode, 0) << whole.errors;
   const std::string expected = rowsOf(ByDefault, 2, 1);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (fileBytes(capture).size() < expected.size() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(fileBytes(capture), expected);
+  EXPECT_EQ(waitForBytes(capture, expected.size()), expected);
   std::system(("lpadmin -x " + queue + " >/dev/null 2>&1").c_str());
 }
 

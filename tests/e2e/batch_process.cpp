@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/file_contents.h"
+
 extern char** environ;
 
 namespace vt::e2e {
@@ -38,13 +40,6 @@ namespace {
 }
 
 }  // namespace
-
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,
                            std::map<std::string, std::string> environment,
@@ -94,11 +89,11 @@ BatchOutcome BatchProcess::wait(std::chrono::milliseconds timeout) {
   if (!ended() && pid_ > 0) {
     kill(pid_, SIGKILL);
     reaped_ = reap(0);
-    return {-1, fileBytes(outPath_), fileBytes(errorsPath_), 0, peakKilobytes_};
+    return {-1, test::contents(outPath_), test::contents(errorsPath_), 0, peakKilobytes_};
   }
   const int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   const int signal = WIFSIGNALED(status_) ? WTERMSIG(status_) : 0;
-  return {code, fileBytes(outPath_), fileBytes(errorsPath_), signal, peakKilobytes_};
+  return {code, test::contents(outPath_), test::contents(errorsPath_), signal, peakKilobytes_};
 }
 
 BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,

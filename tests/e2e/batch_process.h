@@ -58,9 +58,6 @@ class BatchProcess {
   std::string errorsPath_;
 };
 
-// The bytes of a file, empty when there is none.
-std::string fileBytes(const std::string& path);
-
 BatchOutcome runBatchProcess(const std::vector<std::string>& arguments,
                              const std::string& directory,
                              std::map<std::string, std::string> environment = {},

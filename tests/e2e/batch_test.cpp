@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "e2e/batch_process.h"
+#include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
 #include "support/child_process.h"
+#include "support/file_contents.h"
 
 namespace vt::e2e {
 namespace {
@@ -24,25 +26,9 @@ namespace {
 const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
 const std::vector<std::string> LabelLines = {"ACME LTD", "  12 MAIN  ST", "", "SPRINGFIELD", "USA"};
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test::contents;
 
-// The file's bytes once it holds `size` of them, or after a generous wait.
-std::string waitForBytes(const std::string& path, std::size_t size) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  std::string bytes;
-  while ((bytes = contents(path)).size() < size && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return bytes;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::writeFile;
 
 // The label sheet as the printer must receive it.
 std::string sheetBytes(int columns, int startColumn, int rows) {

@@ -7,6 +7,7 @@
 
 #include "e2e/batch_process.h"
 #include "e2e/test_files.h"
+#include "support/file_contents.h"
 #include "support/private_cups.h"
 
 namespace vt::e2e {
@@ -69,7 +70,7 @@ TEST_F(CupsBatch, ExitZeroMeansHandedOverAndWaitMeansPrinted) {
                                     job + " " + c.errors);
     EXPECT_EQ(queue.lastJobEndState(), c.backendFails ? "canceled" : "completed");
     if (c.wait && !c.backendFails) {
-      EXPECT_EQ(fileBytes(queue.capture()), TestLabel) << "printed before the program ended";
+      EXPECT_EQ(test::contents(queue.capture()), TestLabel) << "printed before the program ended";
     }
   }
 }
@@ -116,7 +117,7 @@ TEST_F(CupsBatch, WaitCancelsAJobItGivesUpOn) {
               "vellotagger: LPT1: " +
                   job + " " + errors + "\n");
     EXPECT_EQ(queue.lastJob()["job-state"], c.endState);
-    EXPECT_EQ(fileBytes(queue.capture()), "");
+    EXPECT_EQ(test::contents(queue.capture()), "");
   }
 }
 
@@ -140,7 +141,7 @@ TEST_F(CupsBatch, AQueueWithADriverIsNeverSentRawText) {
   const TestQueue queue("office", Kind::Driver);
   ASSERT_TRUE(queue.made());
   const BatchOutcome run = test("cups:" + queue.name());
-  const std::string received = fileBytes(queue.capture());
+  const std::string received = test::contents(queue.capture());
   EXPECT_EQ(received.find(X34), std::string::npos) << "the raw text reached the printer";
   if (run.exitCode == 0) {
     EXPECT_NE(queue.capturedPdf(), "") << "exit 0 without a page";

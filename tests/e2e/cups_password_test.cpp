@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
 #include "support/private_cups.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 using test::PrivateCups;
 using test::TestQueue;
-
-constexpr int MessageRow = 22;
 
 TEST(PasswordQueue, NoPromptReachesTheTerminal) {
   if (const std::string missing = PrivateCups::missing(); !missing.empty()) GTEST_SKIP() << missing;

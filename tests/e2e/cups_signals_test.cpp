@@ -16,6 +16,7 @@
 #include "e2e/batch_process.h"
 #include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 #include "support/private_cups.h"
 
 namespace vt::e2e {
@@ -124,8 +125,8 @@ TEST_P(EndingSignalDuringTheWait, FromAScriptCancelsTheJobAndTheSignalEndsTheRun
   BatchProcess program({"--test", "--wait"}, directory.path(), printer());
   // The job is there from its Create-Job on; the wait only once the program asks after it.
   const std::string log = scheduler.directory() + "/log/access_log";
-  ASSERT_TRUE(
-      waitUntil([&] { return fileBytes(log).find("Get-Job-Attributes") != std::string::npos; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return test::contents(log).find("Get-Job-Attributes") != std::string::npos; }));
   ASSERT_EQ(kill(program.pid(), GetParam().signal), 0);
   const BatchOutcome run = program.wait();
   EXPECT_EQ(run.endSignal, GetParam().signal) << run.errors;

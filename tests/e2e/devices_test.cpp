@@ -20,15 +20,14 @@
 #include <vector>
 
 #include "e2e/batch_process.h"
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 #include "support/pseudo_terminal.h"
 
 namespace vt::e2e {
 namespace {
 
-// Screen rows of the first message line and of the status area.
-constexpr int FirstLineRow = 6;
-constexpr int MessageRow = 22;
 const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
 const std::string X34(34, 'X');
 const std::string TestLabel =
@@ -135,7 +134,7 @@ TEST_F(Devices, JobsOnOneFileTargetFollowOneAnotherWhole) {
     ASSERT_EQ(
         runBatchProcess(arguments.back(), dir, {{"VELLOTAGGER_LPT1", "file:" + alone}}).exitCode,
         0);
-    sheets.push_back(fileBytes(alone));
+    sheets.push_back(test::contents(alone));
   }
 
   // The test holds the file's lock first, so every job is under way before any may write.
@@ -158,7 +157,7 @@ TEST_F(Devices, JobsOnOneFileTargetFollowOneAnotherWhole) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(anyEnded()) << "a job printed while another held the file";
   EXPECT_EQ(jobsWithFileOpen(running, shared), Jobs);
-  EXPECT_EQ(fileBytes(shared), "") << "written while another held the file";
+  EXPECT_EQ(test::contents(shared), "") << "written while another held the file";
   close(holder);
 
   for (auto& job : running) {
@@ -166,7 +165,7 @@ TEST_F(Devices, JobsOnOneFileTargetFollowOneAnotherWhole) {
     EXPECT_EQ(result.exitCode, 0) << result.errors;
   }
   // The file is the four sheets one after another, in whatever order the jobs went.
-  const std::string printed = fileBytes(shared);
+  const std::string printed = test::contents(shared);
   std::vector<bool> found(Jobs, false);
   std::size_t at = 0;
   for (int n = 0; n < Jobs; ++n) {
@@ -211,7 +210,7 @@ TEST_F(Devices, SavingIntoRootsFolderWritesTheSharedFileInPlace) {
   EXPECT_EQ(session.row(MessageRow).find("Error code"), std::string::npos)
       << session.row(MessageRow) << "\n"
       << session.row(MessageRow + 1);
-  EXPECT_EQ(fileBytes(shared), "new\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(test::contents(shared), "new\r\n\r\n\r\n\r\n\r\n");
   session.sendLiteral("q");
   EXPECT_EQ(session.waitForExit(), 0);
   struct stat after {};

@@ -4,15 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
 
 namespace vt::e2e {
 namespace {
-
-constexpr int ColumnsRow = 11;
-constexpr int PrinterRow = 14;
-constexpr int MessageRow = 22;
-constexpr int FieldColumn = 26;
 
 TEST(LongEntry, LeavesNoTraceOnOtherRows) {
   TmuxSession session(80, 25);

@@ -16,7 +16,9 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 
 namespace vt::e2e {
 namespace {
@@ -24,30 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::seconds;
 
-constexpr int FirstLineRow = 6;
-constexpr int MessageRow = 22;
 // A repaint sends every cell that fits: the title's row fits the small terminal, the footer's
 // last row does not.
 constexpr char Title[] = "Vellotagger 1.31";
 constexpr char Footer[] = "Press the number or letter of a command.";
 // A stalled FIFO is given up after 10 s; the report follows at once.
 constexpr seconds StallReport{20};
-
-bool contains(const std::string& row, const std::string& text) {
-  return row.find(text) != std::string::npos;
-}
-
-std::string fileContents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-void quit(TmuxSession& session) {
-  session.sendLiteral("q");
-  EXPECT_EQ(session.waitForExit(), 0);
-}
 
 TEST(TerminalShrinks, WhileALineIsEditedTheEditGoesOnAndTheScreenComesBack) {
   TmuxSession session(80, 25);
@@ -250,7 +234,7 @@ TEST_F(SmallFileSystem, AFullOneFailsTheSaveAndKeepsTheOldFile) {
     for (int n = 0; n < 64 && filler; ++n) filler << block << std::flush;
   }
   saveThroughTheKeys("Error code 101.");
-  EXPECT_EQ(fileContents(file()), "old\r\n");
+  EXPECT_EQ(test::contents(file()), "old\r\n");
   EXPECT_EQ(entries(), (std::vector<std::string>{"filler", "labels.txt"})) << "no temporary file";
 }
 
@@ -258,7 +242,7 @@ TEST_F(SmallFileSystem, AReadOnlyOneFailsTheSaveAndKeepsTheOldFile) {
   ASSERT_EQ(::mount("tmpfs", dir.path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=16k"), 0)
       << std::strerror(errno);
   saveThroughTheKeys("Error code 150.");
-  EXPECT_EQ(fileContents(file()), "old\r\n");
+  EXPECT_EQ(test::contents(file()), "old\r\n");
   EXPECT_EQ(entries(), std::vector<std::string>{"labels.txt"});
 }
 

@@ -14,6 +14,7 @@
 #include "e2e/batch_process.h"
 #include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 
 namespace vt::e2e {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(LateWriters, ScriptsWaitForTheWriter) {
     EXPECT_TRUE(writer.delivered()) << "the program did not wait for the writer";
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(fileBytes(printed), PrintedLabel);
+    EXPECT_EQ(test::contents(printed), PrintedLabel);
   }
 }
 
@@ -117,7 +118,7 @@ TEST_F(LateWriters, NoWriterAtAllIsNotReady) {
   EXPECT_EQ(listed.exitCode, 3);
   EXPECT_EQ(listed.errors, "vellotagger: " + fifo + notReady);
   EXPECT_EQ(listed.out, "");
-  EXPECT_EQ(fileBytes(directory.path() + "/x.prn"), "") << "nothing printed";
+  EXPECT_EQ(test::contents(directory.path() + "/x.prn"), "") << "nothing printed";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "e2e/batch_process.h"
 #include "e2e/test_files.h"
+#include "support/file_contents.h"
 #include "support/private_cups.h"
 
 namespace vt::e2e {
@@ -116,7 +117,7 @@ TEST(ListFromStandardInput, ATerminalThatHangsUpMidListLeavesThePdfAsItWas) {
   const BatchOutcome run = program.wait();
   EXPECT_EQ(run.exitCode, 3) << run.errors;
   EXPECT_EQ(run.errors, "vellotagger: standard input: I/O error 161: Error in reading disk\n");
-  EXPECT_EQ(fileBytes(place.pdf), LastGoodJob);
+  EXPECT_EQ(test::contents(place.pdf), LastGoodJob);
   EXPECT_EQ(entries(place.path), std::vector<std::string>{"labels.pdf"});
 }
 
@@ -156,7 +157,7 @@ TEST_P(EndingSignalWhileAListWaits, LeavesAPdfPrinterAsItWas) {
                        firstRecords());
   const BatchOutcome run = signalWhenOpen(program, [&] { return place.jobOpen(); });
   EXPECT_EQ(run.endSignal, GetParam().signal) << run.errors;
-  EXPECT_EQ(fileBytes(place.pdf), LastGoodJob);
+  EXPECT_EQ(test::contents(place.pdf), LastGoodJob);
   EXPECT_EQ(entries(place.path), std::vector<std::string>{"labels.pdf"});
 }
 
@@ -171,7 +172,7 @@ TEST_P(EndingSignalWhileAListWaits, CancelsTheJobOfACupsQueue) {
   const BatchOutcome run = signalWhenOpen(program, [&] { return queue.hasUnfinishedJob(); });
   EXPECT_EQ(run.endSignal, GetParam().signal) << run.errors;
   EXPECT_EQ(queue.lastJobEndState(), "canceled");
-  EXPECT_EQ(fileBytes(queue.capture()), "") << "nothing of it printed";
+  EXPECT_EQ(test::contents(queue.capture()), "") << "nothing of it printed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalWhileAListWaits,

@@ -4,30 +4,12 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 
 namespace vt::e2e {
 namespace {
-
-// Screen rows of the status area and of message line 1.
-constexpr int MessageRow = 22;
-constexpr int DetailRow = 23;
-constexpr int FirstLineRow = 6;
-
-std::string emptyField(int number) {
-  return "Message line " + std::to_string(number) + ":    [" + std::string(34, ' ') + "]";
-}
-
-std::string fileContents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-bool contains(const std::string& row, const std::string& text) {
-  return row.find(text) != std::string::npos;
-}
 
 // Waits until the operation is over: its prompt has left the message row.
 testing::AssertionResult waitForPromptToGo(const TmuxSession& session) {
@@ -43,7 +25,7 @@ TEST(MessageFiles, AMissingFileNamedAtStartIsReportedOverTheMainScreen) {
   EXPECT_EQ(session.cells()[MessageRow - 1][10].foreground, 13) << "light magenta";
   EXPECT_TRUE(session.waitForOutput("\a")) << "the bell sounds";
   for (int n = 1; n <= 5; ++n)
-    EXPECT_TRUE(contains(session.row(FirstLineRow + n - 1), emptyField(n)))
+    EXPECT_TRUE(contains(session.row(FirstLineRow + n - 1), field(n, "")))
         << session.row(FirstLineRow + n - 1);
   session.sendLiteral("q");
   EXPECT_EQ(session.waitForExit(), 0);
@@ -76,7 +58,7 @@ TEST(MessageFiles, SaveAndLoadThroughTheKeys) {
   ASSERT_TRUE(waitForPromptToGo(session)) << "both rows are cleared after the save";
   // Hiding the cursor the prompt showed ends the write that clears the rows.
   ASSERT_TRUE(session.waitForCursorVisible(false));
-  EXPECT_EQ(fileContents(session.directory() + "/labels.txt"), "Hello\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(test::contents(session.directory() + "/labels.txt"), "Hello\r\n\r\n\r\n\r\n\r\n");
   EXPECT_FALSE(contains(session.row(DetailRow), "Saving"));
 
   session.sendLiteral("1");

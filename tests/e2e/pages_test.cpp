@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
 #include "support/file_contents.h"
 #include "support/pdf_reading.h"
@@ -29,8 +30,6 @@ namespace pdf = vt::test::pdf;
 using vt::test::contents;
 using vt::test::writeFile;
 
-constexpr int MessageRow = 22;
-constexpr int DetailRow = 23;
 const std::string LabelFile = "ACME LTD\r\n12 MAIN ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
 
 // The printable area of Avery 5160's labels: 1/16 inch inside 2 5/8 by 1 inch labels, three

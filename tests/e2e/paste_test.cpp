@@ -12,28 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 
 namespace vt::e2e {
 namespace {
-
-constexpr int FirstLineRow = 6;
-constexpr int PrinterRow = 14;
-constexpr int MessageRow = 22;
-constexpr int FooterRow = 25;
-constexpr int FieldColumn = 26;
-
-std::string field(int number, const std::string& text) {
-  return "Message line " + std::to_string(number) + ":    [" + text +
-         std::string(34 - text.size(), ' ') + "]";
-}
-
-std::string fileContents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 std::string lineEnds(int count) {
   std::string out;
@@ -51,11 +35,6 @@ void paste(const TmuxSession& session, const std::string& text) {
   const std::string tmux = tmuxCommand(session);
   ASSERT_EQ(std::system((tmux + "set-buffer -- " + shellQuote(text)).c_str()), 0);
   ASSERT_EQ(std::system((tmux + "paste-buffer -p -t main").c_str()), 0);
-}
-
-void quit(TmuxSession& session) {
-  session.sendLiteral("q");
-  EXPECT_EQ(session.waitForExit(), 0);
 }
 
 TEST(Paste, InTheCommandLoopRunsNothing) {
@@ -112,7 +91,7 @@ TEST(Paste, ASettingAndThePathnameTakeTheFirstLineOnly) {
   ASSERT_TRUE(session.waitForRow(MessageRow, "Enter pathname: [ pasted.txt"));
   session.sendKeys("Enter");
   const std::string saved = session.directory() + "/pasted.txt";
-  EXPECT_TRUE(session.waitUntil([&] { return fileContents(saved) == lineEnds(5); },
+  EXPECT_TRUE(session.waitUntil([&] { return test::contents(saved) == lineEnds(5); },
                                 "the five empty lines saved"));
   EXPECT_TRUE(session.waitUntil(
       [&] { return session.row(MessageRow).find("pathname") == std::string::npos; },
@@ -131,8 +110,7 @@ class PasteModeOff : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(PasteModeOff, WhenTheProgramEnds) {
   TmuxSession session(80, 25);
-  session.typeCommand("sh -c 'echo $$ > " + session.directory() + "/program.pid; exec \"$0\"' " +
-                      shellQuote(VELLOTAGGER_BINARY) + "; echo ENDED; cat -v");
+  session.typeCommand(session.programCommand() + "; echo ENDED; cat -v");
   ASSERT_TRUE(session.waitForRow(FooterRow, "Press the number or letter of a command."));
   GetParam().end(session);
   ASSERT_TRUE(session.waitFor("ENDED"));
@@ -186,9 +164,9 @@ TEST(Burst, TenThousandKeysAreCarriedOutInOrder) {
   session.sendLiteral("burst.txt");
   session.sendKeys("Enter");
   const std::string saved = session.directory() + "/burst.txt";
-  EXPECT_TRUE(session.waitUntil([&] { return fileContents(saved) == line + lineEnds(5); },
+  EXPECT_TRUE(session.waitUntil([&] { return test::contents(saved) == line + lineEnds(5); },
                                 "the line saved byte for byte"))
-      << fileContents(saved);
+      << test::contents(saved);
   quit(session);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
 #include "support/file_contents.h"
@@ -22,10 +23,6 @@ namespace {
 
 using test::OwnScheduler;
 using test::PrivateCups;
-
-constexpr int Line1Row = 6;
-constexpr int MessageRow = 22;
-constexpr int DetailRow = 23;
 
 // A row of five empty label lines in `columns` cells, as the printer gets it.
 std::string emptyRow(int columns) {
@@ -134,10 +131,10 @@ TEST(PrintProgressOnTheScreen, ShowsTheRowAndKeysTypedMeanwhileAreCarriedOutAfte
   session.sendKeys("Enter");
   // The run goes on and the keys wait for it.
   ASSERT_TRUE(session.waitUntil([&] { return shownRow(session) > first; }, "a later row shown"));
-  EXPECT_EQ(session.row(Line1Row).find("abc"), std::string::npos) << session.screenDump();
+  EXPECT_EQ(session.row(FirstLineRow).find("abc"), std::string::npos) << session.screenDump();
 
   run.printer.hurry();
-  EXPECT_TRUE(session.waitForRow(Line1Row, "Message line 1:    [abc"));
+  EXPECT_TRUE(session.waitForRow(FirstLineRow, "Message line 1:    [abc"));
   EXPECT_TRUE(progressGone(session));
   EXPECT_EQ(session.row(MessageRow).find("Printing"), std::string::npos);
   const std::string received = run.printer.received();
@@ -163,7 +160,7 @@ TEST(PrintProgressOnTheScreen, EscStopsTheRunAtARowAndTheProgramGoesOn) {
 
   session.sendLiteral("1abc");
   session.sendKeys("Enter");
-  EXPECT_TRUE(session.waitForRow(Line1Row, "Message line 1:    [abc"));
+  EXPECT_TRUE(session.waitForRow(FirstLineRow, "Message line 1:    [abc"));
   session.sendLiteral("Q");
   EXPECT_EQ(session.waitForExit(), 0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/batch_process.h"
+#include "e2e/main_screen_places.h"
 #include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
 #include "support/private_cups.h"
@@ -16,8 +17,6 @@ namespace {
 
 using test::PrivateCups;
 
-constexpr int MessageRow = 22;
-constexpr int DetailRow = 23;
 constexpr std::size_t DetailWidth = 68;
 
 struct Value {

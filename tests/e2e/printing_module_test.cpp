@@ -9,19 +9,18 @@
 #include <vector>
 
 #include "e2e/batch_process.h"
+#include "e2e/main_screen_places.h"
 #include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 
 namespace vt::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int MessageRow = 22;
-constexpr int DetailRow = 23;
-
 std::string loadedObjects(int pid) {
-  return fileBytes("/proc/" + std::to_string(pid) + "/maps");
+  return test::contents("/proc/" + std::to_string(pid) + "/maps");
 }
 
 bool mapsAny(const std::string& maps, const std::vector<std::string>& names) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 
 namespace vt::e2e {
 namespace {
@@ -23,22 +25,7 @@ const std::string Blank36(36, ' ');
 const std::string EmptySheet =
     Blank36 + "\r\n" + Blank36 + "\r\n" + Blank36 + "\r\n" + Blank36 + "\r\n" + Blank36 + "\n\r\n";
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// The file's bytes once it holds `size` of them, or after a generous wait.
-std::string waitForBytes(const std::string& path, std::size_t size) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  std::string bytes;
-  while ((bytes = contents(path)).size() < size && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return bytes;
-}
+using test::contents;
 
 // Prints the test label and, once it has reached `output`, a sheet of labels; returns what
 // `output` holds when both are there.

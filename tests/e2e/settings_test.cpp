@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
 
 namespace vt::e2e {
@@ -9,17 +10,6 @@ namespace {
 
 constexpr int PcLightGreen = 10;
 constexpr int PcLightCyan = 11;
-
-// Screen rows: the work window starts on row 6, so field row n is screen row n + 5 and the
-// two status rows are screen rows 22 and 23.
-constexpr int ColumnsRow = 11;
-constexpr int PrinterRow = 14;
-constexpr int MessageRow = 22;
-constexpr int DetailRow = 23;
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 struct SettingsEntry : ::testing::Test {
   SettingsEntry() { session.startProgram(); }

@@ -7,20 +7,11 @@
 
 #include <string>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
 
 namespace vt::e2e {
 namespace {
-
-constexpr int FirstLineRow = 6;
-constexpr int MessageRow = 22;
-constexpr int DetailRow = 23;
-constexpr int FooterRow = 25;
-
-std::string field(int number, const std::string& text) {
-  return "Message line " + std::to_string(number) + ":    [" + text +
-         std::string(34 - text.size(), ' ') + "]";
-}
 
 // The test holds the FIFO open, so the program's read waits until the test writes.
 struct SilentFifo {

@@ -12,33 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
+#include "support/file_contents.h"
 
 namespace vt::e2e {
 namespace {
 
-constexpr int FirstLineRow = 6;
-constexpr int MessageRow = 22;
-constexpr int FooterRow = 25;
-constexpr int FieldColumn = 26;  // the first cell of a message line's text
 constexpr char Footer[] = "Press the number or letter of a command.";
-
-std::string field(int number, const std::string& text) {
-  return "Message line " + std::to_string(number) + ":    [" + text +
-         std::string(34 - text.size(), ' ') + "]";
-}
 
 std::string frameRow(const char* left, const char* right) {
   std::string row = left;
   for (int i = 0; i < 78; ++i) row += "═";
   return row + right;
-}
-
-std::string fileContents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 // The terminal's modes as a command run from the shell finds them, in stty's own notation.
@@ -47,7 +33,7 @@ std::string shellModes(TmuxSession& session, const std::string& name) {
   // The marker is quoted apart on the command line, so only the echo's output matches it.
   session.typeCommand("stty -g > " + shellQuote(path) + "; echo SAVED'-'" + name);
   if (!session.waitFor("SAVED-" + name)) return "";
-  return fileContents(path);
+  return test::contents(path);
 }
 
 // As the shell had it before the program: the same modes, no alternate screen, a cursor.
@@ -56,17 +42,6 @@ void expectTerminalAsBefore(TmuxSession& session, const std::string& modesBefore
   EXPECT_TRUE(session.cursor().visible);
   ASSERT_FALSE(modesBefore.empty());
   EXPECT_EQ(shellModes(session, "after"), modesBefore);
-}
-
-// The program alone on the command line, its pid recorded as startProgram records it.
-std::string programAlone(const TmuxSession& session, const std::string& environment = "") {
-  return environment + "sh -c 'echo $$ > " + session.directory() + "/program.pid; exec \"$0\"' " +
-         shellQuote(VELLOTAGGER_BINARY);
-}
-
-void quit(TmuxSession& session) {
-  session.sendLiteral("q");
-  EXPECT_EQ(session.waitForExit(), 0);
 }
 
 // Keys the locale has no character for arrive as bytes the program cannot decode; they are
@@ -102,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, UndecodableKeys,
 // sets both to its terminal's size, so they are given on the command line.
 TEST(StaleSize, TheScreenIsDrawnAtTheTerminalsSize) {
   TmuxSession session(80, 25);
-  session.typeCommand(programAlone(session, "COLUMNS=60 LINES=20 ") + "; echo \"[exit $?]\"");
+  session.typeCommand("COLUMNS=60 LINES=20 " + session.programCommand() + "; echo \"[exit $?]\"");
   ASSERT_TRUE(session.waitForRow(FooterRow, Footer));
   EXPECT_EQ(session.row(1), frameRow("╔", "╗"));
   EXPECT_EQ(session.row(24), frameRow("╚", "╝"));
@@ -158,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Types, CursorCannotMove,
 TEST(Stop, GivesTheTerminalBackAndFgRepaintsIt) {
   TmuxSession session(80, 25);
   const std::string modes = shellModes(session, "before");
-  session.typeCommand(programAlone(session));
+  session.typeCommand(session.programCommand());
   ASSERT_TRUE(session.waitForRow(FooterRow, Footer));
   const std::vector<std::string> before = session.screen();
   const std::optional<int> pid = session.programPid();

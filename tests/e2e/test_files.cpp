@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/file_contents.h"
+
 namespace vt::e2e {
 
 TemporaryDirectory::TemporaryDirectory() {
@@ -24,6 +26,11 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+std::string waitForBytes(const std::string& path, std::size_t size) {
+  waitUntil([&] { return test::contents(path).size() >= size; });
+  return test::contents(path);
 }
 
 }  // namespace vt::e2e

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -22,5 +23,8 @@ class TemporaryDirectory {
 // Polls until the condition holds or the time is up; returns whether it held.
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// The file's bytes once it holds `size` of them, or after a generous wait.
+std::string waitForBytes(const std::string& path, std::size_t size);
 
 }  // namespace vt::e2e

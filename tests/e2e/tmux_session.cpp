@@ -115,13 +115,16 @@ void TmuxSession::typeCommand(const std::string& commandLine) {
   sendKeys("Enter");
 }
 
-void TmuxSession::startProgram(const std::string& arguments, const std::string& waitText) {
+std::string TmuxSession::programCommand(const std::string& arguments) const {
   // The wrapper records the pid and becomes the program, so signals reach it directly.
-  std::remove((directory_ + "/program.pid").c_str());
   const std::string wrapper =
       "sh -c 'echo $$ > " + directory_ + "/program.pid; exec \"$0\" \"$@\"' ";
-  typeCommand(wrapper + shellQuote(VELLOTAGGER_BINARY) +
-              (arguments.empty() ? "" : " " + arguments) + "; echo \"[exit $?]\"");
+  return wrapper + shellQuote(VELLOTAGGER_BINARY) + (arguments.empty() ? "" : " " + arguments);
+}
+
+void TmuxSession::startProgram(const std::string& arguments, const std::string& waitText) {
+  std::remove((directory_ + "/program.pid").c_str());
+  typeCommand(programCommand(arguments) + "; echo \"[exit $?]\"");
   if (waitText.empty()) return;
   // The screen goes out in one write, row by row, and tmux takes it in order: once the
   // footer on the last row shows, every row above it stands too.

@@ -42,6 +42,9 @@ class TmuxSession {
   // until its first screen stands whole: that text shows, and so does the footer, whose row
   // comes last in the screen's write. After it ends the shell prints "[exit N]".
   void startProgram(const std::string& arguments = "", const std::string& waitText = "Status:");
+  // The command line that starts the program with those arguments and records its pid for
+  // programPid(), for a test that types the rest of the line itself.
+  std::string programCommand(const std::string& arguments = "") const;
   // Key names as tmux knows them ("Enter", "Down", "C-Left") or, with literal, plain text.
   void sendKeys(const std::string& keys);
   void sendLiteral(const std::string& text);

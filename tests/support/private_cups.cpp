@@ -22,13 +22,6 @@ std::string variable(const char* name) {
   return value ? value : "";
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 template <typename Condition>
 bool waitFor(Condition condition) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -219,10 +212,6 @@ bool TestQueue::hasUnfinishedJob() const {
 bool hasUnfinishedJob(const std::string& queue) {
   const IppMessage jobs = jobsOf(queue, "not-completed");
   return jobs && ippFindAttribute(jobs.get(), "job-id", IPP_TAG_INTEGER) != nullptr;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 int silentListener() {

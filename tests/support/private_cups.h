@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "support/file_contents.h"
+
 namespace vt::test {
 
 // The private CUPS scheduler that scripts/test.sh starts with scripts/cups-test-daemon.sh,
@@ -89,8 +91,6 @@ class TestQueue {
   std::string capture_;
   bool made_ = false;
 };
-
-void writeFile(const std::string& path, const std::string& bytes);
 
 // A socket listening on a free loopback port: connections to it are taken (by the kernel)
 // and never answered. -1 when none could be made.

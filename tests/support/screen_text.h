@@ -40,6 +40,12 @@ inline std::string readable(const std::string& row) {
   return out;
 }
 
+// A row without its trailing blanks.
+inline std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 inline std::string readableRow(const Console& console, int screenY) {
   return readable(console.rowText(screenY));
 }

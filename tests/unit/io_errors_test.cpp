@@ -11,6 +11,7 @@
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
+#include "support/screen_text.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -31,11 +32,6 @@ class PendingCode : public TextFile {
  private:
   int code_;
 };
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 struct IoErrorReportTest : ::testing::Test {
   IoErrorReportTest() { drawMainScreen(program.console, program.job.screenColumns); }

@@ -10,6 +10,7 @@
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
+#include "support/screen_text.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -18,11 +19,6 @@ namespace {
 using Lines = std::array<std::string, MessageLineCount>;
 
 constexpr const char* FileName = "labels.txt";
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 struct MessageFilesTest : ::testing::Test {
   MessageFilesTest() {

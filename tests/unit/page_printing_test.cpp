@@ -9,16 +9,12 @@
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
 #include "support/recorded_pages.h"
+#include "support/screen_text.h"
 #include "support/test_program.h"
 #include "support/test_stocks.h"
 
 namespace vt::test {
 namespace {
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 struct PagePrintingTest : ::testing::Test {
   PagePrintingTest() {

@@ -15,6 +15,7 @@
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
 #include "support/recorded_pages.h"
+#include "support/screen_text.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -22,11 +23,6 @@ namespace {
 
 constexpr KeyEvent Esc{27, 0};
 constexpr int ScreenDetailRow = 23;  // row 18 of the work window
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // What happens while row n goes out, told as the printer takes the row's end.
 using RowHook = std::function<void(int row)>;

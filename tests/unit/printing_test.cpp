@@ -9,15 +9,11 @@
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
+#include "support/screen_text.h"
 #include "support/test_program.h"
 
 namespace vt::test {
 namespace {
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // The main screen with its fields, as the command loop leaves it.
 void showMainScreen(TestProgram& program) {

@@ -10,6 +10,7 @@
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
+#include "support/screen_text.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -24,11 +25,6 @@ constexpr char HighestStart[] = "The HIGHEST starting column allowed is 9.";
 constexpr char MaximumAmount[] = "The MAXIMUM amount allowed is 99999 and the MINIMUM is 1.";
 constexpr char OutOfRange[] = "Your input is out of RANGE.";
 constexpr char PrinterHint[] = "You must input either LPT1, LPT2, or LPT3.";
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 struct SettingsEntryTest : ::testing::Test, TestProgram {
   SettingsEntryTest() {
