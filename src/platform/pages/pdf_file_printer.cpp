@@ -22,7 +22,7 @@ class PdfFilePrinter : public PrinterTarget {
   ~PdfFilePrinter() override { abandon(); }
 
   bool present() override { return true; }
-  uint8_t status() override { return PrinterStatus::NotBusy | PrinterStatus::Selected; }
+  uint8_t status() override { return ReadyStatus; }
   PrinterInput input() override { return PrinterInput::Pages; }
   PaperSize defaultPaper() override { return localePaper(); }
 
