@@ -316,10 +316,9 @@ void TtyTerminal::endProgram(int exitCode) {
 }
 
 void TtyTerminal::bell() {
-  if (fullScreen_)
-    pendingOutput_ += terminfo::string("bel").empty() ? "\a" : terminfo::string("bel");
-  else
-    writeToTerminal("\a");
+  if (!fullScreen_) return writeToTerminal("\a");
+  const std::string bel = terminfo::string("bel");
+  pendingOutput_ += bel.empty() ? "\a" : bel;
 }
 
 void TtyTerminal::leaveFullScreen() {
