@@ -160,7 +160,6 @@ class TtyTerminal : public Terminal {
   ScreenPainter painter_;
   std::string enterBytes_;  // what the program sets while it runs
   std::string leaveBytes_;  // and what undoes it, for every way out
-  std::string defaultCursor_;
   bool fullScreen_ = false;
   bool breakCheck_ = true;
   bool inputEnded_ = false;
@@ -175,12 +174,12 @@ TtyTerminal::TtyTerminal(bool utf8, ScreenSize fallbackSize)
     : utf8_(utf8),
       fallbackSize_(fallbackSize),
       painter_(controlsOfTerminal(utf8)),
-      defaultCursor_(terminfo::withNumber(terminfo::string("Ss"), 0)),
       decoder_(charsetOfLocale(utf8)) {
   const TerminalControls& c = painter_.controls();
   enterBytes_ = terminfo::string("smcup") + (utf8 ? "" : terminfo::string("enacs")) +
                 "\033[?1036s\033[?1036h" + terminfo::string("BE");
-  leaveBytes_ = c.plain + c.lineSetOff + terminfo::string("BD") + defaultCursor_ + c.showCursor +
+  const std::string defaultCursor = terminfo::withNumber(terminfo::string("Ss"), 0);
+  leaveBytes_ = c.plain + c.lineSetOff + terminfo::string("BD") + defaultCursor + c.showCursor +
                 terminfo::string("rmcup") + "\033[?1036r";
 }
 
