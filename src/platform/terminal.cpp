@@ -151,6 +151,7 @@ class TtyTerminal : public Terminal {
   void take(const DecodedKeys& decoded);
   void endOnSignal();
   [[noreturn]] void endProgram(int exitCode);
+  void appendGlyph(std::string& out, uint8_t code) const;
   std::string textColour(int foreground) const;
   std::string text(const Console& console, int row, int columns) const;
   void writeFarewell(const Console& console);
@@ -196,10 +197,8 @@ void TtyTerminal::passThrough(std::string_view bytes) {
     const auto code = static_cast<uint8_t>(c);
     if (code == '\a' || code == '\b' || code == '\n' || code == '\r')
       out += c;
-    else if (utf8_)
-      appendUtf8(out, cp437ToUnicode(code));
     else
-      out += cp437ToAscii(code);
+      appendGlyph(out, code);
   }
   writeToTerminal(out);
 }
@@ -329,6 +328,14 @@ void TtyTerminal::leaveFullScreen() {
   guard::deactivate();
 }
 
+// A byte as text outside the full screen, where the line-drawing set is not switched on.
+void TtyTerminal::appendGlyph(std::string& out, uint8_t code) const {
+  if (utf8_)
+    appendUtf8(out, cp437ToUnicode(code));
+  else
+    out += cp437ToAscii(code);
+}
+
 // A text colour for writing after the full screen has ended, bright as bold where there are
 // 8 colours.
 std::string TtyTerminal::textColour(int foreground) const {
@@ -349,10 +356,7 @@ std::string TtyTerminal::text(const Console& console, int row, int columns) cons
     const Cell& cell = console.cellAt(x, row);
     if (cell.foreground != colour) out += textColour(cell.foreground);
     colour = cell.foreground;
-    if (utf8_)
-      appendUtf8(out, cp437ToUnicode(cell.character));
-    else
-      out += cp437ToAscii(cell.character);
+    appendGlyph(out, cell.character);
   }
   return out;
 }
