@@ -1,7 +1,6 @@
 #include "platform/cp437.h"
 
 #include <array>
-#include <cstddef>
 
 namespace vt {
 

@@ -24,7 +24,6 @@ namespace vt {
 
 namespace {
 
-constexpr uint8_t ReadyStatus = PrinterStatus::NotBusy | PrinterStatus::Selected;
 constexpr uint8_t UnreachableStatus = PrinterStatus::IoError;
 
 DeviceDriver driverOf(int fd, const std::string& path) {

@@ -23,7 +23,7 @@ class FilePrinter : public PrinterTarget {
   ~FilePrinter() override { abandon(); }
 
   bool present() override { return true; }
-  uint8_t status() override { return PrinterStatus::NotBusy | PrinterStatus::Selected; }
+  uint8_t status() override { return ReadyStatus; }
 
   PrinterInput input() override { return PrinterInput::Text; }
 

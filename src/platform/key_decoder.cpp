@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/code_page.h"
 #include "core/scan_codes.h"
-#include "platform/cp437.h"
 
 namespace vt {
 

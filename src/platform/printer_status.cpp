@@ -11,8 +11,6 @@ namespace vt {
 
 namespace {
 
-constexpr uint8_t ReadyStatus = PrinterStatus::NotBusy | PrinterStatus::Selected;
-
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }

@@ -33,6 +33,9 @@ std::string labelledReason(const std::string& label, const std::string& reason);
 // kind of printer the program does not know, or no such device or file.
 std::string missingDeviceReason(std::string_view value, int error);
 
+// The status of a printer that is there and takes output.
+constexpr uint8_t ReadyStatus = PrinterStatus::NotBusy | PrinterStatus::Selected;
+
 // LPGETSTATUS results turned into the PC status bits.
 uint8_t parallelStatusToPc(int lpStatus);
 uint8_t usbStatusToPc(int portStatus);

@@ -177,7 +177,7 @@ void FileReplacement::cancel() {
 }
 
 bool FileReplacement::endingSignalWaiting() const {
-  return signalsHeld_ && signalsHeld_->signalWaiting();
+  return signalsHeld_ && guard::heldEndingSignal() != 0;
 }
 
 }  // namespace vt

@@ -151,6 +151,7 @@ class TtyTerminal : public Terminal {
   void take(const DecodedKeys& decoded);
   void endOnSignal();
   [[noreturn]] void endProgram(int exitCode);
+  void appendGlyph(std::string& out, uint8_t code) const;
   std::string textColour(int foreground) const;
   std::string text(const Console& console, int row, int columns) const;
   void writeFarewell(const Console& console);
@@ -160,7 +161,6 @@ class TtyTerminal : public Terminal {
   ScreenPainter painter_;
   std::string enterBytes_;  // what the program sets while it runs
   std::string leaveBytes_;  // and what undoes it, for every way out
-  std::string defaultCursor_;
   bool fullScreen_ = false;
   bool breakCheck_ = true;
   bool inputEnded_ = false;
@@ -175,12 +175,12 @@ TtyTerminal::TtyTerminal(bool utf8, ScreenSize fallbackSize)
     : utf8_(utf8),
       fallbackSize_(fallbackSize),
       painter_(controlsOfTerminal(utf8)),
-      defaultCursor_(terminfo::withNumber(terminfo::string("Ss"), 0)),
       decoder_(charsetOfLocale(utf8)) {
   const TerminalControls& c = painter_.controls();
   enterBytes_ = terminfo::string("smcup") + (utf8 ? "" : terminfo::string("enacs")) +
                 "\033[?1036s\033[?1036h" + terminfo::string("BE");
-  leaveBytes_ = c.plain + c.lineSetOff + terminfo::string("BD") + defaultCursor_ + c.showCursor +
+  const std::string defaultCursor = terminfo::withNumber(terminfo::string("Ss"), 0);
+  leaveBytes_ = c.plain + c.lineSetOff + terminfo::string("BD") + defaultCursor + c.showCursor +
                 terminfo::string("rmcup") + "\033[?1036r";
 }
 
@@ -197,10 +197,8 @@ void TtyTerminal::passThrough(std::string_view bytes) {
     const auto code = static_cast<uint8_t>(c);
     if (code == '\a' || code == '\b' || code == '\n' || code == '\r')
       out += c;
-    else if (utf8_)
-      appendUtf8(out, cp437ToUnicode(code));
     else
-      out += cp437ToAscii(code);
+      appendGlyph(out, code);
   }
   writeToTerminal(out);
 }
@@ -316,10 +314,9 @@ void TtyTerminal::endProgram(int exitCode) {
 }
 
 void TtyTerminal::bell() {
-  if (fullScreen_)
-    pendingOutput_ += terminfo::string("bel").empty() ? "\a" : terminfo::string("bel");
-  else
-    writeToTerminal("\a");
+  if (!fullScreen_) return writeToTerminal("\a");
+  const std::string bel = terminfo::string("bel");
+  pendingOutput_ += bel.empty() ? "\a" : bel;
 }
 
 void TtyTerminal::leaveFullScreen() {
@@ -329,6 +326,14 @@ void TtyTerminal::leaveFullScreen() {
   writeToTerminal(leaveBytes_);
   guard::restoreModes();
   guard::deactivate();
+}
+
+// A byte as text outside the full screen, where the line-drawing set is not switched on.
+void TtyTerminal::appendGlyph(std::string& out, uint8_t code) const {
+  if (utf8_)
+    appendUtf8(out, cp437ToUnicode(code));
+  else
+    out += cp437ToAscii(code);
 }
 
 // A text colour for writing after the full screen has ended, bright as bold where there are
@@ -351,10 +356,7 @@ std::string TtyTerminal::text(const Console& console, int row, int columns) cons
     const Cell& cell = console.cellAt(x, row);
     if (cell.foreground != colour) out += textColour(cell.foreground);
     colour = cell.foreground;
-    if (utf8_)
-      appendUtf8(out, cp437ToUnicode(cell.character));
-    else
-      out += cp437ToAscii(cell.character);
+    appendGlyph(out, cell.character);
   }
   return out;
 }

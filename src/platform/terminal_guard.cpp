@@ -161,10 +161,6 @@ EndingSignalsHeld::~EndingSignalsHeld() {
   sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
-bool EndingSignalsHeld::signalWaiting() const {
-  return heldEndingSignal() != 0;
-}
-
 int heldEndingSignal() {
   sigset_t pending;
   if (sigpending(&pending) != 0) return 0;

@@ -26,9 +26,6 @@ class EndingSignalsHeld {
   ~EndingSignalsHeld();
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-  // Whether one of them has come meanwhile, so that a long step can be given up and undone
-  // (heldEndingSignal).
-  bool signalWaiting() const;
 
  private:
   sigset_t previous_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/label_stock.h"
 #include "core/result_codes.h"
 #include "platform/printer_io.h"
 #include "platform/printer_targets.h"
@@ -15,6 +16,20 @@ namespace vt {
 
 namespace {
 
+// The paper of the user's locale (LC_PAPER): Letter where that is the custom, A4 elsewhere
+// and where the locale cannot be loaded.
+PaperSize localePaper() {
+  const locale_t locale = ::newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr));
+  if (!locale) return A4Paper;
+  // The two items are numbers, in millimetres, handed out in the place of a pointer.
+  const auto millimetres = [locale](nl_item item) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(::nl_langinfo_l(item, locale)));
+  };
+  const bool letter = millimetres(_NL_PAPER_WIDTH) == 216 && millimetres(_NL_PAPER_HEIGHT) == 279;
+  ::freelocale(locale);
+  return letter ? LetterPaper : A4Paper;
+}
+
 // The PDF is written as a message file is saved: a failed job leaves the old file as it was.
 class PdfFilePrinter : public PrinterTarget {
  public:
@@ -22,7 +37,7 @@ class PdfFilePrinter : public PrinterTarget {
   ~PdfFilePrinter() override { abandon(); }
 
   bool present() override { return true; }
-  uint8_t status() override { return PrinterStatus::NotBusy | PrinterStatus::Selected; }
+  uint8_t status() override { return ReadyStatus; }
   PrinterInput input() override { return PrinterInput::Pages; }
   PaperSize defaultPaper() override { return localePaper(); }
 
@@ -75,18 +90,6 @@ class PdfFilePrinter : public PrinterTarget {
 
 std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path) {
   return std::make_unique<PdfFilePrinter>(std::move(path));
-}
-
-PaperSize localePaper() {
-  const locale_t locale = ::newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr));
-  if (!locale) return A4Paper;
-  // The two items are numbers, in millimetres, handed out in the place of a pointer.
-  const auto millimetres = [locale](nl_item item) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(::nl_langinfo_l(item, locale)));
-  };
-  const bool letter = millimetres(_NL_PAPER_WIDTH) == 216 && millimetres(_NL_PAPER_HEIGHT) == 279;
-  ::freelocale(locale);
-  return letter ? LetterPaper : A4Paper;
 }
 
 }  // namespace vt

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "core/label_stock.h"
 #include "core/printer_port.h"
 
 namespace vt {
@@ -12,9 +11,5 @@ namespace vt {
 // failed job leaves the old file as it was; a link is followed, a FIFO or a device is
 // written in place. Always ready; takes pages only.
 std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path);
-
-// The paper of the user's locale (LC_PAPER): Letter where that is the custom, A4 elsewhere
-// and where the locale cannot be loaded.
-PaperSize localePaper();
 
 }  // namespace vt

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/code_page.h"
 #include "core/printer_port.h"
 #include "core/result_codes.h"
 #include "core/version.h"
-#include "platform/cp437.h"
 #include "platform/printer_io.h"
 
 namespace vt {
