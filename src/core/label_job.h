@@ -26,6 +26,11 @@ inline char upperCaseLetter(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Only the letters A to Z change, for names written in any letter case.
+inline char lowerCaseLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Every letter a to z in upper case; other bytes, code page 437 letters included, stay.
 inline void upperCaseLetters(std::string& text) {
   for (char& c : text) c = upperCaseLetter(c);
