@@ -15,6 +15,9 @@ constexpr std::size_t EditBufferWidth = 255;
 constexpr std::size_t PrinterNameWidth = 4;
 constexpr int MessageLineCount = 5;
 
+// The five lines of one label, [0] the first.
+using LabelLines = std::array<std::string, MessageLineCount>;
+
 // Texts are single-byte code page 437 strings with a fixed capacity; storing a longer
 // text keeps its first characters.
 inline void storeText(std::string& target, std::string_view value, std::size_t capacity) {
@@ -48,9 +51,9 @@ struct LabelJob {
   int16_t screenRows = 0;
   bool skipPathPrompt = false;
   bool quitRequested = false;
-  std::string editBuffer;                           // at most EditBufferWidth
-  std::array<std::string, MessageLineCount> lines;  // lines[0] is message line 1
-  std::string fileName;                             // at most FileNameWidth
+  std::string editBuffer;  // at most EditBufferWidth
+  LabelLines lines;        // lines[0] is message line 1
+  std::string fileName;    // at most FileNameWidth
   int16_t startColumn = 1;
   int16_t columnCount = 1;
   int16_t lastStatus = 0;
