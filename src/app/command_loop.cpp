@@ -45,7 +45,7 @@ void editLineCommand(Context& ctx, int number, LineEditor editor) {
     const EditEnd end = editor(ctx.console, job);
     storeText(line, end == EditEnd::Esc ? kept : job.editBuffer, MessageWidth);
     refreshFields(ctx.console, job);
-    if (end != EditEnd::PastedLineBreak || number == static_cast<int>(MessageLineCount)) return;
+    if (end != EditEnd::PastedLineBreak || number == MessageLineCount) return;
   }
 }
 

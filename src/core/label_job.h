@@ -15,6 +15,9 @@ constexpr std::size_t EditBufferWidth = 255;
 constexpr std::size_t PrinterNameWidth = 4;
 constexpr int MessageLineCount = 5;
 
+// The five lines of one label, [0] the first.
+using LabelLines = std::array<std::string, MessageLineCount>;
+
 // Texts are single-byte code page 437 strings with a fixed capacity; storing a longer
 // text keeps its first characters.
 inline void storeText(std::string& target, std::string_view value, std::size_t capacity) {
@@ -24,6 +27,11 @@ inline void storeText(std::string& target, std::string_view value, std::size_t c
 // Only the letters a to z change; code page 437 has no case rules the program relies on.
 inline char upperCaseLetter(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Only the letters A to Z change, for names written in any letter case.
+inline char lowerCaseLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Every letter a to z in upper case; other bytes, code page 437 letters included, stay.
@@ -43,9 +51,9 @@ struct LabelJob {
   int16_t screenRows = 0;
   bool skipPathPrompt = false;
   bool quitRequested = false;
-  std::string editBuffer;                           // at most EditBufferWidth
-  std::array<std::string, MessageLineCount> lines;  // lines[0] is message line 1
-  std::string fileName;                             // at most FileNameWidth
+  std::string editBuffer;  // at most EditBufferWidth
+  LabelLines lines;        // lines[0] is message line 1
+  std::string fileName;    // at most FileNameWidth
   int16_t startColumn = 1;
   int16_t columnCount = 1;
   int16_t lastStatus = 0;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/label_job.h"
+
 namespace vt {
 
 // Lengths on paper are in points, 1/72 inch, the unit of PDF pages; positions are measured
@@ -43,10 +45,7 @@ struct LabelStock {
 // lower case, each blank a hyphen ("Brother DK 11201" gives "brother-dk-11201").
 inline std::string canonicalStockName(std::string_view name) {
   std::string canonical(name);
-  for (char& c : canonical) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == ' ') c = '-';
-  }
+  for (char& c : canonical) c = c == ' ' ? '-' : lowerCaseLetter(c);
   return canonical;
 }
 

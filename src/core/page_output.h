@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <memory>
-#include <string>
 
 #include "core/label_job.h"
 #include "core/label_stock.h"
@@ -37,8 +35,6 @@ struct PlacedLabel {
   double fontSize = 0;
   friend bool operator==(const PlacedLabel&, const PlacedLabel&) = default;
 };
-
-using LabelLines = std::array<std::string, MessageLineCount>;
 
 // A document of pages made as a job goes. Every step returns 0 or the result code of the
 // step that failed; after a failure nothing more is drawn or sent.

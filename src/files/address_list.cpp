@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/label_job.h"
+
 namespace vt {
 
 namespace {
@@ -17,12 +19,10 @@ constexpr FormatPrefix FormatPrefixes[] = {
     {"text:", ListFormat::Text},
 };
 
+// The ending is written in lower case.
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
-  if (text.size() < ending.size()) return false;
-  text.remove_prefix(text.size() - ending.size());
-  return std::equal(text.begin(), text.end(), ending.begin(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
+  return text.size() >= ending.size() &&
+         std::ranges::equal(text.substr(text.size() - ending.size()), ending, {}, lowerCaseLetter);
 }
 
 ListFormat formatOfEnding(std::string_view path) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/page_output.h"
+#include "core/label_job.h"
 #include "files/address_list_bytes.h"
 #include "files/address_list_lines.h"
 #include "files/address_list_records.h"

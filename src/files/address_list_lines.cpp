@@ -20,16 +20,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-  a = trimmed(a);
-  b = trimmed(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t at = 0; at < a.size(); ++at) {
-    char x = a[at], y = b[at];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+  return std::ranges::equal(trimmed(a), trimmed(b), {}, lowerCaseLetter, lowerCaseLetter);
 }
 
 std::string quotedName(std::string_view name) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/label_job.h"
-#include "core/page_output.h"
 
 namespace vt {
 

@@ -91,16 +91,15 @@ Outcome refuse(Console& console, std::string message) {
 
 }  // namespace
 
-std::array<std::string, MessageLineCount> readMessageLines(TextFile& file) {
+LabelLines readMessageLines(TextFile& file) {
   MessageReader reader(file);
-  std::array<std::string, MessageLineCount> lines;
+  LabelLines lines;
   // Nothing follows the fifth line, so the rest of it is not worth reading.
   for (std::size_t n = 0; n < lines.size(); ++n) lines[n] = reader.readLine(n + 1 < lines.size());
   return lines;
 }
 
-int readMessageFile(FileLayer& files, const std::string& name,
-                    std::array<std::string, MessageLineCount>& lines) {
+int readMessageFile(FileLayer& files, const std::string& name, LabelLines& lines) {
   std::unique_ptr<TextFile> file = files.newTextFile();
   file->bind(name);
   if (const int code = file->takeResult()) return code;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 
 #include "core/context.h"
+#include "core/label_job.h"
 #include "core/outcome.h"
 #include "core/text_file.h"
 
@@ -22,11 +22,10 @@ Outcome saveMessages(Context& ctx);
 // Reads the five message lines from an open file: at most MessageWidth bytes of each line;
 // a carriage return ends a line, with one line feed directly after it; byte 26, the end of
 // the file or a failed read ends the data, and every later line is empty.
-std::array<std::string, MessageLineCount> readMessageLines(TextFile& file);
+LabelLines readMessageLines(TextFile& file);
 
 // The file steps of a load without prompt or screen: bind, open, read, close. Returns 0, or
 // the result code of the first failed step; lines are replaced once the file is open.
-int readMessageFile(FileLayer& files, const std::string& name,
-                    std::array<std::string, MessageLineCount>& lines);
+int readMessageFile(FileLayer& files, const std::string& name, LabelLines& lines);
 
 }  // namespace vt

@@ -36,11 +36,10 @@ std::string pathnamePrompt() {
 
 EditEnd editMessageLine(Console& console, LabelJob& job) {
   console.moveCursor(MessageFieldColumn, job.editLineNumber);
-  const PastedLines pastedLines = job.editLineNumber < static_cast<int>(MessageLineCount)
-                                      ? PastedLines::EndTheEdit
-                                      : PastedLines::FirstLineOnly;
-  const EditEnd end = editInEditingColours(console, job.editBuffer,
-                                           static_cast<int>(MessageWidth), true, pastedLines);
+  const PastedLines pastedLines =
+      job.editLineNumber < MessageLineCount ? PastedLines::EndTheEdit : PastedLines::FirstLineOnly;
+  const EditEnd end = editInEditingColours(console, job.editBuffer, static_cast<int>(MessageWidth),
+                                           true, pastedLines);
   console.setBackground(Colour::Black);
   refreshFields(console, job);
   return end;
