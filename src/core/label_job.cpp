@@ -16,10 +16,13 @@ std::optional<int16_t> printerPortOf(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view printerNameOf(int port) {
+  return port >= 0 && port < PrinterCount ? PrinterNames[static_cast<std::size_t>(port)]
+                                          : std::string_view();
+}
+
 std::string_view LabelJob::printerName() const {
-  return printerPort >= 0 && printerPort < PrinterCount
-             ? PrinterNames[static_cast<std::size_t>(printerPort)]
-             : std::string_view();
+  return printerNameOf(printerPort);
 }
 
 }  // namespace vt

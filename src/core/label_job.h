@@ -44,6 +44,8 @@ constexpr int PrinterCount = 3;
 // The printer number 0 to 2 of "LPT1" to "LPT3" in any letter case; nothing for any other
 // name.
 std::optional<int16_t> printerPortOf(std::string_view name);
+// "LPT1" to "LPT3" for ports 0 to 2; empty for any other.
+std::string_view printerNameOf(int port);
 
 // The one record of working state; every command reads and writes it in place.
 struct LabelJob {

@@ -15,7 +15,7 @@ namespace vt {
 namespace {
 
 std::string printerName(int port) {
-  return "LPT" + std::to_string(port + 1);
+  return std::string(printerNameOf(port));
 }
 
 // gLabels' templates are read only for a name the built-in stocks do not give.
