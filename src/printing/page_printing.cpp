@@ -214,7 +214,7 @@ Outcome showPageProblem(Console& console, const PageProblem& problem) {
     message = message.substr(0, clause);
   }
   showStatusText(console, message);
-  showStatusDetail(console, detail.substr(0, StatusWidth));
+  showStatusDetail(console, detail);
   return Outcome::refused(problem.message);
 }
 

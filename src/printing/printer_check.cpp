@@ -54,7 +54,7 @@ Outcome checkPrinter(Console& console, PrinterPorts& printers, const LabelJob& j
   // Why a printer named in the environment is missing (its module or a library of it),
   // cut to the detail row so that it cannot run into the frame.
   const std::string reason = printers.absenceReason(job.printerPort);
-  if (!reason.empty()) showStatusDetail(console, reason.substr(0, StatusWidth));
+  if (!reason.empty()) showStatusDetail(console, reason);
   return outcome;
 }
 

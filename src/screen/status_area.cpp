@@ -30,8 +30,9 @@ void showStatusText(Console& console, std::string_view text) {
 void showStatusDetail(Console& console, std::string_view text) {
   console.moveCursor(StatusColumn, StatusDetailRow);
   console.clearToLineEnd();
-  // The detail shows file names, whose bytes are all ordinary characters.
-  console.writeGlyphs(text);
+  // The detail shows file names, whose bytes are all ordinary characters; what is longer than
+  // the row is cut at the box's edge.
+  console.writeGlyphs(text.substr(0, StatusWidth));
 }
 
 void clearStatus(Console& console) {
