@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/label_job.h"
 #include "core/result_codes.h"
 #include "platform/file_errors.h"
 #include "platform/printer_targets.h"
@@ -70,8 +71,7 @@ std::string_view kindOf(std::string_view value) {
 
 bool isKnownKind(std::string_view kind) {
   std::string lower(kind);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : lower) c = lowerCaseLetter(c);
   for (std::string_view known : {"cups:", "ipp:", "ipps:", "pdf:", "file:"})
     if (lower == known) return true;
   return false;

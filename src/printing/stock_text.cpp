@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "core/label_job.h"
+
 namespace vt {
 
 namespace {
@@ -73,8 +75,7 @@ std::string_view trimBlanks(std::string_view text) {
 
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : lower) c = lowerCaseLetter(c);
   return lower;
 }
 
