@@ -37,10 +37,14 @@ const std::string TestLabel =
 // a job that has it open is waiting for its turn.
 int jobsWithFileOpen(const std::vector<std::unique_ptr<BatchProcess>>& jobs,
                      const std::string& path) {
+  // Until its exec a job is a copy of the test, with the test's own descriptors of the file.
+  const std::filesystem::path program = std::filesystem::canonical(VELLOTAGGER_BINARY);
   int open = 0;
   for (const auto& job : jobs) {
     std::error_code error;
-    const std::string fds = "/proc/" + std::to_string(job->pid()) + "/fd";
+    const std::string process = "/proc/" + std::to_string(job->pid());
+    if (std::filesystem::read_symlink(process + "/exe", error) != program) continue;
+    const std::string fds = process + "/fd";
     for (const auto& fd : std::filesystem::directory_iterator(fds, error))
       if (std::filesystem::read_symlink(fd.path(), error) == path) {
         ++open;
