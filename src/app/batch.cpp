@@ -59,14 +59,14 @@ int reportPrintFailure(const BatchRequest& request, PrinterPorts& printers, std:
   // A failure of --output is the file's, which the user named.
   const std::string_view subject = request.output ? *request.output : request.job.printerName();
   reportIoError(errors, subject, code);
-  reportFailureDetail(errors, subject, printers.target(request.job.printerPort));
+  reportFailureDetail(errors, subject, printers.target(request.job.printer));
   return ExitPrintFailed;
 }
 
 // Until the queue reports the job printed, with a progress line when standard error is a
 // terminal.
 int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts) {
-  PrinterTarget* target = printers.target(job.printerPort);
+  PrinterTarget* target = printers.target(job.printer);
   if (!target) return Result::Ok;
   if (!parts.errorsOnTerminal) return target->waitForCompletion({});
   ProgressLine progress(parts.errors, parts.clock);
@@ -80,12 +80,11 @@ int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts)
 
 bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
                        std::ostream& errors) {
-  const Outcome checked =
-      checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
+  const Outcome checked = checkPrinterReady(printers, job.printer, outOfPaperText);
   if (checked.succeeded()) return true;
   errors << ProgramName << ": " << checked.message << "\n";
   // The reason may quote a printer variable's value, control bytes and all.
-  const std::string reason = printableText(printers.absenceReason(job.printerPort));
+  const std::string reason = printableText(printers.absenceReason(job.printer));
   if (!reason.empty()) errors << ProgramName << ": " << job.printerName() << ": " << reason << "\n";
   return false;
 }
@@ -126,7 +125,7 @@ int showText(const std::string& text, BatchParts& parts) {
 int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
-  const PrintPlan plan = test ? planTestPage(printers, job.printerPort, request.pages)
+  const PrintPlan plan = test ? planTestPage(printers, job.printer, request.pages)
                               : planLabelSheet(printers, job, request.pages);
   if (!plan.problem.empty()) {
     reportPlanProblem(parts.errors, plan.problem);
@@ -138,8 +137,8 @@ int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   if (!checkBatchPrinter(printers, job, test ? TestOutOfPaperText : SheetOutOfPaperText,
                          parts.errors))
     return ExitPrinterCheckFailed;
-  int code = test ? sendPlannedTest(printers, job.printerPort, plan)
-                  : sendSheet(printers, job, plan, parts);
+  int code =
+      test ? sendPlannedTest(printers, job.printer, plan) : sendSheet(printers, job, plan, parts);
   if (code == Result::Ok && request.wait) code = waitForQueue(printers, job, parts);
   if (code == Result::Ok) return ExitSuccess;
   return reportPrintFailure(request, printers, parts.errors, code);
@@ -185,7 +184,7 @@ int printToTarget(BatchRequest& request, BatchParts& parts) {
                                                     : print(request, printers, parts);
   };
   if (!request.output) return printOn(parts.printers);
-  OutputPrinterPorts printers(parts.printers, request.job.printerPort,
+  OutputPrinterPorts printers(parts.printers, request.job.printer,
                               parts.pdfFile ? parts.pdfFile(*request.output) : nullptr);
   return printOn(printers);
 }

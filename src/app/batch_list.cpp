@@ -142,7 +142,7 @@ class ListRun {
     }
     if (!checkBatchPrinter(printers_, request_.job, SheetOutOfPaperText, parts_.errors))
       return ExitPrinterCheckFailed;
-    return plan.pages ? printOn<LabelPages>(list, first, printers_, request_.job.printerPort, plan)
+    return plan.pages ? printOn<LabelPages>(list, first, printers_, request_.job.printer, plan)
                       : printOn<LabelRows>(list, first, printers_, request_.job);
   }
 

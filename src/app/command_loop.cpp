@@ -34,22 +34,21 @@ Command commandFor(uint8_t character) {
 void editLineCommand(Context& ctx, int number, LineEditor editor) {
   LabelJob& job = ctx.job;
   for (bool pastedOn = false;; pastedOn = true, ++number) {
-    job.editLineNumber = static_cast<int16_t>(number);
     std::string& line = job.line(number);
     const std::string kept = line;
     if (pastedOn) {
       line.clear();
       refreshFields(ctx.console, job);
     }
-    storeText(job.editBuffer, line, EditBufferWidth);
-    const EditEnd end = editor(ctx.console, job);
-    storeText(line, end == EditEnd::Esc ? kept : job.editBuffer, MessageWidth);
+    std::string edited = line;
+    const EditEnd end = editor(ctx.console, job, number, edited);
+    storeText(line, end == EditEnd::Esc ? kept : edited, MessageWidth);
     refreshFields(ctx.console, job);
     if (end != EditEnd::PastedLineBreak || number == MessageLineCount) return;
   }
 }
 
-void runCommand(Context& ctx, uint8_t character) {
+Outcome runCommand(Context& ctx, uint8_t character) {
   switch (const Command command = commandFor(character)) {
     case Command::EditLine1:
     case Command::EditLine2:
@@ -72,32 +71,31 @@ void runCommand(Context& ctx, uint8_t character) {
       enterPrinterPort(ctx.console, ctx.job);
       break;
     case Command::LoadMessages:
-      loadMessages(ctx);
-      break;
+      return loadMessages(ctx);
     case Command::SaveMessages:
-      saveMessages(ctx);
-      break;
+      return saveMessages(ctx);
     case Command::TestPrint:
-      printTestPattern(ctx);
-      break;
+      return printTestPattern(ctx);
     case Command::PrintLabels:
-      printLabels(ctx);
-      break;
+      return printLabels(ctx);
     case Command::Quit:
-      showFarewell(ctx);
+      showFarewell(ctx.console);
       break;
     case Command::None:
       break;
   }
+  return {};
 }
 
 // A key without a character runs as its scan code, as readChar would give it after the 0.
 void commandLoop(Context& ctx) {
-  do {
+  for (;;) {
     const KeyEvent key = ctx.console.readKey();
     if (key.paste != 0) continue;
-    runCommand(ctx, key.character != 0 ? key.character : key.scanCode);
-  } while (!ctx.job.quitRequested);
+    const uint8_t character = key.character != 0 ? key.character : key.scanCode;
+    runCommand(ctx, character);
+    if (commandFor(character) == Command::Quit) return;
+  }
 }
 
 }  // namespace vt

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/context.h"
 #include "core/label_job.h"
+#include "core/outcome.h"
 #include "input/line_editor.h"
 #include "screen/console.h"
 
@@ -33,14 +35,15 @@ enum class Command {
 // code, which is looked up like any character, so Page Down (81, "Q") quits.
 Command commandFor(uint8_t character);
 
-using LineEditor = EditEnd (*)(Console&, LabelJob&);
+using LineEditor = EditEnd (*)(Console&, const LabelJob&, int number, std::string& text);
 // Edits message line `number` on a copy through `editor`; the first MessageWidth characters
 // of what it hands back become the line. A line break in pasted text moves on to the next
 // line, which the rest of the paste fills; Esc there keeps that line's old text.
 void editLineCommand(Context& ctx, int number, LineEditor editor);
 
-// Runs the command named by one character; anything not a command is ignored.
-void runCommand(Context& ctx, uint8_t character);
+// Runs the command named by one character and returns how it ended; anything not a command
+// is ignored.
+Outcome runCommand(Context& ctx, uint8_t character);
 // Reads and runs commands until the farewell has been shown. Pasted text is for fields;
 // here it is read and passed over, never run as commands.
 void commandLoop(Context& ctx);

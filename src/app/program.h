@@ -14,9 +14,9 @@ constexpr int ExitScreenTooSmall = 1;
 // Start-up, the command loop and the farewell; returns the exit code.
 int runProgram(Context& ctx, const std::vector<std::string>& arguments);
 
-// Records the screen size; false, after its message, when the screen is too small.
-bool checkScreenSize(Context& ctx);
+// False, after its message, when the screen is too small or too large.
+bool checkScreenSize(Console& console);
 void initLabelJob(LabelJob& job, const std::string* firstArgument);
-void showFarewell(Context& ctx);
+void showFarewell(Console& console);
 
 }  // namespace vt

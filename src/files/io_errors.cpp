@@ -4,8 +4,8 @@
 
 namespace vt {
 
-uint8_t checkFileResult(Console& console, TextFile& file) {
-  const auto code = static_cast<uint8_t>(file.takeResult() & 0xFF);
+int checkFileResult(Console& console, TextFile& file) {
+  const int code = file.takeResult() & 0xFF;
   if (code != 0) showIoErrorReport(console, code);
   return code;
 }

@@ -65,12 +65,6 @@ class MessageReader {
   std::size_t taken_ = 0;
 };
 
-// Stores the step's result in lastStatus; a failure has been reported.
-bool stepSucceeded(Context& ctx, TextFile& file) {
-  ctx.job.lastStatus = checkFileResult(ctx.console, file);
-  return ctx.job.lastStatus == 0;
-}
-
 // Shown at once: the file steps after it may wait (a FIFO, a slow disk).
 void showProgress(Console& console, std::string_view action, const std::string& name, int colour) {
   console.setForeground(colour);
@@ -110,18 +104,16 @@ int readMessageFile(FileLayer& files, const std::string& name, LabelLines& lines
   return file->takeResult();
 }
 
-Outcome loadMessages(Context& ctx) {
+Outcome loadMessages(Context& ctx, NamePrompt prompt) {
   LabelJob& job = ctx.job;
-  const bool prompted = !job.skipPathPrompt;
-  if (prompted) promptPathname(ctx.console, job);
-  job.skipPathPrompt = false;
+  const bool prompted = prompt == NamePrompt::Ask;
+  if (prompted) promptPathname(ctx.console, job.fileName);
   if (job.fileName.empty()) return refuse(ctx.console, "Can't load without a file name!");
   // Green continues the prompt's typing colour; cyan is what the field display left.
   showProgress(ctx.console, "Loading ", job.fileName,
                prompted ? Colour::LightGreen : Colour::LightCyan);
 
-  const auto code = static_cast<uint8_t>(readMessageFile(ctx.files, job.fileName, job.lines));
-  job.lastStatus = code;
+  const int code = readMessageFile(ctx.files, job.fileName, job.lines) & 0xFF;
   if (code == 0) return finishOperation(ctx);
   // A load that fails after the file was opened has replaced the lines; the fields show what
   // "P" would print, and the report then takes the status rows.
@@ -131,21 +123,21 @@ Outcome loadMessages(Context& ctx) {
 
 Outcome saveMessages(Context& ctx) {
   LabelJob& job = ctx.job;
-  promptPathname(ctx.console, job);
+  promptPathname(ctx.console, job.fileName);
   if (job.fileName.empty()) return refuse(ctx.console, "Can't save without a filename!");
   showProgress(ctx.console, "Saving ", job.fileName, Colour::LightGreen);
 
   std::unique_ptr<TextFile> file = ctx.files.newTextFile();
   file->bind(job.fileName);
-  if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
+  if (const int code = checkFileResult(ctx.console, *file)) return Outcome::failed(code);
   file->create();
-  if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
+  if (const int code = checkFileResult(ctx.console, *file)) return Outcome::failed(code);
   for (const std::string& line : job.lines) {
     file->write(line);
     file->write(FileLineEnd);
   }
   file->close();
-  if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
+  if (const int code = checkFileResult(ctx.console, *file)) return Outcome::failed(code);
   return finishOperation(ctx);
 }
 

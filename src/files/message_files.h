@@ -15,8 +15,11 @@ namespace vt {
 // has at most 180 bytes.
 constexpr std::size_t MaxMessageFileBytes = 64 * 1024;
 
+// Whether "L" asks for the file's name: a name given at start is loaded without asking.
+enum class NamePrompt { Ask, Skip };
+
 // The commands "L" and "S": ask for the name, then load or save, shown on the status rows.
-Outcome loadMessages(Context& ctx);
+Outcome loadMessages(Context& ctx, NamePrompt prompt = NamePrompt::Ask);
 Outcome saveMessages(Context& ctx);
 
 // Reads the five message lines from an open file: at most MessageWidth bytes of each line;

@@ -21,7 +21,7 @@ enum class PastedLines { EndTheEdit, FirstLineOnly };
 // holds its final position afterwards. The text never grows past maxLength (at most 255)
 // nor into the window's last column. Control characters of the text show as their glyphs.
 // Of a paste only the characters are typed; its other keys are dropped.
-EditEnd editLine(Console& console, std::string& text, int maxLength, int16_t& cursorPos,
+EditEnd editLine(Console& console, std::string& text, int maxLength, int& cursorPos,
                  bool allowBlanks, PastedLines pastedLines = PastedLines::FirstLineOnly);
 
 }  // namespace vt

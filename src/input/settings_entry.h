@@ -24,7 +24,7 @@ bool amountFits(int32_t amount);
 // from job: what the field would hold, the status, its message and whether it is accepted.
 struct NumericVerdict {
   int32_t value = 0;
-  EntryStatus status = Entry::Empty;
+  EntryStatus status = EntryStatus::Empty;
   std::string_view message;
   bool accepted = false;
 };

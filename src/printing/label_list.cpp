@@ -6,7 +6,7 @@
 namespace vt {
 
 LabelRows::LabelRows(PrinterPorts& printers, const LabelJob& layout)
-    : output_(printers, layout.printerPort),
+    : output_(printers, layout.printer),
       columnCount_(layout.columnCount),
       startColumn_(layout.startColumn) {
   row_.reserve(static_cast<std::size_t>(columnCount_));

@@ -37,7 +37,7 @@ bool printRow(PrinterFile& output, const std::array<std::string, MessageLineCoun
 }  // namespace
 
 int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgress& progress) {
-  PrinterFile output(printers, job.printerPort);
+  PrinterFile output(printers, job.printer);
   if (!output.open()) return output.finish();
   const auto row = sheetRow(job);
   const int32_t total = job.printAmount;

@@ -6,16 +6,9 @@
 
 #include "core/label_stock.h"
 #include "core/page_output.h"
+#include "printing/label_stocks.h"
 
 namespace vt {
-
-// A shift of everything printed on one printer, in points, right and down positive: for a
-// printer whose feed is off by a little.
-struct PageOffset {
-  double x = 0;
-  double y = 0;
-  friend bool operator==(const PageOffset&, const PageOffset&) = default;
-};
 
 // A roll label fed narrow side first gets its lines along its long side.
 bool labelTurned(const LabelStock& stock);

@@ -19,12 +19,12 @@ std::string printerName(int port) {
 }
 
 // gLabels' templates are read only for a name the built-in stocks do not give.
-StockChoice stockNamed(PrinterPorts& printers, const std::string& name) {
-  StockChoice choice = chooseStock(name, {});
-  if (!choice.problem.empty()) {
+Parsed<LabelStock> stockNamed(PrinterPorts& printers, const std::string& name) {
+  Parsed<LabelStock> choice = chooseStock(name, {});
+  if (!choice) {
     std::vector<std::string> warnings;
-    StockChoice fromTemplates = chooseStock(name, printers.templateStocks(warnings));
-    if (fromTemplates.problem.empty()) return fromTemplates;
+    Parsed<LabelStock> fromTemplates = chooseStock(name, printers.templateStocks(warnings));
+    if (fromTemplates) return fromTemplates;
   }
   return choice;
 }
@@ -59,18 +59,18 @@ JobStock jobStock(PrinterPorts& printers, int port, const std::string& name) {
     return {defaultStock(target->defaultPaper()), {}};
   }
   if (input == PrinterInput::Text) return {std::nullopt, stockOnTextPrinter(port)};
-  StockChoice choice = stockNamed(printers, name);
-  if (!choice.problem.empty()) return {std::nullopt, {choice.problem, {}}};
-  return {std::move(choice.stock), {}};
+  Parsed<LabelStock> choice = stockNamed(printers, name);
+  if (!choice) return {std::nullopt, {choice.problem().text, {}}};
+  return {std::move(*choice), {}};
 }
 
 // The printer's offset, which must keep the stock's labels on the page.
 PageProblem takeOffset(const std::string& text, int port, PrintPlan& plan) {
-  const StockOffset offset = parseOffset(text);
-  if (!offset.problem.empty())
+  const Parsed<PageOffset> offset = parseOffset(text);
+  if (!offset)
     return {"VELLOTAGGER_" + printerName(port) + "_OFFSET is not an offset.",
             "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
-  plan.offset = {offset.x, offset.y};
+  plan.offset = *offset;
   return offsetProblem(plan.stock, plan.offset, printerName(port));
 }
 
@@ -129,9 +129,9 @@ int drawTestPage(PageDocument& document, const PrintPlan& plan) {
 }  // namespace
 
 PrintPlan planLabelSheet(PrinterPorts& printers, const LabelJob& job, const PageRequest& request) {
-  PrintPlan plan = planPages(printers, job.printerPort, request);
+  PrintPlan plan = planPages(printers, job.printer, request);
   if (!plan.pages && plan.problem.empty() && request.startLabel != 1)
-    plan.problem = startLabelOnText(printers, job.printerPort);
+    plan.problem = startLabelOnText(printers, job.printer);
   if (!plan.pages || !plan.problem.empty()) return plan;
   FillChoice fill = fillSheets(plan.stock, job.startColumn, job.columnCount, request.startLabel,
                                request.startLabelAsGiven);
@@ -147,7 +147,7 @@ PrintPlan planTestPage(PrinterPorts& printers, int port, const PageRequest& requ
 int sendPlannedSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
                      const RowProgress& progress) {
   if (!plan.pages) return sendLabelSheet(printers, job, progress);
-  return sendPages(printers, job.printerPort, plan.stock.page, [&](PageDocument& document) {
+  return sendPages(printers, job.printer, plan.stock.page, [&](PageDocument& document) {
     return drawSheets(document, job, plan, progress);
   });
 }

@@ -11,13 +11,13 @@
 namespace vt {
 
 // Number of the names LPT1 to LPT3 that reach a present printer, 0 to 3.
-uint8_t printerCount(PrinterPorts& printers);
+int printerCount(PrinterPorts& printers);
 // One fresh status query each: ready means not busy, selected and no I/O error.
-bool printerReady(PrinterPorts& printers, uint8_t port);
-bool printerOutOfPaper(PrinterPorts& printers, uint8_t port);
+bool printerReady(PrinterPorts& printers, int port);
+bool printerOutOfPaper(PrinterPorts& printers, int port);
 
 // Runs the three printer tests in order; refused with the message of the first that fails.
-Outcome checkPrinterReady(PrinterPorts& printers, uint8_t port, std::string_view outOfPaperText);
+Outcome checkPrinterReady(PrinterPorts& printers, int port, std::string_view outOfPaperText);
 // The same for the job's printer, shown on the message row; on success clears that row only.
 Outcome checkPrinter(Console& console, PrinterPorts& printers, const LabelJob& job,
                      std::string_view outOfPaperText);

@@ -20,9 +20,9 @@ int sendTestPattern(PrinterPorts& printers, int port) {
 Outcome printTestPattern(Context& ctx) {
   Outcome checked = checkBeforePrinting(ctx, TestOutOfPaperText);
   if (!checked.succeeded()) return checked;
-  const PrintPlan plan = planTestPage(ctx.printers, ctx.job.printerPort);
+  const PrintPlan plan = planTestPage(ctx.printers, ctx.job.printer);
   if (!plan.problem.empty()) return showPageProblem(ctx.console, plan.problem);
-  return reportPrintResult(ctx.console, sendPlannedTest(ctx.printers, ctx.job.printerPort, plan));
+  return reportPrintResult(ctx.console, sendPlannedTest(ctx.printers, ctx.job.printer, plan));
 }
 
 }  // namespace vt

@@ -147,7 +147,7 @@ struct Accepted {
   int16_t startColumn;
   int32_t printAmount;
   const char* printerName;
-  int16_t printerPort;
+  int printer;
 };
 
 const Accepted AcceptedSettings[] = {
@@ -178,7 +178,7 @@ TEST(BatchOptions, AcceptedValuesBecomeTheJobsSettings) {
     EXPECT_EQ(request.job.startColumn, accepted.startColumn);
     EXPECT_EQ(request.job.printAmount, accepted.printAmount);
     EXPECT_EQ(request.job.printerName(), accepted.printerName);
-    EXPECT_EQ(request.job.printerPort, accepted.printerPort);
+    EXPECT_EQ(request.job.printer, accepted.printer);
   }
 }
 
@@ -278,7 +278,7 @@ TEST(BatchStocks, AWordFiltersTheListing) {
 std::string screenBytes(const LabelJob& settings, bool test) {
   TestProgram program;
   MemoryPrinter printer;
-  program.printers.targets[settings.printerPort] = &printer;
+  program.printers.targets[settings.printer] = &printer;
   program.job = settings;
   test ? printTestPattern(program.ctx) : printLabels(program.ctx);
   return printer.received;
@@ -297,7 +297,7 @@ TEST(BatchPrinting, SendsTheBytesTheFullScreenSends) {
     BatchRun batch;
     BatchRequest request = checkBatchOptions(parseCommandLine(arguments));
     batch.printers.targets = {};
-    batch.printers.targets[request.job.printerPort] = &batch.printer;
+    batch.printers.targets[request.job.printer] = &batch.printer;
     EXPECT_EQ(batch.run(arguments), ExitSuccess);
     EXPECT_EQ(batch.errors.str(), "");
     EXPECT_EQ(batch.out.str(), "");

@@ -76,9 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{'q' + 128, Command::None}));
 
 auto fieldsOf(const LabelJob& j) {
-  return std::tie(j.screenColumns, j.screenRows, j.skipPathPrompt, j.quitRequested, j.editBuffer,
-                  j.lines, j.fileName, j.startColumn, j.columnCount, j.lastStatus, j.editLineNumber,
-                  j.printerPort, j.printAmount);
+  return std::tie(j.lines, j.fileName, j.startColumn, j.columnCount, j.printer, j.printAmount);
 }
 
 std::vector<Cell> cellsOf(const Console& console) {
@@ -91,8 +89,8 @@ std::vector<Cell> cellsOf(const Console& console) {
 // The program as the command loop finds it: main screen drawn, fields shown.
 struct CommandLoopTest : ::testing::Test {
   CommandLoopTest() {
-    checkScreenSize(program.ctx);
-    drawMainScreen(program.console, program.job.screenColumns);
+    checkScreenSize(program.console);
+    drawMainScreen(program.console, program.console.columns());
     initLabelJob(program.job, nullptr);
     refreshFields(program.console, program.job);
   }
@@ -104,7 +102,6 @@ struct CommandLoopTest : ::testing::Test {
 
 TEST_F(CommandLoopTest, IgnoredKeysChangeNeitherScreenNorJob) {
   program.job.lines[0] = "kept";
-  program.job.editBuffer = "buffer";
   refreshFields(program.console, program.job);
   const LabelJob before = program.job;
   const std::vector<Cell> screenBefore = cellsOf(program.console);
@@ -135,7 +132,6 @@ TEST_P(QuitKeyTest, QuitsAtOnceWithoutReadingAnotherKey) {
 
   commandLoop(program.ctx);
 
-  EXPECT_TRUE(program.job.quitRequested);
   EXPECT_TRUE(farewellShown());
   EXPECT_TRUE(program.device.keysLeft());
   EXPECT_EQ(program.device.waits, static_cast<int>(GetParam().keys.size()));
@@ -155,7 +151,7 @@ TEST_F(CommandLoopTest, APasteRunsNoCommand) {
   program.device.press({scan(80)});  // Down prints in the loop: pasted keys must not
   program.device.press({KeyEvent{0, 81, 2}, ch('q')});
   commandLoop(program.ctx);
-  EXPECT_TRUE(program.job.quitRequested);
+  EXPECT_TRUE(farewellShown());
   EXPECT_EQ(program.job.line(1), "");
   EXPECT_FALSE(program.device.keysLeft());
 }
@@ -168,10 +164,10 @@ TEST_F(CommandLoopTest, EditedLineKeepsItsFirst34Characters) {
       "456789";  // 40 characters
   static std::string seenByEditor;
   static int seenLineNumber = 0;
-  editLineCommand(program.ctx, 3, [](Console&, LabelJob& job) {
-    seenByEditor = job.editBuffer;
-    seenLineNumber = job.editLineNumber;
-    job.editBuffer = returned;
+  editLineCommand(program.ctx, 3, [](Console&, const LabelJob&, int number, std::string& text) {
+    seenByEditor = text;
+    seenLineNumber = number;
+    text = returned;
     return EditEnd::Enter;
   });
 

@@ -64,10 +64,10 @@ const GoodCustom GoodCustoms[] = {
 TEST(CustomStock, FieldsGiveTheStockAndLeftOutFieldsTheirDefaults) {
   for (const GoodCustom& c : GoodCustoms) {
     SCOPED_TRACE(c.name);
-    const StockChoice choice = chooseStock(c.name, NoTemplates);
-    ASSERT_EQ(choice.problem, "");
-    EXPECT_EQ(choice.stock.name, "custom");
-    expectGeometry(choice.stock, c.want);
+    const Parsed<LabelStock> choice = chooseStock(c.name, NoTemplates);
+    ASSERT_TRUE(choice) << choice.problem().text;
+    EXPECT_EQ(choice->name, "custom");
+    expectGeometry(*choice, c.want);
   }
 }
 
@@ -79,7 +79,7 @@ TEST(CustomStock, TheDescriptionTellsSheetOrRollAndTheLabelSize) {
       {"custom:roll,label=89x28mm", "Custom roll, 89 x 28 mm"},
   };
   for (const auto& [name, description] : cases)
-    EXPECT_EQ(chooseStock(name, NoTemplates).stock.description, description) << name;
+    EXPECT_EQ(chooseStock(name, NoTemplates)->description, description) << name;
 }
 
 struct BadCustom {
@@ -175,8 +175,9 @@ const BadCustom BadCustoms[] = {
 TEST(CustomStock, AMissingOrImpossibleFieldIsRefusedByName) {
   for (const BadCustom& c : BadCustoms) {
     SCOPED_TRACE(c.name);
-    const StockChoice choice = chooseStock(c.name, NoTemplates);
-    EXPECT_EQ(choice.problem, c.problem);
+    const Parsed<LabelStock> choice = chooseStock(c.name, NoTemplates);
+    EXPECT_FALSE(choice);
+    EXPECT_EQ(choice.problem().text, c.problem);
   }
 }
 
@@ -192,15 +193,15 @@ TEST(StockGeometry, EveryBuiltInStockPassesTheCheck) {
 }
 
 TEST(StockGeometry, AStockThatIsNoNumberOrAFalseRollIsRefused) {
-  LabelStock notANumber = chooseStock("avery-l7160", NoTemplates).stock;
+  LabelStock notANumber = *chooseStock("avery-l7160", NoTemplates);
   notANumber.pitchX = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(stockProblem(notANumber), "a length of the stock is not a number");
 
-  LabelStock sheetAsRoll = chooseStock("avery-l7160", NoTemplates).stock;
+  LabelStock sheetAsRoll = *chooseStock("avery-l7160", NoTemplates);
   sheetAsRoll.roll = true;
   EXPECT_EQ(stockProblem(sheetAsRoll), "a roll has one label a page, the page the label's size");
 
-  LabelStock noGrid = chooseStock("avery-l7160", NoTemplates).stock;
+  LabelStock noGrid = *chooseStock("avery-l7160", NoTemplates);
   noGrid.columns = 0;
   EXPECT_EQ(stockProblem(noGrid), "grid 0x7: at least one label across and one down");
 }
@@ -223,7 +224,7 @@ TEST(StockGeometry, AGridBeyondAnySheetIsRefused) {
     SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
     // Labels of half a point at a pitch of 0, which the rounding tolerance lets pass: any
     // count of them fits the page, so that only the count can be at fault.
-    LabelStock stock = chooseStock("avery-l7160", NoTemplates).stock;
+    LabelStock stock = *chooseStock("avery-l7160", NoTemplates);
     stock.columns = c.columns;
     stock.rows = c.rows;
     stock.labelWidth = stock.labelHeight = 0.5;
@@ -320,9 +321,9 @@ TEST(ChooseStock, NamesIgnoreCaseAndEquivalentsGiveTheSameGeometry) {
       {"brother dk 11201", "brother-dk-11201"},
   };
   for (const Lookup& l : lookups) {
-    const StockChoice choice = chooseStock(l.name, NoTemplates);
-    EXPECT_EQ(choice.problem, "") << l.name;
-    EXPECT_EQ(choice.stock.name, l.found) << l.name;
+    const Parsed<LabelStock> choice = chooseStock(l.name, NoTemplates);
+    ASSERT_TRUE(choice) << l.name;
+    EXPECT_EQ(choice->name, l.found) << l.name;
   }
   const Lookup equivalents[] = {{"avery-5260", "avery-5160"},
                                 {"avery-5520", "avery-5160"},
@@ -331,10 +332,11 @@ TEST(ChooseStock, NamesIgnoreCaseAndEquivalentsGiveTheSameGeometry) {
                                 {"dymo-30252", "dymo-99010"}};
   for (const Lookup& e : equivalents) {
     SCOPED_TRACE(e.name);
-    const StockChoice same = chooseStock(e.name, NoTemplates);
-    const LabelStock& original = chooseStock(e.found, NoTemplates).stock;
-    EXPECT_EQ(same.stock.name, e.name);
-    expectGeometry(same.stock, geometryOf(original));
+    const Parsed<LabelStock> same = chooseStock(e.name, NoTemplates);
+    const LabelStock original = *chooseStock(e.found, NoTemplates);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->name, e.name);
+    expectGeometry(*same, geometryOf(original));
   }
 }
 
@@ -349,16 +351,16 @@ LabelStock templateSheet(const char* name, double width) {
 TEST(ChooseStock, TemplateStocksAreFoundAfterTheBuiltInOnes) {
   const std::vector<LabelStock> templates = {templateSheet("avery-5160", 10 * Mm),
                                              templateSheet("herma-4226", 20 * Mm)};
-  EXPECT_EQ(chooseStock("avery-5160", templates).stock.description,
+  EXPECT_EQ(chooseStock("avery-5160", templates)->description,
             findStock(builtInStocks(), "avery-5160")->description);
-  const StockChoice herma = chooseStock("HERMA-4226", templates);
-  EXPECT_EQ(herma.problem, "");
-  EXPECT_EQ(herma.stock.labelWidth, 20 * Mm);
+  const Parsed<LabelStock> herma = chooseStock("HERMA-4226", templates);
+  ASSERT_TRUE(herma);
+  EXPECT_EQ(herma->labelWidth, 20 * Mm);
 }
 
 TEST(ChooseStock, ATemplateStockOfImpossibleGeometryIsRefused) {
   const std::vector<LabelStock> templates = {templateSheet("acme-wide", 70 * Mm)};
-  EXPECT_EQ(chooseStock("acme-wide", templates).problem,
+  EXPECT_EQ(chooseStock("acme-wide", templates).problem().text,
             "label stock 'acme-wide' of gLabels' templates: labels overlap: pitch across 66 mm "
             "is less than the label width 70 mm");
 }
@@ -380,7 +382,7 @@ TEST(ChooseStock, AnUnknownNameIsRefusedWithWhereToLook) {
       {"", "a label stock needs a name, as in avery-5160, or custom:..."},
       {"  ", "a label stock needs a name, as in avery-5160, or custom:..."},
   };
-  for (const Lookup& u : unknown) EXPECT_EQ(chooseStock(u.name, templates).problem, u.found);
+  for (const Lookup& u : unknown) EXPECT_EQ(chooseStock(u.name, templates).problem().text, u.found);
 }
 
 // ---- the default stock ----
@@ -415,14 +417,14 @@ TEST(PrinterOffset, MillimetresOrAUnitForEachNumber) {
       {"", 0, 0},
   };
   for (const Good& g : good) {
-    const StockOffset offset = parseOffset(g.text);
-    EXPECT_EQ(offset.problem, "") << g.text;
-    EXPECT_NEAR(offset.x, g.x, 1e-9) << g.text;
-    EXPECT_NEAR(offset.y, g.y, 1e-9) << g.text;
+    const Parsed<PageOffset> offset = parseOffset(g.text);
+    ASSERT_TRUE(offset) << g.text;
+    EXPECT_NEAR(offset->x, g.x, 1e-9) << g.text;
+    EXPECT_NEAR(offset->y, g.y, 1e-9) << g.text;
   }
   for (const char* bad :
        {"1.5", "1.5,", ",1", "1,2,3", "1cm,2", "a,b", "1.5;-0.8", "1 mm,2", "inf,0", "0x1,2"}) {
-    EXPECT_EQ(parseOffset(bad).problem,
+    EXPECT_EQ(parseOffset(bad).problem().text,
               "offset '" + std::string(bad) +
                   "': give x,y in mm, or each with in or pt, as in 1.5,-0.8 or 0.05in,0in");
   }

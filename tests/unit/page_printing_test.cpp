@@ -18,7 +18,7 @@ namespace {
 
 struct PagePrintingTest : ::testing::Test {
   PagePrintingTest() {
-    drawMainScreen(program.console, program.job.screenColumns);
+    drawMainScreen(program.console, program.console.columns());
     refreshFields(program.console, program.job);
     program.printers.targets[0] = &printer;
     program.printers.pageRenderer = &pages;
@@ -123,7 +123,7 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
 TEST_F(PagePrintingTest, AStockThatCannotBeHadIsShownOnBothStatusRows) {
   setStock("no-such-stock");
   const PrintPlan plan = planLabelSheet(program.printers, program.job);
-  EXPECT_EQ(plan.problem.message, chooseStock("no-such-stock", {}).problem);
+  EXPECT_EQ(plan.problem.message, chooseStock("no-such-stock", {}).problem().text);
   const std::string frame = program.console.rowText(24);
   EXPECT_FALSE(printLabels(program.ctx).succeeded());
   // The catalogue's message is longer than two rows: its first clause, then what follows

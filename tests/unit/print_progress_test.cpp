@@ -97,7 +97,7 @@ struct PrintRun {
     program.job.lines = {"ACME LTD", "12 MAIN ST", "SPRINGFIELD", "", "USA"};
     program.job.columnCount = static_cast<int16_t>(columns);
     program.job.printAmount = rows;
-    drawMainScreen(program.console, program.job.screenColumns);
+    drawMainScreen(program.console, program.console.columns());
     refreshFields(program.console, program.job);
     showStatus(program.console, "an earlier message");
     showStatusDetail(program.console, "an earlier detail");

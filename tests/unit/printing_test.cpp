@@ -17,7 +17,7 @@ namespace {
 
 // The main screen with its fields, as the command loop leaves it.
 void showMainScreen(TestProgram& program) {
-  drawMainScreen(program.console, program.job.screenColumns);
+  drawMainScreen(program.console, program.console.columns());
   refreshFields(program.console, program.job);
 }
 
@@ -173,7 +173,7 @@ TEST_F(PrintingTest, LargestAmountPrintsEveryRow) {
 TEST_F(PrintingTest, OutputGoesToTheTargetOfPrinterName) {
   MemoryPrinter second;
   program.printers.targets[1] = &second;
-  program.job.printerPort = 1;
+  program.job.printer = 1;
   printTestPattern(program.ctx);
   EXPECT_EQ(second.received, TestLabel);
   EXPECT_EQ(printer.opens, 0);
@@ -289,7 +289,7 @@ TEST_F(PrintingTest, OneAdapterAndPrinterThreeGoesByPrinterThreesStatus) {
   MemoryPrinter third;  // not counted as installed, but it answers for printer number 2
   third.isPresent = false;
   program.printers.targets[2] = &third;
-  program.job.printerPort = 2;
+  program.job.printer = 2;
   for (uint8_t status : {uint8_t{0x90}, uint8_t{0x10}}) {
     third.statusByte = status;
     EXPECT_EQ(checkPrinter(program.console, program.printers, program.job, "paper").succeeded(),

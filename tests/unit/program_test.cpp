@@ -41,8 +41,6 @@ TEST_P(ScreenSizeTest, RefusesOnlyAScreenSmallerThan80By25) {
   const int exitCode = runProgram(program.ctx, {});
 
   EXPECT_FALSE(program.device.breakCheck);
-  EXPECT_EQ(program.job.screenColumns, c.size.columns);
-  EXPECT_EQ(program.job.screenRows, c.size.rows);
   if (c.message == nullptr) {
     EXPECT_EQ(exitCode, ExitSuccess);
     EXPECT_EQ(program.device.passedThrough, "");
@@ -92,24 +90,21 @@ TEST(LargeScreen, IsRefusedBeforeAnythingIsDrawn) {
 
 TEST(InitLabelJob, GivesEveryFieldItsValueAtStart) {
   LabelJob job;
-  job.quitRequested = job.skipPathPrompt = true;
   job.lines = {"a", "b", "c", "d", "e"};
   job.fileName = "old";
   job.columnCount = job.startColumn = 5;
   job.printAmount = 500;
-  job.printerPort = 2;
+  job.printer = 2;
 
   initLabelJob(job, nullptr);
 
-  EXPECT_FALSE(job.quitRequested);
-  EXPECT_FALSE(job.skipPathPrompt);
   for (const std::string& line : job.lines) EXPECT_EQ(line, "");
   EXPECT_EQ(job.fileName, "");
   EXPECT_EQ(job.columnCount, 1);
   EXPECT_EQ(job.startColumn, 1);
   EXPECT_EQ(job.printAmount, 1);
   EXPECT_EQ(job.printerName(), "LPT1");
-  EXPECT_EQ(job.printerPort, 0);
+  EXPECT_EQ(job.printer, 0);
 }
 
 TEST(InitLabelJob, KeepsTheFirst50CharactersOfTheArgument) {
@@ -173,7 +168,6 @@ TEST(RunProgram, UsesOnlyTheFirstArgument) {
   program.device.type("q");
   EXPECT_EQ(runProgram(program.ctx, {"first.msg", "second.msg"}), ExitSuccess);
   EXPECT_EQ(program.job.fileName, "first.msg");
-  EXPECT_FALSE(program.job.skipPathPrompt);
 }
 
 }  // namespace
