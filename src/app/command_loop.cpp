@@ -91,6 +91,7 @@ Outcome runCommand(Context& ctx, uint8_t character) {
 void commandLoop(Context& ctx) {
   for (;;) {
     const KeyEvent key = ctx.console.readKey();
+    if (key.ended) return;
     if (key.paste != 0) continue;
     const uint8_t character = key.character != 0 ? key.character : key.scanCode;
     runCommand(ctx, character);

@@ -44,8 +44,8 @@ void editLineCommand(Context& ctx, int number, LineEditor editor);
 // Runs the command named by one character and returns how it ended; anything not a command
 // is ignored.
 Outcome runCommand(Context& ctx, uint8_t character);
-// Reads and runs commands until the farewell has been shown. Pasted text is for fields;
-// here it is read and passed over, never run as commands.
+// Reads and runs commands until the farewell has been shown or the keys end. Pasted text is
+// for fields; here it is read and passed over, never run as commands.
 void commandLoop(Context& ctx);
 
 }  // namespace vt

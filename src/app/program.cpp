@@ -66,7 +66,7 @@ int runProgram(Context& ctx, const std::vector<std::string>& arguments) {
   refreshFields(ctx.console, ctx.job);
   if (firstArgument && !firstArgument->empty()) loadMessages(ctx, NamePrompt::Skip);
   commandLoop(ctx);
-  return ExitSuccess;
+  return ctx.console.inputEnded() ? ctx.console.endCode() : ExitSuccess;
 }
 
 }  // namespace vt

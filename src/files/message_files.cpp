@@ -108,6 +108,8 @@ Outcome loadMessages(Context& ctx, NamePrompt prompt) {
   LabelJob& job = ctx.job;
   const bool prompted = prompt == NamePrompt::Ask;
   if (prompted) promptPathname(ctx.console, job.fileName);
+  // The keys ended at the prompt: the program ends without touching the file.
+  if (ctx.console.inputEnded()) return {};
   if (job.fileName.empty()) return refuse(ctx.console, "Can't load without a file name!");
   // Green continues the prompt's typing colour; cyan is what the field display left.
   showProgress(ctx.console, "Loading ", job.fileName,
@@ -124,6 +126,7 @@ Outcome loadMessages(Context& ctx, NamePrompt prompt) {
 Outcome saveMessages(Context& ctx) {
   LabelJob& job = ctx.job;
   promptPathname(ctx.console, job.fileName);
+  if (ctx.console.inputEnded()) return {};
   if (job.fileName.empty()) return refuse(ctx.console, "Can't save without a filename!");
   showProgress(ctx.console, "Saving ", job.fileName, Colour::LightGreen);
 

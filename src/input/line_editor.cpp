@@ -198,6 +198,7 @@ EditEnd editLine(Console& console, std::string& text, int maxLength, int& cursor
   LineEdit edit = startEdit(console, text, maxLength, cursorPos, allowBlanks);
   for (;;) {
     const KeyStroke stroke = getKeyStroke(console);
+    if (console.inputEnded()) return EditEnd::Esc;
     const std::optional<EditEnd> end =
         stroke.paste != 0 ? pastedKey(edit, stroke, pastedLines) : typedKey(edit, stroke.code);
     edit.placeCursor();

@@ -104,7 +104,7 @@ void enterNumericSetting(Console& console, LabelJob& job, const NumericEntry& en
     }
     std::string_view message = entryMessage(entry.setting, status);
     if (!message.empty()) showStatus(console, message);
-  } while (!settingAccepted(entry.setting, job));
+  } while (!settingAccepted(entry.setting, job) && !console.inputEnded());
   clearStatusMessage(console);
   setCursorVisible(console, false);
   refreshFields(console, job);
@@ -172,6 +172,7 @@ void enterPrinterPort(Console& console, LabelJob& job) {
       typed = console.readLine(PrinterNameWidth);
     }
     setCursorVisible(console, false);
+    if (console.inputEnded()) return;
     if (std::optional<int> printer = printerNumberOf(typed)) {
       job.printer = *printer;
       clearStatus(console);

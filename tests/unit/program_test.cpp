@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "support/memory_files.h"
 #include "support/screen_text.h"
 #include "support/test_program.h"
 
@@ -168,6 +169,44 @@ TEST(RunProgram, UsesOnlyTheFirstArgument) {
   program.device.type("q");
   EXPECT_EQ(runProgram(program.ctx, {"first.msg", "second.msg"}), ExitSuccess);
   EXPECT_EQ(program.job.fileName, "first.msg");
+}
+
+// The terminal went away or a signal came while the program waited for a key: every reader
+// stops, the program returns the end's code to main for its clean-up, and no command goes on
+// to touch a file with what was typed before the end.
+TEST(EndOfInput, EndsTheProgramWithItsCodeWhereverItComes) {
+  struct Case {
+    const char* name;
+    std::string typed;  // before the end, without Enter
+    int code;
+  } const cases[] = {
+      {"at the command loop", "", 1},
+      {"editing a message line", "1new text", 1},
+      {"at the save prompt", "S", 128 + 15},
+      {"at the load prompt", "L", 128 + 1},
+      {"entering the number of columns", "64", 128 + 2},
+      {"entering the printer", "9LPT2", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram program;
+    program.files.files["start.msg"] = "one\r\n";
+    int opens = 0;
+    program.files.beforeStep = [&opens](FileStep step) {
+      opens += step == FileStep::Open || step == FileStep::Create;
+    };
+    program.device.type(c.typed);
+    program.device.press(KeyEvent::endOfInput(c.code));
+
+    EXPECT_EQ(runProgram(program.ctx, {"start.msg"}), c.code);
+
+    EXPECT_EQ(opens, 1) << "only the load at start used a file";
+    EXPECT_EQ(program.files.files["start.msg"], "one\r\n");
+    EXPECT_EQ(program.job.lines, (LabelLines{"one", "", "", "", ""}));
+    EXPECT_EQ(program.job.printer, 0);
+    EXPECT_NE(program.console.rowText(1).substr(0, 15), std::string(Farewell).substr(0, 15));
+    EXPECT_FALSE(program.device.keysLeft());
+  }
 }
 
 }  // namespace
