@@ -35,6 +35,11 @@ int reportOutputFailure(std::ostream& errors, int error) {
   return ExitOutputFailed;
 }
 
+PrinterProbe probePrinter(PrinterPorts& printers, int printer) {
+  PrinterTarget* target = printers.target(printer);
+  return target ? target->probe() : PrinterProbe{};
+}
+
 // A stock or an offset may come from the command line or a variable, control bytes and all.
 void reportPlanProblem(std::ostream& errors, const PageProblem& problem) {
   errors << ProgramName << ": " << printableText(problem.message);
@@ -42,51 +47,42 @@ void reportPlanProblem(std::ostream& errors, const PageProblem& problem) {
   errors << "\n";
 }
 
-namespace {
-
-// The printer's or the server's own words about a failure, after the code's text.
-void reportFailureDetail(std::ostream& errors, std::string_view subject, PrinterTarget* target) {
-  const std::string detail = target ? target->failureDetail() : std::string();
-  if (!detail.empty())
-    errors << ProgramName << ": " << printableText(subject) << ": " << printableText(detail)
-           << "\n";
-}
-
-}  // namespace
-
-int reportPrintFailure(const BatchRequest& request, PrinterPorts& printers, std::ostream& errors,
-                       int code) {
+int reportPrintFailure(const BatchRequest& request, std::ostream& errors, const Status& failure) {
   // A failure of --output is the file's, which the user named.
   const std::string_view subject = request.output ? *request.output : request.job.printerName();
-  reportIoError(errors, subject, code);
-  reportFailureDetail(errors, subject, printers.target(request.job.printer));
+  reportIoError(errors, subject, failure.code);
+  // The printer's or the server's own words about it, after the code's text.
+  if (!failure.detail.empty())
+    errors << ProgramName << ": " << printableText(subject) << ": " << printableText(failure.detail)
+           << "\n";
   return ExitPrintFailed;
 }
 
 // Until the queue reports the job printed, with a progress line when standard error is a
 // terminal.
-int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts) {
+Status waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts) {
   PrinterTarget* target = printers.target(job.printer);
   if (!target) return Result::Ok;
   if (!parts.errorsOnTerminal) return target->waitForCompletion({});
   ProgressLine progress(parts.errors, parts.clock);
   const std::string prefix =
       std::string(ProgramName) + ": " + std::string(job.printerName()) + ": ";
-  const int code = target->waitForCompletion(
+  Status waited = target->waitForCompletion(
       [&](std::string_view state) { progress.show(prefix + printableText(state)); });
   progress.remove();
-  return code;
+  return waited;
 }
 
-bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
-                       std::ostream& errors) {
-  const Outcome checked = checkPrinterReady(printers, job.printer, outOfPaperText);
-  if (checked.succeeded()) return true;
-  errors << ProgramName << ": " << checked.message << "\n";
+std::optional<PrinterProbe> checkBatchPrinter(PrinterPorts& printers, const LabelJob& job,
+                                              std::string_view outOfPaperText,
+                                              std::ostream& errors) {
+  const PrinterCheck check = checkPrinter(printers, job.printer);
+  if (check.passed()) return check.probe;
+  errors << ProgramName << ": " << checkFailureText(*check.failure, outOfPaperText) << "\n";
   // The reason may quote a printer variable's value, control bytes and all.
-  const std::string reason = printableText(printers.absenceReason(job.printer));
+  const std::string reason = printableText(check.probe.reason);
   if (!reason.empty()) errors << ProgramName << ": " << job.printerName() << ": " << reason << "\n";
-  return false;
+  return std::nullopt;
 }
 
 namespace {
@@ -100,18 +96,17 @@ bool loadMessageFile(FileLayer& files, const std::string& name, LabelJob& job,
 }
 
 // The label sheet, with a progress line for a long run when standard error is a terminal.
-int sendSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
-              BatchParts& parts) {
+Status sendSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
+                 BatchParts& parts) {
   if (!parts.errorsOnTerminal || job.printAmount <= ProgressMinimumRows)
     return sendPlannedSheet(printers, job, plan);
   ProgressLine progress(parts.errors, parts.clock);
-  const int code =
-      sendPlannedSheet(printers, job, plan, [&progress](int32_t printed, int32_t total) {
-        progress.update(printed, total);
-        return true;  // a script has no key to stop it; its signals do
-      });
+  Status sent = sendPlannedSheet(printers, job, plan, [&progress](int32_t printed, int32_t total) {
+    progress.update(printed, total);
+    return true;  // a script has no key to stop it; its signals do
+  });
   progress.remove();
-  return code;
+  return sent;
 }
 
 // The text of --help, --version or --stocks; a failed write is reported.
@@ -122,26 +117,27 @@ int showText(const std::string& text, BatchParts& parts) {
   return reportOutputFailure(parts.errors, errno);
 }
 
+// The printer is checked first and the job planned with its answer; the message file is read
+// once the job can be printed.
 int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
   const LabelJob& job = request.job;
   const bool test = request.action == BatchAction::PrintTest;
-  const PrintPlan plan = test ? planTestPage(printers, job.printer, request.pages)
-                              : planLabelSheet(printers, job, request.pages);
+  const std::optional<PrinterProbe> probe = checkBatchPrinter(
+      printers, job, test ? TestOutOfPaperText : SheetOutOfPaperText, parts.errors);
+  if (!probe) return ExitPrinterCheckFailed;
+  const PrintPlan plan = test ? planTestPage(printers, *probe, job.printer, request.pages)
+                              : planLabelSheet(printers, *probe, job, request.pages);
   if (!plan.problem.empty()) {
     reportPlanProblem(parts.errors, plan.problem);
     return ExitBadOption;
   }
   if (!test && !loadMessageFile(parts.files, request.messageFile, request.job, parts.errors))
     return ExitFileError;
-
-  if (!checkBatchPrinter(printers, job, test ? TestOutOfPaperText : SheetOutOfPaperText,
-                         parts.errors))
-    return ExitPrinterCheckFailed;
-  int code =
+  Status sent =
       test ? sendPlannedTest(printers, job.printer, plan) : sendSheet(printers, job, plan, parts);
-  if (code == Result::Ok && request.wait) code = waitForQueue(printers, job, parts);
-  if (code == Result::Ok) return ExitSuccess;
-  return reportPrintFailure(request, printers, parts.errors, code);
+  if (sent.ok() && request.wait) sent = waitForQueue(printers, job, parts);
+  if (sent.ok()) return ExitSuccess;
+  return reportPrintFailure(request, parts.errors, sent);
 }
 
 // The stocks one a line on standard output, the template files that could not be read on

@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,14 +55,17 @@ void reportIoError(std::ostream& errors, std::string_view subject, int code);
 int reportOutputFailure(std::ostream& errors, int error);
 // A plan the printer cannot take, in one line.
 void reportPlanProblem(std::ostream& errors, const PageProblem& problem);
-bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
-                       std::ostream& errors);
+// The probe of the passed check, or nothing after the check's messages.
+std::optional<PrinterProbe> checkBatchPrinter(PrinterPorts& printers, const LabelJob& job,
+                                              std::string_view outOfPaperText,
+                                              std::ostream& errors);
+// What the printer takes and its paper, for a plan before the check.
+PrinterProbe probePrinter(PrinterPorts& printers, int printer);
 // A failed print or wait, named by --output's file where one was given, else by the printer,
 // with the printer's own words; returns ExitPrintFailed.
-int reportPrintFailure(const BatchRequest& request, PrinterPorts& printers, std::ostream& errors,
-                       int code);
+int reportPrintFailure(const BatchRequest& request, std::ostream& errors, const Status& failure);
 // Until the queue reports the job printed, with a progress line when standard error is a
-// terminal; 0, or the result code of the job's failure.
-int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts);
+// terminal; Ok, or the status of the job's failure.
+Status waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts);
 
 }  // namespace vt

@@ -77,13 +77,13 @@ class LabelBlocks : public LabelSink {
  public:
   LabelBlocks(std::ostream& out, const AddressList& list) : out_(out), list_(list) {}
 
-  int add(const LabelLines& label) override {
+  Status add(const LabelLines& label) override {
     errno = 0;
     out_ << "--- label " << ++count_ << ", line " << list_.labelLine() << "\n";
     for (const std::string& line : label) out_ << cp437ToUtf8(line) << "\n";
     return written();
   }
-  int finish() override {
+  Status finish() override {
     const ListCounts& counts = list_.counts();
     errno = 0;
     out_ << "--- " << counted(counts.labels, "label") << ", "
@@ -99,7 +99,7 @@ class LabelBlocks : public LabelSink {
 
  private:
   // The first failure's reason is kept: later writes to a failed stream set none.
-  int written() {
+  Status written() {
     if (out_) return 0;
     if (error_ == 0) error_ = errno;
     return Result::WriteFault;
@@ -121,10 +121,16 @@ class ListRun {
         shownName_(printableText(name_.shownName())),
         source_(name_, parts) {}
 
+  // The printer is checked first, as for every job, and the job planned with its answer; a
+  // dry run checks nothing but plans all the same, so that it fails where the run would.
   int run() {
-    // A layout the printer cannot take is refused before the list is read, in a dry run too,
-    // which is to fail where the run would.
-    const PrintPlan plan = planLabelSheet(printers_, request_.job, request_.pages);
+    std::optional<PrinterProbe> probe;
+    if (request_.dryRun)
+      probe = probePrinter(printers_, request_.job.printer);
+    else
+      probe = checkBatchPrinter(printers_, request_.job, SheetOutOfPaperText, parts_.errors);
+    if (!probe) return ExitPrinterCheckFailed;
+    const PrintPlan plan = planLabelSheet(printers_, *probe, request_.job, request_.pages);
     if (!plan.problem.empty()) {
       reportPlanProblem(parts_.errors, plan.problem);
       return ExitBadOption;
@@ -138,30 +144,28 @@ class ListRun {
     if (!list.nextLabel(first)) return list.problem() ? listFailed(list, nullptr) : noLabels(list);
     if (request_.dryRun) {
       LabelBlocks blocks(parts_.out, list);
-      return send(list, first, blocks, [&](int) { return blocksFailed(blocks); });
+      return send(list, first, blocks, [&](const Status&) { return blocksFailed(blocks); });
     }
-    if (!checkBatchPrinter(printers_, request_.job, SheetOutOfPaperText, parts_.errors))
-      return ExitPrinterCheckFailed;
     return plan.pages ? printOn<LabelPages>(list, first, printers_, request_.job.printer, plan)
                       : printOn<LabelRows>(list, first, printers_, request_.job);
   }
 
  private:
   // Reports a failure of the output, its code given, and returns the exit code.
-  using OutputFailure = std::function<int(int code)>;
+  using OutputFailure = std::function<int(const Status& failure)>;
 
   // The labels on the printer, as its text or as pages.
   template <typename Output, typename... Layout>
   int printOn(AddressList& list, LabelLines& first, Layout&&... layout) {
     Output output(std::forward<Layout>(layout)...);
-    const auto printFailed = [this](int code) {
-      return reportPrintFailure(request_, printers_, parts_.errors, code);
+    const auto printFailed = [this](const Status& failure) {
+      return reportPrintFailure(request_, parts_.errors, failure);
     };
-    if (output.open() != 0) return outputFailed(output, printFailed);
+    if (!output.open().ok()) return outputFailed(output, printFailed);
     const int sent = send(list, first, output, printFailed);
     if (sent != ExitSuccess || !request_.wait) return sent;
-    const int waited = waitForQueue(printers_, request_.job, parts_);
-    return waited == Result::Ok ? ExitSuccess : printFailed(waited);
+    const Status waited = waitForQueue(printers_, request_.job, parts_);
+    return waited.ok() ? ExitSuccess : printFailed(waited);
   }
 
   // Every label after the first, then the end of the output.
@@ -169,29 +173,29 @@ class ListRun {
     std::unique_ptr<ProgressLine> progress;
     if (parts_.errorsOnTerminal && !request_.dryRun)
       progress = std::make_unique<ProgressLine>(parts_.errors, parts_.clock);
-    int code = sink.add(label);
-    for (int64_t sent = 1; code == 0 && list.nextLabel(label);) {
-      code = sink.add(label);
+    Status added = sink.add(label);
+    for (int64_t sent = 1; added.ok() && list.nextLabel(label);) {
+      added = sink.add(label);
       if (progress && ++sent > ProgressMinimumRows)
         progress->show(std::string(ProgramName) + ": printed " + std::to_string(sent) + " labels");
     }
     if (progress) progress->remove();
-    if (code != 0) return outputFailed(sink, failed);
+    if (!added.ok()) return outputFailed(sink, failed);
     if (list.problem()) return listFailed(list, &sink);
     if (const int closed = source_.close()) {
       sink.abandon();
       reportIoError(parts_.errors, shownName_, closed);
       return ExitFileError;
     }
-    if (const int finished = sink.finish()) return failed(finished);
+    if (const Status finished = sink.finish(); !finished.ok()) return failed(finished);
     warnAboutChanges(list.counts());
     return ExitSuccess;
   }
 
   int outputFailed(LabelSink& sink, const OutputFailure& failed) {
-    const int code = sink.finish();
+    const Status finished = sink.finish();
     source_.close();
-    return failed(code);
+    return failed(finished);
   }
 
   // A dry run whose standard output cannot be written fails as the other texts do.

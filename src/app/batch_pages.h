@@ -28,10 +28,6 @@ class OutputPrinterPorts : public PrinterPorts {
     return port == port_ ? output_.get() : printers_.target(port);
   }
   PrinterSettings settings(int port) override { return printers_.settings(port); }
-  std::string absenceReason(int port) override {
-    if (port != port_) return printers_.absenceReason(port);
-    return output_ ? output_->absenceReason() : std::string();
-  }
   PageRenderer* renderer() override { return printers_.renderer(); }
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
     return printers_.templateStocks(warnings);

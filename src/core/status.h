@@ -11,11 +11,14 @@ namespace vt {
 // How a step ended: Result::Ok, or the result code of the step that failed together with the
 // system's or the printer's own words about it, where they gave any.
 struct Status {
-  int code = Result::Ok;
+  // A result code alone is a status, so that a step may return its code as it stands.
+  Status(int resultCode = Result::Ok, std::string words = {})
+      : code(resultCode), detail(std::move(words)) {}
+
+  int code;
   std::string detail;
 
   bool ok() const { return code == Result::Ok; }
-  static Status failed(int code, std::string detail = {}) { return {code, std::move(detail)}; }
   friend bool operator==(const Status&, const Status&) = default;
 };
 

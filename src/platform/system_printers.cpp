@@ -49,11 +49,6 @@ class SystemPrinterPorts : public PrinterPorts {
     return settings_[static_cast<std::size_t>(port)];
   }
 
-  std::string absenceReason(int port) override {
-    PrinterTarget* printer = target(port);
-    return printer ? printer->absenceReason() : std::string();
-  }
-
   PageRenderer* renderer() override {
     std::string ignored;
     PagesModule* pages = pagesModule(ignored);

@@ -12,18 +12,18 @@ LabelRows::LabelRows(PrinterPorts& printers, const LabelJob& layout)
   row_.reserve(static_cast<std::size_t>(columnCount_));
 }
 
-int LabelRows::open() {
+Status LabelRows::open() {
   output_.open();
-  return output_.result();
+  return output_.status();
 }
 
-int LabelRows::add(const LabelLines& label) {
-  if (output_.failed()) return output_.result();
+Status LabelRows::add(const LabelLines& label) {
+  if (output_.failed()) return output_.status();
   row_.push_back(label);
-  return static_cast<int>(row_.size()) < columnCount_ ? 0 : printRow();
+  return static_cast<int>(row_.size()) < columnCount_ ? Status() : printRow();
 }
 
-int LabelRows::finish() {
+Status LabelRows::finish() {
   if (!row_.empty() && !output_.failed()) printRow();
   return output_.finish();
 }
@@ -32,7 +32,7 @@ void LabelRows::abandon() {
   output_.abandon();
 }
 
-int LabelRows::printRow() {
+Status LabelRows::printRow() {
   for (int n = 1; n <= MessageLineCount; ++n) {
     line_.clear();
     for (int cell = 1; cell < startColumn_; ++cell) appendCell(line_, {});
@@ -44,7 +44,7 @@ int LabelRows::printRow() {
     if (!output_.writeLabelLine(n, line_)) break;
   }
   row_.clear();
-  return output_.result();
+  return output_.status();
 }
 
 LabelPages::LabelPages(PrinterPorts& printers, int port, const PrintPlan& plan)
@@ -52,20 +52,20 @@ LabelPages::LabelPages(PrinterPorts& printers, int port, const PrintPlan& plan)
       job_(printers, port, plan.stock.page),
       fontSize_(labelFontSize(plan.stock, widestLabel())) {}
 
-int LabelPages::open() {
+Status LabelPages::open() {
   result_ = job_.open();
   return result_;
 }
 
-int LabelPages::add(const LabelLines& label) {
-  if (result_ != Result::Ok) return result_;
+Status LabelPages::add(const LabelLines& label) {
+  if (!result_.ok()) return result_;
   result_ = drawLabelAt(job_.document(), plan_, fontSize_, labels_++, page_, label);
   return result_;
 }
 
-int LabelPages::finish() {
-  if (result_ == Result::Ok && page_ >= 0) result_ = job_.document().endPage();
-  if (result_ != Result::Ok) {
+Status LabelPages::finish() {
+  if (result_.ok() && page_ >= 0) result_ = job_.document().endPage();
+  if (!result_.ok()) {
     job_.abandon();
     return result_;
   }

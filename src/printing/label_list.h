@@ -15,10 +15,10 @@ namespace vt {
 class LabelSink {
  public:
   virtual ~LabelSink() = default;
-  // 0, or the result code of the step that failed; nothing more goes out after one.
-  virtual int add(const LabelLines& label) = 0;
-  // Sends what is left and closes the output: 0, or the result code of the failed step.
-  virtual int finish() = 0;
+  // Ok, or the status of the step that failed; nothing more goes out after one.
+  virtual Status add(const LabelLines& label) = 0;
+  // Sends what is left and closes the output: Ok, or the status of the failed step.
+  virtual Status finish() = 0;
   // Releases the output without sending anything more, for a list that broke off.
   virtual void abandon() = 0;
 };
@@ -29,15 +29,15 @@ class LabelSink {
 class LabelRows : public LabelSink {
  public:
   LabelRows(PrinterPorts& printers, const LabelJob& layout);
-  // 0, or the result code of the failed open. Whatever it gives, finish() or abandon()
-  // ends the output.
-  int open();
-  int add(const LabelLines& label) override;
-  int finish() override;
+  // Ok, or the status of the failed open. Whatever it gives, finish() or abandon() ends the
+  // output.
+  Status open();
+  Status add(const LabelLines& label) override;
+  Status finish() override;
   void abandon() override;
 
  private:
-  int printRow();
+  Status printRow();
 
   PrinterFile output_;
   int columnCount_;
@@ -53,11 +53,11 @@ class LabelRows : public LabelSink {
 class LabelPages : public LabelSink {
  public:
   LabelPages(PrinterPorts& printers, int port, const PrintPlan& plan);
-  // 0, or the result code of the failed step. Whatever it gives, finish() or abandon()
-  // ends the output.
-  int open();
-  int add(const LabelLines& label) override;
-  int finish() override;
+  // Ok, or the status of the failed step. Whatever it gives, finish() or abandon() ends the
+  // output.
+  Status open();
+  Status add(const LabelLines& label) override;
+  Status finish() override;
   void abandon() override;
 
  private:
@@ -66,7 +66,7 @@ class LabelPages : public LabelSink {
   double fontSize_;
   int64_t labels_ = 0;
   int64_t page_ = -1;
-  int result_ = 0;
+  Status result_;
 };
 
 }  // namespace vt

@@ -36,7 +36,7 @@ bool printRow(PrinterFile& output, const std::array<std::string, MessageLineCoun
 
 }  // namespace
 
-int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgress& progress) {
+Status sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgress& progress) {
   PrinterFile output(printers, job.printer);
   if (!output.open()) return output.finish();
   const auto row = sheetRow(job);
@@ -51,14 +51,14 @@ int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgres
 }
 
 Outcome printLabels(Context& ctx) {
-  Outcome checked = checkBeforePrinting(ctx, SheetOutOfPaperText);
-  if (!checked.succeeded()) return checked;
-  const PrintPlan plan = planLabelSheet(ctx.printers, ctx.job);
+  Expected<PrinterProbe, Outcome> checked = checkBeforePrinting(ctx, SheetOutOfPaperText);
+  if (!checked) return checked.problem();
+  const PrintPlan plan = planLabelSheet(ctx.printers, *checked, ctx.job);
   if (!plan.problem.empty()) return showPageProblem(ctx.console, plan.problem);
   PrintProgress progress(ctx.console, ctx.clock);
-  const int code = sendPlannedSheet(ctx.printers, ctx.job, plan, progress.callback());
+  const Status sent = sendPlannedSheet(ctx.printers, ctx.job, plan, progress.callback());
   progress.finish();
-  return reportPrintResult(ctx.console, code);
+  return reportPrintResult(ctx.console, sent);
 }
 
 }  // namespace vt

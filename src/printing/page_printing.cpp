@@ -35,9 +35,8 @@ PageProblem stockOnTextPrinter(int port) {
 }
 
 // A file: printer takes no stock, so the way to pages is another printer.
-PageProblem startLabelOnText(PrinterPorts& printers, int port) {
-  PrinterTarget* target = printers.target(port);
-  const bool textOnly = target && target->input() == PrinterInput::Text;
+PageProblem startLabelOnText(const PrinterProbe& probe, int port) {
+  const bool textOnly = probe.input == PrinterInput::Text;
   return {printerName(port) + " gets plain text, which has no start label.",
           textOnly ? "A start label needs pages: print with --output FILE.pdf, or on a pdf: "
                      "printer, or on a device or queue with --stock."
@@ -51,14 +50,13 @@ struct JobStock {
   PageProblem problem;
 };
 
-JobStock jobStock(PrinterPorts& printers, int port, const std::string& name) {
-  PrinterTarget* target = printers.target(port);
-  const PrinterInput input = target ? target->input() : PrinterInput::TextOrPages;
+JobStock jobStock(PrinterPorts& printers, const PrinterProbe& probe, int port,
+                  const std::string& name) {
   if (name.empty()) {
-    if (input != PrinterInput::Pages) return {};
-    return {defaultStock(target->defaultPaper()), {}};
+    if (probe.input != PrinterInput::Pages) return {};
+    return {defaultStock(probe.paper), {}};
   }
-  if (input == PrinterInput::Text) return {std::nullopt, stockOnTextPrinter(port)};
+  if (probe.input == PrinterInput::Text) return {std::nullopt, stockOnTextPrinter(port)};
   Parsed<LabelStock> choice = stockNamed(printers, name);
   if (!choice) return {std::nullopt, {choice.problem().text, {}}};
   return {std::move(*choice), {}};
@@ -74,9 +72,10 @@ PageProblem takeOffset(const std::string& text, int port, PrintPlan& plan) {
   return offsetProblem(plan.stock, plan.offset, printerName(port));
 }
 
-PrintPlan planPages(PrinterPorts& printers, int port, const PageRequest& request) {
+PrintPlan planPages(PrinterPorts& printers, const PrinterProbe& probe, int port,
+                    const PageRequest& request) {
   const PrinterSettings settings = printers.settings(port);
-  JobStock stock = jobStock(printers, port, request.stock ? *request.stock : settings.stock);
+  JobStock stock = jobStock(printers, probe, port, request.stock ? *request.stock : settings.stock);
   PrintPlan plan;
   plan.problem = std::move(stock.problem);
   if (!stock.stock) return plan;
@@ -86,52 +85,53 @@ PrintPlan planPages(PrinterPorts& printers, int port, const PageRequest& request
   return plan;
 }
 
-using DrawPages = std::function<int(PageDocument&)>;
+using DrawPages = std::function<Status(PageDocument&)>;
 
 // One PDF job: the target opened for the stock's page size, the document drawn into it.
-int sendPages(PrinterPorts& printers, int port, PaperSize page, const DrawPages& draw) {
+Status sendPages(PrinterPorts& printers, int port, PaperSize page, const DrawPages& draw) {
   PageJob job(printers, port, page);
-  int result = job.open();
-  if (result == Result::Ok) result = draw(job.document());
-  if (result == Result::Ok) return job.finish();
+  Status result = job.open();
+  if (result.ok()) result = draw(job.document());
+  if (result.ok()) return job.finish();
   job.abandon();
   return result;
 }
 
-int drawSheets(PageDocument& document, const LabelJob& job, const PrintPlan& plan,
-               const RowProgress& progress) {
+Status drawSheets(PageDocument& document, const LabelJob& job, const PrintPlan& plan,
+                  const RowProgress& progress) {
   const double fontSize = labelFontSize(plan.stock, job.lines);
   const int64_t labels = int64_t{job.columnCount} * job.printAmount;
-  int result = Result::Ok;
+  Status result;
   int64_t page = -1;
-  for (int64_t n = 0; n < labels && result == Result::Ok; ++n) {
+  for (int64_t n = 0; n < labels && result.ok(); ++n) {
     result = drawLabelAt(document, plan, fontSize, n, page, job.lines);
-    if (progress && result == Result::Ok && (n + 1) % job.columnCount == 0 &&
+    if (progress && result.ok() && (n + 1) % job.columnCount == 0 &&
         !progress(static_cast<int32_t>((n + 1) / job.columnCount), job.printAmount))
       return PrintCancelled;
   }
-  return result == Result::Ok ? document.endPage() : result;
+  return result.ok() ? document.endPage() : result;
 }
 
 // The test label in the first label position, and the outline of every label of the sheet.
-int drawTestPage(PageDocument& document, const PrintPlan& plan) {
+Status drawTestPage(PageDocument& document, const PrintPlan& plan) {
   const LabelLines testLines = widestLabel();
   const double fontSize = labelFontSize(plan.stock, testLines);
-  int result = document.beginPage();
-  if (result == Result::Ok)
+  Status result = document.beginPage();
+  if (result.ok())
     result = document.drawLabel(placeLabel(plan.stock, plan.offset, 0, 0, fontSize), testLines);
-  for (int row = 0; row < plan.stock.rows && result == Result::Ok; ++row)
-    for (int column = 0; column < plan.stock.columns && result == Result::Ok; ++column)
+  for (int row = 0; row < plan.stock.rows && result.ok(); ++row)
+    for (int column = 0; column < plan.stock.columns && result.ok(); ++column)
       result = document.drawOutline(placeLabel(plan.stock, plan.offset, column, row, fontSize));
-  return result == Result::Ok ? document.endPage() : result;
+  return result.ok() ? document.endPage() : result;
 }
 
 }  // namespace
 
-PrintPlan planLabelSheet(PrinterPorts& printers, const LabelJob& job, const PageRequest& request) {
-  PrintPlan plan = planPages(printers, job.printer, request);
+PrintPlan planLabelSheet(PrinterPorts& printers, const PrinterProbe& probe, const LabelJob& job,
+                         const PageRequest& request) {
+  PrintPlan plan = planPages(printers, probe, job.printer, request);
   if (!plan.pages && plan.problem.empty() && request.startLabel != 1)
-    plan.problem = startLabelOnText(printers, job.printer);
+    plan.problem = startLabelOnText(probe, job.printer);
   if (!plan.pages || !plan.problem.empty()) return plan;
   FillChoice fill = fillSheets(plan.stock, job.startColumn, job.columnCount, request.startLabel,
                                request.startLabelAsGiven);
@@ -140,34 +140,35 @@ PrintPlan planLabelSheet(PrinterPorts& printers, const LabelJob& job, const Page
   return plan;
 }
 
-PrintPlan planTestPage(PrinterPorts& printers, int port, const PageRequest& request) {
-  return planPages(printers, port, request);
+PrintPlan planTestPage(PrinterPorts& printers, const PrinterProbe& probe, int port,
+                       const PageRequest& request) {
+  return planPages(printers, probe, port, request);
 }
 
-int sendPlannedSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
-                     const RowProgress& progress) {
+Status sendPlannedSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
+                        const RowProgress& progress) {
   if (!plan.pages) return sendLabelSheet(printers, job, progress);
   return sendPages(printers, job.printer, plan.stock.page, [&](PageDocument& document) {
     return drawSheets(document, job, plan, progress);
   });
 }
 
-int sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan) {
+Status sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan) {
   if (!plan.pages) return sendTestPattern(printers, port);
   return sendPages(printers, port, plan.stock.page,
                    [&](PageDocument& document) { return drawTestPage(document, plan); });
 }
 
-int drawLabelAt(PageDocument& document, const PrintPlan& plan, double fontSize, int64_t n,
-                int64_t& page, const LabelLines& lines) {
+Status drawLabelAt(PageDocument& document, const PrintPlan& plan, double fontSize, int64_t n,
+                   int64_t& page, const LabelLines& lines) {
   const LabelPosition at = labelPosition(plan.fill, n);
-  int result = Result::Ok;
+  Status result;
   if (at.page != page) {
     if (page >= 0) result = document.endPage();
-    if (result == Result::Ok) result = document.beginPage();
+    if (result.ok()) result = document.beginPage();
     page = at.page;
   }
-  if (result != Result::Ok) return result;
+  if (!result.ok()) return result;
   return document.drawLabel(placeLabel(plan.stock, plan.offset, at.column, at.row, fontSize),
                             lines);
 }
@@ -175,21 +176,21 @@ int drawLabelAt(PageDocument& document, const PrintPlan& plan, double fontSize, 
 PageJob::PageJob(PrinterPorts& printers, int port, PaperSize page)
     : target_(printers.target(port)), renderer_(printers.renderer()), page_(page) {}
 
-int PageJob::open() {
+Status PageJob::open() {
   if (!target_ || !renderer_) return Result::GeneralFailure;
   opened_ = true;
-  const int result = target_->open({JobFormat::Kind::Pdf, page_});
-  if (result != Result::Ok) return result;
+  Status result = target_->open({JobFormat::Kind::Pdf, page_});
+  if (!result.ok()) return result;
   document_ = renderer_->startDocument(*target_, page_);
   return document_ ? Result::Ok : Result::GeneralFailure;
 }
 
-int PageJob::finish() {
-  int result = document_ ? document_->finish() : Result::GeneralFailure;
+Status PageJob::finish() {
+  Status result = document_ ? document_->finish() : Result::GeneralFailure;
   // The document sends nothing once it is gone.
   document_.reset();
-  if (result == Result::Ok) result = target_->close();
-  if (result == Result::Ok)
+  if (result.ok()) result = target_->close();
+  if (result.ok())
     opened_ = false;
   else
     abandon();

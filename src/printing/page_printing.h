@@ -30,15 +30,17 @@ struct PrintPlan {
   SheetFill fill;
   PageProblem problem;  // why the job cannot be printed as asked
 };
-PrintPlan planLabelSheet(PrinterPorts& printers, const LabelJob& job,
+// The printer's probe tells what it takes and its paper.
+PrintPlan planLabelSheet(PrinterPorts& printers, const PrinterProbe& probe, const LabelJob& job,
                          const PageRequest& request = {});
-PrintPlan planTestPage(PrinterPorts& printers, int port, const PageRequest& request = {});
+PrintPlan planTestPage(PrinterPorts& printers, const PrinterProbe& probe, int port,
+                       const PageRequest& request = {});
 
-// The output of a plan after a passed printer check: 0, or the result code of the step
-// that failed, after which nothing more was sent.
-int sendPlannedSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
-                     const RowProgress& progress = {});
-int sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan);
+// The output of a plan after a passed printer check: Ok, or the status of the step that
+// failed, after which nothing more was sent.
+Status sendPlannedSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
+                        const RowProgress& progress = {});
+Status sendPlannedTest(PrinterPorts& printers, int port, const PrintPlan& plan);
 
 // One PDF job drawn as it goes: the printer's target opened for the page size and a
 // document started into it; finish() writes the document out and closes the target. After a
@@ -50,11 +52,11 @@ class PageJob {
   PageJob(const PageJob&) = delete;
   PageJob& operator=(const PageJob&) = delete;
 
-  // 0, or the result code of the failed step; then only abandon() is left to do.
-  int open();
+  // Ok, or the status of the failed step; then only abandon() is left to do.
+  Status open();
   // The document of an open job.
   PageDocument& document() { return *document_; }
-  int finish();
+  Status finish();
   void abandon();
 
  private:
@@ -67,8 +69,8 @@ class PageJob {
 
 // Draws label n of a job where the plan puts it, beginning a new page when it falls on
 // another page than page, the page drawn last (-1 before the first).
-int drawLabelAt(PageDocument& document, const PrintPlan& plan, double fontSize, int64_t n,
-                int64_t& page, const LabelLines& lines);
+Status drawLabelAt(PageDocument& document, const PrintPlan& plan, double fontSize, int64_t n,
+                   int64_t& page, const LabelLines& lines);
 
 // A refused plan on the status rows.
 Outcome showPageProblem(Console& console, const PageProblem& problem);

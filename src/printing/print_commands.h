@@ -26,8 +26,9 @@ constexpr int PrintCancelled = -1;
 // The printer output of the two commands, after a passed check: 0 when everything was sent,
 // PrintCancelled, or the result code of the step that failed, after which nothing more was
 // sent.
-int sendTestPattern(PrinterPorts& printers, int port);
-int sendLabelSheet(PrinterPorts& printers, const LabelJob& job, const RowProgress& progress = {});
+Status sendTestPattern(PrinterPorts& printers, int port);
+Status sendLabelSheet(PrinterPorts& printers, const LabelJob& job,
+                      const RowProgress& progress = {});
 
 // The commands of the full screen: the printer check, then the output; a failure is shown
 // on the status rows.

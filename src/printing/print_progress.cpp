@@ -46,16 +46,17 @@ void PrintProgress::draw(const std::string& text) {
   drawn_ = true;
 }
 
-Outcome checkBeforePrinting(Context& ctx, std::string_view outOfPaperText) {
+Expected<PrinterProbe, Outcome> checkBeforePrinting(Context& ctx, std::string_view outOfPaperText) {
   ctx.console.flush();
-  Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, outOfPaperText);
+  Expected<PrinterProbe, Outcome> checked =
+      checkPrinter(ctx.console, ctx.printers, ctx.job, outOfPaperText);
   // The cleared message row stands before the printer is opened.
-  if (checked.succeeded()) ctx.console.flush();
+  if (checked) ctx.console.flush();
   return checked;
 }
 
-Outcome reportPrintResult(Console& console, int code) {
-  if (code != PrintCancelled) return reportResult(console, code);
+Outcome reportPrintResult(Console& console, const Status& sent) {
+  if (sent.code != PrintCancelled) return reportResult(console, sent.code);
   showStatus(console, PrintCancelledText);
   return Outcome::refused(std::string(PrintCancelledText));
 }

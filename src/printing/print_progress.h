@@ -53,9 +53,9 @@ class PrintProgress {
 // The steps a print command of the full screen takes around its output. A check of the
 // printer may wait (a CUPS server is asked), and so may opening it, so the terminal is brought
 // up to date before each.
-Outcome checkBeforePrinting(Context& ctx, std::string_view outOfPaperText);
+Expected<PrinterProbe, Outcome> checkBeforePrinting(Context& ctx, std::string_view outOfPaperText);
 // A run's result on the status rows: "Printing cancelled." for one stopped by Esc, else the
 // I/O error report of a failed step.
-Outcome reportPrintResult(Console& console, int code);
+Outcome reportPrintResult(Console& console, const Status& sent);
 
 }  // namespace vt

@@ -6,55 +6,62 @@ namespace vt {
 
 namespace {
 
-// What a name that reaches nothing reports: not ready, no paper fault.
-constexpr uint8_t AbsentPrinterStatus = 0;
+PrinterProbe probeOf(PrinterPorts& printers, int printer) {
+  PrinterTarget* target = printers.target(printer);
+  return target ? target->probe() : PrinterProbe{};
+}
 
-uint8_t printerStatus(PrinterPorts& printers, int port) {
-  PrinterTarget* target = printers.target(port);
-  return target ? target->status() : AbsentPrinterStatus;
+bool anotherPrinterPresent(PrinterPorts& printers, int printer) {
+  for (int other = 0; other < PrinterCount; ++other)
+    if (other != printer && probeOf(printers, other).present) return true;
+  return false;
 }
 
 }  // namespace
 
-int printerCount(PrinterPorts& printers) {
-  int count = 0;
-  for (int port = 0; port < PrinterCount; ++port) {
-    PrinterTarget* target = printers.target(port);
-    if (target && target->present()) ++count;
+PrinterCheck checkPrinter(PrinterPorts& printers, int printer) {
+  PrinterCheck check{probeOf(printers, printer), std::nullopt};
+  if (!check.probe.present && !anotherPrinterPresent(printers, printer))
+    check.failure = CheckFailure::NoPrinters;
+  else if (!check.probe.ready)
+    check.failure = CheckFailure::NotReady;
+  else if (check.probe.outOfPaper)
+    check.failure = CheckFailure::OutOfPaper;
+  return check;
+}
+
+std::string_view checkFailureText(CheckFailure failure, std::string_view outOfPaperText) {
+  switch (failure) {
+    case CheckFailure::NoPrinters:
+      return "There are NO printer(s) installed!";
+    case CheckFailure::NotReady:
+      return "Print not ready.";
+    case CheckFailure::OutOfPaper:
+      break;
   }
-  return count;
+  return outOfPaperText;
 }
 
-bool printerReady(PrinterPorts& printers, int port) {
-  const uint8_t status = printerStatus(printers, port);
-  return (status & PrinterStatus::NotBusy) && (status & PrinterStatus::Selected) &&
-         !(status & PrinterStatus::IoError);
+Expected<PrinterProbe, Outcome> checkPrinterReady(PrinterPorts& printers, int printer,
+                                                  std::string_view outOfPaperText) {
+  const PrinterCheck check = checkPrinter(printers, printer);
+  if (check.passed()) return check.probe;
+  return Outcome::refused(std::string(checkFailureText(*check.failure, outOfPaperText)));
 }
 
-bool printerOutOfPaper(PrinterPorts& printers, int port) {
-  return printerStatus(printers, port) & PrinterStatus::OutOfPaper;
-}
-
-Outcome checkPrinterReady(PrinterPorts& printers, int port, std::string_view outOfPaperText) {
-  if (printerCount(printers) == 0) return Outcome::refused("There are NO printer(s) installed!");
-  if (!printerReady(printers, port)) return Outcome::refused("Print not ready.");
-  if (printerOutOfPaper(printers, port)) return Outcome::refused(std::string(outOfPaperText));
-  return {};
-}
-
-Outcome checkPrinter(Console& console, PrinterPorts& printers, const LabelJob& job,
-                     std::string_view outOfPaperText) {
-  Outcome outcome = checkPrinterReady(printers, job.printer, outOfPaperText);
-  if (outcome.succeeded()) {
+Expected<PrinterProbe, Outcome> checkPrinter(Console& console, PrinterPorts& printers,
+                                             const LabelJob& job, std::string_view outOfPaperText) {
+  const PrinterCheck check = checkPrinter(printers, job.printer);
+  if (check.passed()) {
     clearStatusMessage(console);
-    return outcome;
+    return check.probe;
   }
-  showStatus(console, outcome.message);
+  const std::string_view message = checkFailureText(*check.failure, outOfPaperText);
+  showStatus(console, message);
   // Why a printer named in the environment is missing (its module or a library of it),
   // cut to the detail row so that it cannot run into the frame.
-  const std::string reason = printers.absenceReason(job.printer);
-  if (!reason.empty()) showStatusDetail(console, reason);
-  return outcome;
+  if (!check.probe.reason.empty()) showStatusDetail(console, check.probe.reason);
+  return Outcome::refused(std::string(message));
 }
 
 }  // namespace vt

@@ -18,7 +18,7 @@ PrinterFile::PrinterFile(PrinterPorts& printers, int port) : target_(printers.ta
 
 bool PrinterFile::open() {
   // A name that reaches no target cannot be opened at all.
-  result_ = target_ ? target_->open(JobFormat{}) : Result::GeneralFailure;
+  status_ = target_ ? target_->open(JobFormat{}) : Status(Result::GeneralFailure);
   return !failed();
 }
 
@@ -26,14 +26,14 @@ bool PrinterFile::writeLabelLine(int n, std::string_view text) {
   if (failed()) return false;
   line_.assign(text);
   line_.append(n < MessageLineCount ? LineEnd : LabelEnd);
-  result_ = target_->write(line_);
+  status_ = target_->write(line_);
   return !failed();
 }
 
-int PrinterFile::finish() {
-  if (!failed()) result_ = target_->close();
+Status PrinterFile::finish() {
+  if (!failed()) status_ = target_->close();
   if (failed() && target_) target_->abandon();
-  return result_;
+  return status_;
 }
 
 void PrinterFile::abandon() {

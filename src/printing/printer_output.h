@@ -23,18 +23,18 @@ class PrinterFile {
   // Line n (1 to 5) of a label: lines 1 to 4 end with a line end, line 5 with a label end.
   // Returns false once the output has failed.
   bool writeLabelLine(int n, std::string_view text);
-  // Closes the output, or after a failure releases the target instead. Returns 0 when
-  // everything was sent, else the result code of the failed step.
-  int finish();
+  // Closes the output, or after a failure releases the target instead. Returns Ok when
+  // everything was sent, else the status of the failed step.
+  Status finish();
   // Releases the target without sending anything more, in place of finish().
   void abandon();
-  bool failed() const { return result_ != 0; }
-  int result() const { return result_; }
+  bool failed() const { return !status_.ok(); }
+  const Status& status() const { return status_; }
 
  private:
   PrinterTarget* target_;
   std::string line_;
-  int result_ = 0;
+  Status status_;
 };
 
 }  // namespace vt

@@ -7,7 +7,7 @@
 
 namespace vt {
 
-int sendTestPattern(PrinterPorts& printers, int port) {
+Status sendTestPattern(PrinterPorts& printers, int port) {
   PrinterFile output(printers, port);
   if (output.open()) {
     const std::string testPattern(MessageWidth, 'X');
@@ -18,9 +18,9 @@ int sendTestPattern(PrinterPorts& printers, int port) {
 }
 
 Outcome printTestPattern(Context& ctx) {
-  Outcome checked = checkBeforePrinting(ctx, TestOutOfPaperText);
-  if (!checked.succeeded()) return checked;
-  const PrintPlan plan = planTestPage(ctx.printers, ctx.job.printer);
+  Expected<PrinterProbe, Outcome> checked = checkBeforePrinting(ctx, TestOutOfPaperText);
+  if (!checked) return checked.problem();
+  const PrintPlan plan = planTestPage(ctx.printers, *checked, ctx.job.printer);
   if (!plan.problem.empty()) return showPageProblem(ctx.console, plan.problem);
   return reportPrintResult(ctx.console, sendPlannedTest(ctx.printers, ctx.job.printer, plan));
 }

@@ -135,7 +135,7 @@ TEST(BatchOptions, RefusalsNameTheProblemAndPrintNothing) {
     EXPECT_EQ(batch.run(refusal.arguments), ExitBadOption);
     EXPECT_EQ(batch.errors.str(), refusal.message);
     EXPECT_EQ(batch.out.str(), "");
-    EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+    EXPECT_EQ(batch.printer.probes + batch.printer.opens, 0);
   }
 }
 
@@ -249,7 +249,7 @@ TEST(BatchStocks, TheListingGoesToStandardOutputAndTemplateWarningsToStandardErr
   EXPECT_NE(listing.find("Etiketten ?[2J\n"), std::string::npos) << "no control byte";
   EXPECT_EQ(batch.errors.str(),
             "vellotagger: /t/bad.template: skipped, not well-formed XML: x (line 2)\n");
-  EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+  EXPECT_EQ(batch.printer.probes + batch.printer.opens, 0);
 }
 
 TEST(BatchStocks, AWordFiltersTheListing) {
@@ -309,7 +309,9 @@ TEST(BatchPrinting, SendsTheBytesTheFullScreenSends) {
   }
 }
 
-TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsAsked) {
+// The message file is read once the printer has passed its check and the job its plan, as a
+// list is, and before anything is sent.
+TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsOpened) {
   struct FileFault {
     FileStep step;
     int code;
@@ -326,7 +328,8 @@ TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsAsked) {
     EXPECT_EQ(batch.run({"--print", FileName}), ExitFileError);
     EXPECT_EQ(batch.errors.str(), "vellotagger: labels.txt: I/O error " +
                                       std::to_string(fault.code) + ": " + fault.text + "\n");
-    EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+    EXPECT_EQ(batch.printer.probes, 1);
+    EXPECT_EQ(batch.printer.opens, 0);
     EXPECT_EQ(batch.files.openFiles, 0);
   }
   BatchRun missing;
@@ -377,7 +380,7 @@ TEST(BatchPrinting, AnAbsentPrinterSaysWhyAfterTheCheck) {
     SCOPED_TRACE(c.shown);
     BatchRun batch;
     batch.printer.isPresent = false;
-    batch.printers.absenceReasons[0] = c.reason;
+    batch.printer.reason = c.reason;
     EXPECT_EQ(batch.run({"--test"}), ExitPrinterCheckFailed);
     EXPECT_EQ(batch.errors.str(),
               "vellotagger: There are NO printer(s) installed!\n"

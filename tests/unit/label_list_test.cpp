@@ -139,7 +139,7 @@ TEST(LabelRows, AFailedWriteStopsTheOutput) {
   ASSERT_EQ(run.rows.open(), 0);
   int code = 0;
   int added = 0;
-  while (code == 0 && added < 10) code = run.rows.add(labelNumber(++added));
+  while (code == 0 && added < 10) code = run.rows.add(labelNumber(++added)).code;
   EXPECT_EQ(code, 159);
   EXPECT_EQ(added, 4);
   EXPECT_EQ(run.rows.add(labelNumber(5)), 159) << "nothing more goes out";

@@ -65,17 +65,18 @@ TEST_F(PagePrintingTest, AStockOrAPrinterThatTakesOnlyPagesGetsPages) {
     printer.takes = c.input;
     printer.paper = c.paper;
     setStock(c.stock);
-    const PrintPlan plan = planLabelSheet(program.printers, program.job);
+    const PrintPlan plan = planLabelSheet(program.printers, printer.probe(), program.job);
     EXPECT_TRUE(plan.problem.empty()) << plan.problem.message;
     EXPECT_EQ(plan.pages, c.pages);
     EXPECT_EQ(plan.pages ? plan.stock.name : "", c.stockUsed);
-    EXPECT_EQ(planTestPage(program.printers, 0).pages, c.pages);
+    EXPECT_EQ(planTestPage(program.printers, printer.probe(), 0).pages, c.pages);
   }
 }
 
 TEST_F(PagePrintingTest, ARequestsStockTakesThePlaceOfThePrintersOwn) {
   setStock("avery-5160");
-  const PrintPlan plan = planLabelSheet(program.printers, program.job, {"avery-l7160", 1});
+  const PrintPlan plan =
+      planLabelSheet(program.printers, printer.probe(), program.job, {"avery-l7160", 1});
   EXPECT_EQ(plan.stock.name, "avery-l7160");
 }
 
@@ -112,8 +113,8 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
     SCOPED_TRACE(c.name);
     printer.takes = c.input;
     setStock(c.stock, c.offset);
-    for (const PrintPlan& plan :
-         {planLabelSheet(program.printers, program.job), planTestPage(program.printers, 0)}) {
+    for (const PrintPlan& plan : {planLabelSheet(program.printers, printer.probe(), program.job),
+                                  planTestPage(program.printers, printer.probe(), 0)}) {
       EXPECT_EQ(plan.problem.message, c.problem.message);
       EXPECT_EQ(plan.problem.detail, c.problem.detail);
     }
@@ -122,7 +123,7 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
 
 TEST_F(PagePrintingTest, AStockThatCannotBeHadIsShownOnBothStatusRows) {
   setStock("no-such-stock");
-  const PrintPlan plan = planLabelSheet(program.printers, program.job);
+  const PrintPlan plan = planLabelSheet(program.printers, printer.probe(), program.job);
   EXPECT_EQ(plan.problem.message, chooseStock("no-such-stock", {}).problem().text);
   const std::string frame = program.console.rowText(24);
   EXPECT_FALSE(printLabels(program.ctx).succeeded());
@@ -135,7 +136,8 @@ TEST_F(PagePrintingTest, AStockThatCannotBeHadIsShownOnBothStatusRows) {
 }
 
 TEST_F(PagePrintingTest, AStartLabelNeedsPages) {
-  const PrintPlan plan = planLabelSheet(program.printers, program.job, {std::nullopt, 4});
+  const PrintPlan plan =
+      planLabelSheet(program.printers, printer.probe(), program.job, {std::nullopt, 4});
   EXPECT_EQ(plan.problem.message, "LPT1 gets plain text, which has no start label.");
   EXPECT_EQ(plan.problem.detail, "A start label needs pages: name a stock with --stock.");
 }
@@ -252,7 +254,7 @@ TEST_F(PagePrintingTest, ProgressIsToldOncePerRowOfTheJob) {
   setStock("avery-5160");
   program.job.columnCount = 3;
   program.job.printAmount = 25;
-  const PrintPlan plan = planLabelSheet(program.printers, program.job);
+  const PrintPlan plan = planLabelSheet(program.printers, printer.probe(), program.job);
   std::vector<int32_t> told;
   EXPECT_EQ(sendPlannedSheet(program.printers, program.job, plan,
                              [&](int32_t printed, int32_t total) {

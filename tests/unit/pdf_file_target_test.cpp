@@ -19,6 +19,7 @@
 #include "support/child_process.h"
 #include "support/file_contents.h"
 #include "support/pdf_reading.h"
+#include "support/status_printing.h"
 
 namespace vt::test {
 namespace {
@@ -46,14 +47,14 @@ struct PdfFileTarget : ::testing::Test {
   }
   ~PdfFileTarget() override { pdf::commandOutput("rm -rf " + pdf::quoted(directory)); }
 
-  // The first failure of a whole job of bytes, or 0.
+  // The result code of the first failure of a whole job of bytes, or 0.
   int print(const std::string& bytes) const {
-    if (const int code = target->open(PdfJob)) return code;
-    if (const int code = target->write(bytes)) {
+    if (const int code = target->open(PdfJob).code) return code;
+    if (const int code = target->write(bytes).code) {
       target->abandon();
       return code;
     }
-    return target->close();
+    return target->close().code;
   }
 
   std::string directory;
@@ -62,9 +63,11 @@ struct PdfFileTarget : ::testing::Test {
 };
 
 TEST_F(PdfFileTarget, IsAlwaysAReadyPrinterThatTakesPages) {
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), PrinterStatus::NotBusy | PrinterStatus::Selected);
-  EXPECT_EQ(target->input(), PrinterInput::Pages);
+  const PrinterProbe probe = target->probe();
+  EXPECT_TRUE(probe.present);
+  EXPECT_TRUE(probe.ready);
+  EXPECT_FALSE(probe.outOfPaper);
+  EXPECT_EQ(probe.input, PrinterInput::Pages);
 }
 
 TEST_F(PdfFileTarget, TheFileIsReplacedWholeOnlyWhenTheJobIsComplete) {
@@ -260,7 +263,7 @@ TEST_F(PdfFileTarget, ThePaperOfTheUsersLocale) {
     SCOPED_TRACE(std::string(c.paperLocale) + " " + c.lang);
     c.paperLocale[0] ? environment.set("LC_PAPER", c.paperLocale) : environment.unset("LC_PAPER");
     environment.set("LANG", c.lang);
-    EXPECT_EQ(target->defaultPaper(), c.paper);
+    EXPECT_EQ(target->probe().paper, c.paper);
   }
 }
 

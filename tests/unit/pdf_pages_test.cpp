@@ -290,16 +290,16 @@ TEST(PdfRenderer, AFailedWriteStopsTheDocument) {
   const LabelStock stock = namedStock("avery-5160");
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
   ASSERT_TRUE(document);
-  int result = 0;
+  Status result;
   LabelLines lines = Address;
-  for (int page = 0; page < 2000 && result == 0; ++page) {
+  for (int page = 0; page < 2000 && result.ok(); ++page) {
     lines[3] = "Order " + std::to_string(page);
     result = document->beginPage();
-    if (result == 0) result = document->drawLabel(placeLabel(stock, {}, 0, 0, 10), lines);
-    if (result == 0) result = document->endPage();
+    if (result.ok()) result = document->drawLabel(placeLabel(stock, {}, 0, 0, 10), lines);
+    if (result.ok()) result = document->endPage();
   }
-  EXPECT_EQ(result, 101);
-  EXPECT_EQ(document->finish(), 101);
+  EXPECT_EQ(result.code, 101);
+  EXPECT_EQ(document->finish().code, 101);
   EXPECT_EQ(target.writes, 1);
   EXPECT_EQ(target.received, "");
 }

@@ -28,23 +28,23 @@ constexpr int ScreenDetailRow = 23;  // row 18 of the work window
 using RowHook = std::function<void(int row)>;
 
 // A printer of the plain text: a row is whole at its label end. It also tells when it is
-// asked for its status and when it is opened.
+// probed and when it is opened.
 class HookedPrinter : public MemoryPrinter {
  public:
   RowHook atRowEnd;
-  std::function<void()> atStatus;
+  std::function<void()> atProbe;
   std::function<void()> atOpen;
-  uint8_t status() override {
-    if (atStatus) atStatus();
-    return MemoryPrinter::status();
+  PrinterProbe probe() override {
+    if (atProbe) atProbe();
+    return MemoryPrinter::probe();
   }
-  int open(const JobFormat& format) override {
+  Status open(const JobFormat& format) override {
     if (atOpen) atOpen();
     return MemoryPrinter::open(format);
   }
-  int write(std::string_view bytes) override {
-    const int result = MemoryPrinter::write(bytes);
-    if (result == 0 && bytes.ends_with("\n\r\n") && atRowEnd) atRowEnd(++rows_);
+  Status write(std::string_view bytes) override {
+    Status result = MemoryPrinter::write(bytes);
+    if (result.ok() && bytes.ends_with("\n\r\n") && atRowEnd) atRowEnd(++rows_);
     return result;
   }
 
@@ -67,16 +67,16 @@ class HookedPages : public PageRenderer {
    public:
     Document(std::unique_ptr<PageDocument> recorded, HookedPages& hooks)
         : recorded_(std::move(recorded)), hooks_(hooks) {}
-    int beginPage() override { return recorded_->beginPage(); }
-    int drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
-      const int result = recorded_->drawLabel(label, lines);
-      if (result == 0 && ++labels_ % hooks_.columns_ == 0 && hooks_.atRowEnd)
+    Status beginPage() override { return recorded_->beginPage(); }
+    Status drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
+      Status result = recorded_->drawLabel(label, lines);
+      if (result.ok() && ++labels_ % hooks_.columns_ == 0 && hooks_.atRowEnd)
         hooks_.atRowEnd(labels_ / hooks_.columns_);
       return result;
     }
-    int drawOutline(const PlacedLabel& label) override { return recorded_->drawOutline(label); }
-    int endPage() override { return recorded_->endPage(); }
-    int finish() override { return recorded_->finish(); }
+    Status drawOutline(const PlacedLabel& label) override { return recorded_->drawOutline(label); }
+    Status endPage() override { return recorded_->endPage(); }
+    Status finish() override { return recorded_->finish(); }
 
    private:
     std::unique_ptr<PageDocument> recorded_;
@@ -162,15 +162,15 @@ TEST(RowProgressStop, NothingMoreIsSentAndThePrinterIsReleased) {
     SCOPED_TRACE(output == Output::Text ? "text" : "pages");
     PrintRun run(output, 3, 10);
     const LabelJob& job = run.program.job;
-    const PrintPlan plan = planLabelSheet(run.program.printers, job);
+    const PrintPlan plan = planLabelSheet(run.program.printers, run.printer.probe(), job);
     std::vector<int32_t> told;
-    const int code =
+    const Status sent =
         sendPlannedSheet(run.program.printers, job, plan, [&](int32_t printed, int32_t total) {
           EXPECT_EQ(total, 10);
           told.push_back(printed);
           return printed < 4;
         });
-    EXPECT_EQ(code, PrintCancelled);
+    EXPECT_EQ(sent.code, PrintCancelled);
     EXPECT_EQ(told, (std::vector<int32_t>{1, 2, 3, 4}));
     if (output == Output::Text) {
       EXPECT_EQ(run.printer.received.size(), 4 * (5 * 3 * 36 + 4 * 2 + 3));
@@ -359,7 +359,7 @@ TEST(PrintProgress, TheTerminalIsCurrentBeforeTheCheckAndTheOpen) {
     refreshFields(run.program.console, run.program.job);
     std::vector<std::string> atCheck;
     std::vector<std::string> atOpen;
-    run.printer.atStatus = [&] {
+    run.printer.atProbe = [&] {
       if (atCheck.empty() && !run.program.device.shown.empty())
         atCheck = run.program.device.shown.back();
     };

@@ -29,6 +29,7 @@
 #include "support/private_cups.h"
 #include "support/pseudo_terminal.h"
 #include "support/scoped_environment.h"
+#include "support/status_printing.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -190,12 +191,16 @@ struct PrinterTargetTest : ::testing::Test {
 
 const std::string BinaryLine = std::string("ACME\0\xff\x1b@ LTD", 12) + "\r\n";
 
+// A printer there, ready and with paper, as one waiting for a job answers.
+bool readyForAJob(const PrinterProbe& probe) {
+  return probe.present && probe.ready && !probe.outOfPaper;
+}
+
 TEST_F(PrinterTargetTest, FileTargetAppendsByteExact) {
   const std::string path = dir + "/labels.prn";
   std::ofstream(path) << "earlier\n";
   auto target = makeFilePrinter(path);
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), 0x90);
+  EXPECT_TRUE(readyForAJob(target->probe()));
   for (int run = 0; run < 2; ++run) {
     ASSERT_EQ(target->open(JobFormat{}), 0);
     EXPECT_EQ(target->write(BinaryLine), 0);
@@ -271,8 +276,8 @@ TEST_F(PrinterTargetTest, AFileTargetLockedPastTheStallLimitIsNotReady) {
   auto target = makeFilePrinter(path);
   setStallMilliseconds(100);
   constexpr unsigned HangSeconds = 5;  // far beyond the limit: the job waits for good
-  const int code =
-      test::runInChild([&target] { return target->open(JobFormat{}); }, std::nullopt, HangSeconds);
+  const int code = test::runInChild([&target] { return target->open(JobFormat{}).code; },
+                                    std::nullopt, HangSeconds);
   setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(code, 152) << (code == 128 + SIGALRM ? "the job waited for ever" : "");
   EXPECT_EQ(contents(path), "");
@@ -294,9 +299,9 @@ TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
     auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
     ASSERT_EQ(target->open(JobFormat{}), 0);
     ::close(reader);
-    int failure = 0;
-    for (int n = 0; n < 1000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));
-    if (failure == 0) failure = target->close();
+    Status failure;
+    for (int n = 0; n < 1000 && failure.ok(); ++n) failure = target->write(std::string(400, 'P'));
+    if (failure.ok()) failure = target->close();
     EXPECT_EQ(failure, 160);
     target->abandon();
   }
@@ -318,8 +323,7 @@ TEST_F(PrinterTargetTest, DeviceTargetSendsEachRowAsSoonAsItIsComplete) {
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   auto target = makeDevicePrinter(path);
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), 0x90);
+  EXPECT_TRUE(readyForAJob(target->probe()));
   ASSERT_EQ(target->open(JobFormat{}), 0);
   const std::string lastLine = std::string(34, 'X') + "\n\r\n";
   for (int row = 1; row <= 2; ++row) {
@@ -367,7 +371,7 @@ TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
 
 TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
   auto missing = makeDevicePrinter(dir + "/lp0");
-  EXPECT_FALSE(missing->present());
+  EXPECT_FALSE(missing->probe().present);
   EXPECT_EQ(missing->open(JobFormat{}), 2);
 
   if (geteuid() != 0) GTEST_SKIP() << "needs root to make a device node";
@@ -377,10 +381,9 @@ TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
     GTEST_SKIP() << "mknod refused here: " << std::strerror(errno);
   }
   auto target = makeDevicePrinter(node);
-  EXPECT_TRUE(target->present());
-  const uint8_t status = target->status();
-  EXPECT_FALSE((status & 0x80) && (status & 0x10) && !(status & 0x08))
-      << "not ready: " << std::hex << int(status);
+  const PrinterProbe probe = target->probe();
+  EXPECT_TRUE(probe.present);
+  EXPECT_FALSE(probe.ready);
   EXPECT_EQ(target->open(JobFormat{}), 162);
   target->abandon();
 }
@@ -441,8 +444,8 @@ TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
           auto target = makeDevicePrinter(line.path());
           MemoryPrinterPorts ports;
           ports.targets[0] = target.get();
-          if (!checkPrinterReady(ports, 0, TestOutOfPaperText).succeeded()) return NotReady;
-          return sendTestPattern(ports, 0);
+          if (!checkPrinterReady(ports, 0, TestOutOfPaperText).ok()) return NotReady;
+          return sendTestPattern(ports, 0).code;
         },
         user);
     EXPECT_EQ(result, c.result);
@@ -458,7 +461,8 @@ TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
   environment.set("VELLOTAGGER_LPT3", "/dev/null");
   auto ports = makeSystemPrinterPorts();
   EXPECT_EQ(ports->target(1), nullptr);
-  EXPECT_EQ(printerCount(*ports), 2);
+  EXPECT_TRUE(ports->target(0)->probe().present);
+  EXPECT_TRUE(ports->target(2)->probe().present);
 
   TestProgram program;
   Context ctx{program.job, program.console, *ports, program.files};
@@ -468,8 +472,7 @@ TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
 
 TEST(DeviceTarget, DevNullIsAReadyPrinter) {
   auto target = makeDevicePrinter("/dev/null");
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), 0x90);
+  EXPECT_TRUE(readyForAJob(target->probe()));
   ASSERT_EQ(target->open(JobFormat{}), 0);
   EXPECT_EQ(target->write(BinaryLine), 0);
   EXPECT_EQ(target->close(), 0);
@@ -479,9 +482,11 @@ TEST(DeviceTarget, DevNullIsAReadyPrinter) {
 // a job fails with a code, even one the printer check would never let through.
 TEST(ModulePrinter, WithoutItsPrinterEveryStepFails) {
   auto printer = makeModulePrinter({PrinterSetting::Kind::File, "/dev/null"});
-  EXPECT_FALSE(printer->present());
-  EXPECT_EQ(printer->absenceReason(), "this kind of printer is not available");
-  EXPECT_EQ(printer->open(JobFormat{}), 162);
+  const PrinterProbe probe = printer->probe();
+  EXPECT_FALSE(probe.present);
+  EXPECT_FALSE(probe.ready);
+  EXPECT_EQ(probe.reason, "this kind of printer is not available");
+  EXPECT_EQ(printer->open(JobFormat{}), Status(162, probe.reason));
   EXPECT_EQ(printer->write("ACME LTD\r\n"), 103);
   EXPECT_EQ(printer->close(), 103);
   printer->abandon();
@@ -492,10 +497,6 @@ TEST(ModulePrinter, WithoutItsPrinterEveryStepFails) {
 
 int run(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
-bool printerReadyBits(uint8_t status) {
-  return (status & 0x80) && (status & 0x10) && !(status & 0x08);
 }
 
 // A raw queue of its own for each test, so tests may run side by side.
@@ -533,8 +534,7 @@ TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
   auto target = makeCupsPrinter(queue, false);
   TestProgram program;
   program.printers.targets[0] = target.get();
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), 0x90);
+  EXPECT_TRUE(readyForAJob(target->probe()));
 
   printTestPattern(program.ctx);
   MemoryPrinter reference;
@@ -558,26 +558,27 @@ TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
 TEST_F(CupsQueueTest, StoppedQueueIsNotReady) {
   ASSERT_EQ(run("cupsdisable -r 'Out of labels (test)' " + queue), 0);
   auto target = makeCupsPrinter(queue, false);
-  EXPECT_TRUE(target->present());
-  EXPECT_FALSE(printerReadyBits(target->status()));
+  const PrinterProbe stopped = target->probe();
+  EXPECT_TRUE(stopped.present);
+  EXPECT_FALSE(stopped.ready);
   ASSERT_EQ(run("cupsenable " + queue), 0);
-  EXPECT_TRUE(printerReadyBits(target->status())) << "every query asks afresh";
+  EXPECT_TRUE(target->probe().ready) << "every probe asks afresh";
 }
 
 TEST_F(CupsQueueTest, RejectingQueueIsNotReadyAndRefusesAJob) {
   ASSERT_EQ(run("cupsreject " + queue), 0);
   auto target = makeCupsPrinter(queue, false);
-  EXPECT_FALSE(printerReadyBits(target->status()));
-  EXPECT_EQ(target->open(JobFormat{}), 162);
+  EXPECT_FALSE(target->probe().ready);
+  EXPECT_EQ(target->open(JobFormat{}).code, 162);
   target->abandon();
 }
 
 TEST_F(CupsQueueTest, MediaEmptyIsOutOfPaper) {
   ASSERT_EQ(run("lpadmin -p " + queue + " -o printer-state-reasons=media-empty-error"), 0);
   auto target = makeCupsPrinter(queue, false);
-  const uint8_t status = target->status();
-  EXPECT_TRUE(printerReadyBits(status));
-  EXPECT_TRUE(status & 0x20);
+  const PrinterProbe probe = target->probe();
+  EXPECT_TRUE(probe.ready);
+  EXPECT_TRUE(probe.outOfPaper);
 }
 
 TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
@@ -598,17 +599,17 @@ TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
 
 TEST_F(CupsQueueTest, MissingQueueIsNoPrinter) {
   auto target = makeCupsPrinter(queue + "-missing", false);
-  EXPECT_FALSE(target->present());
-  EXPECT_FALSE(printerReadyBits(target->status()));
-  EXPECT_EQ(target->open(JobFormat{}), 162);
+  const PrinterProbe probe = target->probe();
+  EXPECT_FALSE(probe.present);
+  EXPECT_FALSE(probe.ready);
+  EXPECT_EQ(target->open(JobFormat{}).code, 162);
 }
 
 TEST_F(CupsQueueTest, DefaultDestination) {
   // scripts/cups-test-daemon.sh makes vt-default the server's default.
   for (bool implicit : {false, true}) {
     auto target = makeCupsPrinter("", implicit);
-    EXPECT_TRUE(target->present());
-    EXPECT_EQ(target->status(), 0x90);
+    EXPECT_TRUE(readyForAJob(target->probe()));
   }
 }
 
@@ -619,20 +620,20 @@ TEST(CupsServerGoingAway, FailsTheJobInsteadOfHangingOrEndingTheProgram) {
   ASSERT_TRUE(scheduler.started()) << "the second scheduler did not start";
 
   // libcups keeps its server per thread, so a new thread sees the second scheduler.
-  int failure = 0;
+  Status failure;
   std::thread job([&] {
     cupsSetServer(scheduler.socket().c_str());
     auto target = makeCupsPrinter("vt-default", false);
-    if (target->open(JobFormat{}) != 0) return;
+    if (!target->open(JobFormat{}).ok()) return;
     const std::string line = std::string(324, 'G') + "\r\n";
     target->write(line);
     scheduler.stop();
-    for (int n = 0; n < 10000 && failure == 0; ++n) failure = target->write(line);
-    if (failure == 0) failure = target->close();
+    for (int n = 0; n < 10000 && failure.ok(); ++n) failure = target->write(line);
+    if (failure.ok()) failure = target->close();
     target->abandon();
   });
   job.join();
-  EXPECT_EQ(failure, 162);
+  EXPECT_EQ(failure.code, 162);
 }
 
 }  // namespace

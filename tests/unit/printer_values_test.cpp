@@ -34,9 +34,10 @@ void expectCheck(const ValueCase& c) {
   environment.set("VELLOTAGGER_LPT2", "");
   environment.set("VELLOTAGGER_LPT3", "");
   auto ports = makeSystemPrinterPorts();
-  EXPECT_EQ(checkPrinterReady(*ports, 0, "").message, c.message);
+  const PrinterCheck check = checkPrinter(*ports, 0);
+  EXPECT_EQ(check.passed() ? "" : checkFailureText(*check.failure, ""), c.message);
   const std::string label = "VELLOTAGGER_LPT1='" + c.value + "': ";
-  EXPECT_EQ(ports->absenceReason(0), c.reason.empty() ? "" : label + c.reason);
+  EXPECT_EQ(check.probe.reason, c.reason.empty() ? "" : label + c.reason);
 }
 
 TEST(PrinterValues, AValueThatIsNoDeviceSaysWhatIsWrong) {
@@ -65,9 +66,11 @@ TEST(PrinterValues, TheReasonComesWithNotReadyToo) {
   environment.set("VELLOTAGGER_LPT2", "");
   environment.set("VELLOTAGGER_LPT3", "lpt3");
   auto ports = makeSystemPrinterPorts();
-  EXPECT_EQ(checkPrinterReady(*ports, 2, "").message, NotReady);
-  EXPECT_EQ(ports->absenceReason(2), "VELLOTAGGER_LPT3='lpt3': no such device or file");
-  EXPECT_EQ(ports->absenceReason(0), "");
+  const PrinterCheck check = checkPrinter(*ports, 2);
+  ASSERT_FALSE(check.passed());
+  EXPECT_EQ(checkFailureText(*check.failure, ""), NotReady);
+  EXPECT_EQ(check.probe.reason, "VELLOTAGGER_LPT3='lpt3': no such device or file");
+  EXPECT_EQ(ports->target(0)->probe().reason, "");
 }
 
 TEST(PrinterValues, AServerWithoutThePrinterSaysSo) {

@@ -195,18 +195,17 @@ struct StatusCase {
   uint8_t status;
   bool passes;
   const char* message;  // row 17 after the check; "caller" for the caller's text
-  int statusQueries;
 };
 
 const StatusCase StatusCases[] = {
-    {0x90, true, "", 2},
-    {0x91, true, "", 2},
-    {0x10, false, "Print not ready.", 1},
-    {0x80, false, "Print not ready.", 1},
-    {0x98, false, "Print not ready.", 1},
-    {0xB8, false, "Print not ready.", 1},
-    {0xB0, false, "caller", 2},
-    {0x00, false, "Print not ready.", 1},
+    {0x90, true, ""},
+    {0x91, true, ""},
+    {0x10, false, "Print not ready."},
+    {0x80, false, "Print not ready."},
+    {0x98, false, "Print not ready."},
+    {0xB8, false, "Print not ready."},
+    {0xB0, false, "caller"},
+    {0x00, false, "Print not ready."},
 };
 
 TEST_F(PrintingTest, CheckGoesByTheStatusBits) {
@@ -219,21 +218,22 @@ TEST_F(PrintingTest, CheckGoesByTheStatusBits) {
     showStatusDetail(program.console, "an earlier detail");
     const std::string fieldRow = program.workRow(1);
 
-    const Outcome outcome =
+    const auto checkedOut =
         checkPrinter(program.console, program.printers, program.job, "The caller's paper text.");
-    EXPECT_EQ(outcome.succeeded(), c.passes);
+    EXPECT_EQ(checkedOut.ok(), c.passes);
     const std::string expected =
         std::string(c.message) == "caller" ? "The caller's paper text." : c.message;
     EXPECT_EQ(messageRow(), expected);
-    EXPECT_EQ(outcome.message, expected);
+    EXPECT_EQ(checkedOut.problem().message, expected);
     EXPECT_EQ(detailRow(), "an earlier detail");
     EXPECT_EQ(program.workRow(1), fieldRow);
-    EXPECT_EQ(checked.statusQueries, c.statusQueries);
+    EXPECT_EQ(checked.probes, 1) << "asked once";
     EXPECT_EQ(checked.opens, 0);
   }
 }
 
-TEST_F(PrintingTest, NoInstalledPrinterIsReportedWithoutAStatusQuery) {
+// Each printer is asked once, the job's first and the others to count them.
+TEST_F(PrintingTest, NoInstalledPrinterIsReportedAfterOneProbeOfEach) {
   printer.isPresent = false;
   MemoryPrinter absent;
   absent.isPresent = false;
@@ -243,7 +243,8 @@ TEST_F(PrintingTest, NoInstalledPrinterIsReportedWithoutAStatusQuery) {
     EXPECT_EQ(messageRow(), "There are NO printer(s) installed!");
     EXPECT_EQ(detailRow(), "an earlier detail");
   }
-  EXPECT_EQ(printer.statusQueries + absent.statusQueries, 0);
+  EXPECT_EQ(printer.probes, 2);
+  EXPECT_EQ(absent.probes, 2);
   EXPECT_EQ(printer.opens + absent.opens, 0);
 }
 
@@ -274,8 +275,8 @@ TEST_F(PrintingTest, AbsentPrinterSaysWhyOnTheDetailRow) {
     MemoryPrinter absent;
     absent.isPresent = c.present;
     absent.statusByte = 0;
+    absent.reason = c.reason;
     run.printers.targets[0] = &absent;
-    run.printers.absenceReasons[0] = c.reason;
     showStatusDetail(run.console, "an earlier detail");
     const std::string frameRow = run.console.rowText(WorkWindowBottom);
     EXPECT_EQ(printLabels(run.ctx).message, c.message);
@@ -292,11 +293,11 @@ TEST_F(PrintingTest, OneAdapterAndPrinterThreeGoesByPrinterThreesStatus) {
   program.job.printer = 2;
   for (uint8_t status : {uint8_t{0x90}, uint8_t{0x10}}) {
     third.statusByte = status;
-    EXPECT_EQ(checkPrinter(program.console, program.printers, program.job, "paper").succeeded(),
+    EXPECT_EQ(checkPrinter(program.console, program.printers, program.job, "paper").ok(),
               status == 0x90);
   }
-  EXPECT_EQ(printer.statusQueries, 0);
-  EXPECT_EQ(third.statusQueries, 3);
+  EXPECT_EQ(printer.probes, 2) << "asked only whether it is there";
+  EXPECT_EQ(third.probes, 2);
 }
 
 TEST_F(PrintingTest, EachCommandHasItsOwnPaperText) {

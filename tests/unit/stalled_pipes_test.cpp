@@ -57,11 +57,11 @@ TEST_P(StalledPrinter, FailsWithAWriteFault) {
   const bool device = GetParam();
   auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
   ASSERT_EQ(target->open(JobFormat{}), 0);
-  int failure = 0;
+  Status failure;
   // Far more than the FIFO holds: the writes must stop somewhere.
-  for (int n = 0; n < 1000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));
-  if (failure == 0) failure = target->close();
-  EXPECT_EQ(failure, WriteFault);
+  for (int n = 0; n < 1000 && failure.ok(); ++n) failure = target->write(std::string(400, 'P'));
+  if (failure.ok()) failure = target->close();
+  EXPECT_EQ(failure.code, WriteFault);
   target->abandon();
 }
 
@@ -78,14 +78,14 @@ TEST(StalledDevice, FailsWithAWriteFault) {
   const int result = test::runInChild(
       [&terminal] {
         auto target = makeDevicePrinter(terminal.path());
-        if (const int opened = target->open(JobFormat{})) return opened;
+        if (const int opened = target->open(JobFormat{}).code) return opened;
         const std::string line = std::string(400, 'P') + "\r\n";
-        int failure = 0;
+        Status failure;
         // Far more than the line holds.
-        for (int n = 0; n < 5000 && failure == 0; ++n) failure = target->write(line);
-        if (failure == 0) failure = target->close();
+        for (int n = 0; n < 5000 && failure.ok(); ++n) failure = target->write(line);
+        if (failure.ok()) failure = target->close();
         target->abandon();
-        return failure;
+        return failure.code;
       },
       std::nullopt, HangSeconds);
   setStallMilliseconds(DefaultStallMilliseconds);

@@ -35,8 +35,8 @@ class IppPrinter : public IppTarget {
 
   bool present() override { return valid_ && IppTarget::present(); }
   PrinterInput input() override { return PrinterInput::Pages; }
-  int open(const JobFormat& format) override {
-    return valid_ ? IppTarget::open(format) : Result::GeneralFailure;
+  Status open(const JobFormat& format) override {
+    return valid_ ? IppTarget::open(format) : Status(Result::GeneralFailure, notAnAddress());
   }
   std::string failureDetail() override {
     return valid_ ? IppTarget::failureDetail() : notAnAddress();

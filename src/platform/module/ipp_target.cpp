@@ -61,6 +61,16 @@ std::string IppTarget::absenceOf(const Look& printer) const {
   return "the address answered, but not as a printer (a " + type + " answer)";
 }
 
+PrinterProbe IppTarget::probe() {
+  PrinterProbe probe;
+  probe.present = present();
+  probe.takeStatus(status());
+  probe.input = input();
+  probe.paper = defaultPaper();
+  probe.reason = absenceReason();
+  return probe;
+}
+
 bool IppTarget::present() {
   switch (look().answer) {
     case Answer::Given:
@@ -86,17 +96,18 @@ PaperSize IppTarget::defaultPaper() {
   return paper.width > 0 ? paper : LetterPaper;
 }
 
-int IppTarget::open(const JobFormat& format) {
+Status IppTarget::open(const JobFormat& format) {
   openFailure_.clear();
   Look printer = look();
   if (printer.answer != Answer::Given) {
     openFailure_ = printer.failure;
-    return Result::GeneralFailure;
+    return withDetail(Result::GeneralFailure);
   }
   JobRequest request;
-  if (!jobRequestFor(format, printer, request, openFailure_)) return Result::GeneralFailure;
+  if (!jobRequestFor(format, printer, request, openFailure_))
+    return withDetail(Result::GeneralFailure);
   printer.connection.reset();
-  return job_.start(endpoint(), printer.place, request);
+  return withDetail(job_.start(endpoint(), printer.place, request));
 }
 
 std::string IppTarget::failureDetail() {

@@ -16,18 +16,20 @@ namespace vt {
 // afresh, and a job is streamed to it as it is written.
 class IppTarget : public PrinterTarget {
  public:
-  bool present() override;
-  uint8_t status() override;
-  PaperSize defaultPaper() override;
-  int open(const JobFormat& format) override;
-  int write(std::string_view bytes) override { return job_.write(bytes); }
-  int close() override { return job_.finish(); }
+  PrinterProbe probe() override;
+  virtual bool present();
+  virtual uint8_t status();
+  virtual PrinterInput input() { return PrinterInput::TextOrPages; }
+  virtual PaperSize defaultPaper();
+  Status open(const JobFormat& format) override;
+  Status write(std::string_view bytes) override { return withDetail(job_.write(bytes)); }
+  Status close() override { return withDetail(job_.finish()); }
   void abandon() override { job_.abandon(); }
-  std::string failureDetail() override;
+  virtual std::string failureDetail();
   // Why the last look found no printer, where the other side said so.
-  std::string absenceReason() override { return absence_; }
-  int waitForCompletion(const JobProgress& progress) override {
-    return job_.waitForCompletion(progress);
+  virtual std::string absenceReason() { return absence_; }
+  Status waitForCompletion(const JobProgress& progress) override {
+    return withDetail(job_.waitForCompletion(progress));
   }
 
  protected:
@@ -58,6 +60,10 @@ class IppTarget : public PrinterTarget {
 
   // The job template attributes that print a page at its own size, unscaled.
   static void addPageOptions(PaperSize page, JobRequest& request);
+  // A step's code with the other side's words about a failure.
+  Status withDetail(int code) {
+    return code == Result::Ok ? Status() : Status(code, failureDetail());
+  }
 
  private:
   std::string absenceOf(const Look& printer) const;

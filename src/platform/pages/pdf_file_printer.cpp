@@ -36,12 +36,16 @@ class PdfFilePrinter : public PrinterTarget {
   explicit PdfFilePrinter(std::string path) : path_(std::move(path)) {}
   ~PdfFilePrinter() override { abandon(); }
 
-  bool present() override { return true; }
-  uint8_t status() override { return ReadyStatus; }
-  PrinterInput input() override { return PrinterInput::Pages; }
-  PaperSize defaultPaper() override { return localePaper(); }
+  PrinterProbe probe() override {
+    PrinterProbe probe;
+    probe.present = true;
+    probe.takeStatus(ReadyStatus);
+    probe.input = PrinterInput::Pages;
+    probe.paper = localePaper();
+    return probe;
+  }
 
-  int open(const JobFormat& format) override {
+  Status open(const JobFormat& format) override {
     abandon();
     if (format.kind != JobFormat::Kind::Pdf) return Result::GeneralFailure;
     if (const int code = file_.begin(path_)) return code;
@@ -49,7 +53,7 @@ class PdfFilePrinter : public PrinterTarget {
     return Result::Ok;
   }
 
-  int write(std::string_view bytes) override {
+  Status write(std::string_view bytes) override {
     if (!file_.isOpen()) return Result::NotOpen;
     // Asked to end: the job is given up, so the caller removes what was written and the
     // program ends once the hold is let go.
@@ -57,7 +61,7 @@ class PdfFilePrinter : public PrinterTarget {
     return buffer_.add(bytes);
   }
 
-  int close() override {
+  Status close() override {
     if (!file_.isOpen()) return Result::NotOpen;
     int result = buffer_.flush();
     if (result == Result::Ok) result = file_.commit();
