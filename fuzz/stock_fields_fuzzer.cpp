@@ -14,7 +14,8 @@
 namespace {
 
 void checkCustom(const std::string& fields) {
-  const vt::Parsed<vt::LabelStock> choice = vt::chooseStock("custom:" + fields, {});
+  const vt::Expected<vt::LabelStock, vt::StockProblem> choice =
+      vt::chooseStock("custom:" + fields, {});
   FUZZ_CHECK(choice.problem() == vt::chooseStock("custom:" + fields, {}).problem());
   if (!choice) return;
   FUZZ_CHECK(vt::stockProblem(*choice).empty());

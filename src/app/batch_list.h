@@ -9,6 +9,6 @@ namespace vt {
 // sheet layout, or as pages on a stock), or with --dry-run the labels as text on standard
 // output. The printer is checked and the job planned before the list is opened; the list is
 // read as it is printed, so its length costs no memory. Returns the exit code.
-int printAddressList(const BatchRequest& request, PrinterPorts& printers, BatchParts& parts);
+int printAddressList(const BatchRequest& request, BatchParts& parts);
 
 }  // namespace vt

@@ -1,10 +1,10 @@
 #include "app/command_loop.h"
 
 #include "app/program.h"
+#include "commands/print_commands.h"
 #include "files/message_files.h"
 #include "input/prompts.h"
 #include "input/settings_entry.h"
-#include "printing/print_commands.h"
 #include "screen/console.h"
 #include "screen/fields.h"
 

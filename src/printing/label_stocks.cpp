@@ -22,15 +22,6 @@ std::string nameEndingIn(std::string_view wanted, const std::vector<LabelStock>&
   return {};
 }
 
-std::string unknownStock(std::string_view name, const std::vector<LabelStock>& templateStocks) {
-  std::string message = "unknown label stock '" + std::string(name) + "'";
-  const std::string near = nameEndingIn(canonicalStockName(name), templateStocks);
-  if (!near.empty()) message += " (did you mean '" + near + "'?)";
-  return message +
-         "; 'vellotagger --stocks' lists the stocks by name, and custom:page=...,grid=...,"
-         "label=... describes any other";
-}
-
 Parsed<LabelStock> customStock(std::string_view fields) {
   Parsed<LabelStock> choice = parseStockFields(lowerCase(fields));
   if (!choice) return Problem{"custom stock: " + choice.problem().text};
@@ -41,6 +32,11 @@ Parsed<LabelStock> templateStock(const LabelStock& stock) {
   const std::string problem = stockProblem(stock);
   if (problem.empty()) return stock;
   return Problem{"label stock '" + stock.name + "' of gLabels' templates: " + problem};
+}
+
+Expected<LabelStock, StockProblem> asChoice(Parsed<LabelStock> described) {
+  if (!described) return StockProblem{described.problem()};
+  return std::move(*described);
 }
 
 // Whether a paper, upright, is nearer to A4 than to Letter in width, then in height.
@@ -68,16 +64,17 @@ const std::vector<LabelStock>& builtInStocks() {
   return stocks;
 }
 
-Parsed<LabelStock> chooseStock(std::string_view name,
-                               const std::vector<LabelStock>& templateStocks) {
+Expected<LabelStock, StockProblem> chooseStock(std::string_view name,
+                                               const std::vector<LabelStock>& templateStocks) {
   if (lowerCase(name.substr(0, CustomPrefix.size())) == CustomPrefix)
-    return customStock(name.substr(CustomPrefix.size()));
+    return asChoice(customStock(name.substr(CustomPrefix.size())));
   if (trimBlanks(name).empty())
-    return Problem{"a label stock needs a name, as in avery-5160, or custom:..."};
+    return StockProblem{Problem{"a label stock needs a name, as in avery-5160, or custom:..."}};
   const std::string wanted = canonicalStockName(name);
   if (const LabelStock* stock = findStock(builtInStocks(), wanted)) return *stock;
-  if (const LabelStock* stock = findStock(templateStocks, wanted)) return templateStock(*stock);
-  return Problem{unknownStock(name, templateStocks)};
+  if (const LabelStock* stock = findStock(templateStocks, wanted))
+    return asChoice(templateStock(*stock));
+  return StockProblem{UnknownStock{std::string(name), nameEndingIn(wanted, templateStocks)}};
 }
 
 LabelStock defaultStock(PaperSize paper) {

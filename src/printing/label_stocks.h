@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/label_stock.h"
@@ -15,11 +16,20 @@ const std::vector<LabelStock>& builtInStocks();
 // The stock of that name in a list, or nullptr.
 const LabelStock* findStock(const std::vector<LabelStock>& stocks, std::string_view name);
 
+// A name that no stock has, and a known name it may be short for ("5160": avery-5160).
+struct UnknownStock {
+  std::string name;
+  std::string nearName;  // empty when none is near
+  friend bool operator==(const UnknownStock&, const UnknownStock&) = default;
+};
+// Why a name gives no stock: no stock has it, or what it describes cannot be (a sentence
+// naming the value and what is allowed).
+using StockProblem = std::variant<UnknownStock, Problem>;
+
 // The stock a name gives: a built-in or template stock by its name, BRAND-PART with case
-// ignored, or a one-line "custom:" description. A name that gives none is refused with one
-// message naming the value and what is allowed.
-Parsed<LabelStock> chooseStock(std::string_view name,
-                               const std::vector<LabelStock>& templateStocks);
+// ignored, or a one-line "custom:" description.
+Expected<LabelStock, StockProblem> chooseStock(std::string_view name,
+                                               const std::vector<LabelStock>& templateStocks);
 
 // The stock of a printer that takes pages and has none set: the common three-across address
 // sheet for its paper, Avery 5160 on Letter, Avery L7160 on A4. Any other paper gets the one

@@ -1,13 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
-#include "core/label_job.h"
-#include "core/outcome.h"
 #include "core/printer_port.h"
-#include "core/status.h"
-#include "screen/console.h"
 
 namespace vt {
 
@@ -22,19 +17,12 @@ struct PrinterCheck {
   bool passed() const { return !failure; }
 };
 
-// The job's printer is probed once; the others only when it is missing, to tell whether any
-// printer is installed at all. A name that reaches nothing is a missing printer, not ready.
-PrinterCheck checkPrinter(PrinterPorts& printers, int printer);
+// What the target answers; a name that reaches nothing (nullptr) is a missing printer.
+PrinterProbe probeOf(PrinterTarget* target);
 
-// The message of a failed check, with the out-of-paper text of the command.
-std::string_view checkFailureText(CheckFailure failure, std::string_view outOfPaperText);
-
-// The check of the job's printer, refused with the message of the first test that fails.
-Expected<PrinterProbe, Outcome> checkPrinterReady(PrinterPorts& printers, int printer,
-                                                  std::string_view outOfPaperText);
-// The same shown on the message row, and the reason for a missing printer on the detail row;
-// on success clears the message row only.
-Expected<PrinterProbe, Outcome> checkPrinter(Console& console, PrinterPorts& printers,
-                                             const LabelJob& job, std::string_view outOfPaperText);
+// The job's target (the printer's own, or the file that takes its place) is probed once; the
+// other printers only when it is missing, to tell whether any is installed at all. A name
+// that reaches nothing is a missing printer, not ready.
+PrinterCheck checkPrinter(PrinterPorts& printers, int printer, PrinterTarget* target);
 
 }  // namespace vt

@@ -12,4 +12,19 @@ inline void PrintTo(const Status& status, std::ostream* out) {
   if (!status.detail.empty()) *out << " (" << status.detail << ")";
 }
 
+inline void PrintTo(const JobEnd& end, std::ostream* out) {
+  switch (end.how) {
+    case JobEnd::How::Done:
+      *out << "done";
+      return;
+    case JobEnd::How::Cancelled:
+      *out << "cancelled";
+      return;
+    case JobEnd::How::Failed:
+      *out << "failed with ";
+      PrintTo(end.status, out);
+      return;
+  }
+}
+
 }  // namespace vt

@@ -7,7 +7,7 @@
 #include "app/batch.h"
 #include "app/program.h"
 #include "core/result_codes.h"
-#include "printing/label_list.h"
+#include "printing/label_rows.h"
 #include "printing/page_layout.h"
 #include "support/memory_batch.h"
 #include "support/recorded_pages.h"
@@ -38,12 +38,7 @@ struct ListBatch : MemoryBatch {
 // What the list printing sends for these labels on the layout.
 std::string rowsOf(const std::vector<LabelLines>& labels, int columns = 1, int startColumn = 1) {
   MemoryPrinter printer;
-  MemoryPrinterPorts printers;
-  printers.targets[0] = &printer;
-  LabelJob layout;
-  layout.columnCount = static_cast<int16_t>(columns);
-  layout.startColumn = static_cast<int16_t>(startColumn);
-  LabelRows rows(printers, layout);
+  LabelRows rows(&printer, {columns, startColumn});
   EXPECT_EQ(rows.open(), 0);
   for (const LabelLines& label : labels) EXPECT_EQ(rows.add(label), 0);
   EXPECT_EQ(rows.finish(), 0);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/program.h"
+#include "commands/print_commands.h"
 #include "core/code_page.h"
 #include "printing/label_stocks.h"
-#include "printing/print_commands.h"
 #include "printing/stock_listing.h"
 #include "support/memory_batch.h"
 #include "support/test_program.h"

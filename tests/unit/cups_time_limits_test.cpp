@@ -14,6 +14,7 @@
 
 #include <cups/cups.h>
 
+#include "commands/print_messages.h"
 #include "platform/module/module_printers.h"
 #include "platform/pipe_wait.h"
 #include "printing/printer_check.h"
@@ -100,7 +101,8 @@ TEST_F(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
       std::unique_ptr<PrinterTarget> target = c.make(host);
       MemoryPrinterPorts ports;
       ports.targets[0] = target.get();
-      EXPECT_EQ(checkPrinterReady(ports, 0, "paper").problem().message, c.message);
+      const PrinterCheck check = checkPrinter(ports, 0, target.get());
+      EXPECT_EQ(check.passed() ? "" : checkFailureText(*check.failure, JobKind::Sheet), c.message);
       const Status opened = target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper});
       EXPECT_EQ(opened.code, 162);
       EXPECT_NE(opened.detail.find("no answer for 1 second"), std::string::npos) << opened.detail;

@@ -5,12 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "commands/print_messages.h"
 #include "printing/stock_fields.h"
 #include "printing/stock_table.h"
 #include "support/stock_geometry.h"
 
 namespace vt::test {
 namespace {
+
+using StockChoice = Expected<LabelStock, StockProblem>;
+
+// Why a name gives no stock, as the full screen words it; empty for a stock.
+std::string refusal(const StockChoice& choice) {
+  if (choice) return {};
+  if (const auto* unknown = std::get_if<UnknownStock>(&choice.problem()))
+    return planProblemRows(*unknown).message;
+  return std::get<Problem>(choice.problem()).text;
+}
 
 constexpr double In = PointsPerInch;
 constexpr double Mm = PointsPerMillimetre;
@@ -64,8 +75,8 @@ const GoodCustom GoodCustoms[] = {
 TEST(CustomStock, FieldsGiveTheStockAndLeftOutFieldsTheirDefaults) {
   for (const GoodCustom& c : GoodCustoms) {
     SCOPED_TRACE(c.name);
-    const Parsed<LabelStock> choice = chooseStock(c.name, NoTemplates);
-    ASSERT_TRUE(choice) << choice.problem().text;
+    const StockChoice choice = chooseStock(c.name, NoTemplates);
+    ASSERT_TRUE(choice) << refusal(choice);
     EXPECT_EQ(choice->name, "custom");
     expectGeometry(*choice, c.want);
   }
@@ -175,9 +186,9 @@ const BadCustom BadCustoms[] = {
 TEST(CustomStock, AMissingOrImpossibleFieldIsRefusedByName) {
   for (const BadCustom& c : BadCustoms) {
     SCOPED_TRACE(c.name);
-    const Parsed<LabelStock> choice = chooseStock(c.name, NoTemplates);
+    const StockChoice choice = chooseStock(c.name, NoTemplates);
     EXPECT_FALSE(choice);
-    EXPECT_EQ(choice.problem().text, c.problem);
+    EXPECT_EQ(refusal(choice), c.problem);
   }
 }
 
@@ -321,7 +332,7 @@ TEST(ChooseStock, NamesIgnoreCaseAndEquivalentsGiveTheSameGeometry) {
       {"brother dk 11201", "brother-dk-11201"},
   };
   for (const Lookup& l : lookups) {
-    const Parsed<LabelStock> choice = chooseStock(l.name, NoTemplates);
+    const StockChoice choice = chooseStock(l.name, NoTemplates);
     ASSERT_TRUE(choice) << l.name;
     EXPECT_EQ(choice->name, l.found) << l.name;
   }
@@ -332,7 +343,7 @@ TEST(ChooseStock, NamesIgnoreCaseAndEquivalentsGiveTheSameGeometry) {
                                 {"dymo-30252", "dymo-99010"}};
   for (const Lookup& e : equivalents) {
     SCOPED_TRACE(e.name);
-    const Parsed<LabelStock> same = chooseStock(e.name, NoTemplates);
+    const StockChoice same = chooseStock(e.name, NoTemplates);
     const LabelStock original = *chooseStock(e.found, NoTemplates);
     ASSERT_TRUE(same);
     EXPECT_EQ(same->name, e.name);
@@ -353,14 +364,14 @@ TEST(ChooseStock, TemplateStocksAreFoundAfterTheBuiltInOnes) {
                                              templateSheet("herma-4226", 20 * Mm)};
   EXPECT_EQ(chooseStock("avery-5160", templates)->description,
             findStock(builtInStocks(), "avery-5160")->description);
-  const Parsed<LabelStock> herma = chooseStock("HERMA-4226", templates);
+  const StockChoice herma = chooseStock("HERMA-4226", templates);
   ASSERT_TRUE(herma);
   EXPECT_EQ(herma->labelWidth, 20 * Mm);
 }
 
 TEST(ChooseStock, ATemplateStockOfImpossibleGeometryIsRefused) {
   const std::vector<LabelStock> templates = {templateSheet("acme-wide", 70 * Mm)};
-  EXPECT_EQ(chooseStock("acme-wide", templates).problem().text,
+  EXPECT_EQ(refusal(chooseStock("acme-wide", templates)),
             "label stock 'acme-wide' of gLabels' templates: labels overlap: pitch across 66 mm "
             "is less than the label width 70 mm");
 }
@@ -382,7 +393,7 @@ TEST(ChooseStock, AnUnknownNameIsRefusedWithWhereToLook) {
       {"", "a label stock needs a name, as in avery-5160, or custom:..."},
       {"  ", "a label stock needs a name, as in avery-5160, or custom:..."},
   };
-  for (const Lookup& u : unknown) EXPECT_EQ(chooseStock(u.name, templates).problem().text, u.found);
+  for (const Lookup& u : unknown) EXPECT_EQ(refusal(chooseStock(u.name, templates)), u.found);
 }
 
 // ---- the default stock ----

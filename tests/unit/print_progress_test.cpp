@@ -1,6 +1,6 @@
 // A long print on the full screen: its progress on the detail row, Esc to stop it, and the
 // keys typed meanwhile kept for the command loop.
-#include "printing/print_progress.h"
+#include "commands/print_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "printing/page_printing.h"
-#include "printing/print_commands.h"
+#include "commands/print_commands.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
+#include "support/print_jobs.h"
 #include "support/recorded_pages.h"
 #include "support/screen_text.h"
 #include "support/test_program.h"
@@ -95,7 +95,7 @@ enum class Output { Text, Pages };
 struct PrintRun {
   PrintRun(Output output, int columns, int rows) : pages(recorded, columns) {
     program.job.lines = {"ACME LTD", "12 MAIN ST", "SPRINGFIELD", "", "USA"};
-    program.job.columnCount = static_cast<int16_t>(columns);
+    program.job.columnCount = columns;
     program.job.printAmount = rows;
     drawMainScreen(program.console, program.console.columns());
     refreshFields(program.console, program.job);
@@ -161,17 +161,14 @@ TEST(RowProgressStop, NothingMoreIsSentAndThePrinterIsReleased) {
   for (const Output output : {Output::Text, Output::Pages}) {
     SCOPED_TRACE(output == Output::Text ? "text" : "pages");
     PrintRun run(output, 3, 10);
-    const LabelJob& job = run.program.job;
-    const PrintPlan plan = planLabelSheet(run.program.printers, run.printer.probe(), job);
-    std::vector<int32_t> told;
-    const Status sent =
-        sendPlannedSheet(run.program.printers, job, plan, [&](int32_t printed, int32_t total) {
-          EXPECT_EQ(total, 10);
-          told.push_back(printed);
-          return printed < 4;
-        });
-    EXPECT_EQ(sent.code, PrintCancelled);
-    EXPECT_EQ(told, (std::vector<int32_t>{1, 2, 3, 4}));
+    std::vector<int64_t> told;
+    const JobEnd end = printSheet(run.program.printers, run.program.job, [&](Progress progress) {
+      EXPECT_EQ(progress.total, 10);
+      told.push_back(progress.sent);
+      return progress.sent < 4;
+    });
+    EXPECT_EQ(end, JobEnd::cancelled());
+    EXPECT_EQ(told, (std::vector<int64_t>{1, 2, 3, 4}));
     if (output == Output::Text) {
       EXPECT_EQ(run.printer.received.size(), 4 * (5 * 3 * 36 + 4 * 2 + 3));
       EXPECT_EQ(run.rowsReceived(), 4u);

@@ -19,13 +19,13 @@
 #include <utility>
 #include <vector>
 
+#include "commands/print_commands.h"
 #include "platform/module/module_printers.h"
 #include "platform/pipe_wait.h"
 #include "platform/printer_targets.h"
 #include "platform/system_printers.h"
-#include "printing/print_commands.h"
-#include "printing/printer_check.h"
 #include "support/child_process.h"
+#include "support/print_jobs.h"
 #include "support/private_cups.h"
 #include "support/pseudo_terminal.h"
 #include "support/scoped_environment.h"
@@ -359,11 +359,11 @@ TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
   MemoryPrinter reference;
   MemoryPrinterPorts referencePorts;
   referencePorts.targets[0] = &reference;
-  ASSERT_EQ(sendLabelSheet(referencePorts, job), 0);
+  ASSERT_EQ(printSheet(referencePorts, job), JobEnd::done());
   const std::string row = reference.received.substr(0, reference.received.size() / 3);
 
   setStallMilliseconds(100);
-  EXPECT_EQ(sendLabelSheet(ports, job), 160);
+  EXPECT_EQ(printSheet(ports, job), JobEnd::after(160));
   setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(arrivedSoFar(reader), row + row);
   ::close(reader);
@@ -409,7 +409,7 @@ TEST(DeviceTarget, ATerminalLineGetsEveryByteUnchangedAndItsSettingsBack) {
   ports.targets[0] = target.get();
   for (int job = 1; job <= 2; ++job) {
     SCOPED_TRACE(job);
-    ASSERT_EQ(sendTestPattern(ports, 0), 0);
+    ASSERT_EQ(printTestLabel(ports), JobEnd::done());
     EXPECT_EQ(line.drain(), TestLabel);
     EXPECT_TRUE(sameSettings(line.settings(), before)) << "the line's own settings after the job";
   }
@@ -444,8 +444,11 @@ TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
           auto target = makeDevicePrinter(line.path());
           MemoryPrinterPorts ports;
           ports.targets[0] = target.get();
-          if (!checkPrinterReady(ports, 0, TestOutOfPaperText).ok()) return NotReady;
-          return sendTestPattern(ports, 0).code;
+          vt::TestLabel label;
+          RecordingObserver observer;
+          runPrintJob(ports, {.labels = label}, observer);
+          if (observer.checkFailure) return NotReady;
+          return observer.end ? observer.end->status.code : -1;
         },
         user);
     EXPECT_EQ(result, c.result);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands/print_messages.h"
 #include "platform/system_printers.h"
 #include "printing/printer_check.h"
 #include "support/private_cups.h"
@@ -34,8 +35,8 @@ void expectCheck(const ValueCase& c) {
   environment.set("VELLOTAGGER_LPT2", "");
   environment.set("VELLOTAGGER_LPT3", "");
   auto ports = makeSystemPrinterPorts();
-  const PrinterCheck check = checkPrinter(*ports, 0);
-  EXPECT_EQ(check.passed() ? "" : checkFailureText(*check.failure, ""), c.message);
+  const PrinterCheck check = checkPrinter(*ports, 0, ports->target(0));
+  EXPECT_EQ(check.passed() ? "" : checkFailureText(*check.failure, JobKind::Sheet), c.message);
   const std::string label = "VELLOTAGGER_LPT1='" + c.value + "': ";
   EXPECT_EQ(check.probe.reason, c.reason.empty() ? "" : label + c.reason);
 }
@@ -66,9 +67,9 @@ TEST(PrinterValues, TheReasonComesWithNotReadyToo) {
   environment.set("VELLOTAGGER_LPT2", "");
   environment.set("VELLOTAGGER_LPT3", "lpt3");
   auto ports = makeSystemPrinterPorts();
-  const PrinterCheck check = checkPrinter(*ports, 2);
+  const PrinterCheck check = checkPrinter(*ports, 2, ports->target(2));
   ASSERT_FALSE(check.passed());
-  EXPECT_EQ(checkFailureText(*check.failure, ""), NotReady);
+  EXPECT_EQ(checkFailureText(*check.failure, JobKind::Sheet), NotReady);
   EXPECT_EQ(check.probe.reason, "VELLOTAGGER_LPT3='lpt3': no such device or file");
   EXPECT_EQ(ports->target(0)->probe().reason, "");
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/print_commands.h"
 #include "files/io_errors.h"
-#include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
@@ -194,7 +194,7 @@ TEST_F(PrintingTest, SuccessfulRunClearsTheMessageRowOnly) {
 struct StatusCase {
   uint8_t status;
   bool passes;
-  const char* message;  // row 17 after the check; "caller" for the caller's text
+  const char* message;  // row 17 after the check
 };
 
 const StatusCase StatusCases[] = {
@@ -204,7 +204,7 @@ const StatusCase StatusCases[] = {
     {0x80, false, "Print not ready."},
     {0x98, false, "Print not ready."},
     {0xB8, false, "Print not ready."},
-    {0xB0, false, "caller"},
+    {0xB0, false, "Printer is out of labels or papers."},
     {0x00, false, "Print not ready."},
 };
 
@@ -218,13 +218,10 @@ TEST_F(PrintingTest, CheckGoesByTheStatusBits) {
     showStatusDetail(program.console, "an earlier detail");
     const std::string fieldRow = program.workRow(1);
 
-    const auto checkedOut =
-        checkPrinter(program.console, program.printers, program.job, "The caller's paper text.");
-    EXPECT_EQ(checkedOut.ok(), c.passes);
-    const std::string expected =
-        std::string(c.message) == "caller" ? "The caller's paper text." : c.message;
-    EXPECT_EQ(messageRow(), expected);
-    EXPECT_EQ(checkedOut.problem().message, expected);
+    const Outcome outcome = checkPrinter(program.ctx, JobKind::Sheet);
+    EXPECT_EQ(outcome.succeeded(), c.passes);
+    EXPECT_EQ(messageRow(), c.message);
+    EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(detailRow(), "an earlier detail");
     EXPECT_EQ(program.workRow(1), fieldRow);
     EXPECT_EQ(checked.probes, 1) << "asked once";
@@ -293,8 +290,7 @@ TEST_F(PrintingTest, OneAdapterAndPrinterThreeGoesByPrinterThreesStatus) {
   program.job.printer = 2;
   for (uint8_t status : {uint8_t{0x90}, uint8_t{0x10}}) {
     third.statusByte = status;
-    EXPECT_EQ(checkPrinter(program.console, program.printers, program.job, "paper").ok(),
-              status == 0x90);
+    EXPECT_EQ(checkPrinter(program.ctx, JobKind::Sheet).succeeded(), status == 0x90);
   }
   EXPECT_EQ(printer.probes, 2) << "asked only whether it is there";
   EXPECT_EQ(third.probes, 2);
