@@ -1,12 +1,12 @@
 #include "app/command_loop.h"
 
 #include "app/program.h"
+#include "commands/edit_commands.h"
+#include "commands/message_commands.h"
 #include "commands/print_commands.h"
-#include "files/message_files.h"
 #include "input/prompts.h"
 #include "input/settings_entry.h"
 #include "screen/console.h"
-#include "screen/fields.h"
 
 namespace vt {
 
@@ -26,25 +26,6 @@ Command commandFor(uint8_t character) {
       return Command::Quit;
     default:
       return Command::None;
-  }
-}
-
-// A line the paste moves on to is shown empty while it is edited, so its old text does not
-// show through behind the pasted one; Esc brings that text back.
-void editLineCommand(Context& ctx, int number, LineEditor editor) {
-  LabelJob& job = ctx.job;
-  for (bool pastedOn = false;; pastedOn = true, ++number) {
-    std::string& line = job.line(number);
-    const std::string kept = line;
-    if (pastedOn) {
-      line.clear();
-      refreshFields(ctx.console, job);
-    }
-    std::string edited = line;
-    const EditEnd end = editor(ctx.console, job, number, edited);
-    storeText(line, end == EditEnd::Esc ? kept : edited, MessageWidth);
-    refreshFields(ctx.console, job);
-    if (end != EditEnd::PastedLineBreak || number == MessageLineCount) return;
   }
 }
 
@@ -88,14 +69,18 @@ Outcome runCommand(Context& ctx, uint8_t character) {
 }
 
 // A key without a character runs as its scan code, as readChar would give it after the 0.
-void commandLoop(Context& ctx) {
+LoopEnd commandLoop(Context& ctx) {
+  LoopEnd end;
   for (;;) {
     const KeyEvent key = ctx.console.readKey();
-    if (key.ended) return;
+    if (key.ended) {
+      end.exitCode = key.exitCode;
+      return end;
+    }
     if (key.paste != 0) continue;
     const uint8_t character = key.character != 0 ? key.character : key.scanCode;
-    runCommand(ctx, character);
-    if (commandFor(character) == Command::Quit) return;
+    end.last = runCommand(ctx, character);
+    if (commandFor(character) == Command::Quit) return end;
   }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/command_loop.h"
+#include "commands/message_commands.h"
 #include "core/version.h"
-#include "files/message_files.h"
 #include "input/keys.h"
 #include "screen/colours.h"
 #include "screen/console.h"
@@ -65,8 +65,7 @@ int runProgram(Context& ctx, const std::vector<std::string>& arguments) {
   initLabelJob(ctx.job, firstArgument);
   refreshFields(ctx.console, ctx.job);
   if (firstArgument && !firstArgument->empty()) loadMessages(ctx, NamePrompt::Skip);
-  commandLoop(ctx);
-  return ctx.console.inputEnded() ? ctx.console.endCode() : ExitSuccess;
+  return commandLoop(ctx).exitCode;
 }
 
 }  // namespace vt

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/context.h"
+#include "commands/context.h"
 #include "core/label_job.h"
 
 namespace vt {

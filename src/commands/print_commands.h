@@ -1,7 +1,7 @@
 #pragma once
 
+#include "commands/context.h"
 #include "commands/print_messages.h"
-#include "core/context.h"
 #include "core/outcome.h"
 #include "printing/label_source.h"
 #include "printing/print_request.h"

@@ -6,6 +6,7 @@
 
 #include "app/command_loop.h"
 #include "app/program.h"
+#include "commands/edit_commands.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
@@ -130,7 +131,7 @@ TEST_P(QuitKeyTest, QuitsAtOnceWithoutReadingAnotherKey) {
   for (KeyEvent key : GetParam().keys) program.device.press(key);
   program.device.type("1");
 
-  commandLoop(program.ctx);
+  EXPECT_EQ(commandLoop(program.ctx).exitCode, 0);
 
   EXPECT_TRUE(farewellShown());
   EXPECT_TRUE(program.device.keysLeft());
@@ -153,6 +154,17 @@ TEST_F(CommandLoopTest, APasteRunsNoCommand) {
   commandLoop(program.ctx);
   EXPECT_TRUE(farewellShown());
   EXPECT_EQ(program.job.line(1), "");
+  EXPECT_FALSE(program.device.keysLeft());
+}
+
+// The loop hands back how the last command ended, and the end of the keys ends the loop with
+// the code they ask for.
+TEST_F(CommandLoopTest, KeepsTheLastCommandsOutcomeAndEndsAtTheEndOfTheKeys) {
+  program.device.press({ch('S'), ch(13), KeyEvent::endOfInput(129)});
+  const LoopEnd end = commandLoop(program.ctx);
+  EXPECT_EQ(end.exitCode, 129);
+  EXPECT_EQ(end.last.message, "Can't save without a filename!");
+  EXPECT_FALSE(farewellShown());
   EXPECT_FALSE(program.device.keysLeft());
 }
 

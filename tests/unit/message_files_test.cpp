@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "commands/message_commands.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "files/message_files.h"
+#include "commands/message_commands.h"
 #include "platform/pipe_wait.h"
 #include "screen/main_screen.h"
 #include "support/child_process.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/io_errors.h"
 #include "commands/print_commands.h"
-#include "files/io_errors.h"
 #include "printing/printer_check.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"

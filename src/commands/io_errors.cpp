@@ -1,4 +1,4 @@
-#include "files/io_errors.h"
+#include "commands/io_errors.h"
 
 #include "screen/status_area.h"
 
