@@ -100,7 +100,7 @@ class PrinterPorts {
   // The target behind printer number 0 to 2, or nullptr when the name reaches nothing.
   virtual PrinterTarget* target(int printer) = 0;
   virtual PrinterSettings settings(int /*printer*/) { return {}; }
-  // What makes a PDF of label pages, or nullptr (with absenceReason) when it cannot be had.
+  // What makes a PDF of label pages, or nullptr when it cannot be had.
   virtual PageRenderer* renderer() { return nullptr; }
   // The label stocks of gLabels' template database where it is installed, with a warning
   // for every template file that could not be read.
