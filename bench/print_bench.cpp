@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/label_job.h"
-#include "platform/printer_targets.h"
+#include "platform/printers/printer_targets.h"
 #include "printing/print_commands.h"
 
 namespace {

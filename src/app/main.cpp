@@ -9,10 +9,10 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/program.h"
-#include "platform/posix_files.h"
-#include "platform/standard_input.h"
-#include "platform/system_printers.h"
-#include "platform/terminal.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/standard_input.h"
+#include "platform/printers/system_printers.h"
+#include "platform/terminal/terminal.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // Blocks lost in the libraries, not in the program: fontconfig, through which the label pages

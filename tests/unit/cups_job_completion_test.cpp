@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/module/module_printers.h"
+#include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
 
 namespace vt::test {

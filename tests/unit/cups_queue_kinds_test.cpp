@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/module/module_printers.h"
+#include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
 
 namespace vt::test {

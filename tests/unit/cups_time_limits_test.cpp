@@ -14,8 +14,8 @@
 
 #include <cups/cups.h>
 
-#include "platform/module/module_printers.h"
-#include "platform/pipe_wait.h"
+#include "platform/posix/pipe_wait.h"
+#include "platform/printers/cups/cups_printers.h"
 #include "printing/printer_check.h"
 #include "support/memory_printers.h"
 #include "support/private_cups.h"

@@ -1,4 +1,4 @@
-#include "platform/module/glabels_templates.h"
+#include "platform/printers/cups/glabels_templates.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

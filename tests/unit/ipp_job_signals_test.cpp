@@ -13,7 +13,7 @@
 
 #include <cups/cups.h>
 
-#include "platform/module/module_printers.h"
+#include "platform/printers/cups/cups_printers.h"
 #include "support/child_process.h"
 #include "support/private_cups.h"
 

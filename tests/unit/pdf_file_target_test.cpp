@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pages_module.h"
+#include "platform/printers/pages_module.h"
 #include "support/child_process.h"
 #include "support/file_contents.h"
 #include "support/pdf_reading.h"

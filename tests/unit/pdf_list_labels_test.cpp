@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pages_module.h"
+#include "platform/printers/pages_module.h"
 #include "printing/page_layout.h"
 #include "support/pdf_reading.h"
 #include "support/test_stocks.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pages_module.h"
+#include "platform/printers/pages_module.h"
 #include "printing/page_printing.h"
 #include "support/memory_printers.h"
 #include "support/pdf_reading.h"

@@ -1,5 +1,5 @@
 // The text-file layer on the real file system, in a temporary directory of its own.
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "files/message_files.h"
-#include "platform/pipe_wait.h"
+#include "platform/posix/pipe_wait.h"
 #include "screen/main_screen.h"
 #include "support/child_process.h"
 #include "support/test_program.h"

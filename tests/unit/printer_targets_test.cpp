@@ -19,10 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/module/module_printers.h"
-#include "platform/pipe_wait.h"
-#include "platform/printer_targets.h"
-#include "platform/system_printers.h"
+#include "platform/posix/pipe_wait.h"
+#include "platform/printers/cups/cups_printers.h"
+#include "platform/printers/printer_status.h"
+#include "platform/printers/printer_targets.h"
+#include "platform/printers/system_printers.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "support/child_process.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/system_printers.h"
+#include "platform/printers/system_printers.h"
 #include "printing/printer_check.h"
 #include "support/private_cups.h"
 #include "support/scoped_environment.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/pipe_wait.h"
-#include "platform/posix_files.h"
-#include "platform/printer_targets.h"
+#include "platform/posix/pipe_wait.h"
+#include "platform/posix/posix_files.h"
+#include "platform/printers/printer_targets.h"
 #include "support/child_process.h"
 #include "support/pseudo_terminal.h"
 

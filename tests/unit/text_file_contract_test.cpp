@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/text_file.h"
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "support/memory_files.h"
 
 namespace vt::test {

@@ -1,0 +1,23 @@
+#include "platform/printers/printer_targets.h"
+
+#include <utility>
+
+namespace vt {
+
+std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting, std::string label) {
+  switch (setting.kind) {
+    case PrinterSetting::Kind::Device:
+      return makeDevicePrinter(setting.path, std::move(label));
+    case PrinterSetting::Kind::File:
+      return makeFilePrinter(setting.path);
+    case PrinterSetting::Kind::Cups:
+    case PrinterSetting::Kind::Ipp:
+    case PrinterSetting::Kind::Pdf:
+      return makeModulePrinter(setting, std::move(label));
+    case PrinterSetting::Kind::None:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace vt

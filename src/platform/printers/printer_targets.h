@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/printer_port.h"
+#include "platform/printers/printer_values.h"
+
+namespace vt {
+
+// The kinds of printer, a folder each under printers/, each a PrinterTarget made by one of
+// these; makePrinterTarget picks the kind a printer value names. A label
+// (printerVariableLabel) goes before the reasons a target gives for its value.
+
+// device/: a path written directly.
+std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, std::string label = {});
+// file/: the printer text appended to a file.
+std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path);
+// cups/ and pdf/: a printer of the printing or the pages module, made when it is first used;
+// absent, with the reason, when the module cannot be loaded.
+std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting, std::string label = {});
+
+std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting,
+                                                 std::string label = {});
+
+}  // namespace vt
