@@ -224,6 +224,32 @@ TEST_F(BatchPages, AStockAStartLabelAndAnOutputFile) {
   EXPECT_TRUE(strayFiles().empty());
 }
 
+// What a print filter or a viewer reads without a complaint: qpdf finds nothing to warn of in a
+// sheet (a partly used first page, full ones, a last one), a list's pages or the test page.
+TEST_F(BatchPages, EveryPdfPassesQpdfsCheck) {
+  std::string list;
+  for (int record = 1; record <= 35; ++record)
+    list += "CUSTOMER " + std::to_string(record) + "\n" + std::to_string(record) + " MAIN ST\n\n";
+  writeFile(dir + "/list.txt", list);
+  const struct {
+    const char* name;
+    const char* arguments;
+  } jobs[] = {
+      {"a sheet", "--print labels.txt --stock avery-5160 --columns 3 --rows 20 --start-label 5"},
+      {"a list", "--list list.txt --stock avery-5160 --columns 3"},
+      {"the test page", "--test --stock avery-5160"},
+  };
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.name);
+    ASSERT_EQ(run(std::string(job.arguments) + " --output labels.pdf").exitCode, 0);
+    const std::string check =
+        pdf::commandOutput("qpdf --check " + pdf::quoted(output) + " 2>&1; echo \"exit $?\"");
+    EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+    EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
+    EXPECT_TRUE(check.ends_with("exit 0\n")) << check;
+  }
+}
+
 TEST_F(BatchPages, APdfFileWithoutAStockTakesTheDefaultStockOfTheLocalesPaper) {
   // A locale whose paper is Letter, compiled for this test only.
   const std::string locales = dir + "/locales";

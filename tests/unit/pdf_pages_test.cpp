@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Stocks, PdfPages, ::testing::ValuesIn(Stocks),
 namespace vt::test {
 namespace {
 
-// A thousand labels alike: the label's lines once, and each sheet of them once.
-TEST(PdfRenderer, ALabelIsWrittenOnceHoweverManySheets) {
+// A thousand labels alike: the sheet of them once, however many pages show it.
+TEST(PdfRenderer, ASheetOfLabelsAlikeIsWrittenOnceHoweverManyPages) {
   MemoryPrinter target;
   PageRenderer& renderer = vellotagger_pages_module()->renderer();
   const LabelStock stock = namedStock("avery-5160");
@@ -257,7 +257,7 @@ TEST(PdfRenderer, ALabelIsWrittenOnceHoweverManySheets) {
   std::size_t forms = 0;
   for (std::size_t at = 0; (at = bytes.find("/Subtype /Form", at)) != std::string::npos; ++at)
     ++forms;
-  EXPECT_EQ(forms, 2u);  // the label, and the sheet of 30 that every page shows
+  EXPECT_EQ(forms, 1u);  // the sheet of 30 that every page shows
   EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
   EXPECT_NE(bytes.find("/Count 40"), std::string::npos);
 }

@@ -1,8 +1,10 @@
-// PDF label pages with cairo. A sheet's labels are all alike, so a label is drawn once into a
-// recording surface and placed wherever it goes, and a page whose labels stand where the
-// previous page's stood is placed whole; cairo's PDF backend writes each recording surface
-// once, as a form, so a thousand sheets cost little more than their page objects. A page of
-// an address list, whose labels differ, has each label drawn where it goes.
+// PDF label pages with cairo. The labels of a sheet are all alike, so a page of them is drawn
+// once into a recording surface and placed whole on every page whose labels stand and look as
+// that one's; cairo's PDF backend writes each recording surface once, as a form, so a thousand
+// sheets cost little more than their page objects. No surface is painted twice on a page or in
+// a form: cairo would list it in the resources once for every paint, a duplicated key that
+// readers warn of (and some print filters drop the page for). A page of an address list,
+// whose labels differ, has each label drawn where it goes.
 #include "platform/printers/pdf/pdf_renderer.h"
 
 #include <cairo-ft.h>
@@ -12,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -126,18 +127,8 @@ void drawLabelText(cairo_t* cr, const LabelLook& look, cairo_font_face_t* font) 
   cairo_restore(cr);
 }
 
-Surface drawLabelForm(const LabelLook& look, cairo_font_face_t* font) {
-  const cairo_rectangle_t area{0, 0, look.along, look.across};
-  Surface form(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &area));
-  Context cr(cairo_create(form.get()));
-  // The form's bounding box is rounded to whole points; the clip is exact.
-  drawLabelText(cr.get(), look, font);
-  return form;
-}
-
-// One label form placed on a page.
+// Where a label's lines go on a page.
 struct Placement {
-  uint64_t form = 0;  // the serial number of the label form
   Box text;
   bool turned = false;
   friend bool operator==(const Placement&, const Placement&) = default;
@@ -154,11 +145,10 @@ void moveToLabel(cairo_t* cr, const Placement& at) {
   }
 }
 
-void placeForm(cairo_t* cr, cairo_surface_t* form, const Placement& at) {
+void drawLabelAt(cairo_t* cr, const Placement& at, const LabelLook& look, cairo_font_face_t* font) {
   cairo_save(cr);
   moveToLabel(cr, at);
-  cairo_set_source_surface(cr, form, 0, 0);
-  cairo_paint(cr);
+  drawLabelText(cr, look, font);
   cairo_restore(cr);
 }
 
@@ -190,7 +180,7 @@ class PdfDocument : public PageDocument {
   // The labels are placed when the page ends, once it is known whether they are alike.
   int drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
     looks_.push_back(lookOf(label, lines));
-    placements_.push_back({0, label.text, label.turned});
+    placements_.push_back({label.text, label.turned});
     return result();
   }
 
@@ -206,7 +196,7 @@ class PdfDocument : public PageDocument {
 
   int endPage() override {
     if (labelsAlike()) {
-      placeLabelForms();
+      placeSheet();
     } else {
       drawEachLabel();
     }
@@ -228,40 +218,32 @@ class PdfDocument : public PageDocument {
                        [this](const LabelLook& look) { return look == looks_.front(); });
   }
 
-  // A page of one label: the label's form, drawn once for as long as the look stays, placed
-  // wherever it goes.
-  void placeLabelForms() {
+  // A page of one label: the sheet's form, painted once.
+  void placeSheet() {
     if (looks_.empty()) return;
-    if (!labelForm_ || looks_.front() != labelLook_) {
-      labelForm_ = drawLabelForm(looks_.front(), font_);
-      labelLook_ = looks_.front();
-      ++labelSerial_;
-    }
-    for (Placement& at : placements_) at.form = labelSerial_;
-    cairo_set_source_surface(cr_.get(), pageForm(), 0, 0);
+    cairo_set_source_surface(cr_.get(), sheetForm(), 0, 0);
     cairo_paint(cr_.get());
   }
 
   // A page of a list's labels, which differ: each drawn where it goes. A form for each would
   // cost cairo's PDF backend memory for every one until the document ends.
   void drawEachLabel() {
-    for (std::size_t at = 0; at < placements_.size(); ++at) {
-      cairo_save(cr_.get());
-      moveToLabel(cr_.get(), placements_[at]);
-      drawLabelText(cr_.get(), looks_[at], font_);
-      cairo_restore(cr_.get());
-    }
+    for (std::size_t at = 0; at < placements_.size(); ++at)
+      drawLabelAt(cr_.get(), placements_[at], looks_[at], font_);
   }
 
-  // The labels of this page as one form, the previous page's when they stand alike.
-  cairo_surface_t* pageForm() {
-    if (pageForm_ && placements_ == pagePlacements_) return pageForm_.get();
+  // The labels of this page as one form, each drawn where it goes; the previous page's when
+  // its labels stood and looked alike.
+  cairo_surface_t* sheetForm() {
+    if (sheetForm_ && looks_.front() == sheetLook_ && placements_ == sheetPlacements_)
+      return sheetForm_.get();
     const cairo_rectangle_t area{0, 0, page_.width, page_.height};
-    pageForm_.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &area));
-    Context cr(cairo_create(pageForm_.get()));
-    for (const Placement& at : placements_) placeForm(cr.get(), labelForm_.get(), at);
-    pagePlacements_ = placements_;
-    return pageForm_.get();
+    sheetForm_.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &area));
+    Context cr(cairo_create(sheetForm_.get()));
+    for (const Placement& at : placements_) drawLabelAt(cr.get(), at, looks_.front(), font_);
+    sheetLook_ = looks_.front();
+    sheetPlacements_ = placements_;
+    return sheetForm_.get();
   }
 
   int result() {
@@ -288,13 +270,11 @@ class PdfDocument : public PageDocument {
   bool stopped_ = false;
   Surface surface_;
   Context cr_;
-  Surface labelForm_;
-  LabelLook labelLook_;
-  uint64_t labelSerial_ = 0;
   std::vector<LabelLook> looks_;  // of this page's labels, as placed
   std::vector<Placement> placements_;
-  Surface pageForm_;
-  std::vector<Placement> pagePlacements_;
+  Surface sheetForm_;
+  LabelLook sheetLook_;
+  std::vector<Placement> sheetPlacements_;
 };
 
 class PdfRenderer : public PageRenderer {
