@@ -21,6 +21,7 @@
 #include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
 #include "support/file_contents.h"
+#include "support/kernel_protections.h"
 #include "support/pdf_reading.h"
 
 namespace vt::e2e {
@@ -323,6 +324,42 @@ TEST_F(BatchPages, AFullDiskLeavesTheOldPdfAndNoPartOfTheNewOne) {
   const std::string left = contents(output);
   EXPECT_TRUE(left == "the last job's PDF") << "the PDF holds " << left.size() << " bytes";
   EXPECT_TRUE(strayFiles().empty());
+}
+
+// A PDF for a shared folder such as /tmp, where someone else has put a file under its name:
+// the job fails and says why, and the file keeps what it held, whatever the kernel's own
+// protections. The program runs as root; the file is nobody's.
+TEST_F(BatchPages, AnotherUsersFileInASharedFolderFailsTheJobAndSaysWhy) {
+  const test::KernelProtectionsOff protectionsOff;
+  if (!protectionsOff.problem().empty()) GTEST_SKIP() << protectionsOff.problem();
+  ASSERT_EQ(::mkdir((dir + "/shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod((dir + "/shared").c_str(), 01777), 0);
+  const std::string planted = dir + "/shared/labels.pdf";
+  writeFile(planted, "nobody's");
+  ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  const struct {
+    const char* how;
+    std::string option;
+    std::vector<std::string> environment;
+    std::string subject;
+  } cases[] = {
+      {"--output", " --output shared/labels.pdf", {}, "shared/labels.pdf"},
+      {"a pdf: printer", "", {"VELLOTAGGER_LPT1=pdf:shared/labels.pdf"}, "LPT1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const Finished result = run("--print labels.txt --stock avery-5160" + c.option, c.environment);
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.errors, "vellotagger: " + c.subject +
+                                 ": I/O error 5: File access denied for intended operation\n"
+                                 "vellotagger: " +
+                                 c.subject +
+                                 ": another user's file in a shared folder is not written: "
+                                 "shared/labels.pdf\n");
+    EXPECT_EQ(contents(planted), "nobody's");
+    EXPECT_EQ(pdf::commandOutput("ls -A " + pdf::quoted(dir + "/shared")), "labels.pdf\n");
+  }
 }
 
 // --output names what the PDF goes to: a link's target is replaced and the link kept, and a

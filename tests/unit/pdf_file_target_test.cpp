@@ -18,6 +18,7 @@
 #include "platform/printers/pages_module.h"
 #include "support/child_process.h"
 #include "support/file_contents.h"
+#include "support/kernel_protections.h"
 #include "support/pdf_reading.h"
 
 namespace vt::test {
@@ -172,6 +173,81 @@ TEST_F(PdfFileTarget, ADeviceIsWrittenInPlace) {
   EXPECT_EQ(status.st_rdev, ::makedev(1, 3));
   if (device == path) {
     EXPECT_EQ(entries(directory), std::vector<std::string>{"labels.pdf"});
+  }
+}
+
+// pdf: in a shared folder such as /tmp: another user's file, FIFO or link under the name takes
+// nothing of the job, whatever the kernel's own protections, and the job says why. Root owns
+// the folder, the test user prints, and the other user is nobody.
+TEST_F(PdfFileTarget, AnotherUsersNameInASharedFolderFailsTheJobAndSaysWhy) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to print as a second user into a shared folder";
+  const KernelProtectionsOff protectionsOff;
+  if (!protectionsOff.problem().empty()) GTEST_SKIP() << protectionsOff.problem();
+  ASSERT_EQ(::chmod(directory.c_str(), 0755), 0);
+  const std::string shared = directory + "/shared", planted = shared + "/labels.pdf";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string own = directory + "/own.pdf";
+  writeFile(own, "the user's own PDF");
+  ASSERT_EQ(::chown(own.c_str(), user->uid, user->gid), 0);
+  const struct {
+    const char* kind;
+    int (*plant)(const std::string& planted, const std::string& own);
+    const char* detail;
+  } cases[] = {
+      {"file",
+       [](const std::string& at, const std::string&) {
+         writeFile(at, "nobody's");
+         return ::chmod(at.c_str(), 0666);
+       },
+       "another user's file in a shared folder is not written: "},
+      {"FIFO",
+       [](const std::string& at, const std::string&) {
+         return ::mkfifo(at.c_str(), 0666) == 0 ? ::chmod(at.c_str(), 0666) : -1;
+       },
+       "another user's FIFO in a shared folder is not written: "},
+      {"link",
+       [](const std::string& at, const std::string& to) {
+         return ::symlink(to.c_str(), at.c_str());
+       },
+       "another user's link in a shared folder is not followed: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(c.plant(planted, own), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    const bool fifo = std::string(c.kind) == "FIFO";
+    const int reader = fifo ? ::open(planted.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    target = vellotagger_pages_module()->pdfFile(planted);
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const int code = runInChild(
+        [&] {
+          const int opened = target->open(PdfJob);
+          if (opened == 0 && target->write("%PDF-1.5 the user's addresses") == 0) target->close();
+          const std::string detail = target->failureDetail();
+          return ::write(said[1], detail.data(), detail.size()) < 0 ? 98 : opened;
+        },
+        user);
+    ::close(said[1]);
+    std::string detail(512, '\0');
+    detail.resize(
+        static_cast<std::size_t>(std::max<ssize_t>(::read(said[0], detail.data(), 512), 0)));
+    ::close(said[0]);
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(detail, c.detail + planted);
+    EXPECT_EQ(contents(own), "the user's own PDF");
+    if (std::string(c.kind) == "file") {
+      EXPECT_EQ(contents(planted), "nobody's");
+    }
+    if (fifo) {
+      char received[64];
+      EXPECT_LE(::read(reader, received, sizeof received), 0) << "the reader got nothing";
+      ::close(reader);
+    }
+    EXPECT_EQ(entries(shared), std::vector<std::string>{"labels.pdf"});
+    ASSERT_EQ(::unlink(planted.c_str()), 0);
   }
 }
 

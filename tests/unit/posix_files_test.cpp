@@ -25,6 +25,7 @@
 #include "platform/posix/pipe_wait.h"
 #include "screen/main_screen.h"
 #include "support/child_process.h"
+#include "support/kernel_protections.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -297,6 +298,106 @@ TEST_F(PosixFilesTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
       EXPECT_EQ(contents(folder + "/other.txt"), saved) << "the other name";
     }
     EXPECT_EQ(entries(folder).size(), c.secondName ? 2u : 1u) << "no temporary file left";
+  }
+}
+
+// In a sticky folder that others may add to, such as /tmp, what someone else put there under
+// the name (a file, a FIFO, a link) is neither written into nor followed, whatever the
+// kernel's own protections say; the folder owner's and the user's own are. Root owns the
+// folders, the test user saves, and the other user is nobody.
+enum class Planted { File, Fifo, LinkToOwnFile, LinkToOwnFolder };
+enum class Whose { Others, FolderOwner, Saver };
+
+struct PlantedCase {
+  const char* name;
+  Planted kind;
+  Whose owner;
+  mode_t folderMode;
+  int code;
+};
+
+const PlantedCase PlantedCases[] = {
+    {"another's file", Planted::File, Whose::Others, 01777, 5},
+    {"another's FIFO", Planted::Fifo, Whose::Others, 01777, 5},
+    {"another's link to the user's file", Planted::LinkToOwnFile, Whose::Others, 01777, 5},
+    {"another's link to the user's folder", Planted::LinkToOwnFolder, Whose::Others, 01777, 5},
+    {"another's file, group-writable folder", Planted::File, Whose::Others, 01770, 5},
+    {"the folder owner's file", Planted::File, Whose::FolderOwner, 01777, 0},
+    {"the folder owner's link", Planted::LinkToOwnFile, Whose::FolderOwner, 01777, 0},
+    {"the user's own FIFO", Planted::Fifo, Whose::Saver, 01777, 0},
+    {"another's file, a folder the user may not add to", Planted::File, Whose::Others, 01755, 0},
+};
+
+TEST_F(PosixFilesTest, AnotherUsersFileInASharedFolderIsNeitherWrittenNorFollowed) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to save as a second user into a shared folder";
+  const KernelProtectionsOff protectionsOff;
+  if (!protectionsOff.problem().empty()) GTEST_SKIP() << protectionsOff.problem();
+  constexpr uid_t Nobody = 65534;
+  const std::string saved = "ACME LTD\r\n12 MAIN ST\r\n\r\n\r\n\r\n";
+  int n = 0;
+  for (const PlantedCase& c : PlantedCases) {
+    SCOPED_TRACE(c.name);
+    const std::string home = "home" + std::to_string(++n), folder = "shared" + std::to_string(n);
+    fs::create_directory(path(home));
+    put(home + "/own.txt", "old");
+    for (const std::string& name : {home, home + "/own.txt"})
+      ASSERT_EQ(::chown(path(name).c_str(), user->uid, user->gid), 0);
+    fs::create_directory(path(folder));
+    ASSERT_EQ(::chown(path(folder).c_str(), 0, user->gid), 0);  // the user's group: 01770
+    ASSERT_EQ(::chmod(path(folder).c_str(), c.folderMode), 0);
+    const std::string planted = path(folder + "/labels.txt");
+    switch (c.kind) {
+      case Planted::File:
+        put(folder + "/labels.txt", "old");
+        ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);  // anyone may write it
+        break;
+      case Planted::Fifo:
+        ASSERT_EQ(::mkfifo(planted.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+        break;
+      case Planted::LinkToOwnFile:
+        ASSERT_EQ(::symlink(path(home + "/own.txt").c_str(), planted.c_str()), 0);
+        break;
+      case Planted::LinkToOwnFolder:
+        ASSERT_EQ(::symlink(path(home).c_str(), planted.c_str()), 0);
+        break;
+    }
+    const uid_t owner = c.owner == Whose::Others ? Nobody : c.owner == Whose::Saver ? user->uid : 0;
+    ASSERT_EQ(::lchown(planted.c_str(), owner, owner == user->uid ? user->gid : owner), 0);
+    const int reader =
+        c.kind == Planted::Fifo ? ::open(planted.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    const std::vector<std::string> folderBefore = entries(folder), homeBefore = entries(home);
+
+    const std::string name = planted + (c.kind == Planted::LinkToOwnFolder ? "/labels.txt" : "");
+    EXPECT_EQ(runInChild([&] { return save(name, saved); }, user), c.code);
+    const std::string written = c.code == 0 ? saved : "old";
+    switch (c.kind) {
+      case Planted::File:
+        EXPECT_EQ(contents(folder + "/labels.txt"), written);
+        break;
+      case Planted::Fifo: {
+        std::string received(256, '\0');
+        const ssize_t count = ::read(reader, received.data(), received.size());
+        received.resize(static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        EXPECT_EQ(received, c.code == 0 ? saved : "");
+        ::close(reader);
+        break;
+      }
+      case Planted::LinkToOwnFile:
+        EXPECT_EQ(contents(home + "/own.txt"), written);
+        break;
+      case Planted::LinkToOwnFolder:
+        EXPECT_EQ(fs::exists(path(home + "/labels.txt")), c.code == 0);
+        break;
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(planted.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, owner) << "the planted name stays its owner's";
+    EXPECT_EQ(entries(folder), folderBefore) << "no temporary file left";
+    if (c.kind != Planted::LinkToOwnFolder) {
+      EXPECT_EQ(entries(home), homeBefore);
+    }
   }
 }
 

@@ -1,16 +1,19 @@
 #include "platform/posix/replace_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/random.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <vector>
+#include <deque>
+#include <utility>
 
 #include "core/result_codes.h"
 #include "platform/posix/file_errors.h"
-#include "platform/posix/pipe_wait.h"
 #include "platform/posix/write_all.h"
 
 namespace vt {
@@ -18,17 +21,33 @@ namespace vt {
 namespace {
 
 constexpr int MaxSymbolicLinks = 40;
+constexpr int TemporaryNameTries = 100;
 
-std::string parentDirectory(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+// A descriptor, closed at the end.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { reset(); }
+  Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
 
-std::string baseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 mode_t currentUmask() {
   const mode_t mask = ::umask(0);
@@ -36,34 +55,91 @@ mode_t currentUmask() {
   return mask;
 }
 
-// Follows symbolic links to the file the rename must replace; a missing file is its own
-// target.
-int resolveTarget(const std::string& name, std::string& target) {
-  std::string path = name;
-  for (int hop = 0; hop < MaxSymbolicLinks; ++hop) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-      if (errno != ENOENT) return pathResultCode(errno, path);
-      target = path;
-      return 0;
-    }
-    if (!S_ISLNK(status.st_mode)) {
-      target = path;
-      return 0;
-    }
-    std::array<char, PATH_MAX> link{};
-    const ssize_t length = ::readlink(path.c_str(), link.data(), link.size() - 1);
-    if (length < 0) return pathResultCode(errno, path);
-    const std::string destination(link.data(), static_cast<std::size_t>(length));
-    path = destination.starts_with('/') ? destination : parentDirectory(path) + "/" + destination;
-  }
-  return Result::PathNotFound;
+std::string joined(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
-// Makes the rename last through a crash, where the directory can be opened and flushed. The
-// new file is in place either way, so a failure here is no failure of the replacement.
-void syncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The names to walk through in a path; "." adds none.
+std::deque<std::string> namesOf(std::string_view path) {
+  std::deque<std::string> names;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    if (!name.empty() && name != ".") names.emplace_back(name);
+    path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+  }
+  return names;
+}
+
+// A sticky folder that others than its owner may add names to, as /tmp: what is in it under
+// a name may be anyone's.
+bool isShared(const struct stat& folder) {
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// What the kernel's fs.protected_symlinks, protected_regular and protected_fifos guard
+// against, whatever they are set to: a name in a shared folder that is neither the user's nor
+// the folder owner's may have been put there to catch the user's writes.
+bool mayBeATrap(const struct stat& folder, const struct stat& entry) {
+  return isShared(folder) && entry.st_uid != ::geteuid() && entry.st_uid != folder.st_uid;
+}
+
+std::string refusal(const struct stat& entry, const std::string& path) {
+  if (S_ISLNK(entry.st_mode))
+    return "another user's link in a shared folder is not followed: " + path;
+  const char* kind = S_ISREG(entry.st_mode)    ? "file"
+                     : S_ISFIFO(entry.st_mode) ? "FIFO"
+                     : S_ISSOCK(entry.st_mode) ? "socket"
+                                               : "device";
+  return std::string("another user's ") + kind + " in a shared folder is not written: " + path;
+}
+
+// A link in /proc may name a descriptor rather than a path (a pipe behind /dev/stdout).
+bool onProc(int folder) {
+  struct statfs system {};
+  return ::fstatfs(folder, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+// A FIFO, a socket or a device goes at its partner's pace and stays without blocking, so a
+// partner that stops cannot hang the program (writeAll waits within the stall limit).
+void blockUnlessPartnerPaced(int fd, const struct stat& status) {
+  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISCHR(status.st_mode)) return;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+// A new file ".NAME.XXXXXX" beside NAME in the folder, as mkostemp makes one: 0 or an errno.
+int makeTemporary(int folder, const std::string& name, std::string& temporary, Descriptor& fd) {
+  static constexpr std::string_view Letters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
+    std::array<unsigned char, 6> random{};
+    if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size()))
+      continue;
+    temporary = "." + name + ".";
+    for (unsigned char byte : random) temporary += Letters[byte % Letters.size()];
+    fd.reset(::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600));
+    if (fd) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// Whether the new file has the old one's owner and group, as the replacement must; only a
+// privileged user can give a file to another user.
+bool keepOwner(int fd, const struct stat* existing) {
+  if (!existing) return true;
+  struct stat made {};
+  if (::fstat(fd, &made) == 0 && made.st_uid == existing->st_uid && made.st_gid == existing->st_gid)
+    return true;
+  return ::fchown(fd, existing->st_uid, existing->st_gid) == 0;
+}
+
+// Makes the rename last through a crash, where the folder can be opened and flushed. The new
+// file is in place either way, so a failure here is no failure of the replacement.
+void syncFolder(int folder) {
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -71,74 +147,159 @@ void syncDirectory(const std::string& directory) {
 
 }  // namespace
 
+// The way from a name to the file it leads to, one name at a time from descriptors (O_PATH,
+// O_NOFOLLOW), with the symbolic links followed here rather than by the kernel: each folder
+// and each link is judged as it was opened, so nothing can be swapped in between the look and
+// the use.
+struct FileReplacement::Place {
+  Descriptor folder;
+  struct stat folderStatus {};
+  std::string folderPath;         // as far as the walk has come; empty for the working folder
+  std::deque<std::string> names;  // still to walk, the file's own last
+  int links = 0;
+
+  // At the root for an absolute path, else in the working folder.
+  int startAt(bool root) {
+    folder.reset(::open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder || ::fstat(folder.get(), &folderStatus) != 0) return fileResultCode(errno, true);
+    folderPath = root ? "/" : "";
+    return 0;
+  }
+
+  const std::string& name() const { return names.front(); }
+  std::string path() const { return joined(folderPath, name()); }
+
+  // Goes on with the text of the link that the next name is, in its place.
+  int follow(int link) {
+    std::array<char, PATH_MAX> text{};
+    const ssize_t length = ::readlinkat(link, "", text.data(), text.size() - 1);
+    if (length < 0) return fileResultCode(errno, false);
+    if (++links > MaxSymbolicLinks) return Result::PathNotFound;
+    const std::string_view destination(text.data(), static_cast<std::size_t>(length));
+    const std::deque<std::string> more = namesOf(destination);
+    names.pop_front();
+    names.insert(names.begin(), more.begin(), more.end());
+    return destination.starts_with('/') ? startAt(true) : 0;
+  }
+
+  // Walks into the folders on the way to the last name, following the links among them.
+  int toLastFolder(std::string& refused) {
+    while (names.size() > 1) {
+      Descriptor next(::openat(folder.get(), name().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      struct stat status {};
+      if (!next || ::fstat(next.get(), &status) != 0) return fileResultCode(errno, true);
+      if (S_ISLNK(status.st_mode)) {
+        if (mayBeATrap(folderStatus, status)) {
+          refused = refusal(status, path());
+          return Result::AccessDenied;
+        }
+        if (const int code = follow(next.get())) return code;
+      } else if (S_ISDIR(status.st_mode)) {
+        folderPath = path();
+        folder = std::move(next);
+        folderStatus = status;
+        names.pop_front();
+      } else {
+        return Result::PathNotFound;
+      }
+    }
+    return 0;
+  }
+};
+
 int FileReplacement::begin(const std::string& name) {
   cancel();
-  // What the name reaches through its links, magic ones such as /dev/stdout's included: a
-  // FIFO or a device is opened by the name itself and written where it is.
-  struct stat status {};
-  const bool exists = ::stat(name.c_str(), &status) == 0;
-  if (!exists && errno != ENOENT) return pathResultCode(errno, name);
-  if (exists && S_ISDIR(status.st_mode)) return Result::AccessDenied;
-  if (exists && !S_ISREG(status.st_mode)) return beginInPlace(name, InPlace::Stream);
-  std::string target;
-  if (const int code = resolveTarget(name, target)) return code;
-  if (!exists && target.ends_with('/')) return Result::AccessDenied;
-  return beginReplacement(target, exists ? &status : nullptr);
+  failureDetail_.clear();
+  if (name.empty()) return Result::FileNotFound;
+  Place place;
+  if (const int code = place.startAt(name.starts_with('/'))) return code;
+  place.names = namesOf(name);
+  const bool folderWanted = name.ends_with('/');
+  for (;;) {
+    if (place.names.empty()) return Result::AccessDenied;  // a folder
+    if (const int code = place.toLastFolder(failureDetail_)) return code;
+    const int folder = place.folder.get();
+    const char* last = place.name().c_str();
+    const Descriptor entry(::openat(folder, last, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!entry && errno != ENOENT) return fileResultCode(errno, false);
+    if (!entry) return folderWanted ? Result::AccessDenied : beginReplacement(place, nullptr);
+    if (::fstat(entry.get(), &status) != 0) return fileResultCode(errno, false);
+    if (S_ISDIR(status.st_mode)) return Result::AccessDenied;
+    if (mayBeATrap(place.folderStatus, status)) {
+      failureDetail_ = refusal(status, place.path());
+      return Result::AccessDenied;
+    }
+    if (S_ISLNK(status.st_mode)) {
+      // What a link of /proc leads to that is no file nor folder is written through the link.
+      struct stat reached {};
+      if (onProc(folder) && ::fstatat(folder, last, &reached, 0) == 0 &&
+          !S_ISREG(reached.st_mode) && !S_ISDIR(reached.st_mode))
+        return beginInPlace(place, reached, InPlace::Stream, true);
+      if (const int code = place.follow(entry.get())) return code;
+      continue;
+    }
+    if (folderWanted) return Result::PathNotFound;
+    if (S_ISREG(status.st_mode)) return beginReplacement(place, &status);
+    return beginInPlace(place, status, InPlace::Stream);
+  }
 }
 
-int FileReplacement::beginInPlace(const std::string& target, InPlace kind) {
-  const int truncate = kind == InPlace::File ? O_TRUNC : 0;
-  fd_ = openWithoutWaiting(target.c_str(), O_WRONLY | truncate);
-  if (fd_ < 0) return pathResultCode(errno, target);
-  target_ = target;
+// Opens the file that was looked at, under its name in its folder; a file that took the name
+// since is not written.
+int FileReplacement::beginInPlace(const Place& place, const struct stat& existing, InPlace kind,
+                                  bool throughLink) {
+  const int follow = throughLink ? 0 : O_NOFOLLOW;
+  Descriptor fd(::openat(place.folder.get(), place.name().c_str(),
+                         O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow));
+  if (!fd) return fileResultCode(errno, false);
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0) return fileResultCode(errno, false);
+  if (opened.st_dev != existing.st_dev || opened.st_ino != existing.st_ino)
+    return Result::AccessDenied;
+  blockUnlessPartnerPaced(fd.get(), opened);
+  if (kind == InPlace::File && ::ftruncate(fd.get(), 0) != 0) return fileResultCode(errno, false);
+  fd_ = fd.release();
+  target_ = place.path();
   syncing_ = kind == InPlace::File;
   return 0;
 }
 
-int FileReplacement::beginReplacement(const std::string& target, const struct stat* existing) {
+int FileReplacement::beginReplacement(Place& place, const struct stat* existing) {
+  const int folder = place.folder.get();
+  const std::string& name = place.name();
   // The rename would also replace a file the user may not write to.
-  if (existing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-    return pathResultCode(errno, target);
+  if (existing && ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+    return fileResultCode(errno, false);
   // A new file under this name would leave the other names with the old content.
-  if (existing && existing->st_nlink > 1) return beginInPlace(target, InPlace::File);
+  if (existing && existing->st_nlink > 1) return beginInPlace(place, *existing, InPlace::File);
   signalsHeld_.emplace();
-  std::string pattern = parentDirectory(target) + "/." + baseName(target) + ".XXXXXX";
-  std::vector<char> path(pattern.begin(), pattern.end());
-  path.push_back('\0');
-  fd_ = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    const int error = errno;
+  Descriptor made;
+  std::string temporary;
+  if (const int error = makeTemporary(folder, name, temporary, made)) {
     signalsHeld_.reset();
-    // A directory the user may not add to: the file itself may still be written.
-    if (existing && (error == EACCES || error == EPERM)) return beginInPlace(target, InPlace::File);
-    return pathResultCode(error, pattern);
+    // A folder the user may not add to: the file itself may still be written.
+    if (existing && (error == EACCES || error == EPERM))
+      return beginInPlace(place, *existing, InPlace::File);
+    return fileResultCode(error, false);
   }
-  temporary_ = path.data();
-  target_ = target;
-  syncing_ = true;
   // The owner first: changing it may clear the set-user and set-group bits.
-  if (!keepOwner(existing)) {
-    cancel();
-    return beginInPlace(target, InPlace::File);
-  }
+  const bool ownerKept = keepOwner(made.get(), existing);
   const mode_t permissions = existing ? existing->st_mode & 07777 : 0666 & ~currentUmask();
-  if (::fchmod(fd_, permissions) != 0) {
-    const int code = pathResultCode(errno, temporary_);
-    cancel();
-    return code;
+  const int code =
+      !ownerKept || ::fchmod(made.get(), permissions) == 0 ? 0 : fileResultCode(errno, false);
+  if (!ownerKept || code != 0) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    signalsHeld_.reset();
+    return ownerKept ? code : beginInPlace(place, *existing, InPlace::File);
   }
+  fd_ = made.release();
+  folder_ = place.folder.release();
+  name_ = name;
+  temporary_ = temporary;
+  target_ = place.path();
+  syncing_ = true;
   return 0;
-}
-
-// Whether the new file has the old one's owner and group, as the replacement must; only a
-// privileged user can give a file to another user.
-bool FileReplacement::keepOwner(const struct stat* existing) const {
-  if (!existing) return true;
-  struct stat made {};
-  if (::fstat(fd_, &made) == 0 && made.st_uid == existing->st_uid &&
-      made.st_gid == existing->st_gid)
-    return true;
-  return ::fchown(fd_, existing->st_uid, existing->st_gid) == 0;
 }
 
 int FileReplacement::write(std::string_view bytes) {
@@ -161,17 +322,20 @@ int FileReplacement::commit() {
 }
 
 int FileReplacement::putInPlace() {
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return pathResultCode(errno, target_);
+  if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
+    return fileResultCode(errno, false);
   temporary_.clear();
-  syncDirectory(parentDirectory(target_));
+  syncFolder(folder_);
   return 0;
 }
 
 void FileReplacement::cancel() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
   temporary_.clear();
+  if (folder_ >= 0) ::close(folder_);
+  folder_ = -1;
   syncing_ = false;
   signalsHeld_.reset();
 }

@@ -17,6 +17,11 @@ namespace vt {
 // (one in a directory the user may not add to, one with other hard links, one of another
 // user's that would become the user's own). A replaced file keeps its permissions and owner; a
 // new one gets the umask's permissions. Every step returns 0 or a file result code.
+//
+// In a shared folder (sticky, and others than its owner may add to it, as /tmp), a name may
+// have been put there by anyone to catch the user's writes: a link, file or FIFO there that is
+// neither the user's nor the folder owner's is not followed and not written (access denied,
+// with failureDetail() saying why), whatever the kernel's own protections are set to.
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -34,21 +39,27 @@ class FileReplacement {
   // While the temporary file exists the signals that end the program wait, so that none can
   // leave it behind: whether one has come meanwhile, so that a long job can be given up.
   bool endingSignalWaiting() const;
+  // Why the last begin() refused the name, where its code alone does not say; else empty.
+  const std::string& failureDetail() const { return failureDetail_; }
 
  private:
   // A FIFO or a device takes the bytes as they come; a file is emptied first and flushed to
   // disk at the end.
   enum class InPlace { Stream, File };
+  struct Place;
 
-  int beginInPlace(const std::string& target, InPlace kind);
-  int beginReplacement(const std::string& target, const struct stat* existing);
-  bool keepOwner(const struct stat* existing) const;
+  int beginInPlace(const Place& place, const struct stat& existing, InPlace kind,
+                   bool throughLink = false);
+  int beginReplacement(Place& place, const struct stat* existing);
   int putInPlace();
 
   int fd_ = -1;
   bool syncing_ = false;
-  std::string temporary_;  // empty while the file is written in place
-  std::string target_;
+  int folder_ = -1;        // the folder the file is in, while a temporary file is open
+  std::string name_;       // the file's name in it
+  std::string temporary_;  // and the temporary file's; empty while the file is written in place
+  std::string target_;     // the file's path, as far as the links were followed
+  std::string failureDetail_;
   std::optional<EndingSignalsHeld> signalsHeld_;
 };
 

@@ -65,6 +65,9 @@ class PdfFilePrinter : public PrinterTarget {
     return result;
   }
 
+  // Why the file was refused: another user's name in a shared folder.
+  std::string failureDetail() override { return file_.failureDetail(); }
+
   void abandon() override {
     file_.cancel();
     buffer_.discard();

@@ -9,7 +9,8 @@ namespace vt {
 
 // pdf:PATH: the PDF of each job replaces the file at path once the job is complete, so a
 // failed job leaves the old file as it was; a link is followed, a FIFO or a device is
-// written in place. Always ready; takes pages only.
+// written in place, and another user's name in a shared folder is refused (FileReplacement).
+// Always ready; takes pages only.
 std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path);
 
 }  // namespace vt
