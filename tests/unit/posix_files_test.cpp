@@ -126,6 +126,28 @@ TEST_F(PosixFilesTest, CreatingReportsWhatIsWrongWithTheName) {
   EXPECT_TRUE(entries("folder").empty());
 }
 
+// A save that cannot make its temporary file beside the file reports what the file itself
+// gives, not the temporary file's code: /proc takes no new files (root may open
+// /proc/version for writing, which then refuses the bytes), and a name near the longest
+// allowed still takes a temporary name of its own.
+TEST_F(PosixFilesTest, TheCodeIsTheFilesOwnNotTheTemporaryFiles) {
+  const std::string longest(255, 'n'), nearly(250, 'n');
+  put(longest, "old");
+  put(nearly, "old");
+  const struct {
+    std::string name;
+    int code;
+  } cases[] = {
+      {"/proc/version", ::geteuid() == 0 ? 162 : 5},
+      {path(longest), 0},
+      {path(nearly), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(save(c.name, "new"), c.code) << c.name;
+  EXPECT_EQ(contents(longest), "new");
+  EXPECT_EQ(contents(nearly), "new");
+  EXPECT_EQ(entries(), (std::vector<std::string>{nearly, longest}));
+}
+
 TEST_F(PosixFilesTest, SaveReplacesTheFileAndLeavesNothingElse) {
   put("labels.txt", "an older and longer content\r\n");
   EXPECT_EQ(save(path("labels.txt"), "new\r\n"), 0);

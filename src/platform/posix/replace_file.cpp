@@ -22,6 +22,8 @@ namespace {
 
 constexpr int MaxSymbolicLinks = 40;
 constexpr int TemporaryNameTries = 100;
+// What a temporary file's name has beyond its file's: two dots and six letters.
+constexpr std::size_t TemporaryExtra = 8;
 
 // A descriptor, closed at the end.
 class Descriptor {
@@ -108,15 +110,25 @@ void blockUnlessPartnerPaced(int fd, const struct stat& status) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 }
 
+// The start of the temporary file's name beside NAME, ".NAME.", with NAME cut so that the
+// whole name is no longer than the longest the file's own may be.
+std::string temporaryPrefix(int folder, const std::string& name) {
+  const long longest = ::fpathconf(folder, _PC_NAME_MAX);
+  const std::size_t room = static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
+  const std::size_t kept = room > TemporaryExtra ? room - TemporaryExtra : 1;
+  return "." + name.substr(0, kept) + ".";
+}
+
 // A new file ".NAME.XXXXXX" beside NAME in the folder, as mkostemp makes one: 0 or an errno.
 int makeTemporary(int folder, const std::string& name, std::string& temporary, Descriptor& fd) {
   static constexpr std::string_view Letters =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string prefix = temporaryPrefix(folder, name);
   for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
-    std::array<unsigned char, 6> random{};
+    std::array<unsigned char, TemporaryExtra - 2> random{};
     if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size()))
       continue;
-    temporary = "." + name + ".";
+    temporary = prefix;
     for (unsigned char byte : random) temporary += Letters[byte % Letters.size()];
     fd.reset(::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       0600));
@@ -278,8 +290,9 @@ int FileReplacement::beginReplacement(Place& place, const struct stat* existing)
   std::string temporary;
   if (const int error = makeTemporary(folder, name, temporary, made)) {
     signalsHeld_.reset();
-    // A folder the user may not add to: the file itself may still be written.
-    if (existing && (error == EACCES || error == EPERM))
+    // A folder that takes no new files, one the user may not add to or one of /proc: the file
+    // itself may still be written, and what it says to that is the save's result.
+    if (existing && (error == EACCES || error == EPERM || error == ENOENT || error == EROFS))
       return beginInPlace(place, *existing, InPlace::File);
     return fileResultCode(error, false);
   }
