@@ -422,11 +422,12 @@ TEST_F(BatchPages, WithoutTheFontAPageJobSaysWhy) {
   }
 }
 
-TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
-  writeFile(output, "the last job's PDF");
+// A job of many sheets to labels.pdf, under way: its pid once its temporary file beside the
+// PDF shows, or -1.
+pid_t startLongJob(const BatchPages& test) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::chdir(dir.c_str());
+    ::chdir(test.dir.c_str());
     const int quiet = ::open("/dev/null", O_RDWR);
     ::dup2(quiet, 0);
     ::dup2(quiet, 1);
@@ -438,11 +439,19 @@ TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
              environment);
     ::_exit(127);
   }
-  // The job's temporary file beside the PDF shows that the job is under way.
   const auto deadline = std::chrono::steady_clock::now() + WaitTimeout;
-  while (strayFiles().empty() && std::chrono::steady_clock::now() < deadline)
+  while (test.strayFiles().empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ASSERT_FALSE(strayFiles().empty()) << "no job under way";
+  if (!test.strayFiles().empty()) return pid;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
+  writeFile(output, "the last job's PDF");
+  const pid_t pid = startLongJob(*this);
+  ASSERT_GT(pid, 0) << "no job under way";
   ::kill(pid, SIGTERM);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -450,6 +459,21 @@ TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
   const std::string left = contents(output);
   EXPECT_TRUE(left == "the last job's PDF") << "the PDF holds " << left.size() << " bytes";
   EXPECT_TRUE(strayFiles().empty());
+}
+
+// SIGKILL cannot wait for the job: its temporary file stays, and the next job of the same PDF
+// removes it.
+TEST_F(BatchPages, AKilledJobsTemporaryFileGoesWithTheNextJob) {
+  writeFile(output, "the last job's PDF");
+  const pid_t pid = startLongJob(*this);
+  ASSERT_GT(pid, 0) << "no job under way";
+  ::kill(pid, SIGKILL);
+  ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+  EXPECT_EQ(contents(output), "the last job's PDF");
+  EXPECT_EQ(strayFiles().size(), 1u);
+  EXPECT_EQ(run("--test --stock avery-5160 --output labels.pdf").exitCode, 0);
+  EXPECT_TRUE(strayFiles().empty());
+  EXPECT_EQ(pdf::info(output).pages, 1);
 }
 
 }  // namespace

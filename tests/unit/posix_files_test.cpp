@@ -9,11 +9,14 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -179,6 +182,58 @@ TEST_F(PosixFilesTest, ASignalToEndWaitsUntilTheSaveIsDone) {
   ::sigaction(SIGTERM, &previous, nullptr);
   EXPECT_EQ(contents("labels.txt"), "new");
   EXPECT_EQ(entries(), std::vector<std::string>{"labels.txt"});
+}
+
+// A save cut short by SIGKILL or a crash leaves its temporary file behind; the next save of
+// the same file removes it. A save still under way keeps its own, and so does what only looks
+// like one: another file's, or another program's (rsync names its own ".NAME.XXXXXX").
+TEST_F(PosixFilesTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  put("labels.txt", "old");
+  put("other.txt", "old");
+  // A process that has begun a save of the file and waits; its temporary file's name.
+  const auto startSave = [this](const std::string& file, pid_t& pid) {
+    const std::vector<std::string> before = entries();
+    int ready[2];
+    if (::pipe(ready) != 0) return std::string();
+    pid = ::fork();
+    if (pid == 0) {
+      auto text = layer->newTextFile();
+      text->bind(path(file));
+      text->create();
+      text->write("half of the lines");
+      if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+      for (;;) ::pause();
+    }
+    char byte = 0;
+    ::close(ready[1]);
+    const bool begun = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    std::vector<std::string> made;
+    const std::vector<std::string> after = entries();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(made));
+    return begun && made.size() == 1 ? made.front() : std::string();
+  };
+  const auto end = [](pid_t pid) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  };
+  pid_t dead = 0, deadToo = 0, living = 0;
+  const std::string killed = startSave("labels.txt", dead);
+  end(dead);
+  const std::string otherFiles = startSave("other.txt", deadToo);
+  end(deadToo);
+  const std::string underWay = startSave("labels.txt", living);
+  put(".labels.txt.Ab12Cd", "rsync's");
+  ASSERT_FALSE(killed.empty() || otherFiles.empty() || underWay.empty());
+
+  EXPECT_EQ(save(path("labels.txt"), "new"), 0);
+  std::vector<std::string> left = {".labels.txt.Ab12Cd", otherFiles, underWay, "labels.txt",
+                                   "other.txt"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(entries(), left);
+  EXPECT_EQ(contents("labels.txt"), "new");
+  end(living);
 }
 
 TEST_F(PosixFilesTest, SaveAndLoadThroughTheCommands) {

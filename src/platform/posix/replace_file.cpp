@@ -1,7 +1,9 @@
 #include "platform/posix/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <climits>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "core/result_codes.h"
 #include "platform/posix/file_errors.h"
@@ -22,8 +25,13 @@ namespace {
 
 constexpr int MaxSymbolicLinks = 40;
 constexpr int TemporaryNameTries = 100;
-// What a temporary file's name has beyond its file's: two dots and six letters.
-constexpr std::size_t TemporaryExtra = 8;
+// A temporary file's name is ".NAME.vellotagger-" and six letters: the program's name in it
+// tells its own from other programs' (rsync makes ".NAME.XXXXXX" beside NAME too).
+constexpr std::string_view TemporaryMark = ".vellotagger-";
+constexpr std::string_view TemporaryLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t TemporaryRandom = 6;
+constexpr std::size_t TemporaryExtra = 1 + TemporaryMark.size() + TemporaryRandom;
 
 // A descriptor, closed at the end.
 class Descriptor {
@@ -110,30 +118,79 @@ void blockUnlessPartnerPaced(int fd, const struct stat& status) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 }
 
-// The start of the temporary file's name beside NAME, ".NAME.", with NAME cut so that the
-// whole name is no longer than the longest the file's own may be.
+// The start of the temporary files' names beside NAME, with NAME cut so that a whole name is
+// no longer than the longest the file's own may be.
 std::string temporaryPrefix(int folder, const std::string& name) {
   const long longest = ::fpathconf(folder, _PC_NAME_MAX);
   const std::size_t room = static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
   const std::size_t kept = room > TemporaryExtra ? room - TemporaryExtra : 1;
-  return "." + name.substr(0, kept) + ".";
+  return "." + name.substr(0, kept) + std::string(TemporaryMark);
 }
 
-// A new file ".NAME.XXXXXX" beside NAME in the folder, as mkostemp makes one: 0 or an errno.
-int makeTemporary(int folder, const std::string& name, std::string& temporary, Descriptor& fd) {
-  static constexpr std::string_view Letters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::string prefix = temporaryPrefix(folder, name);
+bool isTemporaryName(std::string_view found, std::string_view prefix) {
+  return found.size() == prefix.size() + TemporaryRandom && found.starts_with(prefix) &&
+         found.find_first_not_of(TemporaryLetters, prefix.size()) == std::string_view::npos;
+}
+
+// A writer holds an flock on its temporary file from when it is made until it is renamed or
+// removed, and the kernel lets the lock go when its holder ends, however it ends (SIGKILL, a
+// crash): so a temporary file whose lock can be taken is stale, as no living process writes
+// it. Where the file system has no flock, a writer goes without and no file is stale.
+bool lockTemporary(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Whether the folder still has the file under the name.
+bool stillNamed(int folder, const std::string& name, const struct stat& file) {
+  struct stat named {};
+  return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         named.st_dev == file.st_dev && named.st_ino == file.st_ino;
+}
+
+// Removes the temporary file of the name if it is stale and the user's or the file owner's
+// (whom a replacement's temporary file is given to).
+void removeIfStale(int folder, const std::string& name, uid_t fileOwner) {
+  Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) fd.reset(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (status.st_uid != ::geteuid() && status.st_uid != fileOwner) return;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;  // its writer is at work
+  if (stillNamed(folder, name, status)) ::unlinkat(folder, name.c_str(), 0);
+}
+
+// What saves of the file killed before they were done left beside it.
+void removeStaleTemporaries(int folder, const std::string& prefix, uid_t fileOwner) {
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!listing) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(listing))
+    if (isTemporaryName(entry->d_name, prefix)) stale.emplace_back(entry->d_name);
+  ::closedir(listing);
+  for (const std::string& name : stale) removeIfStale(folder, name, fileOwner);
+}
+
+// A new temporary file beside NAME in the folder, locked, as mkostemp would make one: 0 or an
+// errno. A cleaner that took the lock of a file just made, before its writer did, may remove
+// it: another name is tried then.
+int makeTemporary(int folder, const std::string& prefix, std::string& temporary, Descriptor& fd) {
   for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
-    std::array<unsigned char, TemporaryExtra - 2> random{};
+    std::array<unsigned char, TemporaryRandom> random{};
     if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size()))
       continue;
     temporary = prefix;
-    for (unsigned char byte : random) temporary += Letters[byte % Letters.size()];
+    for (unsigned char byte : random) temporary += TemporaryLetters[byte % TemporaryLetters.size()];
     fd.reset(::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       0600));
-    if (fd) return 0;
-    if (errno != EEXIST) return errno;
+    if (!fd && errno != EEXIST) return errno;
+    struct stat made {};
+    if (fd && lockTemporary(fd.get()) && ::fstat(fd.get(), &made) == 0 &&
+        stillNamed(folder, temporary, made))
+      return 0;
   }
   return EEXIST;
 }
@@ -285,10 +342,12 @@ int FileReplacement::beginReplacement(Place& place, const struct stat* existing)
     return fileResultCode(errno, false);
   // A new file under this name would leave the other names with the old content.
   if (existing && existing->st_nlink > 1) return beginInPlace(place, *existing, InPlace::File);
+  const std::string prefix = temporaryPrefix(folder, name);
+  removeStaleTemporaries(folder, prefix, existing ? existing->st_uid : ::geteuid());
   signalsHeld_.emplace();
   Descriptor made;
   std::string temporary;
-  if (const int error = makeTemporary(folder, name, temporary, made)) {
+  if (const int error = makeTemporary(folder, prefix, temporary, made)) {
     signalsHeld_.reset();
     // A folder that takes no new files, one the user may not add to or one of /proc: the file
     // itself may still be written, and what it says to that is the save's result.
@@ -306,6 +365,8 @@ int FileReplacement::beginReplacement(Place& place, const struct stat* existing)
     signalsHeld_.reset();
     return ownerKept ? code : beginInPlace(place, *existing, InPlace::File);
   }
+  // The lock lasts until the rename, after the file is closed for writing.
+  lock_ = ::fcntl(made.get(), F_DUPFD_CLOEXEC, 0);
   fd_ = made.release();
   folder_ = place.folder.release();
   name_ = name;
@@ -347,8 +408,10 @@ void FileReplacement::cancel() {
   fd_ = -1;
   if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
   temporary_.clear();
-  if (folder_ >= 0) ::close(folder_);
-  folder_ = -1;
+  for (int* fd : {&lock_, &folder_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
   syncing_ = false;
   signalsHeld_.reset();
 }

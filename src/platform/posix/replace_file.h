@@ -18,6 +18,10 @@ namespace vt {
 // user's that would become the user's own). A replaced file keeps its permissions and owner; a
 // new one gets the umask's permissions. Every step returns 0 or a file result code.
 //
+// A replacement that SIGKILL or a crash cut short leaves its temporary file beside the file
+// (".NAME.vellotagger-XXXXXX"); the next begin() of the same file removes those that no living
+// process writes, as told by a lock each writer holds.
+//
 // In a shared folder (sticky, and others than its owner may add to it, as /tmp), a name may
 // have been put there by anyone to catch the user's writes: a link, file or FIFO there that is
 // neither the user's nor the folder owner's is not followed and not written (access denied,
@@ -56,6 +60,7 @@ class FileReplacement {
   int fd_ = -1;
   bool syncing_ = false;
   int folder_ = -1;        // the folder the file is in, while a temporary file is open
+  int lock_ = -1;          // holds the temporary file's lock until it is renamed or removed
   std::string name_;       // the file's name in it
   std::string temporary_;  // and the temporary file's; empty while the file is written in place
   std::string target_;     // the file's path, as far as the links were followed
