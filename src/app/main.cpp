@@ -9,6 +9,7 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/program.h"
+#include "core/stall_limit.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/standard_input.h"
 #include "platform/printers/system_printers.h"
@@ -35,25 +36,28 @@ int64_t steadyMillis() {
 }
 
 // --help, --version, --print, --list and --test: no terminal is needed or touched.
-int runFromOptions(const std::vector<std::string>& arguments) {
+int runFromOptions(const std::vector<std::string>& arguments, vt::StallLimit limit) {
   // Standard output then goes out in blocks of its own, not a piece at a time through C's.
   std::ios::sync_with_stdio(false);
   const vt::CommandLineOptions options = vt::parseCommandLine(arguments);
-  std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
-  std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
+  std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts(limit);
+  std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer(limit);
+  const auto pdfFile = [limit](std::string path) {
+    return vt::makePdfFileTarget(std::move(path), limit);
+  };
   vt::BatchParts parts{*printers,
                        *files,
                        std::cout,
                        std::cerr,
                        vt::standardErrorIsTerminal(),
                        steadyMillis,
-                       vt::makePdfFileTarget,
+                       pdfFile,
                        [] { return vt::descriptorListBytes(STDIN_FILENO); },
                        vt::namesSameFile};
   return vt::runBatch(options, parts);
 }
 
-int runFullScreen(const std::vector<std::string>& arguments) {
+int runFullScreen(const std::vector<std::string>& arguments, vt::StallLimit limit) {
   std::string error;
   std::unique_ptr<vt::Terminal> terminal = vt::Terminal::open(error);
   if (!terminal) {
@@ -61,8 +65,8 @@ int runFullScreen(const std::vector<std::string>& arguments) {
     return 1;
   }
   vt::Console console(terminal->screenSize(), *terminal);
-  std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
-  std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
+  std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts(limit);
+  std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer(limit);
   vt::LabelJob job;
   vt::Context ctx{job, console, *printers, *files, steadyMillis};
   const int exitCode = vt::runProgram(ctx, arguments);
@@ -74,5 +78,7 @@ int runFullScreen(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return vt::namesOptions(arguments) ? runFromOptions(arguments) : runFullScreen(arguments);
+  const vt::StallLimit limit = vt::DefaultStallLimit;
+  return vt::namesOptions(arguments) ? runFromOptions(arguments, limit)
+                                     : runFullScreen(arguments, limit);
 }

@@ -24,7 +24,7 @@ namespace {
 // the stopped scheduler keeps its answer back.
 int sendWithASignalDuringTheLastAnswer(const OwnScheduler& scheduler) {
   cupsSetServer(scheduler.socket().c_str());
-  std::unique_ptr<PrinterTarget> target = makeCupsPrinter("vt-default", false);
+  std::unique_ptr<PrinterTarget> target = makeCupsPrinter("vt-default", false, DefaultStallLimit);
   if (target->open(JobFormat{}) != 0) return 90;
   if (target->write("ACME LTD\r\n") != 0) return 91;
   if (::kill(scheduler.pid(), SIGSTOP) != 0) return 92;

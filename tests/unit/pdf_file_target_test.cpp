@@ -42,7 +42,7 @@ struct PdfFileTarget : ::testing::Test {
     char pattern[] = "/tmp/vellotagger-pdf-file.XXXXXX";
     directory = ::mkdtemp(pattern);
     path = directory + "/labels.pdf";
-    target = vellotagger_pages_module()->pdfFile(path);
+    target = vellotagger_pages_module()->pdfFile(path, DefaultStallLimit);
   }
   ~PdfFileTarget() override { pdf::commandOutput("rm -rf " + pdf::quoted(directory)); }
 
@@ -142,7 +142,7 @@ TEST_F(PdfFileTarget, AFifoOrAPipeIsWrittenInPlaceToItsReader) {
     ASSERT_GE(reader.fd, 0);
     struct stat before {};
     ASSERT_EQ(::stat(reader.name.c_str(), &before), 0);
-    target = vellotagger_pages_module()->pdfFile(reader.name);
+    target = vellotagger_pages_module()->pdfFile(reader.name, DefaultStallLimit);
     const std::string job = "%PDF-1.5 to the reader";
     EXPECT_EQ(print(job), 0);
     std::string received(64, '\0');
@@ -164,7 +164,7 @@ TEST_F(PdfFileTarget, ADeviceIsWrittenInPlace) {
   // system's is at stake.
   std::string device = "/dev/null";
   if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) device = path;
-  target = vellotagger_pages_module()->pdfFile(device);
+  target = vellotagger_pages_module()->pdfFile(device, DefaultStallLimit);
   EXPECT_EQ(print("%PDF-1.5 thrown away"), 0);
   struct stat status {};
   ASSERT_EQ(::lstat(device.c_str(), &status), 0);
@@ -206,7 +206,8 @@ TEST_F(PdfFileTarget, OpenFailuresGiveTheFileCodes) {
   };
   for (const auto& [where, code] : cases) {
     SCOPED_TRACE(where);
-    const std::unique_ptr<PrinterTarget> failing = vellotagger_pages_module()->pdfFile(where);
+    const std::unique_ptr<PrinterTarget> failing =
+        vellotagger_pages_module()->pdfFile(where, DefaultStallLimit);
     EXPECT_EQ(failing->open(PdfJob), code);
   }
   // A job of plain text has nowhere to go in a PDF.

@@ -29,7 +29,7 @@ TEST(PdfRenderer, EachLabelOfAPageShowsItsOwnLines) {
   const std::string directory = ::mkdtemp(pattern);
   const std::string path = directory + "/labels.pdf";
   PagesModule& module = *vellotagger_pages_module();
-  const std::unique_ptr<PrinterTarget> target = module.pdfFile(path);
+  const std::unique_ptr<PrinterTarget> target = module.pdfFile(path, DefaultStallLimit);
   const LabelStock stock = namedStock("avery-5160");
   ASSERT_EQ(target->open({JobFormat::Kind::Pdf, stock.page}), 0);
   const std::unique_ptr<PageDocument> document =

@@ -54,7 +54,7 @@ struct PdfPages : ::testing::TestWithParam<StockCase> {
     char pattern[] = "/tmp/vellotagger-pdf.XXXXXX";
     directory = ::mkdtemp(pattern);
     path = directory + "/labels.pdf";
-    target = module.pdfFile(path);
+    target = module.pdfFile(path, DefaultStallLimit);
     printers.targets[0] = target.get();
     printers.pageRenderer = &module.renderer();
   }

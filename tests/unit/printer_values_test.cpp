@@ -33,7 +33,7 @@ void expectCheck(const ValueCase& c) {
   environment.set("VELLOTAGGER_LPT1", c.value.c_str());
   environment.set("VELLOTAGGER_LPT2", "");
   environment.set("VELLOTAGGER_LPT3", "");
-  auto ports = makeSystemPrinterPorts();
+  auto ports = makeSystemPrinterPorts(DefaultStallLimit);
   EXPECT_EQ(checkPrinterReady(*ports, 0, "").message, c.message);
   const std::string label = "VELLOTAGGER_LPT1='" + c.value + "': ";
   EXPECT_EQ(ports->absenceReason(0), c.reason.empty() ? "" : label + c.reason);
@@ -64,7 +64,7 @@ TEST(PrinterValues, TheReasonComesWithNotReadyToo) {
   environment.set("VELLOTAGGER_LPT1", "/dev/null");
   environment.set("VELLOTAGGER_LPT2", "");
   environment.set("VELLOTAGGER_LPT3", "lpt3");
-  auto ports = makeSystemPrinterPorts();
+  auto ports = makeSystemPrinterPorts(DefaultStallLimit);
   EXPECT_EQ(checkPrinterReady(*ports, 2, "").message, NotReady);
   EXPECT_EQ(ports->absenceReason(2), "VELLOTAGGER_LPT3='lpt3': no such device or file");
   EXPECT_EQ(ports->absenceReason(0), "");

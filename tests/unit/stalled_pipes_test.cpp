@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/posix/pipe_wait.h"
+#include "core/stall_limit.h"
 #include "platform/posix/posix_files.h"
 #include "platform/printers/printer_targets.h"
 #include "support/child_process.h"
@@ -19,13 +19,13 @@ namespace {
 
 constexpr int NotReady = 152;
 constexpr int WriteFault = 160;
+// The steps give up as they would after the real limit, without the wait.
+constexpr StallLimit ShortLimit{100};
 
 // A FIFO in a directory of its own, held open at the other end by the test, which never
 // reads or writes it unless a test says so.
 struct StalledFifo : ::testing::Test {
   StalledFifo() {
-    // The steps give up as they would after the real limit, without the wait.
-    setStallMilliseconds(100);
     char pattern[] = "/tmp/vellotagger-stall.XXXXXX";
     dir = ::mkdtemp(pattern);
     path = dir + "/fifo";
@@ -35,7 +35,6 @@ struct StalledFifo : ::testing::Test {
     EXPECT_GE(partner, 0);
   }
   ~StalledFifo() override {
-    setStallMilliseconds(DefaultStallMilliseconds);
     ::close(partner);
     std::system(("rm -rf '" + dir + "'").c_str());
   }
@@ -55,7 +54,7 @@ struct StalledPrinter : StalledFifo, ::testing::WithParamInterface<bool> {};
 
 TEST_P(StalledPrinter, FailsWithAWriteFault) {
   const bool device = GetParam();
-  auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
+  auto target = device ? makeDevicePrinter(path, ShortLimit) : makeFilePrinter(path, ShortLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   int failure = 0;
   // Far more than the FIFO holds: the writes must stop somewhere.
@@ -73,11 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, StalledPrinter, ::testing::Values(false, true)
 TEST(StalledDevice, FailsWithAWriteFault) {
   test::PseudoTerminal terminal;
   ASSERT_TRUE(terminal.ready());
-  setStallMilliseconds(100);
   constexpr unsigned HangSeconds = 5;  // far beyond the limit: the write blocked for good
   const int result = test::runInChild(
       [&terminal] {
-        auto target = makeDevicePrinter(terminal.path());
+        auto target = makeDevicePrinter(terminal.path(), ShortLimit);
         if (const int opened = target->open(JobFormat{})) return opened;
         const std::string line = std::string(400, 'P') + "\r\n";
         int failure = 0;
@@ -88,7 +86,6 @@ TEST(StalledDevice, FailsWithAWriteFault) {
         return failure;
       },
       std::nullopt, HangSeconds);
-  setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(result, WriteFault) << (result == 128 + SIGALRM ? "the write hung" : "");
 }
 
@@ -97,10 +94,9 @@ TEST(StalledDevice, ASaveIntoItReportsNotReady) {
   test::PseudoTerminal terminal;
   ASSERT_TRUE(terminal.ready());
   ASSERT_TRUE(terminal.fill());
-  setStallMilliseconds(100);
   const int result = test::runInChild(
       [&terminal] {
-        auto layer = makeSystemFileLayer();
+        auto layer = makeSystemFileLayer(ShortLimit);
         auto file = layer->newTextFile();
         file->bind(terminal.path());
         file->create();
@@ -110,13 +106,12 @@ TEST(StalledDevice, ASaveIntoItReportsNotReady) {
         return file->takeResult();
       },
       std::nullopt, 5);
-  setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(result, NotReady) << (result == 128 + SIGALRM ? "the save hung" : "");
 }
 
 TEST_F(StalledFifo, ALoadKeepsWhatCameAndReportsNotReady) {
   ASSERT_EQ(::write(partner, "ab\r\n", 4), 4);
-  auto layer = makeSystemFileLayer();
+  auto layer = makeSystemFileLayer(ShortLimit);
   auto file = layer->newTextFile();
   file->bind(path);
   file->openForReading();
@@ -131,7 +126,7 @@ TEST_F(StalledFifo, ALoadKeepsWhatCameAndReportsNotReady) {
 
 TEST_F(StalledFifo, ASaveIntoAFullFifoReportsNotReady) {
   fill();
-  auto layer = makeSystemFileLayer();
+  auto layer = makeSystemFileLayer(ShortLimit);
   auto file = layer->newTextFile();
   file->bind(path);
   file->create();

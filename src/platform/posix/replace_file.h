@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/stall_limit.h"
 #include "platform/posix/ending_signals.h"
 
 namespace vt {
@@ -16,10 +17,11 @@ namespace vt {
 // /dev/stdout too), and a file whose replacement would not be the same file to its other users
 // (one in a directory the user may not add to, one with other hard links, one of another
 // user's that would become the user's own). A replaced file keeps its permissions and owner; a
-// new one gets the umask's permissions. Every step returns 0 or a file result code.
+// new one gets the umask's permissions. Every step returns 0 or a file result code; a FIFO or
+// a device that takes nothing for the stall limit is not ready.
 class FileReplacement {
  public:
-  FileReplacement() = default;
+  explicit FileReplacement(StallLimit limit) : limit_(limit) {}
   ~FileReplacement() { cancel(); }
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -45,6 +47,7 @@ class FileReplacement {
   bool keepOwner(const struct stat* existing) const;
   int putInPlace();
 
+  StallLimit limit_;
   int fd_ = -1;
   bool syncing_ = false;
   std::string temporary_;  // empty while the file is written in place

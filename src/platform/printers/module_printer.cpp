@@ -12,8 +12,8 @@ namespace {
 
 class LazyModulePrinter : public PrinterTarget {
  public:
-  LazyModulePrinter(PrinterSetting setting, std::string label)
-      : setting_(std::move(setting)), label_(std::move(label)) {}
+  LazyModulePrinter(PrinterSetting setting, StallLimit limit, std::string label)
+      : setting_(std::move(setting)), limit_(limit), label_(std::move(label)) {}
 
   bool present() override { return real() && real_->present(); }
   uint8_t status() override { return real() ? real_->status() : 0; }
@@ -52,7 +52,7 @@ class LazyModulePrinter : public PrinterTarget {
     if (setting_.kind == PrinterSetting::Kind::Pdf) {
       // A PDF file needs only the pages, not CUPS.
       PagesModule* pages = pagesModule(reason_);
-      if (pages) real_ = pages->pdfFile(setting_.path);
+      if (pages) real_ = pages->pdfFile(setting_.path, limit_);
     } else if (PrintingModule* module = printingModule(reason_)) {
       real_ = make(*module);
     }
@@ -62,15 +62,16 @@ class LazyModulePrinter : public PrinterTarget {
   std::unique_ptr<PrinterTarget> make(PrintingModule& module) const {
     switch (setting_.kind) {
       case PrinterSetting::Kind::Cups:
-        return module.cupsPrinter(setting_.path, setting_.implicit);
+        return module.cupsPrinter(setting_.path, setting_.implicit, limit_);
       case PrinterSetting::Kind::Ipp:
-        return module.ippPrinter(setting_.path);
+        return module.ippPrinter(setting_.path, limit_);
       default:
         return nullptr;
     }
   }
 
   PrinterSetting setting_;
+  StallLimit limit_;
   std::string label_;
   std::unique_ptr<PrinterTarget> real_;
   std::string reason_;
@@ -79,8 +80,9 @@ class LazyModulePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting, std::string label) {
-  return std::make_unique<LazyModulePrinter>(std::move(setting), std::move(label));
+std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting, StallLimit limit,
+                                                 std::string label) {
+  return std::make_unique<LazyModulePrinter>(std::move(setting), limit, std::move(label));
 }
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 
 #include "core/page_output.h"
 #include "core/printer_port.h"
+#include "core/stall_limit.h"
 
 namespace vt {
 
@@ -15,7 +16,7 @@ class PagesModule {
  public:
   virtual ~PagesModule() = default;
   // The PDF of each job, replacing the file at path.
-  virtual std::unique_ptr<PrinterTarget> pdfFile(std::string path) = 0;
+  virtual std::unique_ptr<PrinterTarget> pdfFile(std::string path, StallLimit limit) = 0;
   virtual PageRenderer& renderer() = 0;
   // Why no page can be drawn, or empty.
   virtual std::string problem() = 0;

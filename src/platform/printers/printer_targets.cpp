@@ -4,16 +4,17 @@
 
 namespace vt {
 
-std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting, std::string label) {
+std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting, StallLimit limit,
+                                                 std::string label) {
   switch (setting.kind) {
     case PrinterSetting::Kind::Device:
-      return makeDevicePrinter(setting.path, std::move(label));
+      return makeDevicePrinter(setting.path, limit, std::move(label));
     case PrinterSetting::Kind::File:
-      return makeFilePrinter(setting.path);
+      return makeFilePrinter(setting.path, limit);
     case PrinterSetting::Kind::Cups:
     case PrinterSetting::Kind::Ipp:
     case PrinterSetting::Kind::Pdf:
-      return makeModulePrinter(setting, std::move(label));
+      return makeModulePrinter(setting, limit, std::move(label));
     case PrinterSetting::Kind::None:
       break;
   }

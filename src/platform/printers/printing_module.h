@@ -6,6 +6,7 @@
 
 #include "core/label_stock.h"
 #include "core/printer_port.h"
+#include "core/stall_limit.h"
 
 namespace vt {
 
@@ -17,10 +18,12 @@ class PrintingModule {
  public:
   virtual ~PrintingModule() = default;
   // A CUPS queue, or the default destination for an empty name; implicit when the
-  // environment did not name it, so that it counts only while CUPS has a default.
-  virtual std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) = 0;
-  // A driverless printer by its address, ipp:// or ipps://.
-  virtual std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) = 0;
+  // environment did not name it, so that it counts only while CUPS has a default. Every step
+  // that waits for the server gives up after the limit.
+  virtual std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit,
+                                                     StallLimit limit) = 0;
+  // A driverless printer by its address, ipp:// or ipps://, with the same limit.
+  virtual std::unique_ptr<PrinterTarget> ippPrinter(std::string uri, StallLimit limit) = 0;
   virtual std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) = 0;
 };
 

@@ -27,13 +27,13 @@ std::string variable(int number, const char* suffix = "") {
 
 class SystemPrinterPorts : public PrinterPorts {
  public:
-  SystemPrinterPorts() {
+  explicit SystemPrinterPorts(StallLimit limit) {
     for (int number = 1; number <= PrinterCount; ++number) {
       const auto at = static_cast<std::size_t>(number - 1);
       const std::string name = "VELLOTAGGER_LPT" + std::to_string(number);
       const char* value = std::getenv(name.c_str());
       const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
-      targets_[at] = makePrinterTarget(printerSettingFor(number, value, defaultDevice),
+      targets_[at] = makePrinterTarget(printerSettingFor(number, value, defaultDevice), limit,
                                        printerVariableLabel(number, value));
       settings_[at] = {variable(number, "_STOCK"), variable(number, "_OFFSET")};
     }
@@ -75,12 +75,12 @@ class SystemPrinterPorts : public PrinterPorts {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makePdfFileTarget(std::string path) {
-  return makeModulePrinter({PrinterSetting::Kind::Pdf, std::move(path)});
+std::unique_ptr<PrinterTarget> makePdfFileTarget(std::string path, StallLimit limit) {
+  return makeModulePrinter({PrinterSetting::Kind::Pdf, std::move(path)}, limit);
 }
 
-std::unique_ptr<PrinterPorts> makeSystemPrinterPorts() {
-  return std::make_unique<SystemPrinterPorts>();
+std::unique_ptr<PrinterPorts> makeSystemPrinterPorts(StallLimit limit) {
+  return std::make_unique<SystemPrinterPorts>(limit);
 }
 
 }  // namespace vt

@@ -29,7 +29,7 @@ namespace {
 
 // A terminal that takes nothing has gone away; the next read ends the program.
 void writeToTerminal(std::string_view bytes) {
-  if (!bytes.empty()) writeAll(STDOUT_FILENO, bytes);
+  if (!bytes.empty()) writeAll(STDOUT_FILENO, bytes, DefaultStallLimit);
 }
 
 Millis now() {

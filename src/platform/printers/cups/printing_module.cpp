@@ -12,11 +12,12 @@ namespace {
 
 class Module : public PrintingModule {
  public:
-  std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) override {
-    return makeCupsPrinter(std::move(queue), implicit);
+  std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit,
+                                             StallLimit limit) override {
+    return makeCupsPrinter(std::move(queue), implicit, limit);
   }
-  std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) override {
-    return makeIppPrinter(std::move(uri));
+  std::unique_ptr<PrinterTarget> ippPrinter(std::string uri, StallLimit limit) override {
+    return makeIppPrinter(std::move(uri), limit);
   }
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
     return installedGlabelsStocks(warnings);

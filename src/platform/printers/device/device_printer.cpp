@@ -70,8 +70,8 @@ class RawLine {
 
 class DevicePrinter : public PrinterTarget {
  public:
-  DevicePrinter(std::string path, std::string label)
-      : path_(std::move(path)), label_(std::move(label)) {}
+  DevicePrinter(std::string path, StallLimit limit, std::string label)
+      : path_(std::move(path)), limit_(limit), label_(std::move(label)) {}
   ~DevicePrinter() override { abandon(); }
 
   bool present() override {
@@ -158,7 +158,7 @@ class DevicePrinter : public PrinterTarget {
     if (driver_ != DeviceDriver::Other) ioctl(fd_, LPABORT, on);
   }
   int send(std::string_view bytes) const {
-    const int error = writeAll(fd_, bytes);
+    const int error = writeAll(fd_, bytes, limit_);
     return error ? deviceErrorCode(error) : 0;
   }
   int sendRow() {
@@ -173,6 +173,7 @@ class DevicePrinter : public PrinterTarget {
   }
 
   std::string path_;
+  StallLimit limit_;
   std::string label_;
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
@@ -185,8 +186,9 @@ class DevicePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, std::string label) {
-  return std::make_unique<DevicePrinter>(std::move(path), std::move(label));
+std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, StallLimit limit,
+                                                 std::string label) {
+  return std::make_unique<DevicePrinter>(std::move(path), limit, std::move(label));
 }
 
 }  // namespace vt

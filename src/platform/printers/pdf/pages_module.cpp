@@ -12,8 +12,8 @@ namespace {
 
 class Pages : public PagesModule {
  public:
-  std::unique_ptr<PrinterTarget> pdfFile(std::string path) override {
-    return makePdfFilePrinter(std::move(path));
+  std::unique_ptr<PrinterTarget> pdfFile(std::string path, StallLimit limit) override {
+    return makePdfFilePrinter(std::move(path), limit);
   }
   PageRenderer& renderer() override { return *renderer_; }
   std::string problem() override { return pdfRendererProblem(); }

@@ -33,7 +33,7 @@ PaperSize localePaper() {
 // The PDF is written as a message file is saved: a failed job leaves the old file as it was.
 class PdfFilePrinter : public PrinterTarget {
  public:
-  explicit PdfFilePrinter(std::string path) : path_(std::move(path)) {}
+  PdfFilePrinter(std::string path, StallLimit limit) : path_(std::move(path)), file_(limit) {}
   ~PdfFilePrinter() override { abandon(); }
 
   bool present() override { return true; }
@@ -88,8 +88,8 @@ class PdfFilePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path) {
-  return std::make_unique<PdfFilePrinter>(std::move(path));
+std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, StallLimit limit) {
+  return std::make_unique<PdfFilePrinter>(std::move(path), limit);
 }
 
 }  // namespace vt

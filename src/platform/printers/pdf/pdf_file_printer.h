@@ -4,12 +4,14 @@
 #include <string>
 
 #include "core/printer_port.h"
+#include "core/stall_limit.h"
 
 namespace vt {
 
 // pdf:PATH: the PDF of each job replaces the file at path once the job is complete, so a
 // failed job leaves the old file as it was; a link is followed, a FIFO or a device is
-// written in place. Always ready; takes pages only.
-std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path);
+// written in place, and one that takes nothing for the limit fails the job. Always ready;
+// takes pages only.
+std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, StallLimit limit);
 
 }  // namespace vt
