@@ -2,11 +2,17 @@
 // with a result code instead of blocking the program for ever.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "core/stall_limit.h"
 #include "platform/posix/posix_files.h"
@@ -62,6 +68,77 @@ TEST_P(StalledPrinter, FailsWithAWriteFault) {
   if (failure == 0) failure = target->close();
   EXPECT_EQ(failure, WriteFault);
   target->abandon();
+}
+
+// Whether the process waits in poll on one descriptor, by the system call /proc shows it in.
+bool waitsInPoll(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  unsigned long descriptors = 0;
+  unsigned long count = 0;
+  call >> number >> std::hex >> descriptors >> count;
+#ifdef SYS_poll
+  if (number == SYS_poll) return count == 1;
+#endif
+  return number == SYS_ppoll && count == 1;
+}
+
+// How many bytes the partner can read off the FIFO now.
+std::size_t drain(int partner) {
+  std::size_t taken = 0;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(partner, buffer, sizeof buffer)) > 0;)
+    taken += static_cast<std::size_t>(n);
+  return taken;
+}
+
+// A job in a process of its own, ended when the test is.
+struct JobProcess {
+  ~JobProcess() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  pid_t pid = -1;
+};
+
+// The room a printer makes may come to light only once the limit is up: a driver that makes
+// room without waking the writer (a pseudo-terminal's) shows it only to poll's last look at
+// its deadline, and so does a machine too busy to run the program in time. Here the job is
+// stopped while it waits and the room made while it cannot see it. The job ends then, as the
+// limit says: sending into that room would start the limit over for a printer that took
+// nothing for all of it, and let it hold the job twice as long.
+TEST_P(StalledPrinter, RoomThatComesToLightAfterTheLimitEndsTheJob) {
+  constexpr StallLimit Limit{1000};  // time enough to stop the job while it waits
+  const bool device = GetParam();
+  JobProcess job;
+  job.pid = ::fork();
+  if (job.pid == 0) {
+    ::signal(SIGALRM, SIG_DFL);
+    ::alarm(10);
+    auto target = device ? makeDevicePrinter(path, Limit) : makeFilePrinter(path, Limit);
+    int failure = target->open(JobFormat{});
+    // Far more than the FIFO holds.
+    for (int n = 0; n < 100000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));
+    target->abandon();
+    ::_exit(failure);
+  }
+  ASSERT_GT(job.pid, 0);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!waitsInPoll(job.pid) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(::kill(job.pid, SIGSTOP), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(job.pid, &status, WUNTRACED), job.pid);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the job ended before it waited for the printer";
+  // Its wait's deadline passes while it is stopped.
+  std::this_thread::sleep_for(std::chrono::milliseconds(Limit.milliseconds + 100));
+  ASSERT_GT(drain(partner), 0u);
+  ASSERT_EQ(::kill(job.pid, SIGCONT), 0);
+  ASSERT_EQ(::waitpid(job.pid, &status, 0), job.pid);
+  job.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteFault) << status;
+  EXPECT_EQ(drain(partner), 0u) << "bytes sent once the limit was up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, StalledPrinter, ::testing::Values(false, true),

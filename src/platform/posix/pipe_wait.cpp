@@ -76,9 +76,12 @@ bool StallTimer::wait(int fd, bool forWriting) {
     ::poll(nullptr, 0, static_cast<int>(std::min(remaining, BusyRetryMilliseconds)));
     return monotonicMilliseconds() - since_ < limit_;
   }
-  // An error or hang-up is ready too: the read or write that follows reports it.
+  // An error or hang-up is ready too: the read or write that follows reports it. Room that
+  // comes to light only at the deadline counts for nothing: a driver that makes room without
+  // waking its writer (a pseudo-terminal's) shows it only to poll's last look, and the bytes
+  // let through then would start the limit over for a partner that took nothing for all of it.
   readyBefore_ = pollFor(fd, forWriting, remaining) > 0;
-  return readyBefore_ || monotonicMilliseconds() - since_ < limit_;
+  return monotonicMilliseconds() - since_ < limit_;
 }
 
 }  // namespace vt

@@ -31,7 +31,7 @@ class StallTimer {
  public:
   explicit StallTimer(StallLimit limit) : limit_(limit.milliseconds) {}
   // After EAGAIN: waits until fd can give bytes (forWriting false) or take them. False once
-  // the stall limit has passed without progress.
+  // the stall limit has passed without progress, even where fd is ready by then.
   bool wait(int fd, bool forWriting);
   void progressed() { started_ = false; }
 
