@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +37,24 @@ int64_t steadyMillis() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// VELLOTAGGER_TIMEOUT, the stall limit in seconds: unset or empty, the default; a value that
+// is not a number of seconds in range gives the default too, and the warning says so.
+vt::StallLimit stallLimitOf(const char* value, std::string& warning) {
+  if (value == nullptr || *value == '\0') return vt::DefaultStallLimit;
+  if (const std::optional<vt::StallLimit> limit = vt::parseStallSeconds(value)) return *limit;
+  warning = "VELLOTAGGER_TIMEOUT='" + std::string(value) + "' is not a number of seconds (" +
+            vt::secondsNumber(vt::ShortestStallLimit) + " to " +
+            vt::secondsNumber(vt::LongestStallLimit) + "); using " +
+            vt::secondsNumber(vt::DefaultStallLimit);
+  return vt::DefaultStallLimit;
+}
+
 // --help, --version, --print, --list and --test: no terminal is needed or touched.
-int runFromOptions(const std::vector<std::string>& arguments, vt::StallLimit limit) {
+int runFromOptions(const std::vector<std::string>& arguments, vt::StallLimit limit,
+                   const std::string& limitWarning) {
   // Standard output then goes out in blocks of its own, not a piece at a time through C's.
   std::ios::sync_with_stdio(false);
+  if (!limitWarning.empty()) std::cerr << "vellotagger: " << limitWarning << '\n';
   const vt::CommandLineOptions options = vt::parseCommandLine(arguments);
   std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts(limit);
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer(limit);
@@ -78,7 +94,9 @@ int runFullScreen(const std::vector<std::string>& arguments, vt::StallLimit limi
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const vt::StallLimit limit = vt::DefaultStallLimit;
-  return vt::namesOptions(arguments) ? runFromOptions(arguments, limit)
+  std::string limitWarning;
+  const vt::StallLimit limit = stallLimitOf(std::getenv("VELLOTAGGER_TIMEOUT"), limitWarning);
+  // The full screen goes on with the default: it has no place for the warning before it starts.
+  return vt::namesOptions(arguments) ? runFromOptions(arguments, limit, limitWarning)
                                      : runFullScreen(arguments, limit);
 }

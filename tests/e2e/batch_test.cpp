@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -171,6 +172,30 @@ TEST_F(BatchRunsWithoutATerminal, LabelSheetAndTestLabelThroughAFileTarget) {
       run({"--test", "--printer", "lpt2"}, {{"VELLOTAGGER_LPT2", "file:" + output}});
   EXPECT_EQ(test.exitCode, 0) << test.errors;
   EXPECT_EQ(contents(output), sheetBytes(3, 2, 10) + TestLabel);
+}
+
+// A VELLOTAGGER_TIMEOUT that is no number of seconds in range is named once on standard error,
+// and the run goes on with the default limit; an empty one is as none.
+TEST_F(BatchRunsWithoutATerminal, ATimeoutThatIsNoNumberOfSecondsIsNamedAndTheRunGoesOn) {
+  const struct {
+    const char* value;
+    bool refused;
+  } cases[] = {
+      {"abc", true}, {"0", true}, {"-1", true},   {"1e9", true},
+      {" ", true},   {"", false}, {"2.5", false}, {" 30 ", false},
+  };
+  const std::string output = dir + "/test.prn";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.value + "'");
+    std::remove(output.c_str());
+    const Outcome test =
+        run({"--test"}, {{"VELLOTAGGER_LPT1", "file:" + output}, {"VELLOTAGGER_TIMEOUT", c.value}});
+    EXPECT_EQ(test.exitCode, 0);
+    EXPECT_EQ(test.errors, c.refused ? "vellotagger: VELLOTAGGER_TIMEOUT='" + std::string(c.value) +
+                                           "' is not a number of seconds (0.1 to 3600); using 10\n"
+                                     : "");
+    EXPECT_EQ(contents(output), TestLabel);
+  }
 }
 
 TEST_F(BatchRunsWithoutATerminal, SendsWhatTheFullScreenSends) {

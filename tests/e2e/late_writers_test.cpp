@@ -105,16 +105,19 @@ TEST_F(LateWriters, LoadingOnTheScreenWaitsForTheWriter) {
 }
 
 // No writer ever: not ready once the stall limit is up, never an empty file. Both runs wait
-// at once.
+// at once, for a limit of 1 second: well within half the default 10.
 TEST_F(LateWriters, NoWriterAtAllIsNotReady) {
-  BatchProcess print({"--print", fifo}, directory.path(),
-                     {{"VELLOTAGGER_LPT1", "file:" + directory.path() + "/x.prn"}});
-  BatchProcess list({"--list", fifo, "--dry-run"}, directory.path());
+  BatchProcess print(
+      {"--print", fifo}, directory.path(),
+      {{"VELLOTAGGER_LPT1", "file:" + directory.path() + "/x.prn"}, {"VELLOTAGGER_TIMEOUT", "1"}});
+  BatchProcess list({"--list", fifo, "--dry-run"}, directory.path(),
+                    {{"VELLOTAGGER_TIMEOUT", "1"}});
   const std::string notReady = ": I/O error 152: Disk drive is not ready\n";
-  const BatchOutcome printed = print.wait();
+  const auto wellBeforeTheDefault = std::chrono::seconds(5);
+  const BatchOutcome printed = print.wait(wellBeforeTheDefault);
   EXPECT_EQ(printed.exitCode, 3);
   EXPECT_EQ(printed.errors, "vellotagger: " + fifo + notReady);
-  const BatchOutcome listed = list.wait();
+  const BatchOutcome listed = list.wait(wellBeforeTheDefault);
   EXPECT_EQ(listed.exitCode, 3);
   EXPECT_EQ(listed.errors, "vellotagger: " + fifo + notReady);
   EXPECT_EQ(listed.out, "");
