@@ -9,6 +9,7 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/program.h"
+#include "core/environment.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/standard_input.h"
 #include "platform/printers/system_printers.h"
@@ -35,36 +36,36 @@ int64_t steadyMillis() {
 }
 
 // --help, --version, --print, --list and --test: no terminal is needed or touched.
-int runFromOptions(const std::vector<std::string>& arguments) {
+int runFromOptions(const std::vector<std::string>& arguments, const vt::Environment& environment) {
   // Standard output then goes out in blocks of its own, not a piece at a time through C's.
   std::ios::sync_with_stdio(false);
   const vt::CommandLineOptions options = vt::parseCommandLine(arguments);
-  std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
+  vt::SystemPrinterPorts printers(environment);
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
-  vt::BatchParts parts{*printers,
+  vt::BatchParts parts{printers,
                        *files,
                        std::cout,
                        std::cerr,
                        vt::standardErrorIsTerminal(),
                        steadyMillis,
-                       vt::makePdfFileTarget,
+                       [&printers](std::string path) { return printers.pdfFile(std::move(path)); },
                        [] { return vt::descriptorListBytes(STDIN_FILENO); },
                        vt::namesSameFile};
   return vt::runBatch(options, parts);
 }
 
-int runFullScreen(const std::vector<std::string>& arguments) {
+int runFullScreen(const std::vector<std::string>& arguments, const vt::Environment& environment) {
   std::string error;
-  std::unique_ptr<vt::Terminal> terminal = vt::Terminal::open(error);
+  std::unique_ptr<vt::Terminal> terminal = vt::Terminal::open(environment.terminalType, error);
   if (!terminal) {
     std::fprintf(stderr, "vellotagger: %s\n", error.c_str());
     return 1;
   }
   vt::Console console(terminal->screenSize(), *terminal);
-  std::unique_ptr<vt::PrinterPorts> printers = vt::makeSystemPrinterPorts();
+  vt::SystemPrinterPorts printers(environment);
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
   vt::LabelJob job;
-  vt::Context ctx{job, console, *printers, *files, steadyMillis};
+  vt::Context ctx{job, console, printers, *files, steadyMillis};
   const int exitCode = vt::runProgram(ctx, arguments);
   terminal->finish(console);
   return exitCode;
@@ -74,5 +75,8 @@ int runFullScreen(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return vt::namesOptions(arguments) ? runFromOptions(arguments) : runFullScreen(arguments);
+  // The one look at the environment: everything below is handed what it needs of it.
+  const vt::Environment environment = vt::environmentOf(environ);
+  return vt::namesOptions(arguments) ? runFromOptions(arguments, environment)
+                                     : runFullScreen(arguments, environment);
 }

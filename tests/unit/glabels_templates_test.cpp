@@ -1,7 +1,6 @@
 #include "platform/printers/cups/glabels_templates.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -293,32 +292,16 @@ TEST(GlabelsTemplates, AnUnreadableFileIsNamedWithTheSystemsReason) {
                                "file or directory"}));
 }
 
-// Sets environment variables for one test and puts them back after it.
-struct EnvironmentGuard {
-  explicit EnvironmentGuard(const Strings& names) {
-    for (const std::string& name : names) {
-      const char* value = std::getenv(name.c_str());
-      saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  ~EnvironmentGuard() {
-    for (const auto& [name, value] : saved)
-      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
-
 TEST(GlabelsTemplates, TheFoldersFollowTheXdgVariables) {
-  const EnvironmentGuard guard({"XDG_CONFIG_HOME", "XDG_DATA_DIRS", "HOME"});
-  setenv("HOME", "/home/ann", 1);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_DATA_DIRS");
-  EXPECT_EQ(glabelsTemplateFolders(), (Strings{"/home/ann/.config/libglabels/templates",
-                                               "/usr/local/share/libglabels-3.0/templates",
-                                               "/usr/share/libglabels-3.0/templates"}));
-  setenv("XDG_CONFIG_HOME", "/cfg", 1);
-  setenv("XDG_DATA_DIRS", "/opt/a::/opt/b", 1);
-  EXPECT_EQ(glabelsTemplateFolders(),
+  Environment environment;
+  environment.home = "/home/ann";
+  EXPECT_EQ(glabelsTemplateFolders(environment),
+            (Strings{"/home/ann/.config/libglabels/templates",
+                     "/usr/local/share/libglabels-3.0/templates",
+                     "/usr/share/libglabels-3.0/templates"}));
+  environment.configHome = "/cfg";
+  environment.dataDirs = "/opt/a::/opt/b";
+  EXPECT_EQ(glabelsTemplateFolders(environment),
             (Strings{"/cfg/libglabels/templates", "/opt/a/libglabels-3.0/templates",
                      "/opt/b/libglabels-3.0/templates"}));
 }

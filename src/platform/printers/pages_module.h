@@ -5,6 +5,7 @@
 
 #include "core/page_output.h"
 #include "core/printer_port.h"
+#include "platform/printers/module_settings.h"
 
 namespace vt {
 
@@ -21,13 +22,7 @@ class PagesModule {
   virtual std::string problem() = 0;
 };
 
-// The module, loaded on the first call; nullptr with the reason when it cannot be loaded.
-PagesModule* pagesModule(std::string& error);
-// Why no page can be drawn: the module cannot be loaded, or the labels' font is not
-// installed; empty when pages can be drawn. A job of pages asks before it opens anything.
-std::string pagesProblem();
-
 }  // namespace vt
 
-// The module's one exported symbol.
-extern "C" vt::PagesModule* vellotagger_pages_module();
+// The module's entry: a module made with the settings, which the caller deletes.
+extern "C" vt::PagesModule* vellotagger_pages_module(const vt::ModuleSettings& settings);

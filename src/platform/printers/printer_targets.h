@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/printer_port.h"
+#include "platform/printers/printer_modules.h"
 #include "platform/printers/printer_values.h"
 
 namespace vt {
@@ -12,15 +14,20 @@ namespace vt {
 // these; makePrinterTarget picks the kind a printer value names. A label
 // (printerVariableLabel) goes before the reasons a target gives for its value.
 
-// device/: a path written directly.
-std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, std::string label = {});
+// Why pages cannot be drawn, asked before a job of pages opens anything; empty when they can.
+using PagesProblem = std::function<std::string()>;
+
+// device/: a path written directly. Without pagesProblem, pages are taken to be drawable.
+std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, std::string label = {},
+                                                 PagesProblem pagesProblem = {});
 // file/: the printer text appended to a file.
 std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path);
 // cups/ and pdf/: a printer of the printing or the pages module, made when it is first used;
 // absent, with the reason, when the module cannot be loaded.
-std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting, std::string label = {});
+std::unique_ptr<PrinterTarget> makeModulePrinter(std::shared_ptr<PrinterModules> modules,
+                                                 PrinterSetting setting, std::string label = {});
 
-std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting,
-                                                 std::string label = {});
+std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting, std::string label,
+                                                 const std::shared_ptr<PrinterModules>& modules);
 
 }  // namespace vt

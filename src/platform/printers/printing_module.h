@@ -6,6 +6,7 @@
 
 #include "core/label_stock.h"
 #include "core/printer_port.h"
+#include "platform/printers/module_settings.h"
 
 namespace vt {
 
@@ -24,10 +25,7 @@ class PrintingModule {
   virtual std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) = 0;
 };
 
-// The module, loaded on the first call; nullptr with the reason when it cannot be loaded.
-PrintingModule* printingModule(std::string& error);
-
 }  // namespace vt
 
-// The module's one exported symbol.
-extern "C" vt::PrintingModule* vellotagger_printing_module();
+// The module's entry: a module made with the settings, which the caller deletes.
+extern "C" vt::PrintingModule* vellotagger_printing_module(const vt::ModuleSettings& settings);

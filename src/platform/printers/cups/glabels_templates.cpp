@@ -390,11 +390,6 @@ std::vector<LabelStock> resolved(const std::vector<TemplateEntry>& entries) {
   return stocks;
 }
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 }  // namespace
 
 PaperSizes readGlabelsPaperSizes(const std::string& path, std::vector<std::string>& warnings) {
@@ -410,12 +405,12 @@ PaperSizes readGlabelsPaperSizes(const std::string& path, std::vector<std::strin
   return papers;
 }
 
-std::vector<std::string> glabelsTemplateFolders() {
-  std::string config = environment("XDG_CONFIG_HOME");
-  if (config.empty() && !environment("HOME").empty()) config = environment("HOME") + "/.config";
+std::vector<std::string> glabelsTemplateFolders(const Environment& environment) {
+  std::string config = environment.configHome;
+  if (config.empty() && !environment.home.empty()) config = environment.home + "/.config";
   std::vector<std::string> folders;
   if (!config.empty()) folders.push_back(config + "/libglabels/templates");
-  std::string data = environment("XDG_DATA_DIRS");
+  std::string data = environment.dataDirs;
   if (data.empty()) data = "/usr/local/share:/usr/share";
   for (std::size_t start = 0; start <= data.size();) {
     const std::size_t end = std::min(data.find(':', start), data.size());
@@ -438,10 +433,10 @@ std::vector<LabelStock> readGlabelsTemplates(const std::vector<std::string>& fol
   return resolved(entries);
 }
 
-std::vector<LabelStock> installedGlabelsStocks(std::vector<std::string>& warnings) {
+std::vector<LabelStock> installedGlabelsStocks(const std::vector<std::string>& folders,
+                                               std::vector<std::string>& warnings) {
   static std::vector<std::string> firstWarnings;
-  static const std::vector<LabelStock> stocks =
-      readGlabelsTemplates(glabelsTemplateFolders(), firstWarnings);
+  static const std::vector<LabelStock> stocks = readGlabelsTemplates(folders, firstWarnings);
   warnings.insert(warnings.end(), firstWarnings.begin(), firstWarnings.end());
   return stocks;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/environment.h"
 #include "core/label_stock.h"
 
 namespace vt {
@@ -23,7 +24,7 @@ PaperSizes readGlabelsPaperSizes(const std::string& path, std::vector<std::strin
 // The folders of the database, the user's own first so that they win over the system's:
 // $XDG_CONFIG_HOME (or ~/.config) with libglabels/templates, then each of $XDG_DATA_DIRS (or
 // /usr/local/share and /usr/share) with libglabels-3.0/templates.
-std::vector<std::string> glabelsTemplateFolders();
+std::vector<std::string> glabelsTemplateFolders(const Environment& environment);
 
 // The stocks of the template files (*.template and *-templates.xml) in the folders, in the
 // folders' order and by file name within one; the paper sizes come from the first folder's
@@ -31,8 +32,9 @@ std::vector<std::string> glabelsTemplateFolders();
 std::vector<LabelStock> readGlabelsTemplates(const std::vector<std::string>& folders,
                                              std::vector<std::string>& warnings);
 
-// The installed database, read on the first call; every call gives the same stocks and
-// warnings.
-std::vector<LabelStock> installedGlabelsStocks(std::vector<std::string>& warnings);
+// The installed database in the folders, read on the first call; every call gives the same
+// stocks and warnings.
+std::vector<LabelStock> installedGlabelsStocks(const std::vector<std::string>& folders,
+                                               std::vector<std::string>& warnings);
 
 }  // namespace vt

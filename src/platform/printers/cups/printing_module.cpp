@@ -12,6 +12,8 @@ namespace {
 
 class Module : public PrintingModule {
  public:
+  explicit Module(ModuleSettings settings) : settings_(std::move(settings)) {}
+
   std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) override {
     return makeCupsPrinter(std::move(queue), implicit);
   }
@@ -19,15 +21,17 @@ class Module : public PrintingModule {
     return makeIppPrinter(std::move(uri));
   }
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
-    return installedGlabelsStocks(warnings);
+    return installedGlabelsStocks(glabelsTemplateFolders(settings_.environment), warnings);
   }
+
+ private:
+  const ModuleSettings settings_;
 };
 
 }  // namespace
 
 }  // namespace vt
 
-extern "C" vt::PrintingModule* vellotagger_printing_module() {
-  static vt::Module module;
-  return &module;
+extern "C" vt::PrintingModule* vellotagger_printing_module(const vt::ModuleSettings& settings) {
+  return new vt::Module(settings);
 }

@@ -1,12 +1,11 @@
+#include "platform/printers/printer_modules.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
 #include <climits>
 #include <string>
-
-#include "platform/printers/pages_module.h"
-#include "platform/printers/printing_module.h"
 
 namespace vt {
 
@@ -21,7 +20,8 @@ std::string executableDirectory() {
 }
 
 // Beside the executable in the build tree, under the prefix's lib directory when installed.
-// `kind` names the module in messages: "printing module".
+// `kind` names the module in messages: "printing module". A module once loaded stays: what it
+// made may live as long as the program.
 void* moduleEntry(const std::string& kind, const std::string& file, const char* symbol,
                   std::string& error) {
   const std::string directory = executableDirectory();
@@ -43,36 +43,35 @@ void* moduleEntry(const std::string& kind, const std::string& file, const char* 
   return nullptr;
 }
 
-template <typename Module>
-Module* load(const std::string& kind, const std::string& file, const char* symbol,
-             std::string& error) {
-  using Entry = Module* (*)();
-  auto entry = reinterpret_cast<Entry>(moduleEntry(kind, file, symbol, error));
-  return entry ? entry() : nullptr;
+template <typename Module, typename Made>
+Module* make(Made& made, const ModuleSettings& settings, const std::string& kind,
+             const std::string& file, const char* symbol, std::string& error) {
+  if (!made.tried) {
+    made.tried = true;
+    using Entry = Module* (*)(const ModuleSettings&);
+    if (auto entry = reinterpret_cast<Entry>(moduleEntry(kind, file, symbol, made.error)))
+      made.module.reset(entry(settings));
+  }
+  if (!made.module) error = made.error;
+  return made.module.get();
 }
 
 }  // namespace
 
-PrintingModule* printingModule(std::string& error) {
-  static std::string loadError;
-  static PrintingModule* const module = load<PrintingModule>(
-      "printing module", "libvellotagger-printing.so", "vellotagger_printing_module", loadError);
-  if (!module) error = loadError;
-  return module;
+PrintingModule* PrinterModules::printing(std::string& error) {
+  return make<PrintingModule>(printing_, settings_, "printing module", "libvellotagger-printing.so",
+                              "vellotagger_printing_module", error);
 }
 
-PagesModule* pagesModule(std::string& error) {
-  static std::string loadError;
-  static PagesModule* const module = load<PagesModule>("pages module", "libvellotagger-pages.so",
-                                                       "vellotagger_pages_module", loadError);
-  if (!module) error = loadError;
-  return module;
+PagesModule* PrinterModules::pages(std::string& error) {
+  return make<PagesModule>(pages_, settings_, "pages module", "libvellotagger-pages.so",
+                           "vellotagger_pages_module", error);
 }
 
-std::string pagesProblem() {
+std::string PrinterModules::pagesProblem() {
   std::string error;
-  PagesModule* pages = pagesModule(error);
-  return pages ? pages->problem() : error;
+  PagesModule* module = pages(error);
+  return module ? module->problem() : error;
 }
 
 }  // namespace vt
