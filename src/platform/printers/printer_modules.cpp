@@ -7,6 +7,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/printers/build_identity.h"
+
 namespace vt {
 
 namespace {
@@ -17,6 +19,19 @@ std::string executableDirectory() {
   if (length <= 0) return ".";
   std::string directory(path.data(), static_cast<std::size_t>(length));
   return directory.substr(0, directory.find_last_of('/'));
+}
+
+// Why the module at path, just loaded, must not be used: it is no module of the program's, or
+// one of another build, whose objects need not be laid out as this build's are; empty when it
+// is of this build.
+std::string refusal(void* handle, const std::string& kind, const std::string& path) {
+  using Build = const char* (*)();
+  const auto build = reinterpret_cast<Build>(::dlsym(handle, "vellotagger_module_build"));
+  if (!build) return path + ": not a " + kind + " of this program";
+  const std::string identity = build() ? build() : "";
+  if (identity == buildIdentity()) return {};
+  return "the " + kind + " " + path + " is from another build (" + identity + "; this program is " +
+         buildIdentity() + ")";
 }
 
 // Beside the executable in the build tree, under the prefix's lib directory when installed.
@@ -33,6 +48,11 @@ void* moduleEntry(const std::string& kind, const std::string& file, const char* 
       // dlerror names the file and what it lacks, e.g. a library the module needs.
       const char* reason = ::dlerror();
       error = "the " + kind + " cannot be loaded: " + (reason ? std::string(reason) : path);
+      return nullptr;
+    }
+    error = refusal(handle, kind, path);
+    if (!error.empty()) {
+      ::dlclose(handle);
       return nullptr;
     }
     void* entry = ::dlsym(handle, symbol);
