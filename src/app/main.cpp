@@ -14,6 +14,7 @@
 #include "platform/posix/standard_input.h"
 #include "platform/printers/system_printers.h"
 #include "platform/terminal/terminal.h"
+#include "printing/glabels_templates.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // Blocks lost in the libraries, not in the program: fontconfig, through which the label pages
@@ -35,12 +36,20 @@ int64_t steadyMillis() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// gLabels' template database, in the folders the environment names.
+vt::SystemPrinterPorts::TemplateReader glabelsDatabase(const vt::Environment& environment) {
+  return [folders = vt::glabelsTemplateFolders(environment)](vt::XmlFiles& files,
+                                                             std::vector<std::string>& warnings) {
+    return vt::readGlabelsTemplates(folders, files, warnings);
+  };
+}
+
 // --help, --version, --print, --list and --test: no terminal is needed or touched.
 int runFromOptions(const std::vector<std::string>& arguments, const vt::Environment& environment) {
   // Standard output then goes out in blocks of its own, not a piece at a time through C's.
   std::ios::sync_with_stdio(false);
   const vt::CommandLineOptions options = vt::parseCommandLine(arguments);
-  vt::SystemPrinterPorts printers(environment);
+  vt::SystemPrinterPorts printers(environment, glabelsDatabase(environment));
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
   vt::BatchParts parts{printers,
                        *files,
@@ -62,7 +71,7 @@ int runFullScreen(const std::vector<std::string>& arguments, const vt::Environme
     return 1;
   }
   vt::Console console(terminal->screenSize(), *terminal);
-  vt::SystemPrinterPorts printers(environment);
+  vt::SystemPrinterPorts printers(environment, glabelsDatabase(environment));
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer();
   vt::LabelJob job;
   vt::Context ctx{job, console, printers, *files, steadyMillis};

@@ -2,18 +2,17 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "core/label_stock.h"
 #include "core/printer_port.h"
+#include "core/xml_tree.h"
 #include "platform/printers/module_settings.h"
 
 namespace vt {
 
-// The printers that need libcups (CUPS queues, IPP printers by their address) and gLabels'
-// templates, which need an XML library. They live in a shared library of the program's own,
-// loaded the first time one is needed, so the full screen starts without those libraries;
-// the PDF pages are the pages module's (pages_module.h).
+// The printers that need libcups (CUPS queues, IPP printers by their address) and the XML
+// parser that gLabels' templates are read with. They live in a shared library of the
+// program's own, loaded the first time one is needed, so the full screen starts without those
+// libraries; the PDF pages are the pages module's (pages_module.h).
 class PrintingModule {
  public:
   virtual ~PrintingModule() = default;
@@ -22,7 +21,8 @@ class PrintingModule {
   virtual std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) = 0;
   // A driverless printer by its address, ipp:// or ipps://.
   virtual std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) = 0;
-  virtual std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) = 0;
+  // The XML file at path as an element tree (platform/xml/xml_reader.h).
+  virtual XmlFile readXml(const std::string& path) = 0;
 };
 
 }  // namespace vt

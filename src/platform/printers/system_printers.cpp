@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/posix/folder_listing.h"
 #include "platform/printers/printer_targets.h"
 
 namespace vt {
@@ -15,10 +16,24 @@ bool deviceExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
+// Folders listed here, XML files parsed by the printing module.
+class ModuleXmlFiles : public XmlFiles {
+ public:
+  explicit ModuleXmlFiles(PrintingModule& module) : module_(module) {}
+  std::vector<std::string> regularFiles(const std::string& folder, std::string& problem) override {
+    return regularFilesIn(folder, problem);
+  }
+  XmlFile read(const std::string& path) override { return module_.readXml(path); }
+
+ private:
+  PrintingModule& module_;
+};
+
 }  // namespace
 
-SystemPrinterPorts::SystemPrinterPorts(const Environment& environment)
-    : modules_(std::make_shared<PrinterModules>(ModuleSettings{environment})) {
+SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, TemplateReader readTemplates)
+    : modules_(std::make_shared<PrinterModules>(ModuleSettings{environment})),
+      readTemplates_(std::move(readTemplates)) {
   for (std::size_t at = 0; at < Count; ++at) {
     const int number = static_cast<int>(at) + 1;
     const PrinterVariables& variables = environment.printers[at];
@@ -52,11 +67,21 @@ PageRenderer* SystemPrinterPorts::renderer() {
 }
 
 std::vector<LabelStock> SystemPrinterPorts::templateStocks(std::vector<std::string>& warnings) {
-  std::string error;
-  PrintingModule* module = modules_->printing(error);
-  if (module) return module->templateStocks(warnings);
-  warnings.push_back("gLabels' templates are not read: " + error);
-  return {};
+  if (!readTemplates_) return {};
+  if (!templates_) {
+    std::string error;
+    PrintingModule* module = modules_->printing(error);
+    if (!module) {
+      warnings.push_back("gLabels' templates are not read: " + error);
+      return {};
+    }
+    ModuleXmlFiles files(*module);
+    Templates read;
+    read.stocks = readTemplates_(files, read.warnings);
+    templates_ = std::move(read);
+  }
+  warnings.insert(warnings.end(), templates_->warnings.begin(), templates_->warnings.end());
+  return templates_->stocks;
 }
 
 std::unique_ptr<PrinterTarget> SystemPrinterPorts::pdfFile(std::string path) const {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/environment.h"
 #include "core/printer_port.h"
+#include "core/xml_tree.h"
 #include "platform/printers/printer_modules.h"
 
 namespace vt {
@@ -15,7 +18,13 @@ namespace vt {
 // and the modules their printers need, loaded when one first does.
 class SystemPrinterPorts : public PrinterPorts {
  public:
-  explicit SystemPrinterPorts(const Environment& environment);
+  // What makes label stocks of gLabels' template database out of the XML files it reads.
+  using TemplateReader =
+      std::function<std::vector<LabelStock>(XmlFiles& files, std::vector<std::string>& warnings)>;
+
+  // The template database is read with readTemplates, through the printing module's XML
+  // parser, the first time stocks are asked for; without a reader there is none.
+  explicit SystemPrinterPorts(const Environment& environment, TemplateReader readTemplates = {});
 
   PrinterTarget* target(int port) override;
   PrinterSettings settings(int port) override;
@@ -29,9 +38,16 @@ class SystemPrinterPorts : public PrinterPorts {
  private:
   static constexpr std::size_t Count = std::tuple_size_v<decltype(Environment::printers)>;
 
+  struct Templates {
+    std::vector<LabelStock> stocks;
+    std::vector<std::string> warnings;
+  };
+
   std::shared_ptr<PrinterModules> modules_;
   std::array<std::unique_ptr<PrinterTarget>, Count> targets_;
   std::array<PrinterSettings, Count> settings_;
+  TemplateReader readTemplates_;
+  std::optional<Templates> templates_;  // once read
 };
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 
 #include "core/environment.h"
 #include "core/label_stock.h"
+#include "core/xml_tree.h"
 
 namespace vt {
 
@@ -14,12 +15,13 @@ namespace vt {
 // Rectangular labels become stocks, and round ones with the square inside the circle as the
 // printable area; other shapes, and templates of several shapes or grids, are left out. A
 // template of one label on a page of no paper size, the size of the label, is a roll. "equiv"
-// templates take the geometry of the template they name. A file that cannot be read or parsed gives
-// a warning, as does a template whose figures cannot be read; neither stops the reading.
+// templates take the geometry of the template they name. A file that cannot be read or parsed
+// gives a warning, as does a template whose figures cannot be read; neither stops the reading.
 
 // gLabels' paper sizes by id ("A4", "US-Letter"), read from paper-sizes.xml.
 using PaperSizes = std::map<std::string, PaperSize>;
-PaperSizes readGlabelsPaperSizes(const std::string& path, std::vector<std::string>& warnings);
+PaperSizes readGlabelsPaperSizes(const std::string& path, XmlFiles& files,
+                                 std::vector<std::string>& warnings);
 
 // The folders of the database, the user's own first so that they win over the system's:
 // $XDG_CONFIG_HOME (or ~/.config) with libglabels/templates, then each of $XDG_DATA_DIRS (or
@@ -30,11 +32,6 @@ std::vector<std::string> glabelsTemplateFolders(const Environment& environment);
 // folders' order and by file name within one; the paper sizes come from the first folder's
 // paper-sizes.xml that there is, with A4 and US-Letter known without one.
 std::vector<LabelStock> readGlabelsTemplates(const std::vector<std::string>& folders,
-                                             std::vector<std::string>& warnings);
-
-// The installed database in the folders, read on the first call; every call gives the same
-// stocks and warnings.
-std::vector<LabelStock> installedGlabelsStocks(const std::vector<std::string>& folders,
-                                               std::vector<std::string>& warnings);
+                                             XmlFiles& files, std::vector<std::string>& warnings);
 
 }  // namespace vt
