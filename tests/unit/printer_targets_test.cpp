@@ -21,6 +21,7 @@
 
 #include "platform/posix/pipe_wait.h"
 #include "platform/printers/cups/cups_printers.h"
+#include "platform/printers/printer_modules.h"
 #include "platform/printers/printer_status.h"
 #include "platform/printers/printer_targets.h"
 #include "platform/printers/system_printers.h"

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/printers/printer_modules.h"
+
 namespace vt {
 
 std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting, std::string label,

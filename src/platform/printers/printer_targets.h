@@ -5,10 +5,11 @@
 #include <string>
 
 #include "core/printer_port.h"
-#include "platform/printers/printer_modules.h"
 #include "platform/printers/printer_values.h"
 
 namespace vt {
+
+class PrinterModules;
 
 // The kinds of printer, a folder each under printers/, each a PrinterTarget made by one of
 // these; makePrinterTarget picks the kind a printer value names. A label
