@@ -75,7 +75,7 @@ skips=$(awk '
     return s
   }
   /<testcase / {
-    name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name); sub(/  # GetParam.*/, "", name)
+    name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name)
     skipped = 0; reason = ""; next_is_reason = 0
   }
   /<skipped / { skipped = 1; if ($0 ~ /message="Disabled"/) reason = "disabled" }
