@@ -63,8 +63,13 @@ fi
 # tmux runs the end-to-end tests' commands through $SHELL, which for some users is nologin or
 # a shell that is not POSIX.
 export SHELL=/bin/sh
+# Most tests wait (for the program, tmux, the scheduler) rather than compute, so the run
+# takes a test per processor and never fewer than the preset's 8. CTEST_PARALLEL_LEVEL or a
+# -j of the caller's own decides instead.
+processors=$(nproc)
+jobs=${CTEST_PARALLEL_LEVEL:-$((processors > 8 ? processors : 8))}
 status=0
-ctest --preset "$preset" --output-junit "$report" "$@" || status=$?
+ctest --preset "$preset" -j "$jobs" --output-junit "$report" "$@" || status=$?
 
 # One line per skipped test, "name<TAB>reason", from ctest's JUnit report. GoogleTest writes
 # "FILE:LINE: Skipped" and the GTEST_SKIP() message on the line after it.
