@@ -175,15 +175,14 @@ TEST_F(CupsBatch, PagesGoAsPdfAtTheStocksMedia) {
 }
 
 // The printer check against a server that takes the connection and never answers: "not
-// ready", once the stall limit is up, rather than minutes later "no printer". The limit is 1
-// second, and the check is over well within half the default 10.
+// ready", once the stall limit is up, rather than minutes later "no printer". The runs' limit
+// is 1 second, and the check is over well within half the default 10.
 TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
   const int listener = test::silentListener();
   ASSERT_GE(listener, 0);
   const std::string server = "127.0.0.1:" + std::to_string(test::portOf(listener));
-  BatchProcess check(
-      {"--test"}, directory.path(),
-      {{"VELLOTAGGER_LPT1", "cups:labels"}, {"CUPS_SERVER", server}, {"VELLOTAGGER_TIMEOUT", "1"}});
+  BatchProcess check({"--test"}, directory.path(),
+                     {{"VELLOTAGGER_LPT1", "cups:labels"}, {"CUPS_SERVER", server}});
   const BatchOutcome run = check.wait(std::chrono::seconds(5));
   EXPECT_EQ(run.exitCode, 4);
   EXPECT_EQ(run.errors, "vellotagger: Print not ready.\n");

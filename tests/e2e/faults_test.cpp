@@ -30,9 +30,8 @@ using std::chrono::seconds;
 // last row does not.
 constexpr char Title[] = "Vellotagger 1.31";
 constexpr char Footer[] = "Press the number or letter of a command.";
-// The runs with a stalled FIFO give it up after 1 second rather than the default 10, and the
-// report follows at once: well within half the default.
-const std::string ShortStallLimit = "VELLOTAGGER_TIMEOUT=1";
+// The runs give a stalled FIFO up after their limit of 1 second rather than the default 10,
+// and the report follows at once: well within half the default.
 constexpr seconds StallReport{5};
 
 TEST(TerminalShrinks, WhileALineIsEditedTheEditGoesOnAndTheScreenComesBack) {
@@ -98,7 +97,7 @@ TEST_P(PrinterFifo, IsReportedAndTheProgramGoesOn) {
   if (withReader) {
     ASSERT_GE(reader, 0);
   }
-  TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + fifo, ShortStallLimit});
+  TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + fifo});
   session.startProgram();
   session.sendLiteral("8");
   session.sendLiteral("99999");
@@ -168,7 +167,7 @@ TEST(StalledMessageFile, AFifoWhoseWriterFallsSilentIsReported) {
   const int partner = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(partner, 0);
   ASSERT_EQ(::write(partner, "half a line", 11), 11);
-  TmuxSession session(80, 25, {ShortStallLimit});
+  TmuxSession session(80, 25);
   session.startProgram(shellQuote(fifo), "");
   EXPECT_TRUE(session.waitFor("Error code 152", StallReport)) << session.row(MessageRow);
   quit(session);
@@ -180,7 +179,7 @@ TEST(StalledMessageFile, AFifoWhoseWriterFallsSilentIsReported) {
 TEST(StalledMessageFile, AFifoThatNoWriterOpensIsReported) {
   FaultDirectory dir;
   const std::string fifo = dir.fifo();
-  TmuxSession session(80, 25, {ShortStallLimit});
+  TmuxSession session(80, 25);
   session.startProgram(shellQuote(fifo), "");
   EXPECT_TRUE(session.waitFor("Error code 152", StallReport)) << session.row(MessageRow);
   EXPECT_TRUE(session.waitForRow(FirstLineRow, "1:    [" + std::string(34, ' ') + "]"));

@@ -21,15 +21,16 @@
 
 #include "core/stall_limit.h"
 #include "platform/printers/cups/cups_printers.h"
+#include "platform/printers/printer_modules.h"
 #include "platform/printers/printer_status.h"
 #include "platform/printers/printer_targets.h"
 #include "platform/printers/system_printers.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "support/child_process.h"
+#include "support/printer_environment.h"
 #include "support/private_cups.h"
 #include "support/pseudo_terminal.h"
-#include "support/scoped_environment.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -453,16 +454,12 @@ TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
 
 TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
   const std::string path = dir + "/lpt1.prn";
-  ScopedEnvironment environment;
-  environment.set("VELLOTAGGER_LPT1", ("file:" + path).c_str());
-  environment.set("VELLOTAGGER_LPT2", "");
-  environment.set("VELLOTAGGER_LPT3", "/dev/null");
-  auto ports = makeSystemPrinterPorts(DefaultStallLimit);
-  EXPECT_EQ(ports->target(1), nullptr);
-  EXPECT_EQ(printerCount(*ports), 2);
+  SystemPrinterPorts ports(printerValues("file:" + path, "", "/dev/null"), DefaultStallLimit);
+  EXPECT_EQ(ports.target(1), nullptr);
+  EXPECT_EQ(printerCount(ports), 2);
 
   TestProgram program;
-  Context ctx{program.job, program.console, *ports, program.files};
+  Context ctx{program.job, program.console, ports, program.files};
   printTestPattern(ctx);
   EXPECT_EQ(contents(path).size(), 181u);
 }
@@ -479,7 +476,8 @@ TEST(DeviceTarget, DevNullIsAReadyPrinter) {
 // A module printer whose printer cannot be made is absent with its reason, and every step of
 // a job fails with a code, even one the printer check would never let through.
 TEST(ModulePrinter, WithoutItsPrinterEveryStepFails) {
-  auto printer = makeModulePrinter({PrinterSetting::Kind::File, "/dev/null"}, DefaultStallLimit);
+  auto printer = makeModulePrinter(std::make_shared<PrinterModules>(ModuleSettings{}),
+                                   {PrinterSetting::Kind::File, "/dev/null"});
   EXPECT_FALSE(printer->present());
   EXPECT_EQ(printer->absenceReason(), "this kind of printer is not available");
   EXPECT_EQ(printer->open(JobFormat{}), 162);

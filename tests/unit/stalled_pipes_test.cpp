@@ -11,11 +11,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "core/stall_limit.h"
 #include "platform/posix/posix_files.h"
+#include "platform/printers/pages_module.h"
 #include "platform/printers/printer_targets.h"
 #include "support/child_process.h"
 #include "support/pseudo_terminal.h"
@@ -184,6 +186,30 @@ TEST(StalledDevice, ASaveIntoItReportsNotReady) {
       },
       std::nullopt, 5);
   EXPECT_EQ(result, NotReady) << (result == 128 + SIGALRM ? "the save hung" : "");
+}
+
+// A pdf: file is made in the pages module, which has copies of its own of the platform's
+// code: the limit reaches it in the settings the module is made with. Were it the default, the
+// job would still wait when the alarm ends it.
+TEST_F(StalledFifo, APdfFileGivesUpAfterTheLimitItsModuleIsMadeWith) {
+  fill();
+  constexpr unsigned HangSeconds = 5;  // half the default limit
+  const int result = test::runInChild(
+      [this] {
+        ModuleSettings settings;
+        settings.stallLimit = ShortLimit;
+        const std::unique_ptr<PagesModule> pages(vellotagger_pages_module(settings));
+        auto target = pages->pdfFile(path);
+        if (const int opened = target->open({JobFormat::Kind::Pdf, A4Paper})) return opened;
+        int failure = 0;
+        for (int n = 0; n < 1000 && failure == 0; ++n)
+          failure = target->write(std::string(400, 'P'));
+        if (failure == 0) failure = target->close();
+        target->abandon();
+        return failure;
+      },
+      std::nullopt, HangSeconds);
+  EXPECT_EQ(result, WriteFault) << (result == 128 + SIGALRM ? "the default limit held" : "");
 }
 
 TEST_F(StalledFifo, ALoadKeepsWhatCameAndReportsNotReady) {

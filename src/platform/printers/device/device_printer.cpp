@@ -16,7 +16,6 @@
 #include "core/result_codes.h"
 #include "platform/posix/pipe_wait.h"
 #include "platform/posix/write_all.h"
-#include "platform/printers/pages_module.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
 #include "platform/printers/printer_targets.h"
@@ -70,8 +69,11 @@ class RawLine {
 
 class DevicePrinter : public PrinterTarget {
  public:
-  DevicePrinter(std::string path, StallLimit limit, std::string label)
-      : path_(std::move(path)), limit_(limit), label_(std::move(label)) {}
+  DevicePrinter(std::string path, StallLimit limit, std::string label, PagesProblem pagesProblem)
+      : path_(std::move(path)),
+        limit_(limit),
+        label_(std::move(label)),
+        pagesProblem_(std::move(pagesProblem)) {}
   ~DevicePrinter() override { abandon(); }
 
   bool present() override {
@@ -105,7 +107,7 @@ class DevicePrinter : public PrinterTarget {
   int open(const JobFormat& format) override {
     pages_ = format.kind == JobFormat::Kind::Pdf;
     // Pages that cannot be drawn fail before the device is touched.
-    openFailure_ = pages_ ? pagesProblem() : std::string();
+    openFailure_ = pages_ && pagesProblem_ ? pagesProblem_() : std::string();
     if (!openFailure_.empty()) return Result::GeneralFailure;
     // Opening without waiting also keeps a parallel port set to refuse opening while off line,
     // or a serial line without carrier, from hanging the program. Writes do not block: a
@@ -175,6 +177,7 @@ class DevicePrinter : public PrinterTarget {
   std::string path_;
   StallLimit limit_;
   std::string label_;
+  PagesProblem pagesProblem_;
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
   bool pages_ = false;
@@ -187,8 +190,9 @@ class DevicePrinter : public PrinterTarget {
 }  // namespace
 
 std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, StallLimit limit,
-                                                 std::string label) {
-  return std::make_unique<DevicePrinter>(std::move(path), limit, std::move(label));
+                                                 std::string label, PagesProblem pagesProblem) {
+  return std::make_unique<DevicePrinter>(std::move(path), limit, std::move(label),
+                                         std::move(pagesProblem));
 }
 
 }  // namespace vt

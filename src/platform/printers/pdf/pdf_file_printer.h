@@ -11,7 +11,9 @@ namespace vt {
 // pdf:PATH: the PDF of each job replaces the file at path once the job is complete, so a
 // failed job leaves the old file as it was; a link is followed, a FIFO or a device is
 // written in place, and one that takes nothing for the limit fails the job. Always ready;
-// takes pages only.
-std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, StallLimit limit);
+// takes pages only. Its paper is that of the locale named (LC_PAPER's value, or LC_ALL's or
+// LANG's), A4 where it names none.
+std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, std::string paperLocale,
+                                                  StallLimit limit);
 
 }  // namespace vt
