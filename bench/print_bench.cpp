@@ -85,13 +85,13 @@ void writeBlocksTo(benchmark::State& state, const std::string& path) {
 }
 
 void PrintLabelsToFileTarget(benchmark::State& state) {
-  printLabelsTo(state, vt::makeFilePrinter(FilePath), FilePath);
+  printLabelsTo(state, vt::makeFilePrinter(FilePath, vt::DefaultStallLimit), FilePath);
 }
 void LargeBlocksToFile(benchmark::State& state) {
   writeBlocksTo(state, FilePath);
 }
 void PrintLabelsToDevNull(benchmark::State& state) {
-  printLabelsTo(state, vt::makeDevicePrinter("/dev/null"), "/dev/null");
+  printLabelsTo(state, vt::makeDevicePrinter("/dev/null", vt::DefaultStallLimit), "/dev/null");
 }
 void LargeBlocksToDevNull(benchmark::State& state) {
   writeBlocksTo(state, "/dev/null");

@@ -167,15 +167,33 @@ TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
   }
 }
 
-// The pages module is what a job to a PDF file loads; CUPS' libraries are not among its own.
-TEST(PagesModule, NeedsCairoButNotLibcups) {
+// Each module links only the libraries of its own printers: a job to a PDF file loads nothing
+// of CUPS, a job of text to CUPS nothing of cairo, and the program itself neither.
+TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
   const std::string binary = VELLOTAGGER_BINARY;
-  const std::string module =
-      binary.substr(0, binary.find_last_of('/')) + "/libvellotagger-pages.so";
-  const std::string needed = pdf::commandOutput("ldd " + pdf::quoted(module) + " 2>&1");
-  EXPECT_NE(needed.find("libcairo.so"), std::string::npos) << needed;
-  EXPECT_NE(needed.find("libfontconfig.so"), std::string::npos) << needed;
-  EXPECT_EQ(needed.find("libcups"), std::string::npos) << needed;
+  const std::string directory = binary.substr(0, binary.find_last_of('/'));
+  const struct {
+    std::string object;
+    std::vector<std::string> needs;
+    std::vector<std::string> without;
+  } cases[] = {
+      {directory + "/libvellotagger-pages.so",
+       {"libcairo.so", "libfontconfig.so"},
+       {"libcups", "libxml2", "libtinfo"}},
+      {directory + "/libvellotagger-printing.so",
+       {"libcups.so", "libxml2.so"},
+       {"libcairo", "libfontconfig", "libfreetype", "libtinfo"}},
+      {binary, {"libtinfo.so"}, {"libcups", "libxml2", "libcairo", "libfontconfig"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const std::string needed =
+        pdf::commandOutput("readelf -d " + pdf::quoted(c.object) + " | grep NEEDED 2>&1");
+    for (const std::string& library : c.needs)
+      EXPECT_NE(needed.find("[" + library), std::string::npos) << library << "\n" << needed;
+    for (const std::string& library : c.without)
+      EXPECT_EQ(needed.find("[" + library), std::string::npos) << library << "\n" << needed;
+  }
 }
 
 // ---- from a script ----

@@ -52,7 +52,7 @@ TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
       writeFile(queue.capture() + ".stderr", "ERROR: the test backend failed\n");
       writeFile(queue.capture() + ".exit", c.backendExit);
     }
-    auto target = makeCupsPrinter(queue.name(), false);
+    auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
     ASSERT_EQ(target->open(JobFormat{}), 0) << target->failureDetail();
     ASSERT_EQ(target->write("ACME LTD\r\n"), 0);
     ASSERT_EQ(target->close(), 0) << target->failureDetail();
@@ -75,7 +75,7 @@ TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
 TEST_F(JobCompletion, NothingToWaitForWithoutAJob) {
   const TestQueue queue("idle", Kind::Raw);
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   EXPECT_EQ(target->waitForCompletion({}), 0);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   target->abandon();

@@ -53,7 +53,7 @@ TEST_F(CupsQueueKinds, ARawQueueTakesTextAndADriverQueuePagesOnItsDefaultPaper) 
     SCOPED_TRACE(c.name);
     const TestQueue queue(c.name, c.kind, c.options);
     ASSERT_TRUE(queue.made());
-    auto target = makeCupsPrinter(queue.name(), false);
+    auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
     EXPECT_EQ(target->input(), c.input);
     const PaperSize paper = target->defaultPaper();
     EXPECT_TRUE(near(paper.width, c.paper.width) && near(paper.height, c.paper.height))
@@ -68,7 +68,7 @@ TEST_F(CupsQueueKinds, AClassIsAsRawAsItsFirstPrinter) {
     const std::string className = member.name() + "-class";
     ASSERT_EQ(member.admin("-c " + className), 0);
     ASSERT_EQ(runQuietly("cupsenable " + className + " && cupsaccept " + className), 0);
-    auto target = makeCupsPrinter(className, false);
+    auto target = makeCupsPrinter(className, false, DefaultStallLimit);
     EXPECT_TRUE(target->present());
     EXPECT_EQ(target->input(), kind == Kind::Raw ? PrinterInput::TextOrPages : PrinterInput::Pages);
     runQuietly("lpadmin -x " + className);
@@ -81,7 +81,7 @@ TEST_F(CupsQueueKinds, ADriverQueueGetsThePdfAtItsMediaUnscaled) {
   const TestQueue queue("pdf", Kind::Driver,
                         "-o fit-to-page-default=true -o print-scaling-default=fit");
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   const std::string pdf = smallPdf(A4Paper.width, A4Paper.height);
   ASSERT_EQ(printPdf(*target, pdf, A4Paper), 0) << target->failureDetail();
 
@@ -106,7 +106,7 @@ TEST_F(CupsQueueKinds, ADriverQueueGetsThePdfAtItsMediaUnscaled) {
 TEST_F(CupsQueueKinds, ADriverQueueRefusesPlainText) {
   const TestQueue queue("text", Kind::Driver);
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   EXPECT_EQ(target->open(JobFormat{}), 162);
   EXPECT_NE(target->failureDetail().find("has a driver"), std::string::npos)
       << target->failureDetail();
@@ -118,7 +118,7 @@ TEST_F(CupsQueueKinds, ADriverQueueRefusesPlainText) {
 TEST_F(CupsQueueKinds, ARawQueueGetsThePdfOfAStockUnchanged) {
   const TestQueue queue("raw-pdf", Kind::Raw);
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   const PaperSize label{4 * PointsPerInch, 6 * PointsPerInch};
   const std::string pdf = smallPdf(label.width, label.height);
   ASSERT_EQ(printPdf(*target, pdf, label), 0) << target->failureDetail();
@@ -133,7 +133,7 @@ TEST_F(CupsQueueKinds, ARawQueueGetsThePdfOfAStockUnchanged) {
 TEST_F(CupsQueueKinds, TheServersWordsExplainARefusedJob) {
   const TestQueue queue("quota", Kind::Raw, "-o job-quota-period=3600 -o job-k-limit=1");
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   ASSERT_EQ(target->write(std::string(4000, 'x')), 0);
   ASSERT_EQ(target->close(), 0);

@@ -14,7 +14,7 @@
 
 #include <cups/cups.h>
 
-#include "platform/posix/pipe_wait.h"
+#include "core/stall_limit.h"
 #include "platform/printers/cups/cups_printers.h"
 #include "printing/printer_check.h"
 #include "support/memory_printers.h"
@@ -23,7 +23,8 @@
 namespace vt::test {
 namespace {
 
-constexpr int ShortStallMilliseconds = 300;
+// The steps give up as they would after the real limit, without the wait.
+constexpr StallLimit ShortLimit{300};
 
 // A server on the loopback that takes every connection and never says a word.
 class SilentServer {
@@ -53,12 +54,6 @@ class SilentServer {
   std::atomic<int> connections_ = 0;
 };
 
-// The steps give up as they would after the real limit, without the wait.
-struct ShortStallLimit : ::testing::Test {
-  ShortStallLimit() { setStallMilliseconds(ShortStallMilliseconds); }
-  ~ShortStallLimit() override { setStallMilliseconds(DefaultStallMilliseconds); }
-};
-
 // libcups keeps its server per thread; each run gets a thread of its own talking to server.
 template <typename Steps>
 void withCupsServer(const std::string& server, Steps steps) {
@@ -69,25 +64,26 @@ void withCupsServer(const std::string& server, Steps steps) {
   thread.join();
 }
 
-using ServerThatNeverAnswers = ShortStallLimit;
-
 // The check asks the printer once: a printer that has just taken the whole limit not to
 // answer is not asked again at once, so the second question of the check and the job do not
 // wait as long again.
-TEST_F(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
+TEST(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
   struct Case {
     const char* name;
     std::unique_ptr<PrinterTarget> (*make)(const std::string& host);
     const char* message;
   };
   const Case cases[] = {
-      {"a named queue", [](const std::string&) { return makeCupsPrinter("labels", false); },
+      {"a named queue",
+       [](const std::string&) { return makeCupsPrinter("labels", false, ShortLimit); },
        "Print not ready."},
       {"the default destination taken in unasked",
-       [](const std::string&) { return makeCupsPrinter("", true); },
+       [](const std::string&) { return makeCupsPrinter("", true, ShortLimit); },
        "There are NO printer(s) installed!"},
       {"a printer by its address",
-       [](const std::string& address) { return makeIppPrinter("ipp://" + address + "/ipp/print"); },
+       [](const std::string& address) {
+         return makeIppPrinter("ipp://" + address + "/ipp/print", ShortLimit);
+       },
        "Print not ready."},
   };
   for (const Case& c : cases) {
@@ -101,7 +97,7 @@ TEST_F(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
       ports.targets[0] = target.get();
       EXPECT_EQ(checkPrinterReady(ports, 0, "paper").message, c.message);
       EXPECT_EQ(target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper}), 162);
-      EXPECT_NE(target->failureDetail().find("no answer for 1 second"), std::string::npos)
+      EXPECT_NE(target->failureDetail().find("no answer for 0.3 seconds"), std::string::npos)
           << target->failureDetail();
       target->abandon();
     });
@@ -111,12 +107,12 @@ TEST_F(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
 
 // A scheduler that stops (kill -STOP) in the middle of a long job: the job fails with a write
 // fault instead of hanging, and once the scheduler goes on it finds the job cancelled.
-TEST_F(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
+TEST(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
   if (const std::string missing = PrivateCups::missing(); !missing.empty()) GTEST_SKIP() << missing;
   OwnScheduler scheduler;
   ASSERT_TRUE(scheduler.started());
   withCupsServer(scheduler.socket(), [&] {
-    auto target = makeCupsPrinter("vt-default", false);
+    auto target = makeCupsPrinter("vt-default", false, ShortLimit);
     ASSERT_EQ(target->open(JobFormat{}), 0) << target->failureDetail();
     const std::string line = std::string(324, 'G') + "\r\n";
     ASSERT_EQ(target->write(line), 0);
@@ -128,9 +124,9 @@ TEST_F(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
     EXPECT_NE(target->failureDetail().find("no answer"), std::string::npos)
         << target->failureDetail();
     kill(scheduler.pid(), SIGCONT);
-    // A scheduler just woken under load may take longer than the short limit to answer the
-    // cancel; the real limit is what a user's cancel gets.
-    setStallMilliseconds(DefaultStallMilliseconds);
+    // A scheduler just woken under load may take longer than the short limit to answer: the
+    // cancel is asked once it answers again (a question without a time limit).
+    hasUnfinishedJob("vt-default");
     target->abandon();
     EXPECT_EQ(lastJobEndState("vt-default"), "canceled");
   });

@@ -21,7 +21,7 @@ struct IppPrinterByAddress : ::testing::Test {
       GTEST_SKIP() << missing;
     queue = std::make_unique<TestQueue>("ipp", Kind::Driver);
     ASSERT_TRUE(queue->made());
-    target = makeIppPrinter(queue->ippUri());
+    target = makeIppPrinter(queue->ippUri(), DefaultStallLimit);
   }
 
   std::unique_ptr<TestQueue> queue;
@@ -35,7 +35,7 @@ TEST_F(IppPrinterByAddress, PrintsThePdfAtItsMediaUnscaled) {
     const TestQueue printer(scheme, Kind::Driver);
     ASSERT_TRUE(printer.made());
     const std::string address = scheme + printer.ippUri().substr(3);
-    auto printerByAddress = makeIppPrinter(address);
+    auto printerByAddress = makeIppPrinter(address, DefaultStallLimit);
     EXPECT_TRUE(printerByAddress->present());
     EXPECT_EQ(printerByAddress->status(), Ready);
     EXPECT_EQ(printerByAddress->input(), PrinterInput::Pages);
@@ -106,7 +106,7 @@ TEST_F(IppPrinterByAddress, WhatAnAddressThatReachesNoPrinterCountsAs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
-    auto printer = makeIppPrinter(c.address);
+    auto printer = makeIppPrinter(c.address, DefaultStallLimit);
     EXPECT_EQ(printer->present(), c.present);
     EXPECT_EQ(printer->status() & PrinterStatus::IoError, PrinterStatus::IoError);
     EXPECT_EQ(printer->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper}), 162);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/printers/pages_module.h"
 #include "printing/page_printing.h"
 #include "support/memory_printers.h"
+#include "support/pages_module.h"
 #include "support/pdf_reading.h"
 #include "support/test_stocks.h"
 
@@ -50,7 +50,7 @@ void PrintTo(const StockCase& stock, std::ostream* out) {
 }
 
 struct PdfPages : ::testing::TestWithParam<StockCase> {
-  PdfPages() : module(*vellotagger_pages_module()), stock(namedStock(GetParam().stock)) {
+  PdfPages() : module(testPagesModule()), stock(namedStock(GetParam().stock)) {
     char pattern[] = "/tmp/vellotagger-pdf.XXXXXX";
     directory = ::mkdtemp(pattern);
     path = directory + "/labels.pdf";
@@ -240,7 +240,7 @@ namespace {
 // A thousand labels alike: the sheet of them once, however many pages show it.
 TEST(PdfRenderer, ASheetOfLabelsAlikeIsWrittenOnceHoweverManyPages) {
   MemoryPrinter target;
-  PageRenderer& renderer = vellotagger_pages_module()->renderer();
+  PageRenderer& renderer = testPagesModule().renderer();
   const LabelStock stock = namedStock("avery-5160");
   const double size = labelFontSize(stock, Address);
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
@@ -264,7 +264,7 @@ TEST(PdfRenderer, ASheetOfLabelsAlikeIsWrittenOnceHoweverManyPages) {
 
 TEST(PdfRenderer, PagesReachTheTargetInBlocksWhileTheDocumentIsDrawn) {
   MemoryPrinter target;
-  PageRenderer& renderer = vellotagger_pages_module()->renderer();
+  PageRenderer& renderer = testPagesModule().renderer();
   const LabelStock stock = namedStock("avery-l7160");
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
   ASSERT_TRUE(document);
@@ -286,7 +286,7 @@ TEST(PdfRenderer, AFailedWriteStopsTheDocument) {
   MemoryPrinter target;
   target.failingWrite = 1;
   target.writeFailure = 101;
-  PageRenderer& renderer = vellotagger_pages_module()->renderer();
+  PageRenderer& renderer = testPagesModule().renderer();
   const LabelStock stock = namedStock("avery-5160");
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
   ASSERT_TRUE(document);

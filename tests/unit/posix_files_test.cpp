@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/stall_limit.h"
 #include "files/message_files.h"
-#include "platform/posix/pipe_wait.h"
 #include "screen/main_screen.h"
 #include "support/child_process.h"
 #include "support/kernel_protections.h"
@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PosixFilesTest : ::testing::Test {
-  PosixFilesTest() : layer(makeSystemFileLayer()) {
+  PosixFilesTest() : layer(makeSystemFileLayer(DefaultStallLimit)) {
     std::string pattern = (fs::temp_directory_path() / "vellotagger-files-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
     fs::permissions(dir, fs::perms(0755));
@@ -504,12 +504,12 @@ TEST_F(PosixFilesTest, AnEndlessDeviceLoadsItsFirstLine) {
 
 TEST_F(PosixFilesTest, AFifoNeverHangsTheProgram) {
   ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
-  auto text = layer->newTextFile();
+  // Given up as after the real limit, without the wait.
+  const auto shortLimit = makeSystemFileLayer(StallLimit{100});
+  auto text = shortLimit->newTextFile();
   text->bind(path("fifo"));
-  setStallMilliseconds(100);
   text->openForReading();
   EXPECT_EQ(text->readByte(), -1) << "no writer";
-  setStallMilliseconds(DefaultStallMilliseconds);
   text->close();
   EXPECT_EQ(text->takeResult(), 152) << "no writer came: not ready, not an empty file";
 

@@ -19,23 +19,27 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix/pipe_wait.h"
+#include "core/stall_limit.h"
 #include "platform/printers/cups/cups_printers.h"
+#include "platform/printers/printer_modules.h"
 #include "platform/printers/printer_status.h"
 #include "platform/printers/printer_targets.h"
 #include "platform/printers/system_printers.h"
 #include "printing/print_commands.h"
 #include "printing/printer_check.h"
 #include "support/child_process.h"
+#include "support/printer_environment.h"
 #include "support/private_cups.h"
 #include "support/pseudo_terminal.h"
-#include "support/scoped_environment.h"
 #include "support/test_program.h"
 
 namespace vt::test {
 namespace {
 
 using Kind = PrinterSetting::Kind;
+
+// The steps that wait give up as they would after the real limit, without the wait.
+constexpr StallLimit ShortLimit{100};
 
 // ---- pure parts ----
 
@@ -194,7 +198,7 @@ const std::string BinaryLine = std::string("ACME\0\xff\x1b@ LTD", 12) + "\r\n";
 TEST_F(PrinterTargetTest, FileTargetAppendsByteExact) {
   const std::string path = dir + "/labels.prn";
   std::ofstream(path) << "earlier\n";
-  auto target = makeFilePrinter(path);
+  auto target = makeFilePrinter(path, DefaultStallLimit);
   EXPECT_TRUE(target->present());
   EXPECT_EQ(target->status(), 0x90);
   for (int run = 0; run < 2; ++run) {
@@ -208,7 +212,7 @@ TEST_F(PrinterTargetTest, FileTargetAppendsByteExact) {
 
 TEST_F(PrinterTargetTest, FileTargetIsCreatedWithTheUmaskApplied) {
   const mode_t previous = umask(027);
-  auto target = makeFilePrinter(dir + "/new.prn");
+  auto target = makeFilePrinter(dir + "/new.prn", DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   EXPECT_EQ(target->close(), 0);
   umask(previous);
@@ -219,7 +223,7 @@ TEST_F(PrinterTargetTest, FileTargetIsCreatedWithTheUmaskApplied) {
 
 TEST_F(PrinterTargetTest, FileTargetSendsBlocksAsTheRunGoes) {
   const std::string path = dir + "/long.prn";
-  auto target = makeFilePrinter(path);
+  auto target = makeFilePrinter(path, DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   const std::string line = std::string(324, 'L') + "\r\n";
   std::size_t sent = 0;
@@ -235,7 +239,7 @@ TEST_F(PrinterTargetTest, FileTargetSendsBlocksAsTheRunGoes) {
 
 TEST_F(PrinterTargetTest, AbandonedFileTargetSendsNothingMore) {
   const std::string path = dir + "/abandoned.prn";
-  auto target = makeFilePrinter(path);
+  auto target = makeFilePrinter(path, DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   ASSERT_EQ(target->write("held back\r\n"), 0);
   target->abandon();
@@ -256,7 +260,7 @@ TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    auto target = makeFilePrinter(c.path);
+    auto target = makeFilePrinter(c.path, DefaultStallLimit);
     EXPECT_EQ(target->open(JobFormat{}), c.code);
     target->abandon();
   }
@@ -269,12 +273,10 @@ TEST_F(PrinterTargetTest, AFileTargetLockedPastTheStallLimitIsNotReady) {
   const int holder = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-  auto target = makeFilePrinter(path);
-  setStallMilliseconds(100);
+  auto target = makeFilePrinter(path, ShortLimit);
   constexpr unsigned HangSeconds = 5;  // far beyond the limit: the job waits for good
   const int code =
       test::runInChild([&target] { return target->open(JobFormat{}); }, std::nullopt, HangSeconds);
-  setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(code, 152) << (code == 128 + SIGALRM ? "the job waited for ever" : "");
   EXPECT_EQ(contents(path), "");
 
@@ -292,7 +294,8 @@ TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
     SCOPED_TRACE(device ? "device" : "file");
     const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
+    auto target = device ? makeDevicePrinter(path, DefaultStallLimit)
+                         : makeFilePrinter(path, DefaultStallLimit);
     ASSERT_EQ(target->open(JobFormat{}), 0);
     ::close(reader);
     int failure = 0;
@@ -318,7 +321,7 @@ TEST_F(PrinterTargetTest, DeviceTargetSendsEachRowAsSoonAsItIsComplete) {
   ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  auto target = makeDevicePrinter(path);
+  auto target = makeDevicePrinter(path, DefaultStallLimit);
   EXPECT_TRUE(target->present());
   EXPECT_EQ(target->status(), 0x90);
   ASSERT_EQ(target->open(JobFormat{}), 0);
@@ -346,7 +349,7 @@ TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   ASSERT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
-  auto target = makeDevicePrinter(path);
+  auto target = makeDevicePrinter(path, ShortLimit);
   MemoryPrinterPorts ports;
   ports.targets[0] = target.get();
   LabelJob job;
@@ -359,15 +362,13 @@ TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
   ASSERT_EQ(sendLabelSheet(referencePorts, job), 0);
   const std::string row = reference.received.substr(0, reference.received.size() / 3);
 
-  setStallMilliseconds(100);
   EXPECT_EQ(sendLabelSheet(ports, job), 160);
-  setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(arrivedSoFar(reader), row + row);
   ::close(reader);
 }
 
 TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
-  auto missing = makeDevicePrinter(dir + "/lp0");
+  auto missing = makeDevicePrinter(dir + "/lp0", DefaultStallLimit);
   EXPECT_FALSE(missing->present());
   EXPECT_EQ(missing->open(JobFormat{}), 2);
 
@@ -377,7 +378,7 @@ TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
   if (mknod(node.c_str(), S_IFCHR | 0600, makedev(6, 200)) != 0) {
     GTEST_SKIP() << "mknod refused here: " << std::strerror(errno);
   }
-  auto target = makeDevicePrinter(node);
+  auto target = makeDevicePrinter(node, DefaultStallLimit);
   EXPECT_TRUE(target->present());
   const uint8_t status = target->status();
   EXPECT_FALSE((status & 0x80) && (status & 0x10) && !(status & 0x08))
@@ -402,7 +403,7 @@ TEST(DeviceTarget, ATerminalLineGetsEveryByteUnchangedAndItsSettingsBack) {
   ASSERT_TRUE(line.ready());
   const struct termios before = line.settings();
   ASSERT_TRUE(before.c_oflag & OPOST) << "a fresh line processes its output";
-  auto target = makeDevicePrinter(line.path());
+  auto target = makeDevicePrinter(line.path(), DefaultStallLimit);
   MemoryPrinterPorts ports;
   ports.targets[0] = target.get();
   for (int job = 1; job <= 2; ++job) {
@@ -439,7 +440,7 @@ TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
     ASSERT_EQ(::chmod(line.path().c_str(), c.mode), 0);
     const int result = runInChild(
         [&line] {
-          auto target = makeDevicePrinter(line.path());
+          auto target = makeDevicePrinter(line.path(), DefaultStallLimit);
           MemoryPrinterPorts ports;
           ports.targets[0] = target.get();
           if (!checkPrinterReady(ports, 0, TestOutOfPaperText).succeeded()) return NotReady;
@@ -453,22 +454,18 @@ TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
 
 TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
   const std::string path = dir + "/lpt1.prn";
-  ScopedEnvironment environment;
-  environment.set("VELLOTAGGER_LPT1", ("file:" + path).c_str());
-  environment.set("VELLOTAGGER_LPT2", "");
-  environment.set("VELLOTAGGER_LPT3", "/dev/null");
-  auto ports = makeSystemPrinterPorts();
-  EXPECT_EQ(ports->target(1), nullptr);
-  EXPECT_EQ(printerCount(*ports), 2);
+  SystemPrinterPorts ports(printerValues("file:" + path, "", "/dev/null"), DefaultStallLimit);
+  EXPECT_EQ(ports.target(1), nullptr);
+  EXPECT_EQ(printerCount(ports), 2);
 
   TestProgram program;
-  Context ctx{program.job, program.console, *ports, program.files};
+  Context ctx{program.job, program.console, ports, program.files};
   printTestPattern(ctx);
   EXPECT_EQ(contents(path).size(), 181u);
 }
 
 TEST(DeviceTarget, DevNullIsAReadyPrinter) {
-  auto target = makeDevicePrinter("/dev/null");
+  auto target = makeDevicePrinter("/dev/null", DefaultStallLimit);
   EXPECT_TRUE(target->present());
   EXPECT_EQ(target->status(), 0x90);
   ASSERT_EQ(target->open(JobFormat{}), 0);
@@ -479,7 +476,8 @@ TEST(DeviceTarget, DevNullIsAReadyPrinter) {
 // A module printer whose printer cannot be made is absent with its reason, and every step of
 // a job fails with a code, even one the printer check would never let through.
 TEST(ModulePrinter, WithoutItsPrinterEveryStepFails) {
-  auto printer = makeModulePrinter({PrinterSetting::Kind::File, "/dev/null"});
+  auto printer = makeModulePrinter(std::make_shared<PrinterModules>(ModuleSettings{}),
+                                   {PrinterSetting::Kind::File, "/dev/null"});
   EXPECT_FALSE(printer->present());
   EXPECT_EQ(printer->absenceReason(), "this kind of printer is not available");
   EXPECT_EQ(printer->open(JobFormat{}), 162);
@@ -531,7 +529,7 @@ struct CupsQueueTest : ::testing::Test {
 };
 
 TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   TestProgram program;
   program.printers.targets[0] = target.get();
   EXPECT_TRUE(target->present());
@@ -558,7 +556,7 @@ TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
 
 TEST_F(CupsQueueTest, StoppedQueueIsNotReady) {
   ASSERT_EQ(run("cupsdisable -r 'Out of labels (test)' " + queue), 0);
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   EXPECT_TRUE(target->present());
   EXPECT_FALSE(printerReadyBits(target->status()));
   ASSERT_EQ(run("cupsenable " + queue), 0);
@@ -567,7 +565,7 @@ TEST_F(CupsQueueTest, StoppedQueueIsNotReady) {
 
 TEST_F(CupsQueueTest, RejectingQueueIsNotReadyAndRefusesAJob) {
   ASSERT_EQ(run("cupsreject " + queue), 0);
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   EXPECT_FALSE(printerReadyBits(target->status()));
   EXPECT_EQ(target->open(JobFormat{}), 162);
   target->abandon();
@@ -575,14 +573,14 @@ TEST_F(CupsQueueTest, RejectingQueueIsNotReadyAndRefusesAJob) {
 
 TEST_F(CupsQueueTest, MediaEmptyIsOutOfPaper) {
   ASSERT_EQ(run("lpadmin -p " + queue + " -o printer-state-reasons=media-empty-error"), 0);
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   const uint8_t status = target->status();
   EXPECT_TRUE(printerReadyBits(status));
   EXPECT_TRUE(status & 0x20);
 }
 
 TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   ASSERT_EQ(target->write("never printed\r\n"), 0);
   target->abandon();
@@ -598,7 +596,7 @@ TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
 }
 
 TEST_F(CupsQueueTest, MissingQueueIsNoPrinter) {
-  auto target = makeCupsPrinter(queue + "-missing", false);
+  auto target = makeCupsPrinter(queue + "-missing", false, DefaultStallLimit);
   EXPECT_FALSE(target->present());
   EXPECT_FALSE(printerReadyBits(target->status()));
   EXPECT_EQ(target->open(JobFormat{}), 162);
@@ -607,7 +605,7 @@ TEST_F(CupsQueueTest, MissingQueueIsNoPrinter) {
 TEST_F(CupsQueueTest, DefaultDestination) {
   // scripts/cups-test-daemon.sh makes vt-default the server's default.
   for (bool implicit : {false, true}) {
-    auto target = makeCupsPrinter("", implicit);
+    auto target = makeCupsPrinter("", implicit, DefaultStallLimit);
     EXPECT_TRUE(target->present());
     EXPECT_EQ(target->status(), 0x90);
   }
@@ -623,7 +621,7 @@ TEST(CupsServerGoingAway, FailsTheJobInsteadOfHangingOrEndingTheProgram) {
   int failure = 0;
   std::thread job([&] {
     cupsSetServer(scheduler.socket().c_str());
-    auto target = makeCupsPrinter("vt-default", false);
+    auto target = makeCupsPrinter("vt-default", false, DefaultStallLimit);
     if (target->open(JobFormat{}) != 0) return;
     const std::string line = std::string(324, 'G') + "\r\n";
     target->write(line);

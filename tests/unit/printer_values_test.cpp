@@ -7,8 +7,8 @@
 
 #include "platform/printers/system_printers.h"
 #include "printing/printer_check.h"
+#include "support/printer_environment.h"
 #include "support/private_cups.h"
-#include "support/scoped_environment.h"
 #include "support/web_server.h"
 
 namespace vt::test {
@@ -29,14 +29,10 @@ struct ValueCase {
 // The check of LPT1 with the value and no other printer, and the reason it gives.
 void expectCheck(const ValueCase& c) {
   SCOPED_TRACE("VELLOTAGGER_LPT1=" + c.value);
-  ScopedEnvironment environment;
-  environment.set("VELLOTAGGER_LPT1", c.value.c_str());
-  environment.set("VELLOTAGGER_LPT2", "");
-  environment.set("VELLOTAGGER_LPT3", "");
-  auto ports = makeSystemPrinterPorts();
-  EXPECT_EQ(checkPrinterReady(*ports, 0, "").message, c.message);
+  SystemPrinterPorts ports(printerValues(c.value, "", ""), DefaultStallLimit);
+  EXPECT_EQ(checkPrinterReady(ports, 0, "").message, c.message);
   const std::string label = "VELLOTAGGER_LPT1='" + c.value + "': ";
-  EXPECT_EQ(ports->absenceReason(0), c.reason.empty() ? "" : label + c.reason);
+  EXPECT_EQ(ports.absenceReason(0), c.reason.empty() ? "" : label + c.reason);
 }
 
 TEST(PrinterValues, AValueThatIsNoDeviceSaysWhatIsWrong) {
@@ -60,14 +56,10 @@ TEST(PrinterValues, AValueThatIsNoDeviceSaysWhatIsWrong) {
 
 // Another printer makes the count nonzero: the printer named is not ready, and why.
 TEST(PrinterValues, TheReasonComesWithNotReadyToo) {
-  ScopedEnvironment environment;
-  environment.set("VELLOTAGGER_LPT1", "/dev/null");
-  environment.set("VELLOTAGGER_LPT2", "");
-  environment.set("VELLOTAGGER_LPT3", "lpt3");
-  auto ports = makeSystemPrinterPorts();
-  EXPECT_EQ(checkPrinterReady(*ports, 2, "").message, NotReady);
-  EXPECT_EQ(ports->absenceReason(2), "VELLOTAGGER_LPT3='lpt3': no such device or file");
-  EXPECT_EQ(ports->absenceReason(0), "");
+  SystemPrinterPorts ports(printerValues("/dev/null", "", "lpt3"), DefaultStallLimit);
+  EXPECT_EQ(checkPrinterReady(ports, 2, "").message, NotReady);
+  EXPECT_EQ(ports.absenceReason(2), "VELLOTAGGER_LPT3='lpt3': no such device or file");
+  EXPECT_EQ(ports.absenceReason(0), "");
 }
 
 TEST(PrinterValues, AServerWithoutThePrinterSaysSo) {

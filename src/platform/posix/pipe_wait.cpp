@@ -12,7 +12,6 @@ namespace vt {
 
 namespace {
 
-int stallLimit = DefaultStallMilliseconds;
 // A driver without a poll of its own (the parallel port's) reports ready at once while the
 // printer is busy; retrying then waits this long instead of spinning.
 constexpr long BusyRetryMilliseconds = 10;
@@ -39,34 +38,26 @@ int pollFor(int fd, bool forWriting, long milliseconds) {
 
 }  // namespace
 
-int stallMilliseconds() {
-  return stallLimit;
-}
-
-void setStallMilliseconds(int milliseconds) {
-  stallLimit = milliseconds;
-}
-
 int openWithoutWaiting(const char* path, int flags, unsigned permissions) {
   const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, permissions);
   if (fd >= 0 && !goesAtPartnersPace(fd)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
-bool waitForWriter(int fd) {
+bool waitForWriter(int fd, StallLimit limit) {
   // Before its first writer the FIFO's reader sees no hang-up, so poll waits for one.
   const long since = monotonicMilliseconds();
-  for (long waited = 0; waited < stallLimit; waited = monotonicMilliseconds() - since)
-    if (pollFor(fd, false, stallLimit - waited) != 0) return true;
+  for (long waited = 0; waited < limit.milliseconds; waited = monotonicMilliseconds() - since)
+    if (pollFor(fd, false, limit.milliseconds - waited) != 0) return true;
   return false;
 }
 
-int retryWithinStallLimit(const std::function<int()>& step) {
+int retryWithinStallLimit(StallLimit limit, const std::function<int()>& step) {
   const long since = monotonicMilliseconds();
   for (;;) {
     const int error = step();
     if (error != EAGAIN && error != EINTR) return error;
-    if (monotonicMilliseconds() - since >= stallLimit) return ETIMEDOUT;
+    if (monotonicMilliseconds() - since >= limit.milliseconds) return ETIMEDOUT;
     ::poll(nullptr, 0, static_cast<int>(BusyRetryMilliseconds));
   }
 }
@@ -78,16 +69,19 @@ bool StallTimer::wait(int fd, bool forWriting) {
     readyBefore_ = false;
     since_ = now;
   }
-  const long remaining = since_ + stallLimit - now;
+  const long remaining = since_ + limit_ - now;
   if (remaining <= 0) return false;
   if (readyBefore_) {
     readyBefore_ = false;
     ::poll(nullptr, 0, static_cast<int>(std::min(remaining, BusyRetryMilliseconds)));
-    return monotonicMilliseconds() - since_ < stallLimit;
+    return monotonicMilliseconds() - since_ < limit_;
   }
-  // An error or hang-up is ready too: the read or write that follows reports it.
+  // An error or hang-up is ready too: the read or write that follows reports it. Room that
+  // comes to light only at the deadline counts for nothing: a driver that makes room without
+  // waking its writer (a pseudo-terminal's) shows it only to poll's last look, and the bytes
+  // let through then would start the limit over for a partner that took nothing for all of it.
   readyBefore_ = pollFor(fd, forWriting, remaining) > 0;
-  return readyBefore_ || monotonicMilliseconds() - since_ < stallLimit;
+  return monotonicMilliseconds() - since_ < limit_;
 }
 
 }  // namespace vt

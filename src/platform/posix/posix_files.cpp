@@ -27,6 +27,7 @@ constexpr std::size_t WriteBufferSize = 4096;
 // leaves the old file as it was.
 class PosixTextFile : public TextFile {
  public:
+  explicit PosixTextFile(StallLimit limit) : limit_(limit), output_(limit) {}
   ~PosixTextFile() override { abandon(); }
 
   void bind(std::string_view name) override {
@@ -115,14 +116,14 @@ class PosixTextFile : public TextFile {
 
   bool fillReadBuffer() {
     // A FIFO without a writer yet would read as empty: its writer may still be on its way.
-    if (std::exchange(awaitingWriter_, false) && !waitForWriter(fd_)) {
+    if (std::exchange(awaitingWriter_, false) && !waitForWriter(fd_, limit_)) {
       fail(Result::NotReady);
       atEnd_ = true;
       return false;
     }
     // EAGAIN comes only from a FIFO, socket or device: wait for its partner, or give up as
     // not ready.
-    StallTimer stall;
+    StallTimer stall(limit_);
     ssize_t count;
     int error = 0;
     do {
@@ -145,6 +146,7 @@ class PosixTextFile : public TextFile {
   // A later failure replaces the pending one, as a failed close replaces a failed write.
   void fail(int code) { result_ = code; }
 
+  StallLimit limit_;
   std::string name_;
   bool bound_ = false;
   int fd_ = -1;  // while reading
@@ -161,7 +163,13 @@ class PosixTextFile : public TextFile {
 
 class PosixFileLayer : public FileLayer {
  public:
-  std::unique_ptr<TextFile> newTextFile() override { return std::make_unique<PosixTextFile>(); }
+  explicit PosixFileLayer(StallLimit limit) : limit_(limit) {}
+  std::unique_ptr<TextFile> newTextFile() override {
+    return std::make_unique<PosixTextFile>(limit_);
+  }
+
+ private:
+  StallLimit limit_;
 };
 
 }  // namespace
@@ -179,12 +187,12 @@ bool namesSameFile(const std::string& first, const std::string& second) {
          std::filesystem::absolute(second, ignored).lexically_normal();
 }
 
-std::unique_ptr<FileLayer> makeSystemFileLayer() {
+std::unique_ptr<FileLayer> makeSystemFileLayer(StallLimit limit) {
   // A file size limit and a FIFO whose reader went away become error codes, not the end of
   // the program.
   ::signal(SIGXFSZ, SIG_IGN);
   ::signal(SIGPIPE, SIG_IGN);
-  return std::make_unique<PosixFileLayer>();
+  return std::make_unique<PosixFileLayer>(limit);
 }
 
 }  // namespace vt

@@ -378,7 +378,7 @@ int FileReplacement::beginReplacement(Place& place, const struct stat* existing)
 
 int FileReplacement::write(std::string_view bytes) {
   if (fd_ < 0) return Result::NotOpen;
-  const int error = writeAll(fd_, bytes);
+  const int error = writeAll(fd_, bytes, limit_);
   // A FIFO or a device that took nothing for the stall limit is not ready.
   if (error == ETIMEDOUT) return Result::NotReady;
   return error ? pathResultCode(error, target_) : 0;

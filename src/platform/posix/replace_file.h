@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/stall_limit.h"
 #include "platform/posix/ending_signals.h"
 
 namespace vt {
@@ -16,7 +17,8 @@ namespace vt {
 // /dev/stdout too), and a file whose replacement would not be the same file to its other users
 // (one in a directory the user may not add to, one with other hard links, one of another
 // user's that would become the user's own). A replaced file keeps its permissions and owner; a
-// new one gets the umask's permissions. Every step returns 0 or a file result code.
+// new one gets the umask's permissions. Every step returns 0 or a file result code; a FIFO or
+// a device that takes nothing for the stall limit is not ready.
 //
 // A replacement that SIGKILL or a crash cut short leaves its temporary file beside the file
 // (".NAME.vellotagger-XXXXXX"); the next begin() of the same file removes those that no living
@@ -28,7 +30,7 @@ namespace vt {
 // with failureDetail() saying why), whatever the kernel's own protections are set to.
 class FileReplacement {
  public:
-  FileReplacement() = default;
+  explicit FileReplacement(StallLimit limit) : limit_(limit) {}
   ~FileReplacement() { cancel(); }
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -57,6 +59,7 @@ class FileReplacement {
   int beginReplacement(Place& place, const struct stat* existing);
   int putInPlace();
 
+  StallLimit limit_;
   int fd_ = -1;
   bool syncing_ = false;
   int folder_ = -1;        // the folder the file is in, while a temporary file is open

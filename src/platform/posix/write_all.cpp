@@ -8,8 +8,8 @@
 
 namespace vt {
 
-int writeAll(int fd, std::string_view bytes) {
-  StallTimer stall;
+int writeAll(int fd, std::string_view bytes, StallLimit limit) {
+  StallTimer stall(limit);
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {

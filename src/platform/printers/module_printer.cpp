@@ -2,9 +2,8 @@
 #include <utility>
 
 #include "core/result_codes.h"
-#include "platform/printers/pages_module.h"
+#include "platform/printers/printer_modules.h"
 #include "platform/printers/printer_targets.h"
-#include "platform/printers/printing_module.h"
 
 namespace vt {
 
@@ -12,8 +11,9 @@ namespace {
 
 class LazyModulePrinter : public PrinterTarget {
  public:
-  LazyModulePrinter(PrinterSetting setting, std::string label)
-      : setting_(std::move(setting)), label_(std::move(label)) {}
+  LazyModulePrinter(std::shared_ptr<PrinterModules> modules, PrinterSetting setting,
+                    std::string label)
+      : modules_(std::move(modules)), setting_(std::move(setting)), label_(std::move(label)) {}
 
   bool present() override { return real() && real_->present(); }
   uint8_t status() override { return real() ? real_->status() : 0; }
@@ -22,7 +22,7 @@ class LazyModulePrinter : public PrinterTarget {
   int open(const JobFormat& format) override {
     if (!real()) return Result::GeneralFailure;
     // Pages that cannot be drawn fail before a job is made.
-    openFailure_ = format.kind == JobFormat::Kind::Pdf ? pagesProblem() : std::string();
+    openFailure_ = format.kind == JobFormat::Kind::Pdf ? modules_->pagesProblem() : std::string();
     if (!openFailure_.empty()) return Result::GeneralFailure;
     return real_->open(format);
   }
@@ -51,9 +51,9 @@ class LazyModulePrinter : public PrinterTarget {
     if (real_ || !reason_.empty()) return real_.get();
     if (setting_.kind == PrinterSetting::Kind::Pdf) {
       // A PDF file needs only the pages, not CUPS.
-      PagesModule* pages = pagesModule(reason_);
+      PagesModule* pages = modules_->pages(reason_);
       if (pages) real_ = pages->pdfFile(setting_.path);
-    } else if (PrintingModule* module = printingModule(reason_)) {
+    } else if (PrintingModule* module = modules_->printing(reason_)) {
       real_ = make(*module);
     }
     if (!real_ && reason_.empty()) reason_ = "this kind of printer is not available";
@@ -70,6 +70,7 @@ class LazyModulePrinter : public PrinterTarget {
     }
   }
 
+  std::shared_ptr<PrinterModules> modules_;
   PrinterSetting setting_;
   std::string label_;
   std::unique_ptr<PrinterTarget> real_;
@@ -79,8 +80,10 @@ class LazyModulePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeModulePrinter(PrinterSetting setting, std::string label) {
-  return std::make_unique<LazyModulePrinter>(std::move(setting), std::move(label));
+std::unique_ptr<PrinterTarget> makeModulePrinter(std::shared_ptr<PrinterModules> modules,
+                                                 PrinterSetting setting, std::string label) {
+  return std::make_unique<LazyModulePrinter>(std::move(modules), std::move(setting),
+                                             std::move(label));
 }
 
 }  // namespace vt

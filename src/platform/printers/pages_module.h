@@ -5,6 +5,7 @@
 
 #include "core/page_output.h"
 #include "core/printer_port.h"
+#include "platform/printers/module_settings.h"
 
 namespace vt {
 
@@ -14,20 +15,15 @@ namespace vt {
 class PagesModule {
  public:
   virtual ~PagesModule() = default;
-  // The PDF of each job, replacing the file at path.
+  // The PDF of each job, replacing the file at path, on the settings' paper and with their
+  // stall limit.
   virtual std::unique_ptr<PrinterTarget> pdfFile(std::string path) = 0;
   virtual PageRenderer& renderer() = 0;
   // Why no page can be drawn, or empty.
   virtual std::string problem() = 0;
 };
 
-// The module, loaded on the first call; nullptr with the reason when it cannot be loaded.
-PagesModule* pagesModule(std::string& error);
-// Why no page can be drawn: the module cannot be loaded, or the labels' font is not
-// installed; empty when pages can be drawn. A job of pages asks before it opens anything.
-std::string pagesProblem();
-
 }  // namespace vt
 
-// The module's one exported symbol.
-extern "C" vt::PagesModule* vellotagger_pages_module();
+// The module's entry: a module made with the settings, which the caller deletes.
+extern "C" vt::PagesModule* vellotagger_pages_module(const vt::ModuleSettings& settings);

@@ -2,13 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <array>
-#include <cstdlib>
 #include <string>
 
-#include "platform/printers/pages_module.h"
+#include "platform/posix/folder_listing.h"
 #include "platform/printers/printer_targets.h"
-#include "platform/printers/printing_module.h"
 
 namespace vt {
 
@@ -19,68 +16,77 @@ bool deviceExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-std::string variable(int number, const char* suffix = "") {
-  const std::string name = "VELLOTAGGER_LPT" + std::to_string(number) + suffix;
-  const char* value = std::getenv(name.c_str());
-  return value ? value : "";
-}
-
-class SystemPrinterPorts : public PrinterPorts {
+// Folders listed here, XML files parsed by the printing module.
+class ModuleXmlFiles : public XmlFiles {
  public:
-  SystemPrinterPorts() {
-    for (int number = 1; number <= PrinterCount; ++number) {
-      const auto at = static_cast<std::size_t>(number - 1);
-      const std::string name = "VELLOTAGGER_LPT" + std::to_string(number);
-      const char* value = std::getenv(name.c_str());
-      const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
-      targets_[at] = makePrinterTarget(printerSettingFor(number, value, defaultDevice),
-                                       printerVariableLabel(number, value));
-      settings_[at] = {variable(number, "_STOCK"), variable(number, "_OFFSET")};
-    }
+  explicit ModuleXmlFiles(PrintingModule& module) : module_(module) {}
+  std::vector<std::string> regularFiles(const std::string& folder, std::string& problem) override {
+    return regularFilesIn(folder, problem);
   }
-
-  PrinterTarget* target(int port) override {
-    if (port < 0 || port >= PrinterCount) return nullptr;
-    return targets_[static_cast<std::size_t>(port)].get();
-  }
-
-  PrinterSettings settings(int port) override {
-    if (port < 0 || port >= PrinterCount) return {};
-    return settings_[static_cast<std::size_t>(port)];
-  }
-
-  std::string absenceReason(int port) override {
-    PrinterTarget* printer = target(port);
-    return printer ? printer->absenceReason() : std::string();
-  }
-
-  PageRenderer* renderer() override {
-    std::string ignored;
-    PagesModule* pages = pagesModule(ignored);
-    return pages ? &pages->renderer() : nullptr;
-  }
-
-  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
-    std::string error;
-    PrintingModule* module = printingModule(error);
-    if (module) return module->templateStocks(warnings);
-    warnings.push_back("gLabels' templates are not read: " + error);
-    return {};
-  }
+  XmlFile read(const std::string& path) override { return module_.readXml(path); }
 
  private:
-  std::array<std::unique_ptr<PrinterTarget>, PrinterCount> targets_;
-  std::array<PrinterSettings, PrinterCount> settings_;
+  PrintingModule& module_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makePdfFileTarget(std::string path) {
-  return makeModulePrinter({PrinterSetting::Kind::Pdf, std::move(path)});
+SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, StallLimit limit,
+                                       TemplateReader readTemplates)
+    : modules_(std::make_shared<PrinterModules>(ModuleSettings{environment, limit})),
+      readTemplates_(std::move(readTemplates)) {
+  for (std::size_t at = 0; at < Count; ++at) {
+    const int number = static_cast<int>(at) + 1;
+    const PrinterVariables& variables = environment.printers[at];
+    const char* value = variables.target ? variables.target->c_str() : nullptr;
+    const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
+    targets_[at] = makePrinterTarget(printerSettingFor(number, value, defaultDevice), limit,
+                                     printerVariableLabel(number, value), modules_);
+    settings_[at] = {variables.stock, variables.offset};
+  }
 }
 
-std::unique_ptr<PrinterPorts> makeSystemPrinterPorts() {
-  return std::make_unique<SystemPrinterPorts>();
+PrinterTarget* SystemPrinterPorts::target(int port) {
+  if (port < 0 || port >= static_cast<int>(Count)) return nullptr;
+  return targets_[static_cast<std::size_t>(port)].get();
+}
+
+PrinterSettings SystemPrinterPorts::settings(int port) {
+  if (port < 0 || port >= static_cast<int>(Count)) return {};
+  return settings_[static_cast<std::size_t>(port)];
+}
+
+std::string SystemPrinterPorts::absenceReason(int port) {
+  PrinterTarget* printer = target(port);
+  return printer ? printer->absenceReason() : std::string();
+}
+
+PageRenderer* SystemPrinterPorts::renderer() {
+  std::string ignored;
+  PagesModule* pages = modules_->pages(ignored);
+  return pages ? &pages->renderer() : nullptr;
+}
+
+std::vector<LabelStock> SystemPrinterPorts::templateStocks(std::vector<std::string>& warnings) {
+  if (!readTemplates_) return {};
+  if (!templates_) {
+    std::string error;
+    PrintingModule* module = modules_->printing(error);
+    if (!module) {
+      warnings.push_back("gLabels' templates are not read: " + error);
+      return {};
+    }
+    ModuleXmlFiles files(*module);
+    Templates read;
+    read.stocks = readTemplates_(files, read.warnings);
+    templates_ = std::move(read);
+  }
+  warnings.insert(warnings.end(), templates_->warnings.begin(), templates_->warnings.end());
+  return templates_->stocks;
+}
+
+std::unique_ptr<PrinterTarget> SystemPrinterPorts::pdfFile(std::string path) const {
+  return makeModulePrinter(modules_, {PrinterSetting::Kind::Pdf, std::move(path)});
 }
 
 }  // namespace vt

@@ -29,7 +29,7 @@ namespace {
 
 // A terminal that takes nothing has gone away; the next read ends the program.
 void writeToTerminal(std::string_view bytes) {
-  if (!bytes.empty()) writeAll(STDOUT_FILENO, bytes);
+  if (!bytes.empty()) writeAll(STDOUT_FILENO, bytes, DefaultStallLimit);
 }
 
 Millis now() {
@@ -65,12 +65,11 @@ std::array<char, 128> lineSetOfTerminal() {
 
 // tmux erases in the background colour set, though its terminal types do not say so
 // (checked with tmux 3.3a).
-bool erasesInBackground() {
-  const char* name = std::getenv("TERM");
-  return terminfo::flag("bce") || (name && std::strncmp(name, "tmux", 4) == 0);
+bool erasesInBackground(std::string_view type) {
+  return terminfo::flag("bce") || type.starts_with("tmux");
 }
 
-TerminalControls controlsOfTerminal(bool utf8) {
+TerminalControls controlsOfTerminal(bool utf8, std::string_view type) {
   TerminalControls c;
   c.moveTo = terminfo::string("cup");
   c.moveRight = terminfo::string("cuf");
@@ -87,7 +86,7 @@ TerminalControls controlsOfTerminal(bool utf8) {
   c.colourMode = colourModeOfTerminal();
   c.utf8 = utf8;
   c.lastCellScrolls = terminfo::flag("am") && !terminfo::flag("xenl");
-  c.erasesInBackground = erasesInBackground();
+  c.erasesInBackground = erasesInBackground(type);
   if (!utf8 && !c.lineSetOn.empty()) c.lineSet = lineSetOfTerminal();
   const std::string setForeground = terminfo::string("setaf");
   const std::string setBackground = terminfo::string("setab");
@@ -127,7 +126,7 @@ termios rawModes(termios modes, bool breakCheck) {
 
 class TtyTerminal : public Terminal {
  public:
-  TtyTerminal(bool utf8, ScreenSize fallbackSize);
+  TtyTerminal(bool utf8, std::string_view type, ScreenSize fallbackSize);
   ~TtyTerminal() override { leaveFullScreen(); }
 
   ScreenSize screenSize() override;
@@ -172,10 +171,10 @@ class TtyTerminal : public Terminal {
 
 // xterm: Alt sends Esc before the key instead of setting the eighth bit (mode 1036, saved and
 // restored). A terminal that has bracketed paste sends pasted text between markers.
-TtyTerminal::TtyTerminal(bool utf8, ScreenSize fallbackSize)
+TtyTerminal::TtyTerminal(bool utf8, std::string_view type, ScreenSize fallbackSize)
     : utf8_(utf8),
       fallbackSize_(fallbackSize),
-      painter_(controlsOfTerminal(utf8)),
+      painter_(controlsOfTerminal(utf8, type)),
       decoder_(charsetOfLocale(utf8)) {
   const TerminalControls& c = painter_.controls();
   enterBytes_ = terminfo::string("smcup") + (utf8 ? "" : terminfo::string("enacs")) +
@@ -385,17 +384,15 @@ bool standardErrorIsTerminal() {
   return isatty(STDERR_FILENO) == 1;
 }
 
-std::unique_ptr<Terminal> Terminal::open(std::string& error) {
+std::unique_ptr<Terminal> Terminal::open(const std::string& type, std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "standard input and output must be a terminal";
     return nullptr;
   }
   // Only the character set: the program's own texts and number formats stay as they are.
   std::setlocale(LC_CTYPE, "");
-  const char* name = std::getenv("TERM");
-  const std::string type = name ? name : "";
   ScreenSize fallback;
-  if (!terminfo::load(fallback.columns, fallback.rows)) {
+  if (!terminfo::load(type, fallback.columns, fallback.rows)) {
     error = type.empty() ? std::string("the terminal type is not set (TERM)")
                          : "unknown terminal type \"" + type + "\"";
     return nullptr;
@@ -407,7 +404,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   }
   guard::install();
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  return std::make_unique<TtyTerminal>(utf8, fallback);
+  return std::make_unique<TtyTerminal>(utf8, type, fallback);
 }
 
 }  // namespace vt

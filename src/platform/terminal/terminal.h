@@ -14,8 +14,8 @@ bool standardErrorIsTerminal();
 class Terminal : public ConsoleDevice {
  public:
   // Fails, with the reason in error, when standard input or output is not a terminal, or when
-  // TERM names no known terminal type or one that cannot move the cursor.
-  static std::unique_ptr<Terminal> open(std::string& error);
+  // the type (TERM) is no known terminal type or one that cannot move the cursor.
+  static std::unique_ptr<Terminal> open(const std::string& type, std::string& error);
   // Restores the terminal's normal modes, leaving the console's last text on it.
   virtual void finish(const Console& console) = 0;
 };

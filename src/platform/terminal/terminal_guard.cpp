@@ -33,7 +33,7 @@ size_t restoreLength = 0;
 // Async-signal-safe: only tcsetattr and write.
 void putTerminalBack() {
   if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes);
-  writeAll(STDOUT_FILENO, std::string_view(restoreBytes, restoreLength));
+  writeAll(STDOUT_FILENO, std::string_view(restoreBytes, restoreLength), DefaultStallLimit);
 }
 
 void emergencyRestore() {

@@ -6,9 +6,9 @@
 
 namespace vt::terminfo {
 
-bool load(int& width, int& height) {
+bool load(const std::string& type, int& width, int& height) {
   int status = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+  if (type.empty() || setupterm(type.c_str(), STDOUT_FILENO, &status) != OK) return false;
   width = tigetnum("cols") > 0 ? tigetnum("cols") : 80;
   height = tigetnum("lines") > 0 ? tigetnum("lines") : 24;
   return true;

@@ -6,9 +6,10 @@
 // name (bell, columns, lines...).
 namespace vt::terminfo {
 
-// Loads the description of the terminal TERM names, for the lookups below; false when it is
-// unknown. Its size from the description is the fallback when the terminal reports none.
-bool load(int& width, int& height);
+// Loads the description of the terminal type (TERM), for the lookups below; false when it is
+// unknown or not set. Its size from the description is the fallback when the terminal reports
+// none.
+bool load(const std::string& type, int& width, int& height);
 // A string capability of the current terminal, empty when it has none.
 std::string string(const char* name);
 // A capability with one number filled in; empty when the capability is empty.

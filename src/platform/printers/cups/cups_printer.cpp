@@ -26,7 +26,8 @@ PrinterPlace queuePlace(const std::string& name) {
 
 class CupsPrinter : public IppTarget {
  public:
-  CupsPrinter(std::string queue, bool implicit) : queue_(std::move(queue)), implicit_(implicit) {}
+  CupsPrinter(std::string queue, bool implicit, StallLimit limit)
+      : IppTarget(limit), queue_(std::move(queue)), implicit_(implicit) {}
 
   PrinterInput input() override {
     Look queue = look();
@@ -102,8 +103,8 @@ class CupsPrinter : public IppTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit) {
-  return std::make_unique<CupsPrinter>(std::move(queue), implicit);
+std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit, StallLimit limit) {
+  return std::make_unique<CupsPrinter>(std::move(queue), implicit, limit);
 }
 
 }  // namespace vt

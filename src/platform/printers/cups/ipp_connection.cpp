@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "platform/posix/ending_signals.h"
-#include "platform/posix/pipe_wait.h"
 
 namespace vt {
 
@@ -21,26 +20,20 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*) {
   return nullptr;
 }
 
-std::string secondsText(int milliseconds) {
-  const int seconds = (milliseconds + 999) / 1000;
-  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
-}
-
 }  // namespace
 
-std::unique_ptr<IppConnection> IppConnection::open(const IppEndpoint& endpoint,
+std::unique_ptr<IppConnection> IppConnection::open(const IppEndpoint& endpoint, StallLimit limit,
                                                    std::string& failure) {
   cupsSetPasswordCB2(noPassword, nullptr);
-  const int limit = stallMilliseconds();
   // Encryption is switched on once the time limit is in place, so that a server that never
   // answers cannot hold the handshake either.
   http_t* http = httpConnect2(endpoint.host.c_str(), endpoint.port, nullptr, AF_UNSPEC,
-                              HTTP_ENCRYPTION_IF_REQUESTED, 1, limit, nullptr);
+                              HTTP_ENCRYPTION_IF_REQUESTED, 1, limit.milliseconds, nullptr);
   if (!http) {
     failure = endpoint.host + ": " + cupsLastErrorString();
     return nullptr;
   }
-  std::unique_ptr<IppConnection> connection(new IppConnection(http, endpoint.host));
+  std::unique_ptr<IppConnection> connection(new IppConnection(http, endpoint.host, limit));
   httpSetTimeout(http, PollSeconds, keepWaiting, connection.get());
   const bool encrypt = endpoint.encryption == HTTP_ENCRYPTION_REQUIRED ||
                        endpoint.encryption == HTTP_ENCRYPTION_ALWAYS;
@@ -64,14 +57,14 @@ int IppConnection::keepWaiting(http_t* http, void* self) {
   // The activity is kept in whole seconds; counting from the end of its second never gives up
   // before the limit.
   const double still = std::difftime(std::time(nullptr), httpGetActivity(http)) - 1;
-  if (still * 1000 < stallMilliseconds()) return 1;
+  if (still * 1000 < connection->limit_.milliseconds) return 1;
   connection->stalled_ = true;
   return 0;
 }
 
 std::string IppConnection::failure() const {
   if (interrupted_) return stoppedBySignal(heldEndingSignal());
-  if (stalled_) return host_ + ": no answer for " + secondsText(stallMilliseconds());
+  if (stalled_) return host_ + ": no answer for " + secondsText(limit_);
   return cupsLastErrorString();
 }
 

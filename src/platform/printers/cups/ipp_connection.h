@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/stall_limit.h"
+
 namespace vt {
 
 // Where a CUPS server or an IPP printer listens.
@@ -21,7 +23,8 @@ struct IppEndpoint {
 class IppConnection {
  public:
   // nullptr when it cannot be had; failure then says why.
-  static std::unique_ptr<IppConnection> open(const IppEndpoint& endpoint, std::string& failure);
+  static std::unique_ptr<IppConnection> open(const IppEndpoint& endpoint, StallLimit limit,
+                                             std::string& failure);
   ~IppConnection();
   IppConnection(const IppConnection&) = delete;
   IppConnection& operator=(const IppConnection&) = delete;
@@ -34,11 +37,13 @@ class IppConnection {
   std::string failure() const;
 
  private:
-  IppConnection(http_t* http, std::string host) : http_(http), host_(std::move(host)) {}
+  IppConnection(http_t* http, std::string host, StallLimit limit)
+      : http_(http), host_(std::move(host)), limit_(limit) {}
   static int keepWaiting(http_t* http, void* connection);
 
   http_t* http_;
   std::string host_;
+  StallLimit limit_;
   bool stalled_ = false;
   bool interrupted_ = false;
 };

@@ -84,7 +84,7 @@ int IppJob::start(const IppEndpoint& endpoint, const PrinterPlace& place,
   place_ = place;
   signalsHeld_.emplace();
   sigpipe_.emplace();
-  connection_ = IppConnection::open(endpoint, failureDetail_);
+  connection_ = IppConnection::open(endpoint, limit_, failureDetail_);
   int result = connection_ ? createJob(request) : fail(failureDetail_);
   if (result == 0) result = startDocument(request);
   if (result != 0) abandon();
@@ -160,7 +160,7 @@ void IppJob::abandon() {
 }
 
 bool IppJob::cancel(int jobId, std::string& failure) {
-  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, failure);
+  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, limit_, failure);
   if (!connection) return false;
   ipp_t* request = printerRequest(IPP_OP_CANCEL_JOB, place_);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
@@ -219,7 +219,7 @@ int IppJob::waitForCompletion(const JobProgress& progress) {
 int IppJob::awaitCompletion(const JobProgress& progress) {
   const std::string job = "job " + std::to_string(finishedJobId_);
   std::string failure;
-  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, failure);
+  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, limit_, failure);
   if (!connection) return giveUp(job + ": " + failure, nullptr);
   JobState state;
   while (readJobState(*connection, place_, finishedJobId_, state)) {

@@ -36,7 +36,7 @@ struct JobState {
 // job at the next block, the job is cancelled, and the signal then ends the program.
 class IppJob {
  public:
-  IppJob() = default;
+  explicit IppJob(StallLimit limit) : limit_(limit) {}
   ~IppJob() { abandon(); }
   IppJob(const IppJob&) = delete;
   IppJob& operator=(const IppJob&) = delete;
@@ -69,6 +69,7 @@ class IppJob {
   void release();
   std::string endReason(IppConnection& connection, const JobState& job) const;
 
+  StallLimit limit_;
   IppEndpoint endpoint_;
   PrinterPlace place_;
   std::unique_ptr<IppConnection> connection_;

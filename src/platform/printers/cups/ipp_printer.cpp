@@ -20,7 +20,7 @@ bool lists(const std::vector<std::string>& formats, const char* format) {
 
 class IppPrinter : public IppTarget {
  public:
-  explicit IppPrinter(std::string uri) : uri_(std::move(uri)) {
+  IppPrinter(std::string uri, StallLimit limit) : IppTarget(limit), uri_(std::move(uri)) {
     // A bad address is read below as well: its parts are empty unless httpSeparateURI fills them.
     char scheme[32] = "", user[256] = "", host[256] = "", resource[1024] = "";
     int port = 0;
@@ -88,8 +88,8 @@ class IppPrinter : public IppTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeIppPrinter(std::string uri) {
-  return std::make_unique<IppPrinter>(std::move(uri));
+std::unique_ptr<PrinterTarget> makeIppPrinter(std::string uri, StallLimit limit) {
+  return std::make_unique<IppPrinter>(std::move(uri), limit);
 }
 
 }  // namespace vt

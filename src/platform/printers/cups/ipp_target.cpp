@@ -1,7 +1,6 @@
 #include "platform/printers/cups/ipp_target.h"
 
 #include "core/result_codes.h"
-#include "platform/posix/pipe_wait.h"
 #include "platform/printers/printer_status.h"
 
 namespace vt {
@@ -34,7 +33,7 @@ IppTarget::Look IppTarget::look() {
   }
   Look printer = askNow();
   absence_ = absenceOf(printer);
-  const auto limit = std::chrono::milliseconds(stallMilliseconds());
+  const auto limit = std::chrono::milliseconds(limit_.milliseconds);
   if (printer.answer == Answer::NoAnswer && Clock::now() - start >= limit) {
     silentUntil_ = Clock::now() + limit;
     silence_ = printer.failure;
@@ -44,7 +43,7 @@ IppTarget::Look IppTarget::look() {
 
 IppTarget::Look IppTarget::askNow() {
   Look printer;
-  printer.connection = IppConnection::open(endpoint(), printer.failure);
+  printer.connection = IppConnection::open(endpoint(), limit_, printer.failure);
   if (!printer.connection) return printer;
   printer.answer = locate(*printer.connection, printer.place);
   if (printer.answer == Answer::Given)

@@ -16,6 +16,7 @@ namespace vt {
 // afresh, and a job is streamed to it as it is written.
 class IppTarget : public PrinterTarget {
  public:
+  explicit IppTarget(StallLimit limit) : limit_(limit), job_(limit) {}
   bool present() override;
   uint8_t status() override;
   PaperSize defaultPaper() override;
@@ -62,6 +63,7 @@ class IppTarget : public PrinterTarget {
  private:
   std::string absenceOf(const Look& printer) const;
 
+  StallLimit limit_;
   IppJob job_;
   std::string openFailure_;
   std::string absence_;

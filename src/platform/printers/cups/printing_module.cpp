@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/printers/cups/cups_printers.h"
-#include "platform/printers/cups/glabels_templates.h"
+#include "platform/xml/xml_reader.h"
 
 namespace vt {
 
@@ -12,22 +12,25 @@ namespace {
 
 class Module : public PrintingModule {
  public:
+  explicit Module(StallLimit limit) : limit_(limit) {}
+
   std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) override {
-    return makeCupsPrinter(std::move(queue), implicit);
+    return makeCupsPrinter(std::move(queue), implicit, limit_);
   }
   std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) override {
-    return makeIppPrinter(std::move(uri));
+    return makeIppPrinter(std::move(uri), limit_);
   }
-  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override {
-    return installedGlabelsStocks(warnings);
-  }
+  XmlFile readXml(const std::string& path) override { return readXmlFile(path); }
+
+ private:
+  const StallLimit limit_;
 };
 
 }  // namespace
 
 }  // namespace vt
 
-extern "C" vt::PrintingModule* vellotagger_printing_module() {
-  static vt::Module module;
-  return &module;
+// Of the settings, only the stall limit matters to what this module makes.
+extern "C" vt::PrintingModule* vellotagger_printing_module(const vt::ModuleSettings& settings) {
+  return new vt::Module(settings.stallLimit);
 }

@@ -16,7 +16,6 @@
 #include "core/result_codes.h"
 #include "platform/posix/pipe_wait.h"
 #include "platform/posix/write_all.h"
-#include "platform/printers/pages_module.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
 #include "platform/printers/printer_targets.h"
@@ -70,8 +69,11 @@ class RawLine {
 
 class DevicePrinter : public PrinterTarget {
  public:
-  DevicePrinter(std::string path, std::string label)
-      : path_(std::move(path)), label_(std::move(label)) {}
+  DevicePrinter(std::string path, StallLimit limit, std::string label, PagesProblem pagesProblem)
+      : path_(std::move(path)),
+        limit_(limit),
+        label_(std::move(label)),
+        pagesProblem_(std::move(pagesProblem)) {}
   ~DevicePrinter() override { abandon(); }
 
   bool present() override {
@@ -105,7 +107,7 @@ class DevicePrinter : public PrinterTarget {
   int open(const JobFormat& format) override {
     pages_ = format.kind == JobFormat::Kind::Pdf;
     // Pages that cannot be drawn fail before the device is touched.
-    openFailure_ = pages_ ? pagesProblem() : std::string();
+    openFailure_ = pages_ && pagesProblem_ ? pagesProblem_() : std::string();
     if (!openFailure_.empty()) return Result::GeneralFailure;
     // Opening without waiting also keeps a parallel port set to refuse opening while off line,
     // or a serial line without carrier, from hanging the program. Writes do not block: a
@@ -158,7 +160,7 @@ class DevicePrinter : public PrinterTarget {
     if (driver_ != DeviceDriver::Other) ioctl(fd_, LPABORT, on);
   }
   int send(std::string_view bytes) const {
-    const int error = writeAll(fd_, bytes);
+    const int error = writeAll(fd_, bytes, limit_);
     return error ? deviceErrorCode(error) : 0;
   }
   int sendRow() {
@@ -173,7 +175,9 @@ class DevicePrinter : public PrinterTarget {
   }
 
   std::string path_;
+  StallLimit limit_;
   std::string label_;
+  PagesProblem pagesProblem_;
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
   bool pages_ = false;
@@ -185,8 +189,10 @@ class DevicePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, std::string label) {
-  return std::make_unique<DevicePrinter>(std::move(path), std::move(label));
+std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, StallLimit limit,
+                                                 std::string label, PagesProblem pagesProblem) {
+  return std::make_unique<DevicePrinter>(std::move(path), limit, std::move(label),
+                                         std::move(pagesProblem));
 }
 
 }  // namespace vt

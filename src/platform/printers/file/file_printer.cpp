@@ -20,7 +20,7 @@ namespace {
 
 class FilePrinter : public PrinterTarget {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  FilePrinter(std::string path, StallLimit limit) : path_(std::move(path)), limit_(limit) {}
   ~FilePrinter() override { abandon(); }
 
   bool present() override { return true; }
@@ -63,13 +63,13 @@ class FilePrinter : public PrinterTarget {
   // program.
   int lockForTheJob() const {
     // A lock that is held fails with EWOULDBLOCK, which is EAGAIN.
-    const int error =
-        retryWithinStallLimit([this] { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; });
+    const int error = retryWithinStallLimit(
+        limit_, [this] { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; });
     if (error == ETIMEDOUT) return Result::NotReady;
     return error ? fileErrorCode(error, false) : 0;
   }
   int sendBlock(std::string_view block) {
-    const int error = writeAll(fd_, block);
+    const int error = writeAll(fd_, block, limit_);
     return error ? fileErrorCode(error, false) : 0;
   }
   void release() {
@@ -79,6 +79,7 @@ class FilePrinter : public PrinterTarget {
   }
 
   std::string path_;
+  StallLimit limit_;
   int fd_ = -1;
   BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
   std::optional<SigpipeIgnored> sigpipe_;
@@ -86,8 +87,8 @@ class FilePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path) {
-  return std::make_unique<FilePrinter>(std::move(path));
+std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path, StallLimit limit) {
+  return std::make_unique<FilePrinter>(std::move(path), limit);
 }
 
 }  // namespace vt

@@ -12,13 +12,17 @@ namespace {
 
 class Pages : public PagesModule {
  public:
+  explicit Pages(ModuleSettings settings) : settings_(std::move(settings)) {}
+
   std::unique_ptr<PrinterTarget> pdfFile(std::string path) override {
-    return makePdfFilePrinter(std::move(path));
+    return makePdfFilePrinter(std::move(path), settings_.environment.paperLocale,
+                              settings_.stallLimit);
   }
   PageRenderer& renderer() override { return *renderer_; }
   std::string problem() override { return pdfRendererProblem(); }
 
  private:
+  const ModuleSettings settings_;
   std::unique_ptr<PageRenderer> renderer_ = makePdfRenderer();
 };
 
@@ -26,7 +30,6 @@ class Pages : public PagesModule {
 
 }  // namespace vt
 
-extern "C" vt::PagesModule* vellotagger_pages_module() {
-  static vt::Pages pages;
-  return &pages;
+extern "C" vt::PagesModule* vellotagger_pages_module(const vt::ModuleSettings& settings) {
+  return new vt::Pages(settings);
 }

@@ -16,10 +16,11 @@ namespace vt {
 
 namespace {
 
-// The paper of the user's locale (LC_PAPER): Letter where that is the custom, A4 elsewhere
-// and where the locale cannot be loaded.
-PaperSize localePaper() {
-  const locale_t locale = ::newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr));
+// The paper of the user's locale: Letter where that is the custom, A4 elsewhere and where the
+// locale cannot be loaded.
+PaperSize localePaper(const std::string& name) {
+  const char* const chosen = name.empty() ? "C" : name.c_str();
+  const locale_t locale = ::newlocale(LC_PAPER_MASK, chosen, static_cast<locale_t>(nullptr));
   if (!locale) return A4Paper;
   // The two items are numbers, in millimetres, handed out in the place of a pointer.
   const auto millimetres = [locale](nl_item item) {
@@ -33,13 +34,14 @@ PaperSize localePaper() {
 // The PDF is written as a message file is saved: a failed job leaves the old file as it was.
 class PdfFilePrinter : public PrinterTarget {
  public:
-  explicit PdfFilePrinter(std::string path) : path_(std::move(path)) {}
+  PdfFilePrinter(std::string path, std::string paperLocale, StallLimit limit)
+      : path_(std::move(path)), paperLocale_(std::move(paperLocale)), file_(limit) {}
   ~PdfFilePrinter() override { abandon(); }
 
   bool present() override { return true; }
   uint8_t status() override { return ReadyStatus; }
   PrinterInput input() override { return PrinterInput::Pages; }
-  PaperSize defaultPaper() override { return localePaper(); }
+  PaperSize defaultPaper() override { return localePaper(paperLocale_); }
 
   int open(const JobFormat& format) override {
     abandon();
@@ -83,6 +85,7 @@ class PdfFilePrinter : public PrinterTarget {
   }
 
   std::string path_;
+  std::string paperLocale_;
   FileReplacement file_;
   BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
   // A FIFO whose reader goes away fails the job rather than ending the program.
@@ -91,8 +94,9 @@ class PdfFilePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path) {
-  return std::make_unique<PdfFilePrinter>(std::move(path));
+std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, std::string paperLocale,
+                                                  StallLimit limit) {
+  return std::make_unique<PdfFilePrinter>(std::move(path), std::move(paperLocale), limit);
 }
 
 }  // namespace vt

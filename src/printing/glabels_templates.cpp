@@ -1,21 +1,8 @@
-#include "platform/printers/cups/glabels_templates.h"
-
-#include <fcntl.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlerror.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "printing/glabels_templates.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -24,37 +11,12 @@ namespace vt {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-using XmlDocument = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
-using XmlParser = std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)>;
-
-const xmlChar* xml(const char* text) {
-  return reinterpret_cast<const xmlChar*>(text);
-}
-
-bool isElement(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, xml(name));
-}
-
-std::string nameOf(const xmlNode* node) {
-  return reinterpret_cast<const char*>(node->name);
-}
-
-std::vector<xmlNode*> childElements(xmlNode* parent, std::string_view prefix = {}) {
-  std::vector<xmlNode*> children;
-  for (xmlNode* child = parent->children; child; child = child->next)
-    if (child->type == XML_ELEMENT_NODE && nameOf(child).starts_with(prefix))
-      children.push_back(child);
+std::vector<const XmlElement*> childElements(const XmlElement& parent,
+                                             std::string_view prefix = {}) {
+  std::vector<const XmlElement*> children;
+  for (const XmlElement& child : parent.children)
+    if (child.name.starts_with(prefix)) children.push_back(&child);
   return children;
-}
-
-std::optional<std::string> attribute(xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetProp(node, xml(name));
-  if (!value) return std::nullopt;
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
 }
 
 std::string_view withoutBlanks(std::string_view text) {
@@ -89,10 +51,10 @@ std::optional<double> glabelsLength(std::string_view text) {
 // the problem, and reading goes on with 0 so that one check at the end serves.
 class Attributes {
  public:
-  explicit Attributes(xmlNode* node) : node_(node) {}
+  explicit Attributes(const XmlElement& element) : element_(element) {}
 
   double length(const char* name, std::optional<double> fallback = std::nullopt) {
-    const std::optional<std::string> text = attribute(node_, name);
+    const std::optional<std::string> text = element_.attribute(name);
     if (!text) return fallback ? *fallback : missing(name);
     const std::optional<double> value = glabelsLength(*text);
     if (!value) return unreadable(name, *text, "a length");
@@ -100,7 +62,7 @@ class Attributes {
   }
 
   int count(const char* name) {
-    const std::optional<std::string> text = attribute(node_, name);
+    const std::optional<std::string> text = element_.attribute(name);
     if (!text) return static_cast<int>(missing(name));
     int value = 0;
     const std::string_view digits = withoutBlanks(*text);
@@ -114,16 +76,16 @@ class Attributes {
 
  private:
   double missing(const char* name) {
-    if (problem_.empty()) problem_ = "<" + nameOf(node_) + "> has no " + name;
+    if (problem_.empty()) problem_ = "<" + element_.name + "> has no " + name;
     return 0;
   }
   double unreadable(const char* name, const std::string& text, const char* wanted) {
     if (problem_.empty())
-      problem_ = "<" + nameOf(node_) + "> " + name + "=\"" + text + "\" is not " + wanted;
+      problem_ = "<" + element_.name + "> " + name + "=\"" + text + "\" is not " + wanted;
     return 0;
   }
 
-  xmlNode* node_;
+  const XmlElement& element_;
   std::string problem_;
 };
 
@@ -147,13 +109,13 @@ void readLabelSize(Attributes& label, bool round, LabelStock& stock) {
   }
 }
 
-void readMargin(xmlNode* shape, bool round, LabelStock& stock, std::string& problem) {
-  const std::vector<xmlNode*> margins = childElements(shape, "Markup-margin");
+void readMargin(const XmlElement& shape, bool round, LabelStock& stock, std::string& problem) {
+  const std::vector<const XmlElement*> margins = childElements(shape, "Markup-margin");
   const double shorter = std::min(stock.labelWidth, stock.labelHeight);
   // Without a margin of its own, a small label keeps room for text inside the usual one.
   stock.margin = std::min(DefaultLabelMargin, shorter / 4);
   if (!margins.empty()) {
-    Attributes margin(margins.front());
+    Attributes margin(*margins.front());
     stock.margin = margin.length("size");
     problem = margin.problem();
   }
@@ -175,12 +137,12 @@ void readLayout(Attributes& layout, LabelStock& stock) {
 
 // The label's shape and size from <Label-rectangle> or <Label-round>, its margin and grid
 // from their <Markup-margin> and <Layout>; false for any other shape or several grids.
-bool readShape(xmlNode* shape, LabelStock& stock, std::string& problem) {
-  const bool round = isElement(shape, "Label-round");
-  if (!round && !isElement(shape, "Label-rectangle")) return false;
-  const std::vector<xmlNode*> layouts = childElements(shape, "Layout");
+bool readShape(const XmlElement& shape, LabelStock& stock, std::string& problem) {
+  const bool round = shape.name == "Label-round";
+  if (!round && shape.name != "Label-rectangle") return false;
+  const std::vector<const XmlElement*> layouts = childElements(shape, "Layout");
   if (layouts.size() != 1) return false;
-  Attributes label(shape), layout(layouts.front());
+  Attributes label(shape), layout(*layouts.front());
   readLabelSize(label, round, stock);
   readLayout(layout, stock);
   std::string marginProblem;
@@ -204,38 +166,38 @@ void markRoll(LabelStock& stock) {
   if (stock.roll) stock.page = {stock.labelWidth, stock.labelHeight};
 }
 
-std::string readPage(xmlNode* node, const PaperSizes& papers, LabelStock& stock) {
-  const std::string size = attribute(node, "size").value_or("Other");
+std::string readPage(const XmlElement& element, const PaperSizes& papers, LabelStock& stock) {
+  const std::string size = element.attribute("size").value_or("Other");
   if (const auto known = papers.find(size); known != papers.end()) {
     stock.page = known->second;
     return {};
   }
   if (size != "Other" && size != "other") return "its paper size \"" + size + "\" is unknown";
-  Attributes attributes(node);
+  Attributes attributes(element);
   stock.page = {attributes.length("width"), attributes.length("height")};
   markRoll(stock);
   return attributes.problem();
 }
 
-TemplateEntry readTemplate(xmlNode* node, const PaperSizes& papers) {
+TemplateEntry readTemplate(const XmlElement& element, const PaperSizes& papers) {
   TemplateEntry entry;
-  const std::string brand = attribute(node, "brand").value_or("");
-  const std::string part = attribute(node, "part").value_or("");
+  const std::string brand = element.attribute("brand").value_or("");
+  const std::string part = element.attribute("part").value_or("");
   if (brand.empty() || part.empty()) {
     entry.problem = "a <Template> has no brand or part";
     return entry;
   }
   entry.stock.name = canonicalStockName(brand + "-" + part);
   entry.stock.description =
-      attribute(node, "description")
-          .value_or(attribute(node, "_description").value_or("gLabels template"));
-  if (const std::optional<std::string> equivalent = attribute(node, "equiv")) {
+      element.attribute("description")
+          .value_or(element.attribute("_description").value_or("gLabels template"));
+  if (const std::optional<std::string> equivalent = element.attribute("equiv")) {
     entry.equivalentOf = canonicalStockName(brand + "-" + *equivalent);
     return entry;
   }
-  const std::vector<xmlNode*> shapes = childElements(node, "Label-");
-  if (shapes.size() != 1 || !readShape(shapes.front(), entry.stock, entry.problem)) return entry;
-  if (entry.problem.empty()) entry.problem = readPage(node, papers, entry.stock);
+  const std::vector<const XmlElement*> shapes = childElements(element, "Label-");
+  if (shapes.size() != 1 || !readShape(*shapes.front(), entry.stock, entry.problem)) return entry;
+  if (entry.problem.empty()) entry.problem = readPage(element, papers, entry.stock);
   if (!entry.problem.empty()) {
     entry.problem = "template " + entry.stock.name + ": " + entry.problem;
     return entry;
@@ -244,118 +206,58 @@ TemplateEntry readTemplate(xmlNode* node, const PaperSizes& papers) {
   return entry;
 }
 
-std::optional<std::string> regularFileBytes(int fd, std::string& reason) {
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    reason = std::strerror(errno);
+// The root element of the file when it is the one wanted; otherwise nothing, with a warning.
+std::optional<XmlElement> readRoot(const std::string& path, const char* root, XmlFiles& files,
+                                   std::vector<std::string>& warnings) {
+  XmlFile file = files.read(path);
+  if (!file.root) {
+    warnings.push_back(path + ": skipped, " + file.problem);
     return std::nullopt;
   }
-  // The XML parser takes at most INT_MAX bytes; no template file comes near.
-  if (!S_ISREG(info.st_mode) || info.st_size > INT_MAX) {
-    reason = S_ISREG(info.st_mode) ? "too large" : "not a regular file";
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[65536];
-  while (true) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got == 0) return bytes;
-    if (got > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    } else if (errno != EINTR) {
-      reason = std::strerror(errno);
-      return std::nullopt;
-    }
-  }
-}
-
-// The bytes of a regular file, or nothing with the system's reason.
-std::optional<std::string> fileBytes(const std::string& path, std::string& reason) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::optional<std::string> bytes = regularFileBytes(fd, reason);
-  close(fd);
-  return bytes;
-}
-
-std::string xmlProblem(xmlParserCtxt* parser) {
-  const xmlError* error = xmlCtxtGetLastError(parser);
-  std::string reason(error && error->message ? withoutBlanks(error->message) : "unknown error");
-  if (error && error->line > 0) reason += " (line " + std::to_string(error->line) + ")";
-  return reason;
-}
-
-// The document of an XML file whose root is the element wanted, or nullptr with a warning.
-XmlDocument readXml(const std::string& path, const char* root, std::vector<std::string>& warnings) {
-  XmlDocument none(nullptr, xmlFreeDoc);
-  std::string reason;
-  const std::optional<std::string> bytes = fileBytes(path, reason);
-  if (!bytes) {
-    warnings.push_back(path + ": skipped, cannot be read: " + reason);
-    return none;
-  }
-  xmlInitParser();
-  XmlParser parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
-  if (!parser) {
-    warnings.push_back(path + ": skipped, cannot be read: out of memory");
-    return none;
-  }
-  XmlDocument document(
-      xmlCtxtReadMemory(parser.get(), bytes->data(), static_cast<int>(bytes->size()), path.c_str(),
-                        nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-      xmlFreeDoc);
-  if (!document) {
-    warnings.push_back(path + ": skipped, not well-formed XML: " + xmlProblem(parser.get()));
-    return none;
-  }
-  const xmlNode* top = xmlDocGetRootElement(document.get());
-  if (!top || !isElement(top, root)) {
+  if (file.root->name != root) {
     warnings.push_back(path + ": skipped, its root element is not <" + root + ">");
-    return none;
+    return std::nullopt;
   }
-  return document;
+  return std::move(file.root);
 }
 
 std::vector<TemplateEntry> readTemplateFile(const std::string& path, const PaperSizes& papers,
-                                            std::vector<std::string>& warnings) {
+                                            XmlFiles& files, std::vector<std::string>& warnings) {
   std::vector<TemplateEntry> entries;
-  const XmlDocument document = readXml(path, "Glabels-templates", warnings);
-  if (!document) return entries;
-  for (xmlNode* node : childElements(xmlDocGetRootElement(document.get()), "Template")) {
-    if (!isElement(node, "Template")) continue;
-    TemplateEntry entry = readTemplate(node, papers);
+  const std::optional<XmlElement> root = readRoot(path, "Glabels-templates", files, warnings);
+  if (!root) return entries;
+  for (const XmlElement* element : childElements(*root, "Template")) {
+    if (element->name != "Template") continue;
+    TemplateEntry entry = readTemplate(*element, papers);
     if (!entry.problem.empty()) warnings.push_back(path + ": " + entry.problem + ", skipped");
     entries.push_back(std::move(entry));
   }
   return entries;
 }
 
-bool isTemplateFile(const fs::path& path) {
-  const std::string name = path.filename().string();
+std::string fileName(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+bool isTemplateFile(const std::string& path) {
+  const std::string name = fileName(path);
   return name.ends_with(".template") || name.ends_with("-templates.xml");
 }
 
-// The template files of a folder by name; a folder that is not there has none.
-std::vector<std::string> templateFiles(const std::string& folder,
-                                       std::vector<std::string>& warnings) {
+// The regular files of one folder of the database, and why it could not be read.
+struct Folder {
   std::vector<std::string> files;
-  std::error_code error;
-  fs::directory_iterator entries(folder, error);
-  if (error) {
-    if (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
-      warnings.push_back(folder + ": cannot be read: " + error.message());
-    return files;
+  std::string problem;
+};
+
+std::vector<Folder> listFolders(const std::vector<std::string>& folders, XmlFiles& files) {
+  std::vector<Folder> listed;
+  for (const std::string& folder : folders) {
+    Folder one;
+    one.files = files.regularFiles(folder, one.problem);
+    listed.push_back(std::move(one));
   }
-  for (const fs::directory_entry& entry : entries) {
-    std::error_code ignored;
-    if (isTemplateFile(entry.path()) && entry.is_regular_file(ignored))
-      files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  return listed;
 }
 
 // The sizes known without a paper-sizes.xml.
@@ -363,12 +265,11 @@ PaperSizes commonPaperSizes() {
   return {{"A4", A4Paper}, {"US-Letter", LetterPaper}};
 }
 
-PaperSizes papersOf(const std::vector<std::string>& folders, std::vector<std::string>& warnings) {
-  for (const std::string& folder : folders) {
-    const std::string path = folder + "/paper-sizes.xml";
-    std::error_code error;
-    if (fs::is_regular_file(path, error)) return readGlabelsPaperSizes(path, warnings);
-  }
+PaperSizes papersOf(const std::vector<Folder>& folders, XmlFiles& files,
+                    std::vector<std::string>& warnings) {
+  for (const Folder& folder : folders)
+    for (const std::string& path : folder.files)
+      if (fileName(path) == "paper-sizes.xml") return readGlabelsPaperSizes(path, files, warnings);
   return commonPaperSizes();
 }
 
@@ -390,32 +291,28 @@ std::vector<LabelStock> resolved(const std::vector<TemplateEntry>& entries) {
   return stocks;
 }
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 }  // namespace
 
-PaperSizes readGlabelsPaperSizes(const std::string& path, std::vector<std::string>& warnings) {
+PaperSizes readGlabelsPaperSizes(const std::string& path, XmlFiles& files,
+                                 std::vector<std::string>& warnings) {
   PaperSizes papers = commonPaperSizes();
-  const XmlDocument document = readXml(path, "Glabels-paper-sizes", warnings);
-  if (!document) return papers;
-  for (xmlNode* node : childElements(xmlDocGetRootElement(document.get()), "Paper-size")) {
-    Attributes attributes(node);
-    const std::string id = attribute(node, "id").value_or("");
+  const std::optional<XmlElement> root = readRoot(path, "Glabels-paper-sizes", files, warnings);
+  if (!root) return papers;
+  for (const XmlElement* element : childElements(*root, "Paper-size")) {
+    Attributes attributes(*element);
+    const std::string id = element->attribute("id").value_or("");
     const PaperSize size{attributes.length("width"), attributes.length("height")};
     if (!id.empty() && attributes.problem().empty()) papers[id] = size;
   }
   return papers;
 }
 
-std::vector<std::string> glabelsTemplateFolders() {
-  std::string config = environment("XDG_CONFIG_HOME");
-  if (config.empty() && !environment("HOME").empty()) config = environment("HOME") + "/.config";
+std::vector<std::string> glabelsTemplateFolders(const Environment& environment) {
+  std::string config = environment.configHome;
+  if (config.empty() && !environment.home.empty()) config = environment.home + "/.config";
   std::vector<std::string> folders;
   if (!config.empty()) folders.push_back(config + "/libglabels/templates");
-  std::string data = environment("XDG_DATA_DIRS");
+  std::string data = environment.dataDirs;
   if (data.empty()) data = "/usr/local/share:/usr/share";
   for (std::size_t start = 0; start <= data.size();) {
     const std::size_t end = std::min(data.find(':', start), data.size());
@@ -427,23 +324,20 @@ std::vector<std::string> glabelsTemplateFolders() {
 }
 
 std::vector<LabelStock> readGlabelsTemplates(const std::vector<std::string>& folders,
-                                             std::vector<std::string>& warnings) {
-  const PaperSizes papers = papersOf(folders, warnings);
+                                             XmlFiles& files, std::vector<std::string>& warnings) {
+  const std::vector<Folder> listed = listFolders(folders, files);
+  const PaperSizes papers = papersOf(listed, files, warnings);
   std::vector<TemplateEntry> entries;
-  for (const std::string& folder : folders)
-    for (const std::string& file : templateFiles(folder, warnings)) {
-      std::vector<TemplateEntry> read = readTemplateFile(file, papers, warnings);
+  for (std::size_t at = 0; at < folders.size(); ++at) {
+    if (!listed[at].problem.empty())
+      warnings.push_back(folders[at] + ": cannot be read: " + listed[at].problem);
+    for (const std::string& file : listed[at].files) {
+      if (!isTemplateFile(file)) continue;
+      std::vector<TemplateEntry> read = readTemplateFile(file, papers, files, warnings);
       std::move(read.begin(), read.end(), std::back_inserter(entries));
     }
+  }
   return resolved(entries);
-}
-
-std::vector<LabelStock> installedGlabelsStocks(std::vector<std::string>& warnings) {
-  static std::vector<std::string> firstWarnings;
-  static const std::vector<LabelStock> stocks =
-      readGlabelsTemplates(glabelsTemplateFolders(), firstWarnings);
-  warnings.insert(warnings.end(), firstWarnings.begin(), firstWarnings.end());
-  return stocks;
 }
 
 }  // namespace vt
