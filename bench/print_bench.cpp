@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/label_job.h"
-#include "platform/printer_targets.h"
+#include "platform/printers/printer_targets.h"
 #include "printing/label_source.h"
 #include "printing/print_job.h"
 
@@ -97,13 +97,13 @@ void writeBlocksTo(benchmark::State& state, const std::string& path) {
 }
 
 void PrintLabelsToFileTarget(benchmark::State& state) {
-  printLabelsTo(state, vt::makeFilePrinter(FilePath), FilePath);
+  printLabelsTo(state, vt::makeFilePrinter(FilePath, vt::DefaultStallLimit), FilePath);
 }
 void LargeBlocksToFile(benchmark::State& state) {
   writeBlocksTo(state, FilePath);
 }
 void PrintLabelsToDevNull(benchmark::State& state) {
-  printLabelsTo(state, vt::makeDevicePrinter("/dev/null"), "/dev/null");
+  printLabelsTo(state, vt::makeDevicePrinter("/dev/null", vt::DefaultStallLimit), "/dev/null");
 }
 void LargeBlocksToDevNull(benchmark::State& state) {
   writeBlocksTo(state, "/dev/null");

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

@@ -210,11 +210,19 @@ start() {
   echo "export VELLOTAGGER_TEST_IPP_URI=ipp://127.0.0.1:$port/printers/vt-ipp"
 }
 
+# Whether the process runs: it is there and no zombie. The scheduler, started in the
+# background of a shell that has ended, is reaped by whoever adopted it, which may take its
+# time; once it is a zombie it has finished with its files.
+runs() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) && [[ ${stat#*) } != Z* ]]
+}
+
 stop() {
   local pid=${VELLOTAGGER_TEST_CUPSD_PID:-} dir=${VELLOTAGGER_TEST_CUPS_DIR:-}
   if [[ -n "$pid" ]]; then
     kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 100); do runs "$pid" || break; sleep 0.05; done
   fi
   [[ "$dir" == /tmp/vellotagger-cups.* ]] && rm -rf "$dir"
   return 0

@@ -116,10 +116,29 @@ Utf8Character decodeUtf8(std::string_view text) {
   return {character, length, true};
 }
 
+namespace {
+
+// C0, DEL and C1: U+009B (or a byte 0x9B on a terminal that is not UTF-8) begins a control
+// sequence as Esc [ does.
+bool isControl(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
+
+}  // namespace
+
 std::string printableText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    // A byte that begins no character is judged as a character of its own.
+    const Utf8Character next = decodeUtf8(text);
+    const char32_t character = next.valid ? next.character : static_cast<unsigned char>(text[0]);
+    if (isControl(character))
+      out += '?';
+    else
+      out += text.substr(0, next.length);
+    text.remove_prefix(next.length);
+  }
   return out;
 }
 

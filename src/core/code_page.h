@@ -33,7 +33,8 @@ struct Utf8Character {
 Utf8Character decodeUtf8(std::string_view text);
 
 // Text from outside (an argument, a name from a list or a variable) for a message: a control
-// byte in it must not reach a terminal, so each becomes "?".
+// character in it must not reach a terminal, so each becomes "?": the bytes 0-31 and 127, and
+// U+0080 to U+009F in UTF-8 or as a byte of their own.
 std::string printableText(std::string_view text);
 
 }  // namespace vt

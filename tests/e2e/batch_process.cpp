@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "e2e/stall_limit.h"
 #include "support/file_contents.h"
 
 extern char** environ;
@@ -23,6 +24,7 @@ namespace {
                               const std::map<std::string, std::string>& environment,
                               const std::optional<test::TestUser>& user, const std::string& binary,
                               int in, const std::string& outPath, const std::string& errorsPath) {
+  unsetenv(std::string(StallLimitVariable).c_str());
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   if (in < 0) in = open("/dev/null", O_RDONLY);
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -47,6 +49,8 @@ BatchProcess::BatchProcess(const std::vector<std::string>& arguments, const std:
                            const InputFeed& feed, int standardInput) {
   for (const char* name : {"VELLOTAGGER_LPT1", "VELLOTAGGER_LPT2", "VELLOTAGGER_LPT3"})
     environment.try_emplace(name, "");
+  if (!StallLimitSeconds.empty())
+    environment.try_emplace(std::string(StallLimitVariable), StallLimitSeconds);
   static int runs = 0;
   const std::string tag = std::to_string(getpid()) + "-" + std::to_string(++runs);
   outPath_ = directory + "/stdout-" + tag;

@@ -27,9 +27,9 @@ using InputFeed = std::function<void(int fd)>;
 // The program run from a script with no terminal anywhere: standard input from /dev/null,
 // standard output and error into files in `directory`, no controlling terminal. The printer
 // variables are set for every run, empty unless `environment` names them, so that no printer
-// of this machine takes part. With a user, the program runs as that user; with a feed,
-// standard input is a pipe the feed writes into, and with a standard input descriptor it is
-// that descriptor (a terminal line, a directory).
+// of this machine takes part, and the stall limit as stall_limit.h says. With a user, the
+// program runs as that user; with a feed, standard input is a pipe the feed writes into, and
+// with a standard input descriptor it is that descriptor (a terminal line, a directory).
 class BatchProcess {
  public:
   BatchProcess(const std::vector<std::string>& arguments, const std::string& directory,

@@ -1,20 +1,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "e2e/batch_process.h"
+#include "e2e/slow_printer.h"
 #include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
 #include "support/child_process.h"
@@ -171,6 +171,30 @@ TEST_F(BatchRunsWithoutATerminal, LabelSheetAndTestLabelThroughAFileTarget) {
       run({"--test", "--printer", "lpt2"}, {{"VELLOTAGGER_LPT2", "file:" + output}});
   EXPECT_EQ(test.exitCode, 0) << test.errors;
   EXPECT_EQ(contents(output), sheetBytes(3, 2, 10) + TestLabel);
+}
+
+// A VELLOTAGGER_TIMEOUT that is no number of seconds in range is named once on standard error,
+// and the run goes on with the default limit; an empty one is as none.
+TEST_F(BatchRunsWithoutATerminal, ATimeoutThatIsNoNumberOfSecondsIsNamedAndTheRunGoesOn) {
+  const struct {
+    const char* value;
+    bool refused;
+  } cases[] = {
+      {"abc", true}, {"0", true}, {"-1", true},   {"1e9", true},
+      {" ", true},   {"", false}, {"2.5", false}, {" 30 ", false},
+  };
+  const std::string output = dir + "/test.prn";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.value + "'");
+    std::remove(output.c_str());
+    const Outcome test =
+        run({"--test"}, {{"VELLOTAGGER_LPT1", "file:" + output}, {"VELLOTAGGER_TIMEOUT", c.value}});
+    EXPECT_EQ(test.exitCode, 0);
+    EXPECT_EQ(test.errors, c.refused ? "vellotagger: VELLOTAGGER_TIMEOUT='" + std::string(c.value) +
+                                           "' is not a number of seconds (0.1 to 3600); using 10\n"
+                                     : "");
+    EXPECT_EQ(contents(output), TestLabel);
+  }
 }
 
 TEST_F(BatchRunsWithoutATerminal, SendsWhatTheFullScreenSends) {
@@ -345,20 +369,21 @@ TEST_F(BatchRunsWithoutATerminal, AFileNamedLikeAnOptionIsGivenWithItsDirectory)
 }
 
 TEST_F(BatchRunsWithoutATerminal, ProgressLineOnATerminalIsRemovedAtTheEnd) {
-  // A FIFO whose reader waits a second before it drains it makes the run long enough.
+  // A printer that takes a row at a time until the progress line shows makes the run long.
   const std::string fifo = dir + "/slow-printer";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  SlowPrinter printer(fifo, sheetBytes(9, 1, 1).size());
   TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=file:" + fifo});
   // Standard error is the terminal; standard output and input are not.
-  session.typeCommand("(exec 3<" + shellQuote(fifo) + "; sleep 1; exec cat <&3 >/dev/null) & " +
-                      "sleep 0.2; " + shellQuote(VELLOTAGGER_BINARY) + " --print " +
-                      shellQuote(labels) + " --columns 9 --rows 2000 </dev/null >/dev/null; " +
-                      "echo \"[done $?]\"; wait");
+  session.typeCommand(shellQuote(VELLOTAGGER_BINARY) + " --print " + shellQuote(labels) +
+                      " --columns 9 --rows 2000 </dev/null >/dev/null; echo \"[done $?]\"");
+  EXPECT_TRUE(session.waitForOutput("\rvellotagger: printed ")) << "a long run shows it";
+  printer.hurry();
   ASSERT_TRUE(session.waitFor("[done 0]", std::chrono::seconds(30)));
   // The shell's line comes after everything the program wrote.
   ASSERT_TRUE(session.waitForOutput("[done 0]"));
+  const std::string received = printer.received();
+  EXPECT_TRUE(received == sheetBytes(9, 1, 2000)) << "the sheet whole: " << received.size();
   const std::string written = session.outputBytes();
-  EXPECT_NE(written.find("\rvellotagger: printed "), std::string::npos) << "a long run shows it";
   EXPECT_NE(written.find(" of 2000 rows"), std::string::npos);
   for (const std::string& row : session.screen())
     EXPECT_EQ(row.find("vellotagger: printed"), std::string::npos) << "and removes it: " << row;

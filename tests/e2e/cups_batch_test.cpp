@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "e2e/batch_process.h"
@@ -174,13 +175,15 @@ TEST_F(CupsBatch, PagesGoAsPdfAtTheStocksMedia) {
 }
 
 // The printer check against a server that takes the connection and never answers: "not
-// ready", once the stall limit is up, rather than minutes later "no printer".
+// ready", once the stall limit is up, rather than minutes later "no printer". The runs' limit
+// is 1 second, and the check is over well within half the default 10.
 TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
   const int listener = test::silentListener();
   ASSERT_GE(listener, 0);
   const std::string server = "127.0.0.1:" + std::to_string(test::portOf(listener));
-  const BatchOutcome run = runBatchProcess(
-      {"--test"}, directory.path(), {{"VELLOTAGGER_LPT1", "cups:labels"}, {"CUPS_SERVER", server}});
+  BatchProcess check({"--test"}, directory.path(),
+                     {{"VELLOTAGGER_LPT1", "cups:labels"}, {"CUPS_SERVER", server}});
+  const BatchOutcome run = check.wait(std::chrono::seconds(5));
   EXPECT_EQ(run.exitCode, 4);
   EXPECT_EQ(run.errors, "vellotagger: Print not ready.\n");
   close(listener);

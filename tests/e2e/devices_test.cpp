@@ -68,14 +68,24 @@ struct Devices : ::testing::Test {
   std::string labels;
 };
 
+// The one run that keeps the real limit of 10 seconds, named since the runs' own is 1 second,
+// too short to tell the limit from twice the limit. The line takes the first rows, then
+// nothing: the job is given up 10 seconds after the line last took a byte. The pseudo-terminal
+// makes room without waking its writer, which sees it only as its wait ends; were that room
+// taken, the limit would start over and the job end after 20 seconds.
 TEST_F(Devices, ALineThatStopsTakingDataFailsTheJobWithAWriteFault) {
   test::PseudoTerminal line;  // its other end is never read
   ASSERT_TRUE(line.ready());
+  const auto start = std::chrono::steady_clock::now();
   const BatchOutcome result =
       runBatchProcess({"--print", labels, "--columns", "9", "--rows", "99999"}, dir,
-                      {{"VELLOTAGGER_LPT1", line.path()}});
+                      {{"VELLOTAGGER_LPT1", line.path()}, {"VELLOTAGGER_TIMEOUT", "10"}});
+  const auto taken = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(result.exitCode, 5) << "-1: still blocked after a minute";
   EXPECT_EQ(result.errors, "vellotagger: LPT1: I/O error 160: Error in writing to disk\n");
+  // Bounds far from the run's own time, to tell the limit from twice the limit.
+  EXPECT_GE(taken, std::chrono::seconds(10)) << "the limit is 10 seconds";
+  EXPECT_LT(taken, std::chrono::seconds(15)) << "the limit started over";
 }
 
 TEST_F(Devices, ATerminalLineGetsTheTestLabelByteForByteAndItsSettingsBack) {

@@ -30,8 +30,9 @@ using std::chrono::seconds;
 // last row does not.
 constexpr char Title[] = "Vellotagger 1.31";
 constexpr char Footer[] = "Press the number or letter of a command.";
-// A stalled FIFO is given up after 10 s; the report follows at once.
-constexpr seconds StallReport{20};
+// The runs give a stalled FIFO up after their limit of 1 second rather than the default 10,
+// and the report follows at once: well within half the default.
+constexpr seconds StallReport{5};
 
 TEST(TerminalShrinks, WhileALineIsEditedTheEditGoesOnAndTheScreenComesBack) {
   TmuxSession session(80, 25);

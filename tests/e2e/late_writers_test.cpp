@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
 #include "support/file_contents.h"
+#include "support/process_state.h"
 
 namespace vt::e2e {
 namespace {
@@ -25,17 +27,15 @@ const std::string PrintedLabel = "Hello" + std::string(31, ' ') + "\r\nWorld" +
                                  std::string(31, ' ') + "\r\n" + std::string(36, ' ') + "\r\n" +
                                  std::string(36, ' ') + "\r\n" + std::string(36, ' ') + "\n\r\n";
 
-// Writes the message into the FIFO once the program has had time to open it and find no
-// writer there. The writer does not wait for a reader, so a program that gave up already
-// fails the test instead of hanging it.
+// Writes the message into the FIFO once the program has opened it and waits there for a
+// writer. The writer does not wait for a reader, so a program that gave up already fails the
+// test instead of hanging it.
 class LateWriter {
  public:
-  explicit LateWriter(const std::string& fifo)
-      : thread_([this, fifo] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(500));
-          int fd = -1;
-          waitUntil([&] { return (fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; },
-                    std::chrono::seconds(5));
+  LateWriter(const std::string& fifo, pid_t program)
+      : thread_([this, fifo, program] {
+          if (!waitUntil([&] { return test::waitsWithOpen(program, fifo); }, WaitTimeout)) return;
+          const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
           if (fd < 0) return;
           foundReader_ =
               ::write(fd, Message.data(), Message.size()) == static_cast<ssize_t>(Message.size());
@@ -79,7 +79,7 @@ TEST_F(LateWriters, ScriptsWaitForTheWriter) {
     SCOPED_TRACE(c.name);
     ::unlink(printed.c_str());
     BatchProcess program(c.arguments, directory.path(), {{"VELLOTAGGER_LPT1", "file:" + printed}});
-    LateWriter writer(fifo);
+    LateWriter writer(fifo, program.pid());
     const BatchOutcome run = program.wait();
     EXPECT_TRUE(writer.delivered()) << "the program did not wait for the writer";
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -96,7 +96,9 @@ TEST_F(LateWriters, LoadingOnTheScreenWaitsForTheWriter) {
   ASSERT_TRUE(session.waitForRow(22, "Enter pathname:"));
   session.sendLiteral(fifo);
   session.sendKeys("Enter");
-  LateWriter writer(fifo);
+  const std::optional<int> program = session.programPid();
+  ASSERT_TRUE(program);
+  LateWriter writer(fifo, *program);
   EXPECT_TRUE(writer.delivered()) << "the load did not wait for the writer";
   EXPECT_TRUE(session.waitForRow(FirstLineRow, "Message line 1:    [Hello"));
   EXPECT_TRUE(session.waitForRow(FirstLineRow + 1, "Message line 2:    [World"));
@@ -105,16 +107,17 @@ TEST_F(LateWriters, LoadingOnTheScreenWaitsForTheWriter) {
 }
 
 // No writer ever: not ready once the stall limit is up, never an empty file. Both runs wait
-// at once.
+// at once, for the runs' limit of 1 second: well within half the default 10.
 TEST_F(LateWriters, NoWriterAtAllIsNotReady) {
   BatchProcess print({"--print", fifo}, directory.path(),
                      {{"VELLOTAGGER_LPT1", "file:" + directory.path() + "/x.prn"}});
   BatchProcess list({"--list", fifo, "--dry-run"}, directory.path());
   const std::string notReady = ": I/O error 152: Disk drive is not ready\n";
-  const BatchOutcome printed = print.wait();
+  const auto wellBeforeTheDefault = std::chrono::seconds(5);
+  const BatchOutcome printed = print.wait(wellBeforeTheDefault);
   EXPECT_EQ(printed.exitCode, 3);
   EXPECT_EQ(printed.errors, "vellotagger: " + fifo + notReady);
-  const BatchOutcome listed = list.wait();
+  const BatchOutcome listed = list.wait(wellBeforeTheDefault);
   EXPECT_EQ(listed.exitCode, 3);
   EXPECT_EQ(listed.errors, "vellotagger: " + fifo + notReady);
   EXPECT_EQ(listed.out, "");

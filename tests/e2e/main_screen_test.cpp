@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -375,12 +378,29 @@ TEST(Resize, RepaintsTheGridItStartedWith) {
 
 TEST(TypedAhead, KeysBeforeTheScreenAreReadInOrder) {
   TmuxSession session(80, 25);
-  // Typed while the shell still runs `sleep`: the terminal is in line mode then.
-  session.typeCommand("sleep 0.3; " + shellQuote(VELLOTAGGER_BINARY) + "; echo \"[exit $?]\"");
+  // The shell starts the program only once `cat` has read the gate, a FIFO, to its end.
+  // Until then the terminal is in line mode: it keeps the keys typed and echoes them.
+  const std::string gate = session.directory() + "/gate";
+  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+  session.typeCommand("cat " + shellQuote(gate) + " >/dev/null; " + shellQuote(VELLOTAGGER_BINARY) +
+                      "; echo \"[exit $?]\"");
+  ASSERT_TRUE(
+      session.waitUntil([&] { return session.paneFormat("#{pane_current_command}") == "cat"; },
+                        "the shell to wait at the gate"));
   session.sendKeys("x");
   session.sendKeys("Enter");
   session.sendKeys("Up");
   session.sendKeys("q");
+  ASSERT_TRUE(session.waitUntil(
+      [&] {
+        for (const std::string& line : session.screen())
+          if (line.rfind("^[", 0) == 0 && line.back() == 'q') return true;
+        return false;
+      },
+      "the keys echoed, Up as ^[ and the rest of its sequence"));
+  const int opened = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK);  // cat waits to read it
+  ASSERT_GE(opened, 0);
+  ::close(opened);
   EXPECT_EQ(session.waitForExit(), 0);
   EXPECT_TRUE(session.waitFor(Farewell));
 }

@@ -21,6 +21,7 @@
 #include "e2e/main_screen_places.h"
 #include "e2e/tmux_session.h"
 #include "support/file_contents.h"
+#include "support/kernel_protections.h"
 #include "support/pdf_reading.h"
 
 namespace vt::e2e {
@@ -166,15 +167,33 @@ TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
   }
 }
 
-// The pages module is what a job to a PDF file loads; CUPS' libraries are not among its own.
-TEST(PagesModule, NeedsCairoButNotLibcups) {
+// Each module links only the libraries of its own printers: a job to a PDF file loads nothing
+// of CUPS, a job of text to CUPS nothing of cairo, and the program itself neither.
+TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
   const std::string binary = VELLOTAGGER_BINARY;
-  const std::string module =
-      binary.substr(0, binary.find_last_of('/')) + "/libvellotagger-pages.so";
-  const std::string needed = pdf::commandOutput("ldd " + pdf::quoted(module) + " 2>&1");
-  EXPECT_NE(needed.find("libcairo.so"), std::string::npos) << needed;
-  EXPECT_NE(needed.find("libfontconfig.so"), std::string::npos) << needed;
-  EXPECT_EQ(needed.find("libcups"), std::string::npos) << needed;
+  const std::string directory = binary.substr(0, binary.find_last_of('/'));
+  const struct {
+    std::string object;
+    std::vector<std::string> needs;
+    std::vector<std::string> without;
+  } cases[] = {
+      {directory + "/libvellotagger-pages.so",
+       {"libcairo.so", "libfontconfig.so"},
+       {"libcups", "libxml2", "libtinfo"}},
+      {directory + "/libvellotagger-printing.so",
+       {"libcups.so", "libxml2.so"},
+       {"libcairo", "libfontconfig", "libfreetype", "libtinfo"}},
+      {binary, {"libtinfo.so"}, {"libcups", "libxml2", "libcairo", "libfontconfig"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const std::string needed =
+        pdf::commandOutput("readelf -d " + pdf::quoted(c.object) + " | grep NEEDED 2>&1");
+    for (const std::string& library : c.needs)
+      EXPECT_NE(needed.find("[" + library), std::string::npos) << library << "\n" << needed;
+    for (const std::string& library : c.without)
+      EXPECT_EQ(needed.find("[" + library), std::string::npos) << library << "\n" << needed;
+  }
 }
 
 // ---- from a script ----
@@ -222,6 +241,32 @@ TEST_F(BatchPages, AStockAStartLabelAndAnOutputFile) {
   EXPECT_NEAR(pdf::info(output).pageSize.height, 841.89, 0.01);
   EXPECT_EQ(wordsNamed(pdf::words(output, 1), std::string(34, 'X')).size(), 5u);
   EXPECT_TRUE(strayFiles().empty());
+}
+
+// What a print filter or a viewer reads without a complaint: qpdf finds nothing to warn of in a
+// sheet (a partly used first page, full ones, a last one), a list's pages or the test page.
+TEST_F(BatchPages, EveryPdfPassesQpdfsCheck) {
+  std::string list;
+  for (int record = 1; record <= 35; ++record)
+    list += "CUSTOMER " + std::to_string(record) + "\n" + std::to_string(record) + " MAIN ST\n\n";
+  writeFile(dir + "/list.txt", list);
+  const struct {
+    const char* name;
+    const char* arguments;
+  } jobs[] = {
+      {"a sheet", "--print labels.txt --stock avery-5160 --columns 3 --rows 20 --start-label 5"},
+      {"a list", "--list list.txt --stock avery-5160 --columns 3"},
+      {"the test page", "--test --stock avery-5160"},
+  };
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.name);
+    ASSERT_EQ(run(std::string(job.arguments) + " --output labels.pdf").exitCode, 0);
+    const std::string check =
+        pdf::commandOutput("qpdf --check " + pdf::quoted(output) + " 2>&1; echo \"exit $?\"");
+    EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+    EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
+    EXPECT_TRUE(check.ends_with("exit 0\n")) << check;
+  }
 }
 
 TEST_F(BatchPages, APdfFileWithoutAStockTakesTheDefaultStockOfTheLocalesPaper) {
@@ -299,6 +344,42 @@ TEST_F(BatchPages, AFullDiskLeavesTheOldPdfAndNoPartOfTheNewOne) {
   EXPECT_TRUE(strayFiles().empty());
 }
 
+// A PDF for a shared folder such as /tmp, where someone else has put a file under its name:
+// the job fails and says why, and the file keeps what it held, whatever the kernel's own
+// protections. The program runs as root; the file is nobody's.
+TEST_F(BatchPages, AnotherUsersFileInASharedFolderFailsTheJobAndSaysWhy) {
+  const test::KernelProtectionsOff protectionsOff;
+  if (!protectionsOff.problem().empty()) GTEST_SKIP() << protectionsOff.problem();
+  ASSERT_EQ(::mkdir((dir + "/shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod((dir + "/shared").c_str(), 01777), 0);
+  const std::string planted = dir + "/shared/labels.pdf";
+  writeFile(planted, "nobody's");
+  ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  const struct {
+    const char* how;
+    std::string option;
+    std::vector<std::string> environment;
+    std::string subject;
+  } cases[] = {
+      {"--output", " --output shared/labels.pdf", {}, "shared/labels.pdf"},
+      {"a pdf: printer", "", {"VELLOTAGGER_LPT1=pdf:shared/labels.pdf"}, "LPT1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const Finished result = run("--print labels.txt --stock avery-5160" + c.option, c.environment);
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_EQ(result.errors, "vellotagger: " + c.subject +
+                                 ": I/O error 5: File access denied for intended operation\n"
+                                 "vellotagger: " +
+                                 c.subject +
+                                 ": another user's file in a shared folder is not written: "
+                                 "shared/labels.pdf\n");
+    EXPECT_EQ(contents(planted), "nobody's");
+    EXPECT_EQ(pdf::commandOutput("ls -A " + pdf::quoted(dir + "/shared")), "labels.pdf\n");
+  }
+}
+
 // --output names what the PDF goes to: a link's target is replaced and the link kept, and a
 // FIFO's reader gets the PDF through it.
 TEST_F(BatchPages, AnOutputThroughALinkOrIntoAFifoGoesWhereTheNameLeads) {
@@ -359,11 +440,12 @@ TEST_F(BatchPages, WithoutTheFontAPageJobSaysWhy) {
   }
 }
 
-TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
-  writeFile(output, "the last job's PDF");
+// A job of many sheets to labels.pdf, under way: its pid once its temporary file beside the
+// PDF shows, or -1.
+pid_t startLongJob(const BatchPages& test) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::chdir(dir.c_str());
+    ::chdir(test.dir.c_str());
     const int quiet = ::open("/dev/null", O_RDWR);
     ::dup2(quiet, 0);
     ::dup2(quiet, 1);
@@ -375,11 +457,19 @@ TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
              environment);
     ::_exit(127);
   }
-  // The job's temporary file beside the PDF shows that the job is under way.
   const auto deadline = std::chrono::steady_clock::now() + WaitTimeout;
-  while (strayFiles().empty() && std::chrono::steady_clock::now() < deadline)
+  while (test.strayFiles().empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ASSERT_FALSE(strayFiles().empty()) << "no job under way";
+  if (!test.strayFiles().empty()) return pid;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
+  writeFile(output, "the last job's PDF");
+  const pid_t pid = startLongJob(*this);
+  ASSERT_GT(pid, 0) << "no job under way";
   ::kill(pid, SIGTERM);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -387,6 +477,21 @@ TEST_F(BatchPages, ASignalToEndGivesTheJobUpAndLeavesTheOldPdf) {
   const std::string left = contents(output);
   EXPECT_TRUE(left == "the last job's PDF") << "the PDF holds " << left.size() << " bytes";
   EXPECT_TRUE(strayFiles().empty());
+}
+
+// SIGKILL cannot wait for the job: its temporary file stays, and the next job of the same PDF
+// removes it.
+TEST_F(BatchPages, AKilledJobsTemporaryFileGoesWithTheNextJob) {
+  writeFile(output, "the last job's PDF");
+  const pid_t pid = startLongJob(*this);
+  ASSERT_GT(pid, 0) << "no job under way";
+  ::kill(pid, SIGKILL);
+  ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+  EXPECT_EQ(contents(output), "the last job's PDF");
+  EXPECT_EQ(strayFiles().size(), 1u);
+  EXPECT_EQ(run("--test --stock avery-5160 --output labels.pdf").exitCode, 0);
+  EXPECT_TRUE(strayFiles().empty());
+  EXPECT_EQ(pdf::info(output).pages, 1);
 }
 
 }  // namespace

@@ -1,18 +1,14 @@
 // A long print on the full screen, to a printer that takes its time: the row being printed on
 // the detail row, Esc to stop the run, and the keys typed meanwhile carried out after it.
 #include <cups/cups.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
+#include <chrono>
 #include <string>
-#include <thread>
 
 #include "e2e/main_screen_places.h"
+#include "e2e/slow_printer.h"
 #include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
 #include "support/file_contents.h"
@@ -39,52 +35,6 @@ testing::AssertionResult wholeRows(const std::string& bytes, const std::string& 
       return testing::AssertionFailure() << "row " << at / row.size() + 1 << " differs";
   return testing::AssertionSuccess() << bytes.size() / row.size() << " rows";
 }
-
-// The reading end of a FIFO that stands for a slow printer: one row's worth of bytes every
-// 20 ms until it is told to hurry, then all it is given until the program closes its end.
-class SlowPrinter {
- public:
-  SlowPrinter(const std::string& path, std::size_t bytesAtATime) : chunk_(bytesAtATime) {
-    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // there before the program opens it
-    thread_ = std::thread([this] { read(); });
-  }
-  ~SlowPrinter() {
-    stop_ = true;
-    thread_.join();
-    close(fd_);
-  }
-  void hurry() { hurry_ = true; }
-  // All it got, once the program has closed its end; fails the test when it never does.
-  std::string received() {
-    EXPECT_TRUE(waitUntil([this] { return done_.load(); })) << "the program kept the FIFO open";
-    return done_ ? bytes_ : std::string();
-  }
-
- private:
-  // A FIFO's read end hangs up only once a writer has opened and closed it.
-  void read() {
-    std::string buffer(1 << 16, '\0');
-    while (!stop_) {
-      pollfd ready{fd_, POLLIN, 0};
-      if (poll(&ready, 1, 100) <= 0) continue;
-      const std::size_t wanted = hurry_ ? buffer.size() : chunk_;
-      const ssize_t got = ::read(fd_, buffer.data(), wanted);
-      if (got > 0) bytes_.append(buffer.data(), static_cast<std::size_t>(got));
-      if (got <= 0 && (ready.revents & POLLHUP)) break;
-      if (!hurry_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    done_ = true;
-  }
-
-  std::size_t chunk_;
-  int fd_ = -1;
-  std::atomic<bool> hurry_{false};
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> done_{false};
-  std::string bytes_;
-  std::thread thread_;
-};
 
 // A setting entered as a user does: its key, then the value once the field shows the cursor.
 void enterSetting(TmuxSession& session, const std::string& key, const std::string& value) {

@@ -93,6 +93,29 @@ TEST_F(CopiedProgram, AModuleMissingALibraryMakesItsPrintersAbsent) {
       "cannot open shared object file: No such file or directory");
 }
 
+// A module of another build may lay out the objects that cross out to it otherwise: it is
+// refused before anything of it is called, and the printers it would make are absent.
+TEST_F(CopiedProgram, AModuleOfAnotherBuildIsRefusedWithBothBuildsNamed) {
+  const std::string printing = directory.path() + "/libvellotagger-printing.so";
+  fs::copy_file(VELLOTAGGER_MODULE_OF_ANOTHER_BUILD, printing);
+  expectAbsentWithReason("the printing module " + printing +
+                         " is from another build (1.0.0 0123456789ab; this program is " +
+                         VELLOTAGGER_BUILD_IDENTITY + ")");
+  fs::remove(printing);
+
+  const std::string pages = directory.path() + "/libvellotagger-pages.so";
+  fs::copy_file(VELLOTAGGER_MODULE_OF_ANOTHER_BUILD, pages);
+  const BatchOutcome run = runBatchProcess({"--test", "--output", "labels.pdf"}, directory.path(),
+                                           {}, std::nullopt, binary);
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.errors,
+            "vellotagger: There are NO printer(s) installed!\n"
+            "vellotagger: LPT1: the pages module " +
+                pages + " is from another build (1.0.0 0123456789ab; this program is " +
+                VELLOTAGGER_BUILD_IDENTITY + ")\n");
+  EXPECT_FALSE(fs::exists(directory.path() + "/labels.pdf"));
+}
+
 // A printer that is not there says why, whatever kind it is: --output without the pages
 // module beside the program, an address that is no printer's.
 TEST_F(CopiedProgram, APrinterThatIsNotThereSaysWhy) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "e2e/stall_limit.h"
 
 namespace vt::e2e {
 
@@ -92,7 +95,13 @@ TmuxSession::TmuxSession(int columns, int rows, const std::vector<std::string>& 
   // directory the destructor is removing.
   std::string env = "env -i PATH=/usr/bin:/bin HOME=" + shellQuote(directory_) +
                     " HISTFILE= TERM=tmux-256color LANG=C.UTF-8 'PS1=$ '";
-  for (const std::string& variable : environment) env += " " + shellQuote(variable);
+  std::vector<std::string> variables = environment;
+  const std::string stallLimit = std::string(StallLimitVariable) + "=";
+  if (!StallLimitSeconds.empty() &&
+      std::none_of(variables.begin(), variables.end(),
+                   [&](const std::string& variable) { return variable.starts_with(stallLimit); }))
+    variables.push_back(stallLimit + std::string(StallLimitSeconds));
+  for (const std::string& variable : variables) env += " " + shellQuote(variable);
   tmux("-f /dev/null new-session -d -s main -x " + std::to_string(columns) + " -y " +
        std::to_string(rows) + " -c " + shellQuote(directory_) + " " +
        shellQuote(env + " bash --norc --noprofile"));

@@ -28,7 +28,8 @@ struct CursorState {
 inline constexpr std::chrono::milliseconds WaitTimeout{5000};
 
 // A private tmux server running a plain shell in a terminal of the given size; the tests
-// type into it and read its screen.
+// type into it and read its screen. The shell's environment is a fixed one, the stall limit
+// as stall_limit.h says, and `environment` ("NAME=value").
 class TmuxSession {
  public:
   TmuxSession(int columns, int rows, const std::vector<std::string>& environment = {});

@@ -21,22 +21,26 @@ struct TestUser {
   gid_t gid = 0;
 };
 
-// The unprivileged user the permission tests run as, made with useradd on first use. Only
-// root can make it or become it: without root there is none, and the test skips with a reason
-// that starts with "needs root".
+// The unprivileged user the permission tests run as: the one scripts/run-ctest.sh adds for
+// its run and removes at its end, named by VELLOTAGGER_TEST_USER. Run another way, the
+// tests add one of their own with useradd on first use, and it stays. Only root can make it
+// or become it: without root there is none, and the test skips with a reason that starts
+// with "needs root".
 inline std::optional<TestUser> secondUser() {
-  constexpr const char* Name = "vellotagger-tester";
   if (::geteuid() != 0) return std::nullopt;
-  if (::getpwnam(Name) == nullptr) {
+  const char* given = std::getenv("VELLOTAGGER_TEST_USER");
+  const bool theRunsUser = given != nullptr && *given != '\0';
+  const std::string name = theRunsUser ? given : "vellotagger-tester";
+  if (!theRunsUser && ::getpwnam(name.c_str()) == nullptr) {
     // Tests run side by side: the lock keeps two of them from adding the user at once.
     std::system(
         "flock /tmp/vellotagger-tester.lock sh -c 'id -u vellotagger-tester >/dev/null 2>&1 || "
         "useradd --system --no-create-home --shell /usr/sbin/nologin vellotagger-tester' "
         ">/dev/null 2>&1");
   }
-  const struct passwd* entry = ::getpwnam(Name);
+  const struct passwd* entry = ::getpwnam(name.c_str());
   if (entry == nullptr) return std::nullopt;
-  return TestUser{Name, entry->pw_uid, entry->pw_gid};
+  return TestUser{name, entry->pw_uid, entry->pw_gid};
 }
 
 // In a child process: drops to user (no supplementary groups) or exits with 99.

@@ -63,6 +63,15 @@ TEST(PrintableText, ControlBytesBecomeQuestionMarksAndTheRestStays) {
       {"\x7F\x1F ", "?? "},
       {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},  // UTF-8 names as they are
       {"", ""},
+      // U+0080 to U+009F are control characters too (U+009B and a lone byte 0x9B begin a
+      // control sequence on many terminals): one "?" each, in UTF-8 or as a byte of its own.
+      {"Etiketten \xC2\x9B[2J", "Etiketten ?[2J"},
+      {"\x9B?25l hidden", "??25l hidden"},
+      {"\xC2\x80|\xC2\x9F|\xC2\xA0", "?|?|\xC2\xA0"},
+      {"\x80\x9F\xA0\xFF", "??\xA0\xFF"},  // Latin-1 letters stay
+      {"\xE2\x80\x9B", "\xE2\x80\x9B"},    // U+201B's own bytes
+      {"\xC0\x9Bx", "\xC0?x"},             // an overlong ESC is no character
+      {"M\xFCller \xC2", "M\xFCller \xC2"},
   };
   for (const auto& c : cases) EXPECT_EQ(printableText(c.text), c.shown) << c.shown;
 }

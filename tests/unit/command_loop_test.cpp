@@ -18,10 +18,16 @@ namespace {
 struct CommandCase {
   uint8_t character;
   Command command;
+  const char* key = nullptr;  // for the test's name, where the character is no letter or digit
 };
 
 std::ostream& operator<<(std::ostream& out, const CommandCase& c) {
   return out << "character " << static_cast<int>(c.character);
+}
+
+std::string caseName(const ::testing::TestParamInfo<CommandCase>& info) {
+  if (info.param.key != nullptr) return info.param.key;
+  return std::string("char_") + static_cast<char>(info.param.character);
 }
 
 class CommandForTest : public ::testing::TestWithParam<CommandCase> {};
@@ -37,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{'5', Command::EditLine5}, CommandCase{'6', Command::ColumnCount},
                       CommandCase{'7', Command::StartColumn},
                       CommandCase{'8', Command::PrintAmount},
-                      CommandCase{'9', Command::PrinterPort}));
+                      CommandCase{'9', Command::PrinterPort}),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     LettersInEitherCase, CommandForTest,
@@ -47,34 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{'s', Command::SaveMessages}, CommandCase{'T', Command::TestPrint},
                       CommandCase{'t', Command::TestPrint}, CommandCase{'P', Command::PrintLabels},
                       CommandCase{'p', Command::PrintLabels}, CommandCase{'Q', Command::Quit},
-                      CommandCase{'q', Command::Quit}));
+                      CommandCase{'q', Command::Quit}),
+    caseName);
 
 // Keys without a character deliver 0 and then their scan code, which acts as a character.
 INSTANTIATE_TEST_SUITE_P(ScanCodesThatAreCommands, CommandForTest,
-                         ::testing::Values(CommandCase{49, Command::EditLine1},      // Alt+N
-                                           CommandCase{50, Command::EditLine2},      // Alt+M
-                                           CommandCase{80, Command::PrintLabels},    // Down
-                                           CommandCase{81, Command::Quit},           // PgDn
-                                           CommandCase{83, Command::SaveMessages},   // Delete
-                                           CommandCase{84, Command::TestPrint},      // Shift+F1
-                                           CommandCase{108, Command::LoadMessages},  // Alt+F5
-                                           CommandCase{112, Command::PrintLabels},   // Alt+F9
-                                           CommandCase{113, Command::Quit},          // Alt+F10
-                                           CommandCase{115, Command::SaveMessages},  // Ctrl+Left
-                                           CommandCase{116, Command::TestPrint}));   // Ctrl+Right
+                         ::testing::Values(CommandCase{49, Command::EditLine1, "AltN"},
+                                           CommandCase{50, Command::EditLine2, "AltM"},
+                                           CommandCase{80, Command::PrintLabels, "Down"},
+                                           CommandCase{81, Command::Quit, "PgDn"},
+                                           CommandCase{83, Command::SaveMessages, "Delete"},
+                                           CommandCase{84, Command::TestPrint, "ShiftF1"},
+                                           CommandCase{108, Command::LoadMessages, "AltF5"},
+                                           CommandCase{112, Command::PrintLabels, "AltF9"},
+                                           CommandCase{113, Command::Quit, "AltF10"},
+                                           CommandCase{115, Command::SaveMessages, "CtrlLeft"},
+                                           CommandCase{116, Command::TestPrint, "CtrlRight"}),
+                         caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Ignored, CommandForTest,
-    ::testing::Values(CommandCase{0, Command::None}, CommandCase{'x', Command::None},
-                      CommandCase{'0', Command::None}, CommandCase{' ', Command::None},
-                      CommandCase{13, Command::None}, CommandCase{27, Command::None},
-                      CommandCase{9, Command::None}, CommandCase{3, Command::None},
-                      CommandCase{75, Command::None},  // Left
-                      CommandCase{72, Command::None},  // Up
-                      CommandCase{71, Command::None},  // Home
-                      CommandCase{59, Command::None},  // F1
-                      CommandCase{77, Command::None},  // Right
-                      CommandCase{'q' + 128, Command::None}));
+    ::testing::Values(CommandCase{0, Command::None, "Nul"}, CommandCase{'x', Command::None},
+                      CommandCase{'0', Command::None}, CommandCase{' ', Command::None, "Space"},
+                      CommandCase{13, Command::None, "Enter"},
+                      CommandCase{27, Command::None, "Esc"}, CommandCase{9, Command::None, "Tab"},
+                      CommandCase{3, Command::None, "CtrlC"},
+                      CommandCase{75, Command::None, "Left"}, CommandCase{72, Command::None, "Up"},
+                      CommandCase{71, Command::None, "Home"}, CommandCase{59, Command::None, "F1"},
+                      CommandCase{77, Command::None, "Right"},
+                      CommandCase{'q' + 128, Command::None, "q_plus_128"}),
+    caseName);
 
 auto fieldsOf(const LabelJob& j) {
   return std::tie(j.lines, j.fileName, j.startColumn, j.columnCount, j.printer, j.printAmount);

@@ -157,6 +157,15 @@ std::ostream& operator<<(std::ostream& out, const Rectangle& r) {
   return out << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2;
 }
 
+// "10_6_to_6_8", a negative number as "minus3": for a test's name.
+std::string rectangleName(const ::testing::TestParamInfo<Rectangle>& info) {
+  const auto number = [](int n) {
+    return n < 0 ? "minus" + std::to_string(-n) : std::to_string(n);
+  };
+  const Rectangle& r = info.param;
+  return number(r.x1) + "_" + number(r.y1) + "_to_" + number(r.x2) + "_" + number(r.y2);
+}
+
 class RefusedWindowTest : public ConsoleTest, public ::testing::WithParamInterface<Rectangle> {};
 
 TEST_P(RefusedWindowTest, KeepsTheWindowAndTheCursor) {
@@ -181,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, RefusedWindowTest,
                                            Rectangle{-3, 1, 10, 8},  //
                                            Rectangle{1, 1, 81, 25},  // beyond the screen
                                            Rectangle{1, 1, 80, 26},  //
-                                           Rectangle{81, 26, 81, 26}));
+                                           Rectangle{81, 26, 81, 26}),
+                         rectangleName);
 
 TEST_F(ConsoleTest, SetWindowPutsTheCursorAtItsTopLeftCell) {
   for (Rectangle r : {Rectangle{2, 3, 79, 25}, Rectangle{1, 1, 80, 25}, Rectangle{7, 7, 7, 7}}) {

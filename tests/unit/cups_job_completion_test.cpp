@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/module/module_printers.h"
+#include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
 #include "support/status_printing.h"
 
@@ -53,7 +53,7 @@ TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
       writeFile(queue.capture() + ".stderr", "ERROR: the test backend failed\n");
       writeFile(queue.capture() + ".exit", c.backendExit);
     }
-    auto target = makeCupsPrinter(queue.name(), false);
+    auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
     ASSERT_EQ(target->open(JobFormat{}), 0);
     ASSERT_EQ(target->write("ACME LTD\r\n"), 0);
     ASSERT_EQ(target->close(), 0);
@@ -76,7 +76,7 @@ TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
 TEST_F(JobCompletion, NothingToWaitForWithoutAJob) {
   const TestQueue queue("idle", Kind::Raw);
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   EXPECT_EQ(target->waitForCompletion({}), 0);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   target->abandon();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/module/module_printers.h"
+#include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
 #include "support/status_printing.h"
 
@@ -55,7 +55,7 @@ TEST_F(CupsQueueKinds, ARawQueueTakesTextAndADriverQueuePagesOnItsDefaultPaper) 
     SCOPED_TRACE(c.name);
     const TestQueue queue(c.name, c.kind, c.options);
     ASSERT_TRUE(queue.made());
-    auto target = makeCupsPrinter(queue.name(), false);
+    auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
     const PrinterProbe probe = target->probe();
     EXPECT_EQ(probe.input, c.input);
     const PaperSize paper = probe.paper;
@@ -71,7 +71,7 @@ TEST_F(CupsQueueKinds, AClassIsAsRawAsItsFirstPrinter) {
     const std::string className = member.name() + "-class";
     ASSERT_EQ(member.admin("-c " + className), 0);
     ASSERT_EQ(runQuietly("cupsenable " + className + " && cupsaccept " + className), 0);
-    auto target = makeCupsPrinter(className, false);
+    auto target = makeCupsPrinter(className, false, DefaultStallLimit);
     const PrinterProbe probe = target->probe();
     EXPECT_TRUE(probe.present);
     EXPECT_EQ(probe.input, kind == Kind::Raw ? PrinterInput::TextOrPages : PrinterInput::Pages);
@@ -85,7 +85,7 @@ TEST_F(CupsQueueKinds, ADriverQueueGetsThePdfAtItsMediaUnscaled) {
   const TestQueue queue("pdf", Kind::Driver,
                         "-o fit-to-page-default=true -o print-scaling-default=fit");
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   const std::string pdf = smallPdf(A4Paper.width, A4Paper.height);
   ASSERT_EQ(printPdf(*target, pdf, A4Paper), 0);
 
@@ -110,7 +110,7 @@ TEST_F(CupsQueueKinds, ADriverQueueGetsThePdfAtItsMediaUnscaled) {
 TEST_F(CupsQueueKinds, ADriverQueueRefusesPlainText) {
   const TestQueue queue("text", Kind::Driver);
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   const Status opened = target->open(JobFormat{});
   EXPECT_EQ(opened.code, 162);
   EXPECT_NE(opened.detail.find("has a driver"), std::string::npos) << opened.detail;
@@ -122,7 +122,7 @@ TEST_F(CupsQueueKinds, ADriverQueueRefusesPlainText) {
 TEST_F(CupsQueueKinds, ARawQueueGetsThePdfOfAStockUnchanged) {
   const TestQueue queue("raw-pdf", Kind::Raw);
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   const PaperSize label{4 * PointsPerInch, 6 * PointsPerInch};
   const std::string pdf = smallPdf(label.width, label.height);
   ASSERT_EQ(printPdf(*target, pdf, label), 0);
@@ -137,7 +137,7 @@ TEST_F(CupsQueueKinds, ARawQueueGetsThePdfOfAStockUnchanged) {
 TEST_F(CupsQueueKinds, TheServersWordsExplainARefusedJob) {
   const TestQueue queue("quota", Kind::Raw, "-o job-quota-period=3600 -o job-k-limit=1");
   ASSERT_TRUE(queue.made());
-  auto target = makeCupsPrinter(queue.name(), false);
+  auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   ASSERT_EQ(target->write(std::string(4000, 'x')), 0);
   ASSERT_EQ(target->close(), 0);

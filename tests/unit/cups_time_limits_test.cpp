@@ -15,8 +15,8 @@
 #include <cups/cups.h>
 
 #include "commands/print_messages.h"
-#include "platform/module/module_printers.h"
-#include "platform/pipe_wait.h"
+#include "core/stall_limit.h"
+#include "platform/printers/cups/cups_printers.h"
 #include "printing/printer_check.h"
 #include "support/memory_printers.h"
 #include "support/private_cups.h"
@@ -25,7 +25,8 @@
 namespace vt::test {
 namespace {
 
-constexpr int ShortStallMilliseconds = 300;
+// The steps give up as they would after the real limit, without the wait.
+constexpr StallLimit ShortLimit{300};
 
 // A server on the loopback that takes every connection and never says a word.
 class SilentServer {
@@ -55,12 +56,6 @@ class SilentServer {
   std::atomic<int> connections_ = 0;
 };
 
-// The steps give up as they would after the real limit, without the wait.
-struct ShortStallLimit : ::testing::Test {
-  ShortStallLimit() { setStallMilliseconds(ShortStallMilliseconds); }
-  ~ShortStallLimit() override { setStallMilliseconds(DefaultStallMilliseconds); }
-};
-
 // libcups keeps its server per thread; each run gets a thread of its own talking to server.
 template <typename Steps>
 void withCupsServer(const std::string& server, Steps steps) {
@@ -71,25 +66,26 @@ void withCupsServer(const std::string& server, Steps steps) {
   thread.join();
 }
 
-using ServerThatNeverAnswers = ShortStallLimit;
-
 // The check asks the printer once: a printer that has just taken the whole limit not to
 // answer is not asked again at once, so the second question of the check and the job do not
 // wait as long again.
-TEST_F(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
+TEST(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
   struct Case {
     const char* name;
     std::unique_ptr<PrinterTarget> (*make)(const std::string& host);
     const char* message;
   };
   const Case cases[] = {
-      {"a named queue", [](const std::string&) { return makeCupsPrinter("labels", false); },
+      {"a named queue",
+       [](const std::string&) { return makeCupsPrinter("labels", false, ShortLimit); },
        "Print not ready."},
       {"the default destination taken in unasked",
-       [](const std::string&) { return makeCupsPrinter("", true); },
+       [](const std::string&) { return makeCupsPrinter("", true, ShortLimit); },
        "There are NO printer(s) installed!"},
       {"a printer by its address",
-       [](const std::string& address) { return makeIppPrinter("ipp://" + address + "/ipp/print"); },
+       [](const std::string& address) {
+         return makeIppPrinter("ipp://" + address + "/ipp/print", ShortLimit);
+       },
        "Print not ready."},
   };
   for (const Case& c : cases) {
@@ -105,7 +101,8 @@ TEST_F(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
       EXPECT_EQ(check.passed() ? "" : checkFailureText(*check.failure, JobKind::Sheet), c.message);
       const Status opened = target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper});
       EXPECT_EQ(opened.code, 162);
-      EXPECT_NE(opened.detail.find("no answer for 1 second"), std::string::npos) << opened.detail;
+      EXPECT_NE(opened.detail.find("no answer for 0.3 seconds"), std::string::npos)
+          << opened.detail;
       target->abandon();
     });
     EXPECT_EQ(server.connections(), 1);
@@ -114,12 +111,12 @@ TEST_F(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
 
 // A scheduler that stops (kill -STOP) in the middle of a long job: the job fails with a write
 // fault instead of hanging, and once the scheduler goes on it finds the job cancelled.
-TEST_F(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
+TEST(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
   if (const std::string missing = PrivateCups::missing(); !missing.empty()) GTEST_SKIP() << missing;
   OwnScheduler scheduler;
   ASSERT_TRUE(scheduler.started());
   withCupsServer(scheduler.socket(), [&] {
-    auto target = makeCupsPrinter("vt-default", false);
+    auto target = makeCupsPrinter("vt-default", false, ShortLimit);
     ASSERT_EQ(target->open(JobFormat{}), 0);
     const std::string line = std::string(324, 'G') + "\r\n";
     ASSERT_EQ(target->write(line), 0);
@@ -130,9 +127,9 @@ TEST_F(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
     EXPECT_EQ(failure.code, 160);
     EXPECT_NE(failure.detail.find("no answer"), std::string::npos) << failure.detail;
     kill(scheduler.pid(), SIGCONT);
-    // A scheduler just woken under load may take longer than the short limit to answer the
-    // cancel; the real limit is what a user's cancel gets.
-    setStallMilliseconds(DefaultStallMilliseconds);
+    // A scheduler just woken under load may take longer than the short limit to answer: the
+    // cancel is asked once it answers again (a question without a time limit).
+    hasUnfinishedJob("vt-default");
     target->abandon();
     EXPECT_EQ(lastJobEndState("vt-default"), "canceled");
   });

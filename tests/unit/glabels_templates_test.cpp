@@ -1,16 +1,12 @@
-#include "platform/module/glabels_templates.h"
+#include "printing/glabels_templates.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/xml/xml_reader.h"
 #include "printing/label_stocks.h"
 #include "support/stock_geometry.h"
 
@@ -22,19 +18,30 @@ constexpr double Mm = PointsPerMillimetre;
 
 using Strings = std::vector<std::string>;
 
-// A folder of template files written by the test, removed after it.
-struct TemplateFolder {
-  TemplateFolder() {
-    char pattern[] = "/tmp/vellotagger-glabels.XXXXXX";
-    path = mkdtemp(pattern);
+// Folders of template files held in memory, whose files are read with the program's own XML
+// parser.
+struct TemplateFiles : XmlFiles {
+  std::string write(const std::string& path, const std::string& text) {
+    texts[path] = text;
+    return path;
   }
-  ~TemplateFolder() { std::filesystem::remove_all(path); }
-  std::string write(const std::string& name, const std::string& text) const {
-    const std::string file = path + "/" + name;
-    std::ofstream(file) << text;
-    return file;
+  std::vector<std::string> regularFiles(const std::string& folder, std::string& problem) override {
+    if (const auto reason = unreadableFolders.find(folder); reason != unreadableFolders.end())
+      problem = reason->second;
+    std::vector<std::string> paths;
+    for (const auto& [path, text] : texts)
+      if (path.starts_with(folder + "/") && path.find('/', folder.size() + 1) == std::string::npos)
+        paths.push_back(path);
+    return paths;
   }
-  std::string path;
+  XmlFile read(const std::string& path) override {
+    const auto text = texts.find(path);
+    if (text == texts.end()) return {std::nullopt, "cannot be read: No such file or directory"};
+    return parseXml(text->second, path);
+  }
+
+  std::map<std::string, std::string> texts;  // by path, in byte order
+  std::map<std::string, std::string> unreadableFolders;
 };
 
 std::string templates(const std::string& body) {
@@ -119,18 +126,18 @@ void expectStock(const LabelStock& stock, const Expected& want) {
 }
 
 TEST(GlabelsTemplates, AGoodFileGivesItsRectangularAndRoundStocks) {
-  const TemplateFolder folder;
-  folder.write("good-templates.xml", GoodTemplates);
+  TemplateFiles files;
+  files.write("/templates/good-templates.xml", GoodTemplates);
   Strings warnings;
-  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/templates"}, files, warnings);
   EXPECT_EQ(warnings, Strings{});
   ASSERT_EQ(stocks.size(), std::size(GoodStocks));
   for (std::size_t i = 0; i < stocks.size(); ++i) expectStock(stocks[i], GoodStocks[i]);
 }
 
 TEST(GlabelsTemplates, ShapesAndLayoutsNoStockHasAreLeftOutWithoutAWarning) {
-  const TemplateFolder folder;
-  folder.write("shapes.template", templates(R"(
+  TemplateFiles files;
+  files.write("/templates/shapes.template", templates(R"(
   <Template brand="Acme" part="CD" size="A4">
     <Label-cd id="0" radius="58.5mm" hole="18mm"><Layout nx="1" ny="2" x0="46mm" y0="20mm"
       dx="0" dy="140mm"/></Label-cd>
@@ -154,21 +161,21 @@ TEST(GlabelsTemplates, ShapesAndLayoutsNoStockHasAreLeftOutWithoutAWarning) {
   </Template>
 )"));
   Strings warnings;
-  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/templates"}, files, warnings);
   EXPECT_EQ(warnings, Strings{});
   ASSERT_EQ(stocks.size(), 1u);
   EXPECT_EQ(stocks[0].name, "acme-plain");
 }
 
 TEST(GlabelsTemplates, AMalformedFileIsSkippedWithAWarningAndTheOthersAreRead) {
-  const TemplateFolder folder;
+  TemplateFiles files;
   const std::string broken =
-      folder.write("a-templates.xml", "<Glabels-templates>\n<Template brand=\"x\"\n");
-  const std::string wrongRoot = folder.write("b.template", "<Glabels-document/>\n");
-  folder.write("c.template", GoodTemplates);
-  folder.write("notes.txt", "<not a template file, not read/>");
+      files.write("/templates/a-templates.xml", "<Glabels-templates>\n<Template brand=\"x\"\n");
+  const std::string wrongRoot = files.write("/templates/b.template", "<Glabels-document/>\n");
+  files.write("/templates/c.template", GoodTemplates);
+  files.write("/templates/notes.txt", "<not a template file, not read/>");
   Strings warnings;
-  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/templates"}, files, warnings);
   EXPECT_EQ(stocks.size(), std::size(GoodStocks));
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].rfind(broken + ": skipped, not well-formed XML: ", 0), 0u) << warnings[0];
@@ -177,8 +184,8 @@ TEST(GlabelsTemplates, AMalformedFileIsSkippedWithAWarningAndTheOthersAreRead) {
 }
 
 TEST(GlabelsTemplates, ATemplateWhoseFiguresCannotBeReadIsSkippedWithAWarning) {
-  const TemplateFolder folder;
-  const std::string file = folder.write("figures.template", templates(R"(
+  TemplateFiles files;
+  const std::string file = files.write("/templates/figures.template", templates(R"(
   <Template brand="Acme" part="1" size="A4">
     <Label-rectangle id="0" width="wide" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
   </Template>
@@ -205,7 +212,7 @@ TEST(GlabelsTemplates, ATemplateWhoseFiguresCannotBeReadIsSkippedWithAWarning) {
   </Template>
 )"));
   Strings warnings;
-  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/templates"}, files, warnings);
   ASSERT_EQ(stocks.size(), 1u);
   EXPECT_EQ(stocks[0].name, "acme-8");
   EXPECT_EQ(
@@ -225,8 +232,8 @@ TEST(GlabelsTemplates, ATemplateWhoseFiguresCannotBeReadIsSkippedWithAWarning) {
 // Some of gLabels' own files write a length as nothing at all (x0=""), which gLabels reads
 // as 0.
 TEST(GlabelsTemplates, AnEmptyLengthIsZero) {
-  const TemplateFolder folder;
-  folder.write("empty-templates.xml", templates(R"(
+  TemplateFiles files;
+  files.write("/templates/empty-templates.xml", templates(R"(
   <Template brand="Zweckform" part="3475" size="A4" _description="Address labels">
     <Label-rectangle id="0" width="70mm" height="36mm" round=" ">
       <Markup-margin size=""/>
@@ -235,7 +242,7 @@ TEST(GlabelsTemplates, AnEmptyLengthIsZero) {
   </Template>
 )"));
   Strings warnings;
-  const std::vector<LabelStock> stocks = readGlabelsTemplates({folder.path}, warnings);
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/templates"}, files, warnings);
   EXPECT_EQ(warnings, Strings{});
   ASSERT_EQ(stocks.size(), 1u);
   expectStock(stocks[0],
@@ -245,80 +252,72 @@ TEST(GlabelsTemplates, AnEmptyLengthIsZero) {
 }
 
 TEST(GlabelsTemplates, PaperSizesComeFromTheDatabasesOwnFile) {
-  const TemplateFolder user, system;
-  user.write("mine.template", templates(R"(
+  TemplateFiles files;
+  files.write("/user/mine.template", templates(R"(
   <Template brand="Acme" part="A5" size="A5">
     <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="2" ny="4"/></Label-rectangle>
   </Template>
 )"));
-  system.write("paper-sizes.xml", R"(<?xml version="1.0"?>
+  files.write("/system/paper-sizes.xml", R"(<?xml version="1.0"?>
 <Glabels-paper-sizes>
   <Paper-size id="A5" _name="A5" pwg_size="iso_a5" width="148mm" height="210mm"/>
   <Paper-size id="Broken" _name="Broken" pwg_size="x" width="wide" height="210mm"/>
 </Glabels-paper-sizes>
 )");
   Strings warnings;
-  const std::vector<LabelStock> stocks = readGlabelsTemplates({user.path, system.path}, warnings);
+  const std::vector<LabelStock> stocks =
+      readGlabelsTemplates({"/user", "/system"}, files, warnings);
   EXPECT_EQ(warnings, Strings{});
   ASSERT_EQ(stocks.size(), 1u);
   EXPECT_NEAR(stocks[0].page.width, 148 * Mm, 1e-6);
   EXPECT_NEAR(stocks[0].page.height, 210 * Mm, 1e-6);
 
-  const PaperSizes papers = readGlabelsPaperSizes(system.path + "/paper-sizes.xml", warnings);
+  const PaperSizes papers = readGlabelsPaperSizes("/system/paper-sizes.xml", files, warnings);
   EXPECT_EQ(papers.count("Broken"), 0u);
   EXPECT_EQ(papers.at("US-Letter"), LetterPaper);
 }
 
 TEST(GlabelsTemplates, TheUsersFolderComesFirstAndAMissingOneIsNoFault) {
-  const TemplateFolder user, system;
-  user.write("mine.template", templates(R"(
+  TemplateFiles files;
+  files.write("/user/mine.template", templates(R"(
   <Template brand="Avery" part="5160" size="A4" _description="My own">
     <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
   </Template>
 )"));
-  system.write("avery-us-templates.xml", GoodTemplates);
+  files.write("/system/avery-us-templates.xml", GoodTemplates);
   Strings warnings;
   const std::vector<LabelStock> stocks =
-      readGlabelsTemplates({user.path + "/missing", user.path, system.path}, warnings);
+      readGlabelsTemplates({"/user/missing", "/user", "/system"}, files, warnings);
   EXPECT_EQ(warnings, Strings{});
   ASSERT_FALSE(stocks.empty());
   EXPECT_EQ(stocks[0].description, "My own");
   EXPECT_TRUE(chooseStock("acme-r40", stocks).ok());
 }
 
-TEST(GlabelsTemplates, AnUnreadableFileIsNamedWithTheSystemsReason) {
+TEST(GlabelsTemplates, AFileOrAFolderThatCannotBeReadIsNamedWithTheReason) {
+  TemplateFiles files;
+  files.write("/user/mine.template", GoodTemplates);
+  files.unreadableFolders["/user"] = "Permission denied";
   Strings warnings;
-  readGlabelsPaperSizes("/nonexistent/paper-sizes.xml", warnings);
-  EXPECT_EQ(warnings, (Strings{"/nonexistent/paper-sizes.xml: skipped, cannot be read: No such "
-                               "file or directory"}));
+  readGlabelsPaperSizes("/nonexistent/paper-sizes.xml", files, warnings);
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/user"}, files, warnings);
+  EXPECT_EQ(stocks.size(), std::size(GoodStocks)) << "what could be listed is read";
+  EXPECT_EQ(warnings,
+            (Strings{"/nonexistent/paper-sizes.xml: skipped, cannot be read: No such file or "
+                     "directory",
+                     "/user: cannot be read: Permission denied"}));
 }
 
-// Sets environment variables for one test and puts them back after it.
-struct EnvironmentGuard {
-  explicit EnvironmentGuard(const Strings& names) {
-    for (const std::string& name : names) {
-      const char* value = std::getenv(name.c_str());
-      saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  ~EnvironmentGuard() {
-    for (const auto& [name, value] : saved)
-      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
-
 TEST(GlabelsTemplates, TheFoldersFollowTheXdgVariables) {
-  const EnvironmentGuard guard({"XDG_CONFIG_HOME", "XDG_DATA_DIRS", "HOME"});
-  setenv("HOME", "/home/ann", 1);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_DATA_DIRS");
-  EXPECT_EQ(glabelsTemplateFolders(), (Strings{"/home/ann/.config/libglabels/templates",
-                                               "/usr/local/share/libglabels-3.0/templates",
-                                               "/usr/share/libglabels-3.0/templates"}));
-  setenv("XDG_CONFIG_HOME", "/cfg", 1);
-  setenv("XDG_DATA_DIRS", "/opt/a::/opt/b", 1);
-  EXPECT_EQ(glabelsTemplateFolders(),
+  Environment environment;
+  environment.home = "/home/ann";
+  EXPECT_EQ(glabelsTemplateFolders(environment),
+            (Strings{"/home/ann/.config/libglabels/templates",
+                     "/usr/local/share/libglabels-3.0/templates",
+                     "/usr/share/libglabels-3.0/templates"}));
+  environment.configHome = "/cfg";
+  environment.dataDirs = "/opt/a::/opt/b";
+  EXPECT_EQ(glabelsTemplateFolders(environment),
             (Strings{"/cfg/libglabels/templates", "/opt/a/libglabels-3.0/templates",
                      "/opt/b/libglabels-3.0/templates"}));
 }

@@ -13,9 +13,10 @@
 
 #include <cups/cups.h>
 
-#include "platform/module/module_printers.h"
+#include "platform/printers/cups/cups_printers.h"
 #include "support/child_process.h"
 #include "support/private_cups.h"
+#include "support/process_state.h"
 
 namespace vt::test {
 namespace {
@@ -24,14 +25,18 @@ namespace {
 // the stopped scheduler keeps its answer back.
 int sendWithASignalDuringTheLastAnswer(const OwnScheduler& scheduler) {
   cupsSetServer(scheduler.socket().c_str());
-  std::unique_ptr<PrinterTarget> target = makeCupsPrinter("vt-default", false);
+  std::unique_ptr<PrinterTarget> target = makeCupsPrinter("vt-default", false, DefaultStallLimit);
   if (!target->open(JobFormat{}).ok()) return 90;
   if (!target->write("ACME LTD\r\n").ok()) return 91;
   if (::kill(scheduler.pid(), SIGSTOP) != 0) return 92;
-  // Started once the job holds the ending signals, so that this thread holds them too.
+  // Started once the job holds the ending signals, so that this thread holds them too. It
+  // signals once the job waits for the scheduler's answer.
   std::thread signaller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ::kill(::getpid(), SIGTERM);
+    const pid_t self = ::getpid();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!sleepsInPoll(self, self) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(self, SIGTERM);
     ::kill(scheduler.pid(), SIGCONT);
   });
   const bool closed = target->close().ok();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/module/module_printers.h"
+#include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
 #include "support/status_printing.h"
 
@@ -20,7 +20,7 @@ struct IppPrinterByAddress : ::testing::Test {
       GTEST_SKIP() << missing;
     queue = std::make_unique<TestQueue>("ipp", Kind::Driver);
     ASSERT_TRUE(queue->made());
-    target = makeIppPrinter(queue->ippUri());
+    target = makeIppPrinter(queue->ippUri(), DefaultStallLimit);
   }
 
   std::unique_ptr<TestQueue> queue;
@@ -34,7 +34,7 @@ TEST_F(IppPrinterByAddress, PrintsThePdfAtItsMediaUnscaled) {
     const TestQueue printer(scheme, Kind::Driver);
     ASSERT_TRUE(printer.made());
     const std::string address = scheme + printer.ippUri().substr(3);
-    auto printerByAddress = makeIppPrinter(address);
+    auto printerByAddress = makeIppPrinter(address, DefaultStallLimit);
     const PrinterProbe probe = printerByAddress->probe();
     EXPECT_TRUE(probe.present);
     EXPECT_TRUE(probe.ready);
@@ -111,7 +111,7 @@ TEST_F(IppPrinterByAddress, WhatAnAddressThatReachesNoPrinterCountsAs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
-    auto printer = makeIppPrinter(c.address);
+    auto printer = makeIppPrinter(c.address, DefaultStallLimit);
     const PrinterProbe probe = printer->probe();
     EXPECT_EQ(probe.present, c.present);
     EXPECT_FALSE(probe.ready);

@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/pages_module.h"
 #include "support/child_process.h"
 #include "support/file_contents.h"
+#include "support/kernel_protections.h"
+#include "support/pages_module.h"
 #include "support/pdf_reading.h"
 #include "support/status_printing.h"
 
@@ -43,7 +44,7 @@ struct PdfFileTarget : ::testing::Test {
     char pattern[] = "/tmp/vellotagger-pdf-file.XXXXXX";
     directory = ::mkdtemp(pattern);
     path = directory + "/labels.pdf";
-    target = vellotagger_pages_module()->pdfFile(path);
+    target = testPagesModule().pdfFile(path);
   }
   ~PdfFileTarget() override { pdf::commandOutput("rm -rf " + pdf::quoted(directory)); }
 
@@ -145,7 +146,7 @@ TEST_F(PdfFileTarget, AFifoOrAPipeIsWrittenInPlaceToItsReader) {
     ASSERT_GE(reader.fd, 0);
     struct stat before {};
     ASSERT_EQ(::stat(reader.name.c_str(), &before), 0);
-    target = vellotagger_pages_module()->pdfFile(reader.name);
+    target = testPagesModule().pdfFile(reader.name);
     const std::string job = "%PDF-1.5 to the reader";
     EXPECT_EQ(print(job), 0);
     std::string received(64, '\0');
@@ -167,7 +168,7 @@ TEST_F(PdfFileTarget, ADeviceIsWrittenInPlace) {
   // system's is at stake.
   std::string device = "/dev/null";
   if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) device = path;
-  target = vellotagger_pages_module()->pdfFile(device);
+  target = testPagesModule().pdfFile(device);
   EXPECT_EQ(print("%PDF-1.5 thrown away"), 0);
   struct stat status {};
   ASSERT_EQ(::lstat(device.c_str(), &status), 0);
@@ -175,6 +176,82 @@ TEST_F(PdfFileTarget, ADeviceIsWrittenInPlace) {
   EXPECT_EQ(status.st_rdev, ::makedev(1, 3));
   if (device == path) {
     EXPECT_EQ(entries(directory), std::vector<std::string>{"labels.pdf"});
+  }
+}
+
+// pdf: in a shared folder such as /tmp: another user's file, FIFO or link under the name takes
+// nothing of the job, whatever the kernel's own protections, and the job says why. Root owns
+// the folder, the test user prints, and the other user is nobody.
+TEST_F(PdfFileTarget, AnotherUsersNameInASharedFolderFailsTheJobAndSaysWhy) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to print as a second user into a shared folder";
+  const KernelProtectionsOff protectionsOff;
+  if (!protectionsOff.problem().empty()) GTEST_SKIP() << protectionsOff.problem();
+  ASSERT_EQ(::chmod(directory.c_str(), 0755), 0);
+  const std::string shared = directory + "/shared", planted = shared + "/labels.pdf";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string own = directory + "/own.pdf";
+  writeFile(own, "the user's own PDF");
+  ASSERT_EQ(::chown(own.c_str(), user->uid, user->gid), 0);
+  const struct {
+    const char* kind;
+    int (*plant)(const std::string& planted, const std::string& own);
+    const char* detail;
+  } cases[] = {
+      {"file",
+       [](const std::string& at, const std::string&) {
+         writeFile(at, "nobody's");
+         return ::chmod(at.c_str(), 0666);
+       },
+       "another user's file in a shared folder is not written: "},
+      {"FIFO",
+       [](const std::string& at, const std::string&) {
+         return ::mkfifo(at.c_str(), 0666) == 0 ? ::chmod(at.c_str(), 0666) : -1;
+       },
+       "another user's FIFO in a shared folder is not written: "},
+      {"link",
+       [](const std::string& at, const std::string& to) {
+         return ::symlink(to.c_str(), at.c_str());
+       },
+       "another user's link in a shared folder is not followed: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(c.plant(planted, own), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    const bool fifo = std::string(c.kind) == "FIFO";
+    const int reader = fifo ? ::open(planted.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    target = testPagesModule().pdfFile(planted);
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const int code = runInChild(
+        [&] {
+          Status opened = target->open(PdfJob);
+          if (opened.ok() && target->write("%PDF-1.5 the user's addresses").ok())
+            opened = target->close();
+          const std::string& detail = opened.detail;
+          return ::write(said[1], detail.data(), detail.size()) < 0 ? 98 : opened.code;
+        },
+        user);
+    ::close(said[1]);
+    std::string detail(512, '\0');
+    detail.resize(
+        static_cast<std::size_t>(std::max<ssize_t>(::read(said[0], detail.data(), 512), 0)));
+    ::close(said[0]);
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(detail, c.detail + planted);
+    EXPECT_EQ(contents(own), "the user's own PDF");
+    if (std::string(c.kind) == "file") {
+      EXPECT_EQ(contents(planted), "nobody's");
+    }
+    if (fifo) {
+      char received[64];
+      EXPECT_LE(::read(reader, received, sizeof received), 0) << "the reader got nothing";
+      ::close(reader);
+    }
+    EXPECT_EQ(entries(shared), std::vector<std::string>{"labels.pdf"});
+    ASSERT_EQ(::unlink(planted.c_str()), 0);
   }
 }
 
@@ -209,7 +286,7 @@ TEST_F(PdfFileTarget, OpenFailuresGiveTheFileCodes) {
   };
   for (const auto& [where, code] : cases) {
     SCOPED_TRACE(where);
-    const std::unique_ptr<PrinterTarget> failing = vellotagger_pages_module()->pdfFile(where);
+    const std::unique_ptr<PrinterTarget> failing = testPagesModule().pdfFile(where);
     EXPECT_EQ(failing->open(PdfJob), code);
   }
   // A job of plain text has nowhere to go in a PDF.
@@ -219,52 +296,31 @@ TEST_F(PdfFileTarget, OpenFailuresGiveTheFileCodes) {
 
 // ---- the paper of the locale ----
 
-class Environment {
- public:
-  void set(const char* name, const std::string& value) {
-    keep(name);
-    ::setenv(name, value.c_str(), 1);
-  }
-  void unset(const char* name) {
-    keep(name);
-    ::unsetenv(name);
-  }
-  ~Environment() {
-    for (const auto& [name, value] : kept_)
-      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-  }
-
- private:
-  void keep(const char* name) {
-    const char* value = std::getenv(name);
-    kept_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
-};
-
 TEST_F(PdfFileTarget, ThePaperOfTheUsersLocale) {
-  // A locale whose paper is Letter, compiled for this test only.
+  // A locale whose paper is Letter, compiled for this test only; the C library finds it
+  // through LOCPATH.
   const std::string locales = directory + "/locales";
   ASSERT_EQ(::mkdir(locales.c_str(), 0755), 0);
   pdf::commandOutput("localedef -i en_US -f UTF-8 " + pdf::quoted(locales + "/en_US.UTF-8") +
                      " 2>&1");
-  Environment environment;
-  environment.set("LOCPATH", locales);
-  environment.unset("LC_ALL");
-  struct Case {
-    const char* paperLocale;
-    const char* lang;
-    PaperSize paper;
+  const char* const oldPath = std::getenv("LOCPATH");
+  const std::optional<std::string> kept =
+      oldPath ? std::optional<std::string>(oldPath) : std::nullopt;
+  ::setenv("LOCPATH", locales.c_str(), 1);
+  const std::pair<const char*, PaperSize> cases[] = {
+      {"en_US.UTF-8", LetterPaper},
+      {"C.UTF-8", A4Paper},
+      {"", A4Paper},
+      {"xx_NOWHERE.UTF-8", A4Paper},
   };
-  for (const Case& c :
-       {Case{"en_US.UTF-8", "C.UTF-8", LetterPaper}, Case{"C.UTF-8", "en_US.UTF-8", A4Paper},
-        Case{"", "en_US.UTF-8", LetterPaper}, Case{"", "C", A4Paper},
-        Case{"xx_NOWHERE.UTF-8", "C", A4Paper}}) {
-    SCOPED_TRACE(std::string(c.paperLocale) + " " + c.lang);
-    c.paperLocale[0] ? environment.set("LC_PAPER", c.paperLocale) : environment.unset("LC_PAPER");
-    environment.set("LANG", c.lang);
-    EXPECT_EQ(target->probe().paper, c.paper);
+  for (const auto& [locale, paper] : cases) {
+    SCOPED_TRACE(locale);
+    ModuleSettings settings;
+    settings.environment.paperLocale = locale;
+    const std::unique_ptr<PagesModule> pages(vellotagger_pages_module(settings));
+    EXPECT_EQ(pages->pdfFile(path)->probe().paper, paper);
   }
+  kept ? ::setenv("LOCPATH", kept->c_str(), 1) : ::unsetenv("LOCPATH");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pages_module.h"
 #include "printing/page_layout.h"
+#include "support/pages_module.h"
 #include "support/pdf_reading.h"
 #include "support/test_stocks.h"
 
@@ -28,7 +28,7 @@ TEST(PdfRenderer, EachLabelOfAPageShowsItsOwnLines) {
   char pattern[] = "/tmp/vellotagger-list-pdf.XXXXXX";
   const std::string directory = ::mkdtemp(pattern);
   const std::string path = directory + "/labels.pdf";
-  PagesModule& module = *vellotagger_pages_module();
+  PagesModule& module = testPagesModule();
   const std::unique_ptr<PrinterTarget> target = module.pdfFile(path);
   const LabelStock stock = namedStock("avery-5160");
   ASSERT_EQ(target->open({JobFormat::Kind::Pdf, stock.page}), 0);

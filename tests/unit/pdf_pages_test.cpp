@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/pages_module.h"
 #include "printing/page_layout.h"
 #include "support/memory_printers.h"
+#include "support/pages_module.h"
 #include "support/pdf_reading.h"
 #include "support/print_jobs.h"
 #include "support/test_stocks.h"
@@ -53,7 +53,7 @@ void PrintTo(const StockCase& stock, std::ostream* out) {
 }
 
 struct PdfPages : ::testing::TestWithParam<StockCase> {
-  PdfPages() : module(*vellotagger_pages_module()), stock(namedStock(GetParam().stock)) {
+  PdfPages() : module(testPagesModule()), stock(namedStock(GetParam().stock)) {
     char pattern[] = "/tmp/vellotagger-pdf.XXXXXX";
     directory = ::mkdtemp(pattern);
     path = directory + "/labels.pdf";
@@ -231,10 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Stocks, PdfPages, ::testing::ValuesIn(Stocks),
 namespace vt::test {
 namespace {
 
-// A thousand labels alike: the label's lines once, and each sheet of them once.
-TEST(PdfRenderer, ALabelIsWrittenOnceHoweverManySheets) {
+// A thousand labels alike: the sheet of them once, however many pages show it.
+TEST(PdfRenderer, ASheetOfLabelsAlikeIsWrittenOnceHoweverManyPages) {
   MemoryPrinter target;
-  PageRenderer& renderer = vellotagger_pages_module()->renderer();
+  PageRenderer& renderer = testPagesModule().renderer();
   const LabelStock stock = namedStock("avery-5160");
   const double size = labelFontSize(stock, Address);
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
@@ -251,14 +251,14 @@ TEST(PdfRenderer, ALabelIsWrittenOnceHoweverManySheets) {
   std::size_t forms = 0;
   for (std::size_t at = 0; (at = bytes.find("/Subtype /Form", at)) != std::string::npos; ++at)
     ++forms;
-  EXPECT_EQ(forms, 2u);  // the label, and the sheet of 30 that every page shows
+  EXPECT_EQ(forms, 1u);  // the sheet of 30 that every page shows
   EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
   EXPECT_NE(bytes.find("/Count 40"), std::string::npos);
 }
 
 TEST(PdfRenderer, PagesReachTheTargetInBlocksWhileTheDocumentIsDrawn) {
   MemoryPrinter target;
-  PageRenderer& renderer = vellotagger_pages_module()->renderer();
+  PageRenderer& renderer = testPagesModule().renderer();
   const LabelStock stock = namedStock("avery-l7160");
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
   ASSERT_TRUE(document);
@@ -280,7 +280,7 @@ TEST(PdfRenderer, AFailedWriteStopsTheDocument) {
   MemoryPrinter target;
   target.failingWrite = 1;
   target.writeFailure = 101;
-  PageRenderer& renderer = vellotagger_pages_module()->renderer();
+  PageRenderer& renderer = testPagesModule().renderer();
   const LabelStock stock = namedStock("avery-5160");
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
   ASSERT_TRUE(document);

@@ -1,5 +1,5 @@
 // The text-file layer on the real file system, in a temporary directory of its own.
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,11 +9,14 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,9 +25,10 @@
 #include <vector>
 
 #include "commands/message_commands.h"
-#include "platform/pipe_wait.h"
+#include "core/stall_limit.h"
 #include "screen/main_screen.h"
 #include "support/child_process.h"
+#include "support/kernel_protections.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -33,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PosixFilesTest : ::testing::Test {
-  PosixFilesTest() : layer(makeSystemFileLayer()) {
+  PosixFilesTest() : layer(makeSystemFileLayer(DefaultStallLimit)) {
     std::string pattern = (fs::temp_directory_path() / "vellotagger-files-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
     fs::permissions(dir, fs::perms(0755));
@@ -125,6 +129,28 @@ TEST_F(PosixFilesTest, CreatingReportsWhatIsWrongWithTheName) {
   EXPECT_TRUE(entries("folder").empty());
 }
 
+// A save that cannot make its temporary file beside the file reports what the file itself
+// gives, not the temporary file's code: /proc takes no new files (root may open
+// /proc/version for writing, which then refuses the bytes), and a name near the longest
+// allowed still takes a temporary name of its own.
+TEST_F(PosixFilesTest, TheCodeIsTheFilesOwnNotTheTemporaryFiles) {
+  const std::string longest(255, 'n'), nearly(250, 'n');
+  put(longest, "old");
+  put(nearly, "old");
+  const struct {
+    std::string name;
+    int code;
+  } cases[] = {
+      {"/proc/version", ::geteuid() == 0 ? 162 : 5},
+      {path(longest), 0},
+      {path(nearly), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(save(c.name, "new"), c.code) << c.name;
+  EXPECT_EQ(contents(longest), "new");
+  EXPECT_EQ(contents(nearly), "new");
+  EXPECT_EQ(entries(), (std::vector<std::string>{nearly, longest}));
+}
+
 TEST_F(PosixFilesTest, SaveReplacesTheFileAndLeavesNothingElse) {
   put("labels.txt", "an older and longer content\r\n");
   EXPECT_EQ(save(path("labels.txt"), "new\r\n"), 0);
@@ -156,6 +182,58 @@ TEST_F(PosixFilesTest, ASignalToEndWaitsUntilTheSaveIsDone) {
   ::sigaction(SIGTERM, &previous, nullptr);
   EXPECT_EQ(contents("labels.txt"), "new");
   EXPECT_EQ(entries(), std::vector<std::string>{"labels.txt"});
+}
+
+// A save cut short by SIGKILL or a crash leaves its temporary file behind; the next save of
+// the same file removes it. A save still under way keeps its own, and so does what only looks
+// like one: another file's, or another program's (rsync names its own ".NAME.XXXXXX").
+TEST_F(PosixFilesTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  put("labels.txt", "old");
+  put("other.txt", "old");
+  // A process that has begun a save of the file and waits; its temporary file's name.
+  const auto startSave = [this](const std::string& file, pid_t& pid) {
+    const std::vector<std::string> before = entries();
+    int ready[2];
+    if (::pipe(ready) != 0) return std::string();
+    pid = ::fork();
+    if (pid == 0) {
+      auto text = layer->newTextFile();
+      text->bind(path(file));
+      text->create();
+      text->write("half of the lines");
+      if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+      for (;;) ::pause();
+    }
+    char byte = 0;
+    ::close(ready[1]);
+    const bool begun = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    std::vector<std::string> made;
+    const std::vector<std::string> after = entries();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(made));
+    return begun && made.size() == 1 ? made.front() : std::string();
+  };
+  const auto end = [](pid_t pid) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  };
+  pid_t dead = 0, deadToo = 0, living = 0;
+  const std::string killed = startSave("labels.txt", dead);
+  end(dead);
+  const std::string otherFiles = startSave("other.txt", deadToo);
+  end(deadToo);
+  const std::string underWay = startSave("labels.txt", living);
+  put(".labels.txt.Ab12Cd", "rsync's");
+  ASSERT_FALSE(killed.empty() || otherFiles.empty() || underWay.empty());
+
+  EXPECT_EQ(save(path("labels.txt"), "new"), 0);
+  std::vector<std::string> left = {".labels.txt.Ab12Cd", otherFiles, underWay, "labels.txt",
+                                   "other.txt"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(entries(), left);
+  EXPECT_EQ(contents("labels.txt"), "new");
+  end(living);
 }
 
 TEST_F(PosixFilesTest, SaveAndLoadThroughTheCommands) {
@@ -298,6 +376,106 @@ TEST_F(PosixFilesTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
   }
 }
 
+// In a sticky folder that others may add to, such as /tmp, what someone else put there under
+// the name (a file, a FIFO, a link) is neither written into nor followed, whatever the
+// kernel's own protections say; the folder owner's and the user's own are. Root owns the
+// folders, the test user saves, and the other user is nobody.
+enum class Planted { File, Fifo, LinkToOwnFile, LinkToOwnFolder };
+enum class Whose { Others, FolderOwner, Saver };
+
+struct PlantedCase {
+  const char* name;
+  Planted kind;
+  Whose owner;
+  mode_t folderMode;
+  int code;
+};
+
+const PlantedCase PlantedCases[] = {
+    {"another's file", Planted::File, Whose::Others, 01777, 5},
+    {"another's FIFO", Planted::Fifo, Whose::Others, 01777, 5},
+    {"another's link to the user's file", Planted::LinkToOwnFile, Whose::Others, 01777, 5},
+    {"another's link to the user's folder", Planted::LinkToOwnFolder, Whose::Others, 01777, 5},
+    {"another's file, group-writable folder", Planted::File, Whose::Others, 01770, 5},
+    {"the folder owner's file", Planted::File, Whose::FolderOwner, 01777, 0},
+    {"the folder owner's link", Planted::LinkToOwnFile, Whose::FolderOwner, 01777, 0},
+    {"the user's own FIFO", Planted::Fifo, Whose::Saver, 01777, 0},
+    {"another's file, a folder the user may not add to", Planted::File, Whose::Others, 01755, 0},
+};
+
+TEST_F(PosixFilesTest, AnotherUsersFileInASharedFolderIsNeitherWrittenNorFollowed) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to save as a second user into a shared folder";
+  const KernelProtectionsOff protectionsOff;
+  if (!protectionsOff.problem().empty()) GTEST_SKIP() << protectionsOff.problem();
+  constexpr uid_t Nobody = 65534;
+  const std::string saved = "ACME LTD\r\n12 MAIN ST\r\n\r\n\r\n\r\n";
+  int n = 0;
+  for (const PlantedCase& c : PlantedCases) {
+    SCOPED_TRACE(c.name);
+    const std::string home = "home" + std::to_string(++n), folder = "shared" + std::to_string(n);
+    fs::create_directory(path(home));
+    put(home + "/own.txt", "old");
+    for (const std::string& name : {home, home + "/own.txt"})
+      ASSERT_EQ(::chown(path(name).c_str(), user->uid, user->gid), 0);
+    fs::create_directory(path(folder));
+    ASSERT_EQ(::chown(path(folder).c_str(), 0, user->gid), 0);  // the user's group: 01770
+    ASSERT_EQ(::chmod(path(folder).c_str(), c.folderMode), 0);
+    const std::string planted = path(folder + "/labels.txt");
+    switch (c.kind) {
+      case Planted::File:
+        put(folder + "/labels.txt", "old");
+        ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);  // anyone may write it
+        break;
+      case Planted::Fifo:
+        ASSERT_EQ(::mkfifo(planted.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+        break;
+      case Planted::LinkToOwnFile:
+        ASSERT_EQ(::symlink(path(home + "/own.txt").c_str(), planted.c_str()), 0);
+        break;
+      case Planted::LinkToOwnFolder:
+        ASSERT_EQ(::symlink(path(home).c_str(), planted.c_str()), 0);
+        break;
+    }
+    const uid_t owner = c.owner == Whose::Others ? Nobody : c.owner == Whose::Saver ? user->uid : 0;
+    ASSERT_EQ(::lchown(planted.c_str(), owner, owner == user->uid ? user->gid : owner), 0);
+    const int reader =
+        c.kind == Planted::Fifo ? ::open(planted.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    const std::vector<std::string> folderBefore = entries(folder), homeBefore = entries(home);
+
+    const std::string name = planted + (c.kind == Planted::LinkToOwnFolder ? "/labels.txt" : "");
+    EXPECT_EQ(runInChild([&] { return save(name, saved); }, user), c.code);
+    const std::string written = c.code == 0 ? saved : "old";
+    switch (c.kind) {
+      case Planted::File:
+        EXPECT_EQ(contents(folder + "/labels.txt"), written);
+        break;
+      case Planted::Fifo: {
+        std::string received(256, '\0');
+        const ssize_t count = ::read(reader, received.data(), received.size());
+        received.resize(static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        EXPECT_EQ(received, c.code == 0 ? saved : "");
+        ::close(reader);
+        break;
+      }
+      case Planted::LinkToOwnFile:
+        EXPECT_EQ(contents(home + "/own.txt"), written);
+        break;
+      case Planted::LinkToOwnFolder:
+        EXPECT_EQ(fs::exists(path(home + "/labels.txt")), c.code == 0);
+        break;
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(planted.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, owner) << "the planted name stays its owner's";
+    EXPECT_EQ(entries(folder), folderBefore) << "no temporary file left";
+    if (c.kind != Planted::LinkToOwnFolder) {
+      EXPECT_EQ(entries(home), homeBefore);
+    }
+  }
+}
+
 // A folder the user may add to but not read (mode 333) cannot be opened to flush the rename
 // to disk; the new file is in place all the same, and the save succeeded.
 TEST_F(PosixFilesTest, ASaveIsDoneOnceTheRenameIsMade) {
@@ -322,12 +500,12 @@ TEST_F(PosixFilesTest, AnEndlessDeviceLoadsItsFirstLine) {
 
 TEST_F(PosixFilesTest, AFifoNeverHangsTheProgram) {
   ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
-  auto text = layer->newTextFile();
+  // Given up as after the real limit, without the wait.
+  const auto shortLimit = makeSystemFileLayer(StallLimit{100});
+  auto text = shortLimit->newTextFile();
   text->bind(path("fifo"));
-  setStallMilliseconds(100);
   text->openForReading();
   EXPECT_EQ(text->readByte(), -1) << "no writer";
-  setStallMilliseconds(DefaultStallMilliseconds);
   text->close();
   EXPECT_EQ(text->takeResult(), 152) << "no writer came: not ready, not an empty file";
 

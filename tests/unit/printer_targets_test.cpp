@@ -20,15 +20,17 @@
 #include <vector>
 
 #include "commands/print_commands.h"
-#include "platform/module/module_printers.h"
-#include "platform/pipe_wait.h"
-#include "platform/printer_targets.h"
-#include "platform/system_printers.h"
+#include "core/stall_limit.h"
+#include "platform/printers/cups/cups_printers.h"
+#include "platform/printers/printer_modules.h"
+#include "platform/printers/printer_status.h"
+#include "platform/printers/printer_targets.h"
+#include "platform/printers/system_printers.h"
 #include "support/child_process.h"
 #include "support/print_jobs.h"
+#include "support/printer_environment.h"
 #include "support/private_cups.h"
 #include "support/pseudo_terminal.h"
-#include "support/scoped_environment.h"
 #include "support/status_printing.h"
 #include "support/test_program.h"
 
@@ -36,6 +38,9 @@ namespace vt::test {
 namespace {
 
 using Kind = PrinterSetting::Kind;
+
+// The steps that wait give up as they would after the real limit, without the wait.
+constexpr StallLimit ShortLimit{100};
 
 // ---- pure parts ----
 
@@ -199,7 +204,7 @@ bool readyForAJob(const PrinterProbe& probe) {
 TEST_F(PrinterTargetTest, FileTargetAppendsByteExact) {
   const std::string path = dir + "/labels.prn";
   std::ofstream(path) << "earlier\n";
-  auto target = makeFilePrinter(path);
+  auto target = makeFilePrinter(path, DefaultStallLimit);
   EXPECT_TRUE(readyForAJob(target->probe()));
   for (int run = 0; run < 2; ++run) {
     ASSERT_EQ(target->open(JobFormat{}), 0);
@@ -212,7 +217,7 @@ TEST_F(PrinterTargetTest, FileTargetAppendsByteExact) {
 
 TEST_F(PrinterTargetTest, FileTargetIsCreatedWithTheUmaskApplied) {
   const mode_t previous = umask(027);
-  auto target = makeFilePrinter(dir + "/new.prn");
+  auto target = makeFilePrinter(dir + "/new.prn", DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   EXPECT_EQ(target->close(), 0);
   umask(previous);
@@ -223,7 +228,7 @@ TEST_F(PrinterTargetTest, FileTargetIsCreatedWithTheUmaskApplied) {
 
 TEST_F(PrinterTargetTest, FileTargetSendsBlocksAsTheRunGoes) {
   const std::string path = dir + "/long.prn";
-  auto target = makeFilePrinter(path);
+  auto target = makeFilePrinter(path, DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   const std::string line = std::string(324, 'L') + "\r\n";
   std::size_t sent = 0;
@@ -239,7 +244,7 @@ TEST_F(PrinterTargetTest, FileTargetSendsBlocksAsTheRunGoes) {
 
 TEST_F(PrinterTargetTest, AbandonedFileTargetSendsNothingMore) {
   const std::string path = dir + "/abandoned.prn";
-  auto target = makeFilePrinter(path);
+  auto target = makeFilePrinter(path, DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   ASSERT_EQ(target->write("held back\r\n"), 0);
   target->abandon();
@@ -260,7 +265,7 @@ TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    auto target = makeFilePrinter(c.path);
+    auto target = makeFilePrinter(c.path, DefaultStallLimit);
     EXPECT_EQ(target->open(JobFormat{}), c.code);
     target->abandon();
   }
@@ -273,12 +278,10 @@ TEST_F(PrinterTargetTest, AFileTargetLockedPastTheStallLimitIsNotReady) {
   const int holder = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-  auto target = makeFilePrinter(path);
-  setStallMilliseconds(100);
+  auto target = makeFilePrinter(path, ShortLimit);
   constexpr unsigned HangSeconds = 5;  // far beyond the limit: the job waits for good
   const int code = test::runInChild([&target] { return target->open(JobFormat{}).code; },
                                     std::nullopt, HangSeconds);
-  setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(code, 152) << (code == 128 + SIGALRM ? "the job waited for ever" : "");
   EXPECT_EQ(contents(path), "");
 
@@ -296,7 +299,8 @@ TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
     SCOPED_TRACE(device ? "device" : "file");
     const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
+    auto target = device ? makeDevicePrinter(path, DefaultStallLimit)
+                         : makeFilePrinter(path, DefaultStallLimit);
     ASSERT_EQ(target->open(JobFormat{}), 0);
     ::close(reader);
     Status failure;
@@ -322,7 +326,7 @@ TEST_F(PrinterTargetTest, DeviceTargetSendsEachRowAsSoonAsItIsComplete) {
   ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  auto target = makeDevicePrinter(path);
+  auto target = makeDevicePrinter(path, DefaultStallLimit);
   EXPECT_TRUE(readyForAJob(target->probe()));
   ASSERT_EQ(target->open(JobFormat{}), 0);
   const std::string lastLine = std::string(34, 'X') + "\n\r\n";
@@ -349,7 +353,7 @@ TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   ASSERT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
-  auto target = makeDevicePrinter(path);
+  auto target = makeDevicePrinter(path, ShortLimit);
   MemoryPrinterPorts ports;
   ports.targets[0] = target.get();
   LabelJob job;
@@ -362,15 +366,13 @@ TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
   ASSERT_EQ(printSheet(referencePorts, job), JobEnd::done());
   const std::string row = reference.received.substr(0, reference.received.size() / 3);
 
-  setStallMilliseconds(100);
   EXPECT_EQ(printSheet(ports, job), JobEnd::after(160));
-  setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(arrivedSoFar(reader), row + row);
   ::close(reader);
 }
 
 TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
-  auto missing = makeDevicePrinter(dir + "/lp0");
+  auto missing = makeDevicePrinter(dir + "/lp0", DefaultStallLimit);
   EXPECT_FALSE(missing->probe().present);
   EXPECT_EQ(missing->open(JobFormat{}), 2);
 
@@ -380,7 +382,7 @@ TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
   if (mknod(node.c_str(), S_IFCHR | 0600, makedev(6, 200)) != 0) {
     GTEST_SKIP() << "mknod refused here: " << std::strerror(errno);
   }
-  auto target = makeDevicePrinter(node);
+  auto target = makeDevicePrinter(node, DefaultStallLimit);
   const PrinterProbe probe = target->probe();
   EXPECT_TRUE(probe.present);
   EXPECT_FALSE(probe.ready);
@@ -404,7 +406,7 @@ TEST(DeviceTarget, ATerminalLineGetsEveryByteUnchangedAndItsSettingsBack) {
   ASSERT_TRUE(line.ready());
   const struct termios before = line.settings();
   ASSERT_TRUE(before.c_oflag & OPOST) << "a fresh line processes its output";
-  auto target = makeDevicePrinter(line.path());
+  auto target = makeDevicePrinter(line.path(), DefaultStallLimit);
   MemoryPrinterPorts ports;
   ports.targets[0] = target.get();
   for (int job = 1; job <= 2; ++job) {
@@ -441,7 +443,7 @@ TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
     ASSERT_EQ(::chmod(line.path().c_str(), c.mode), 0);
     const int result = runInChild(
         [&line] {
-          auto target = makeDevicePrinter(line.path());
+          auto target = makeDevicePrinter(line.path(), DefaultStallLimit);
           MemoryPrinterPorts ports;
           ports.targets[0] = target.get();
           vt::TestLabel label;
@@ -458,23 +460,19 @@ TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
 
 TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
   const std::string path = dir + "/lpt1.prn";
-  ScopedEnvironment environment;
-  environment.set("VELLOTAGGER_LPT1", ("file:" + path).c_str());
-  environment.set("VELLOTAGGER_LPT2", "");
-  environment.set("VELLOTAGGER_LPT3", "/dev/null");
-  auto ports = makeSystemPrinterPorts();
-  EXPECT_EQ(ports->target(1), nullptr);
-  EXPECT_TRUE(ports->target(0)->probe().present);
-  EXPECT_TRUE(ports->target(2)->probe().present);
+  SystemPrinterPorts ports(printerValues("file:" + path, "", "/dev/null"), DefaultStallLimit);
+  EXPECT_EQ(ports.target(1), nullptr);
+  EXPECT_TRUE(ports.target(0)->probe().present);
+  EXPECT_TRUE(ports.target(2)->probe().present);
 
   TestProgram program;
-  Context ctx{program.job, program.console, *ports, program.files};
+  Context ctx{program.job, program.console, ports, program.files};
   printTestPattern(ctx);
   EXPECT_EQ(contents(path).size(), 181u);
 }
 
 TEST(DeviceTarget, DevNullIsAReadyPrinter) {
-  auto target = makeDevicePrinter("/dev/null");
+  auto target = makeDevicePrinter("/dev/null", DefaultStallLimit);
   EXPECT_TRUE(readyForAJob(target->probe()));
   ASSERT_EQ(target->open(JobFormat{}), 0);
   EXPECT_EQ(target->write(BinaryLine), 0);
@@ -484,7 +482,8 @@ TEST(DeviceTarget, DevNullIsAReadyPrinter) {
 // A module printer whose printer cannot be made is absent with its reason, and every step of
 // a job fails with a code, even one the printer check would never let through.
 TEST(ModulePrinter, WithoutItsPrinterEveryStepFails) {
-  auto printer = makeModulePrinter({PrinterSetting::Kind::File, "/dev/null"});
+  auto printer = makeModulePrinter(std::make_shared<PrinterModules>(ModuleSettings{}),
+                                   {PrinterSetting::Kind::File, "/dev/null"});
   const PrinterProbe probe = printer->probe();
   EXPECT_FALSE(probe.present);
   EXPECT_FALSE(probe.ready);
@@ -534,7 +533,7 @@ struct CupsQueueTest : ::testing::Test {
 };
 
 TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   TestProgram program;
   program.printers.targets[0] = target.get();
   EXPECT_TRUE(readyForAJob(target->probe()));
@@ -560,7 +559,7 @@ TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
 
 TEST_F(CupsQueueTest, StoppedQueueIsNotReady) {
   ASSERT_EQ(run("cupsdisable -r 'Out of labels (test)' " + queue), 0);
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   const PrinterProbe stopped = target->probe();
   EXPECT_TRUE(stopped.present);
   EXPECT_FALSE(stopped.ready);
@@ -570,7 +569,7 @@ TEST_F(CupsQueueTest, StoppedQueueIsNotReady) {
 
 TEST_F(CupsQueueTest, RejectingQueueIsNotReadyAndRefusesAJob) {
   ASSERT_EQ(run("cupsreject " + queue), 0);
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   EXPECT_FALSE(target->probe().ready);
   EXPECT_EQ(target->open(JobFormat{}).code, 162);
   target->abandon();
@@ -578,14 +577,14 @@ TEST_F(CupsQueueTest, RejectingQueueIsNotReadyAndRefusesAJob) {
 
 TEST_F(CupsQueueTest, MediaEmptyIsOutOfPaper) {
   ASSERT_EQ(run("lpadmin -p " + queue + " -o printer-state-reasons=media-empty-error"), 0);
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   const PrinterProbe probe = target->probe();
   EXPECT_TRUE(probe.ready);
   EXPECT_TRUE(probe.outOfPaper);
 }
 
 TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
-  auto target = makeCupsPrinter(queue, false);
+  auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   ASSERT_EQ(target->write("never printed\r\n"), 0);
   target->abandon();
@@ -601,7 +600,7 @@ TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
 }
 
 TEST_F(CupsQueueTest, MissingQueueIsNoPrinter) {
-  auto target = makeCupsPrinter(queue + "-missing", false);
+  auto target = makeCupsPrinter(queue + "-missing", false, DefaultStallLimit);
   const PrinterProbe probe = target->probe();
   EXPECT_FALSE(probe.present);
   EXPECT_FALSE(probe.ready);
@@ -611,7 +610,7 @@ TEST_F(CupsQueueTest, MissingQueueIsNoPrinter) {
 TEST_F(CupsQueueTest, DefaultDestination) {
   // scripts/cups-test-daemon.sh makes vt-default the server's default.
   for (bool implicit : {false, true}) {
-    auto target = makeCupsPrinter("", implicit);
+    auto target = makeCupsPrinter("", implicit, DefaultStallLimit);
     EXPECT_TRUE(readyForAJob(target->probe()));
   }
 }
@@ -626,7 +625,7 @@ TEST(CupsServerGoingAway, FailsTheJobInsteadOfHangingOrEndingTheProgram) {
   Status failure;
   std::thread job([&] {
     cupsSetServer(scheduler.socket().c_str());
-    auto target = makeCupsPrinter("vt-default", false);
+    auto target = makeCupsPrinter("vt-default", false, DefaultStallLimit);
     if (!target->open(JobFormat{}).ok()) return;
     const std::string line = std::string(324, 'G') + "\r\n";
     target->write(line);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "commands/print_messages.h"
-#include "platform/system_printers.h"
+#include "platform/printers/system_printers.h"
 #include "printing/printer_check.h"
+#include "support/printer_environment.h"
 #include "support/private_cups.h"
-#include "support/scoped_environment.h"
 #include "support/web_server.h"
 
 namespace vt::test {
@@ -30,12 +30,8 @@ struct ValueCase {
 // The check of LPT1 with the value and no other printer, and the reason it gives.
 void expectCheck(const ValueCase& c) {
   SCOPED_TRACE("VELLOTAGGER_LPT1=" + c.value);
-  ScopedEnvironment environment;
-  environment.set("VELLOTAGGER_LPT1", c.value.c_str());
-  environment.set("VELLOTAGGER_LPT2", "");
-  environment.set("VELLOTAGGER_LPT3", "");
-  auto ports = makeSystemPrinterPorts();
-  const PrinterCheck check = checkPrinter(*ports, 0, ports->target(0));
+  SystemPrinterPorts ports(printerValues(c.value, "", ""), DefaultStallLimit);
+  const PrinterCheck check = checkPrinter(ports, 0, ports.target(0));
   EXPECT_EQ(check.passed() ? "" : checkFailureText(*check.failure, JobKind::Sheet), c.message);
   const std::string label = "VELLOTAGGER_LPT1='" + c.value + "': ";
   EXPECT_EQ(check.probe.reason, c.reason.empty() ? "" : label + c.reason);
@@ -62,16 +58,12 @@ TEST(PrinterValues, AValueThatIsNoDeviceSaysWhatIsWrong) {
 
 // Another printer makes the count nonzero: the printer named is not ready, and why.
 TEST(PrinterValues, TheReasonComesWithNotReadyToo) {
-  ScopedEnvironment environment;
-  environment.set("VELLOTAGGER_LPT1", "/dev/null");
-  environment.set("VELLOTAGGER_LPT2", "");
-  environment.set("VELLOTAGGER_LPT3", "lpt3");
-  auto ports = makeSystemPrinterPorts();
-  const PrinterCheck check = checkPrinter(*ports, 2, ports->target(2));
+  SystemPrinterPorts ports(printerValues("/dev/null", "", "lpt3"), DefaultStallLimit);
+  const PrinterCheck check = checkPrinter(ports, 2, ports.target(2));
   ASSERT_FALSE(check.passed());
   EXPECT_EQ(checkFailureText(*check.failure, JobKind::Sheet), NotReady);
   EXPECT_EQ(check.probe.reason, "VELLOTAGGER_LPT3='lpt3': no such device or file");
-  EXPECT_EQ(ports->target(0)->probe().reason, "");
+  EXPECT_EQ(ports.target(0)->probe().reason, "");
 }
 
 TEST(PrinterValues, AServerWithoutThePrinterSaysSo) {

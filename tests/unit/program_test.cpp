@@ -23,6 +23,11 @@ bool anyFrameDrawn(const Console& console) {
   return false;
 }
 
+// "80x25", for a test's name.
+std::string sizeName(const ScreenSize& size) {
+  return std::to_string(size.columns) + "x" + std::to_string(size.rows);
+}
+
 struct SizeCase {
   ScreenSize size;
   const char* message;  // nullptr: accepted
@@ -59,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, ScreenSizeTest,
     ::testing::Values(SizeCase{{80, 25}, nullptr}, SizeCase{{132, 50}, nullptr},
                       SizeCase{{79, 25}, ColumnMessage}, SizeCase{{80, 24}, RowMessage},
-                      SizeCase{{40, 24}, ColumnMessage}, SizeCase{{79, 80}, ColumnMessage}));
+                      SizeCase{{40, 24}, ColumnMessage}, SizeCase{{79, 80}, ColumnMessage}),
+    [](const auto& p) { return sizeName(p.param.size); });
 
 // A size whose grid the console cannot hold, as `stty cols 40000 rows 60000` gives one.
 TEST(LargeScreen, IsRefusedBeforeAnythingIsDrawn) {
@@ -145,7 +151,8 @@ TEST_P(FarewellTest, QuitLeavesOnlyTheFarewellAndTheCursorOnRow2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FarewellTest,
-                         ::testing::Values(ScreenSize{80, 25}, ScreenSize{100, 30}));
+                         ::testing::Values(ScreenSize{80, 25}, ScreenSize{100, 30}),
+                         [](const auto& p) { return sizeName(p.param); });
 
 TEST(RunProgram, WaitsForCommandsWithTheDefaultsShownAndTheCursorHidden) {
   TestProgram program;

@@ -1,4 +1,4 @@
-#include "platform/screen_painter.h"
+#include "platform/terminal/screen_painter.h"
 
 #include <gtest/gtest.h>
 

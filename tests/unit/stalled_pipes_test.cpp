@@ -2,15 +2,23 @@
 // with a result code instead of blocking the program for ever.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
-#include "platform/pipe_wait.h"
-#include "platform/posix_files.h"
-#include "platform/printer_targets.h"
+#include "core/stall_limit.h"
+#include "platform/posix/posix_files.h"
+#include "platform/printers/pages_module.h"
+#include "platform/printers/printer_targets.h"
 #include "support/child_process.h"
 #include "support/pseudo_terminal.h"
 
@@ -19,13 +27,13 @@ namespace {
 
 constexpr int NotReady = 152;
 constexpr int WriteFault = 160;
+// The steps give up as they would after the real limit, without the wait.
+constexpr StallLimit ShortLimit{100};
 
 // A FIFO in a directory of its own, held open at the other end by the test, which never
 // reads or writes it unless a test says so.
 struct StalledFifo : ::testing::Test {
   StalledFifo() {
-    // The steps give up as they would after the real limit, without the wait.
-    setStallMilliseconds(100);
     char pattern[] = "/tmp/vellotagger-stall.XXXXXX";
     dir = ::mkdtemp(pattern);
     path = dir + "/fifo";
@@ -35,7 +43,6 @@ struct StalledFifo : ::testing::Test {
     EXPECT_GE(partner, 0);
   }
   ~StalledFifo() override {
-    setStallMilliseconds(DefaultStallMilliseconds);
     ::close(partner);
     std::system(("rm -rf '" + dir + "'").c_str());
   }
@@ -55,7 +62,7 @@ struct StalledPrinter : StalledFifo, ::testing::WithParamInterface<bool> {};
 
 TEST_P(StalledPrinter, FailsWithAWriteFault) {
   const bool device = GetParam();
-  auto target = device ? makeDevicePrinter(path) : makeFilePrinter(path);
+  auto target = device ? makeDevicePrinter(path, ShortLimit) : makeFilePrinter(path, ShortLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
   Status failure;
   // Far more than the FIFO holds: the writes must stop somewhere.
@@ -63,6 +70,77 @@ TEST_P(StalledPrinter, FailsWithAWriteFault) {
   if (failure.ok()) failure = target->close();
   EXPECT_EQ(failure.code, WriteFault);
   target->abandon();
+}
+
+// Whether the process waits in poll on one descriptor, by the system call /proc shows it in.
+bool waitsInPoll(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  unsigned long descriptors = 0;
+  unsigned long count = 0;
+  call >> number >> std::hex >> descriptors >> count;
+#ifdef SYS_poll
+  if (number == SYS_poll) return count == 1;
+#endif
+  return number == SYS_ppoll && count == 1;
+}
+
+// How many bytes the partner can read off the FIFO now.
+std::size_t drain(int partner) {
+  std::size_t taken = 0;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(partner, buffer, sizeof buffer)) > 0;)
+    taken += static_cast<std::size_t>(n);
+  return taken;
+}
+
+// A job in a process of its own, ended when the test is.
+struct JobProcess {
+  ~JobProcess() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  pid_t pid = -1;
+};
+
+// The room a printer makes may come to light only once the limit is up: a driver that makes
+// room without waking the writer (a pseudo-terminal's) shows it only to poll's last look at
+// its deadline, and so does a machine too busy to run the program in time. Here the job is
+// stopped while it waits and the room made while it cannot see it. The job ends then, as the
+// limit says: sending into that room would start the limit over for a printer that took
+// nothing for all of it, and let it hold the job twice as long.
+TEST_P(StalledPrinter, RoomThatComesToLightAfterTheLimitEndsTheJob) {
+  constexpr StallLimit Limit{1000};  // time enough to stop the job while it waits
+  const bool device = GetParam();
+  JobProcess job;
+  job.pid = ::fork();
+  if (job.pid == 0) {
+    ::signal(SIGALRM, SIG_DFL);
+    ::alarm(10);
+    auto target = device ? makeDevicePrinter(path, Limit) : makeFilePrinter(path, Limit);
+    Status failure = target->open(JobFormat{});
+    // Far more than the FIFO holds.
+    for (int n = 0; n < 100000 && failure.ok(); ++n) failure = target->write(std::string(400, 'P'));
+    target->abandon();
+    ::_exit(failure.code);
+  }
+  ASSERT_GT(job.pid, 0);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!waitsInPoll(job.pid) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(::kill(job.pid, SIGSTOP), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(job.pid, &status, WUNTRACED), job.pid);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the job ended before it waited for the printer";
+  // Its wait's deadline passes while it is stopped.
+  std::this_thread::sleep_for(std::chrono::milliseconds(Limit.milliseconds + 100));
+  ASSERT_GT(drain(partner), 0u);
+  ASSERT_EQ(::kill(job.pid, SIGCONT), 0);
+  ASSERT_EQ(::waitpid(job.pid, &status, 0), job.pid);
+  job.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteFault) << status;
+  EXPECT_EQ(drain(partner), 0u) << "bytes sent once the limit was up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, StalledPrinter, ::testing::Values(false, true),
@@ -73,11 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, StalledPrinter, ::testing::Values(false, true)
 TEST(StalledDevice, FailsWithAWriteFault) {
   test::PseudoTerminal terminal;
   ASSERT_TRUE(terminal.ready());
-  setStallMilliseconds(100);
   constexpr unsigned HangSeconds = 5;  // far beyond the limit: the write blocked for good
   const int result = test::runInChild(
       [&terminal] {
-        auto target = makeDevicePrinter(terminal.path());
+        auto target = makeDevicePrinter(terminal.path(), ShortLimit);
         if (const int opened = target->open(JobFormat{}).code) return opened;
         const std::string line = std::string(400, 'P') + "\r\n";
         Status failure;
@@ -88,7 +165,6 @@ TEST(StalledDevice, FailsWithAWriteFault) {
         return failure.code;
       },
       std::nullopt, HangSeconds);
-  setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(result, WriteFault) << (result == 128 + SIGALRM ? "the write hung" : "");
 }
 
@@ -97,10 +173,9 @@ TEST(StalledDevice, ASaveIntoItReportsNotReady) {
   test::PseudoTerminal terminal;
   ASSERT_TRUE(terminal.ready());
   ASSERT_TRUE(terminal.fill());
-  setStallMilliseconds(100);
   const int result = test::runInChild(
       [&terminal] {
-        auto layer = makeSystemFileLayer();
+        auto layer = makeSystemFileLayer(ShortLimit);
         auto file = layer->newTextFile();
         file->bind(terminal.path());
         file->create();
@@ -110,13 +185,36 @@ TEST(StalledDevice, ASaveIntoItReportsNotReady) {
         return file->takeResult();
       },
       std::nullopt, 5);
-  setStallMilliseconds(DefaultStallMilliseconds);
   EXPECT_EQ(result, NotReady) << (result == 128 + SIGALRM ? "the save hung" : "");
+}
+
+// A pdf: file is made in the pages module, which has copies of its own of the platform's
+// code: the limit reaches it in the settings the module is made with. Were it the default, the
+// job would still wait when the alarm ends it.
+TEST_F(StalledFifo, APdfFileGivesUpAfterTheLimitItsModuleIsMadeWith) {
+  fill();
+  constexpr unsigned HangSeconds = 5;  // half the default limit
+  const int result = test::runInChild(
+      [this] {
+        ModuleSettings settings;
+        settings.stallLimit = ShortLimit;
+        const std::unique_ptr<PagesModule> pages(vellotagger_pages_module(settings));
+        auto target = pages->pdfFile(path);
+        if (const int opened = target->open({JobFormat::Kind::Pdf, A4Paper}).code) return opened;
+        Status failure;
+        for (int n = 0; n < 1000 && failure.ok(); ++n)
+          failure = target->write(std::string(400, 'P'));
+        if (failure.ok()) failure = target->close();
+        target->abandon();
+        return failure.code;
+      },
+      std::nullopt, HangSeconds);
+  EXPECT_EQ(result, WriteFault) << (result == 128 + SIGALRM ? "the default limit held" : "");
 }
 
 TEST_F(StalledFifo, ALoadKeepsWhatCameAndReportsNotReady) {
   ASSERT_EQ(::write(partner, "ab\r\n", 4), 4);
-  auto layer = makeSystemFileLayer();
+  auto layer = makeSystemFileLayer(ShortLimit);
   auto file = layer->newTextFile();
   file->bind(path);
   file->openForReading();
@@ -131,7 +229,7 @@ TEST_F(StalledFifo, ALoadKeepsWhatCameAndReportsNotReady) {
 
 TEST_F(StalledFifo, ASaveIntoAFullFifoReportsNotReady) {
   fill();
-  auto layer = makeSystemFileLayer();
+  auto layer = makeSystemFileLayer(ShortLimit);
   auto file = layer->newTextFile();
   file->bind(path);
   file->create();

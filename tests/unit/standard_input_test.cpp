@@ -1,4 +1,4 @@
-#include "platform/standard_input.h"
+#include "platform/posix/standard_input.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 #include "core/result_codes.h"
 #include "files/address_list.h"
-#include "platform/terminal_guard.h"
+#include "platform/posix/ending_signals.h"
 
 namespace vt {
 namespace {
@@ -106,7 +106,7 @@ TEST(StandardInput, AHeldEndingSignalBreaksOffTheWait) {
   ASSERT_EQ(write(pipe.ends[1], "Ada\n", 4), 4);
   Reading reading;
   {
-    const guard::EndingSignalsHeld held;
+    const EndingSignalsHeld held;
     reading.bytes.resize(64);
     reading.bytes.resize(bytes->read(reading.bytes.data(), reading.bytes.size()));
     ASSERT_EQ(raise(SIGTERM), 0);

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/text_file.h"
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "support/memory_files.h"
 
 namespace vt::test {
@@ -36,7 +36,7 @@ struct FilesUnderTest {
 
 class SystemFiles : public FilesUnderTest {
  public:
-  SystemFiles() : layer_(makeSystemFileLayer()) {
+  SystemFiles() : layer_(makeSystemFileLayer(DefaultStallLimit)) {
     std::string pattern = (fs::temp_directory_path() / "vellotagger-contract-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
     ::getrlimit(RLIMIT_FSIZE, &savedLimit_);

@@ -1,0 +1,47 @@
+#include "core/environment.h"
+
+#include <string_view>
+
+namespace vt {
+
+namespace {
+
+std::optional<std::string> variable(const char* const* entries, std::string_view name) {
+  for (; entries && *entries; ++entries) {
+    const std::string_view entry = *entries;
+    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
+      return std::string(entry.substr(name.size() + 1));
+  }
+  return std::nullopt;
+}
+
+std::string text(const char* const* entries, std::string_view name) {
+  return variable(entries, name).value_or("");
+}
+
+// The C library passes over a locale variable that is set but empty.
+std::string firstLocale(const char* const* entries, std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names)
+    if (std::string value = text(entries, name); !value.empty()) return value;
+  return {};
+}
+
+}  // namespace
+
+Environment environmentOf(const char* const* entries) {
+  Environment environment;
+  for (std::size_t at = 0; at < environment.printers.size(); ++at) {
+    const std::string name = "VELLOTAGGER_LPT" + std::to_string(at + 1);
+    environment.printers[at] = {variable(entries, name), text(entries, name + "_STOCK"),
+                                text(entries, name + "_OFFSET")};
+  }
+  environment.timeout = variable(entries, "VELLOTAGGER_TIMEOUT");
+  environment.configHome = text(entries, "XDG_CONFIG_HOME");
+  environment.dataDirs = text(entries, "XDG_DATA_DIRS");
+  environment.home = text(entries, "HOME");
+  environment.paperLocale = firstLocale(entries, {"LC_ALL", "LC_PAPER", "LANG"});
+  environment.terminalType = text(entries, "TERM");
+  return environment;
+}
+
+}  // namespace vt

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace vt {
+
+// What the environment says of one of the printers LPT1 to LPT3.
+struct PrinterVariables {
+  std::optional<std::string> target;  // VELLOTAGGER_LPTn; none when it is unset
+  std::string stock;                  // VELLOTAGGER_LPTn_STOCK
+  std::string offset;                 // VELLOTAGGER_LPTn_OFFSET
+};
+
+// The environment variables the program reads, read once at the start and handed down, so
+// that what a part sees is what it was given.
+struct Environment {
+  std::array<PrinterVariables, 3> printers;  // LPT1 to LPT3
+  std::optional<std::string> timeout;        // VELLOTAGGER_TIMEOUT
+  // Where gLabels' template database is looked for.
+  std::string configHome;  // XDG_CONFIG_HOME
+  std::string dataDirs;    // XDG_DATA_DIRS
+  std::string home;        // HOME
+  // The locale whose paper the user writes on: LC_ALL, else LC_PAPER, else LANG, as the C
+  // library chooses; empty when none is set.
+  std::string paperLocale;
+  std::string terminalType;  // TERM
+};
+
+// The environment in NAME=VALUE entries, as `environ` holds them up to a null pointer. Where
+// a name comes twice the first counts, as for getenv.
+Environment environmentOf(const char* const* entries);
+
+}  // namespace vt

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/printer_port.h"
+#include "core/result_codes.h"
+#include "platform/posix/ending_signals.h"
+#include "platform/printers/cups/ipp_attributes.h"
+#include "platform/printers/cups/ipp_connection.h"
+#include "platform/printers/printer_io.h"
+
+namespace vt {
+
+// What a job is sent as: its document format and its job template attributes.
+struct JobRequest {
+  std::string documentFormat;
+  std::vector<std::pair<std::string, std::string>> options;  // "media" = "iso_a4_210x297mm"
+};
+
+// How a job stands at its printer.
+struct JobState {
+  ipp_jstate_t state = IPP_JSTATE_PENDING;
+  std::string reasons;
+  std::string message;
+};
+
+// One job streamed to a CUPS queue or an IPP printer: Create-Job, then one Send-Document
+// whose bytes leave in blocks as they are written. Every step returns 0 or a result code,
+// with failureDetail() saying why: 160 when the other side stopped moving, 162 for any other
+// failure. While it is open the signals that end the program wait; one that arrives stops the
+// job at the next block, the job is cancelled, and the signal then ends the program.
+class IppJob {
+ public:
+  explicit IppJob(StallLimit limit) : limit_(limit) {}
+  ~IppJob() { abandon(); }
+  IppJob(const IppJob&) = delete;
+  IppJob& operator=(const IppJob&) = delete;
+
+  int start(const IppEndpoint& endpoint, const PrinterPlace& place, const JobRequest& request);
+  int write(std::string_view bytes) { return buffer_.add(bytes); }
+  // Sends what is left and asks whether the document was taken.
+  int finish();
+  // Breaks the document off and cancels the job; does nothing when none is open.
+  void abandon();
+  // After a finished job: waits until the printer reports it completed; 162 with the reason
+  // when it was cancelled, aborted, held or stopped, when the server stops answering, or when
+  // an ending signal came. A job given up on that may still print is cancelled, and the
+  // reason says whether that worked. The signal ends the program once the job is released.
+  int waitForCompletion(const JobProgress& progress);
+  const std::string& failureDetail() const { return failureDetail_; }
+
+ private:
+  int sendBlock(std::string_view block);
+  int fail(const std::string& detail, int code = Result::GeneralFailure);
+  // Fails the job when an ending signal has come and waits; 0 otherwise.
+  int failOnEndingSignal();
+  int connectionFailure();
+  int createJob(const JobRequest& request);
+  int startDocument(const JobRequest& request);
+  // Cancel-Job over a connection of its own; false, with the reason, when it failed.
+  bool cancel(int jobId, std::string& failure);
+  int awaitCompletion(const JobProgress& progress);
+  int giveUp(const std::string& why, const JobState* last);
+  void release();
+  std::string endReason(IppConnection& connection, const JobState& job) const;
+
+  StallLimit limit_;
+  IppEndpoint endpoint_;
+  PrinterPlace place_;
+  std::unique_ptr<IppConnection> connection_;
+  int jobId_ = 0;          // the open job
+  int finishedJobId_ = 0;  // the last job handed over whole
+  std::string failureDetail_;
+  BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
+  std::optional<EndingSignalsHeld> signalsHeld_;
+  std::optional<SigpipeIgnored> sigpipe_;
+};
+
+}  // namespace vt

@@ -1,0 +1,122 @@
+#include "platform/printers/cups/ipp_target.h"
+
+#include "core/result_codes.h"
+#include "platform/printers/printer_status.h"
+
+namespace vt {
+
+namespace {
+
+// What a printer that cannot be asked reports: not ready.
+constexpr uint8_t UnreachableStatus = PrinterStatus::IoError;
+
+// The type of an answer that came but could not be read as IPP (a web page); empty for any
+// other failure. libcups then leaves the status at HTTP_STATUS_ERROR and the type in place.
+std::string typeOfAnswerNotIpp(const IppConnection& connection) {
+  http_t* http = connection.http();
+  if (connection.stalled() || connection.interrupted() || httpGetStatus(http) != HTTP_STATUS_ERROR)
+    return {};
+  const char* field = httpGetField(http, HTTP_FIELD_CONTENT_TYPE);
+  const std::string type = field ? field : "";
+  return type.starts_with("application/ipp") ? std::string() : type;
+}
+
+}  // namespace
+
+IppTarget::Look IppTarget::look() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  if (start < silentUntil_) {
+    Look silent;
+    silent.failure = silence_;
+    return silent;
+  }
+  Look printer = askNow();
+  absence_ = absenceOf(printer);
+  const auto limit = std::chrono::milliseconds(limit_.milliseconds);
+  if (printer.answer == Answer::NoAnswer && Clock::now() - start >= limit) {
+    silentUntil_ = Clock::now() + limit;
+    silence_ = printer.failure;
+  }
+  return printer;
+}
+
+IppTarget::Look IppTarget::askNow() {
+  Look printer;
+  printer.connection = IppConnection::open(endpoint(), limit_, printer.failure);
+  if (!printer.connection) return printer;
+  printer.answer = locate(*printer.connection, printer.place);
+  if (printer.answer == Answer::Given)
+    printer.answer = askPrinter(*printer.connection, printer.place, printer.attributes);
+  if (printer.answer != Answer::Given) printer.failure = printer.connection->failure();
+  return printer;
+}
+
+std::string IppTarget::absenceOf(const Look& printer) const {
+  if (printer.answer == Answer::NotFound) return noSuchPrinter(printer.failure);
+  if (printer.answer != Answer::NoAnswer || !printer.connection) return {};
+  const std::string type = typeOfAnswerNotIpp(*printer.connection);
+  if (type.empty()) return {};
+  return "the address answered, but not as a printer (a " + type + " answer)";
+}
+
+PrinterProbe IppTarget::probe() {
+  PrinterProbe probe;
+  probe.present = present();
+  probe.takeStatus(status());
+  probe.input = input();
+  probe.paper = defaultPaper();
+  probe.reason = absenceReason();
+  return probe;
+}
+
+bool IppTarget::present() {
+  switch (look().answer) {
+    case Answer::Given:
+      return true;
+    case Answer::NotFound:
+      return false;
+    case Answer::NoAnswer:
+      break;
+  }
+  return countsWithoutAnswer();
+}
+
+uint8_t IppTarget::status() {
+  const Look printer = look();
+  if (printer.answer != Answer::Given) return UnreachableStatus;
+  const PrinterAttributes& attributes = printer.attributes;
+  return cupsStatusToPc(attributes.state, attributes.reasons, attributes.accepting);
+}
+
+PaperSize IppTarget::defaultPaper() {
+  const Look printer = look();
+  const PaperSize paper = paperOfMedia(printer.attributes.mediaDefault);
+  return paper.width > 0 ? paper : LetterPaper;
+}
+
+Status IppTarget::open(const JobFormat& format) {
+  openFailure_.clear();
+  Look printer = look();
+  if (printer.answer != Answer::Given) {
+    openFailure_ = printer.failure;
+    return withDetail(Result::GeneralFailure);
+  }
+  JobRequest request;
+  if (!jobRequestFor(format, printer, request, openFailure_))
+    return withDetail(Result::GeneralFailure);
+  printer.connection.reset();
+  return withDetail(job_.start(endpoint(), printer.place, request));
+}
+
+std::string IppTarget::failureDetail() {
+  return openFailure_.empty() ? job_.failureDetail() : openFailure_;
+}
+
+void IppTarget::addPageOptions(PaperSize page, JobRequest& request) {
+  const std::string media = mediaOfPaper(page);
+  if (!media.empty()) request.options.emplace_back("media", media);
+  request.options.emplace_back("print-scaling", "none");
+}
+
+}  // namespace vt

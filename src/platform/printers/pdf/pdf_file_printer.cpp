@@ -1,0 +1,108 @@
+#include "platform/printers/pdf/pdf_file_printer.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "core/label_stock.h"
+#include "core/result_codes.h"
+#include "platform/posix/replace_file.h"
+#include "platform/printers/printer_io.h"
+#include "platform/printers/printer_status.h"
+
+namespace vt {
+
+namespace {
+
+// The paper of the user's locale: Letter where that is the custom, A4 elsewhere and where the
+// locale cannot be loaded.
+PaperSize localePaper(const std::string& name) {
+  const char* const chosen = name.empty() ? "C" : name.c_str();
+  const locale_t locale = ::newlocale(LC_PAPER_MASK, chosen, static_cast<locale_t>(nullptr));
+  if (!locale) return A4Paper;
+  // The two items are numbers, in millimetres, handed out in the place of a pointer.
+  const auto millimetres = [locale](nl_item item) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(::nl_langinfo_l(item, locale)));
+  };
+  const bool letter = millimetres(_NL_PAPER_WIDTH) == 216 && millimetres(_NL_PAPER_HEIGHT) == 279;
+  ::freelocale(locale);
+  return letter ? LetterPaper : A4Paper;
+}
+
+// The PDF is written as a message file is saved: a failed job leaves the old file as it was.
+class PdfFilePrinter : public PrinterTarget {
+ public:
+  PdfFilePrinter(std::string path, std::string paperLocale, StallLimit limit)
+      : path_(std::move(path)), paperLocale_(std::move(paperLocale)), file_(limit) {}
+  ~PdfFilePrinter() override { abandon(); }
+
+  PrinterProbe probe() override {
+    PrinterProbe probe;
+    probe.present = true;
+    probe.takeStatus(ReadyStatus);
+    probe.input = PrinterInput::Pages;
+    probe.paper = localePaper(paperLocale_);
+    return probe;
+  }
+
+  Status open(const JobFormat& format) override {
+    abandon();
+    if (format.kind != JobFormat::Kind::Pdf) return Result::GeneralFailure;
+    if (const int code = file_.begin(path_)) return refused(code);
+    sigpipe_.emplace();
+    return Result::Ok;
+  }
+
+  Status write(std::string_view bytes) override {
+    if (!file_.isOpen()) return Result::NotOpen;
+    // Asked to end: the job is given up, so the caller removes what was written and the
+    // program ends once the hold is let go.
+    if (file_.endingSignalWaiting()) return Result::WriteFault;
+    return buffer_.add(bytes);
+  }
+
+  Status close() override {
+    if (!file_.isOpen()) return Result::NotOpen;
+    int result = buffer_.flush();
+    if (result == Result::Ok) result = file_.commit();
+    abandon();
+    return refused(result);
+  }
+
+  void abandon() override {
+    file_.cancel();
+    buffer_.discard();
+    sigpipe_.reset();
+  }
+
+ private:
+  // A step's code, with why the file was refused where it was: another user's name in a
+  // shared folder.
+  Status refused(int code) const {
+    return code == Result::Ok ? Status() : Status(code, file_.failureDetail());
+  }
+  // A FIFO or a device that takes nothing for the stall limit is a stalled printer, as a
+  // file: target's is.
+  int sendBlock(std::string_view block) {
+    const int code = file_.write(block);
+    return code == Result::NotReady ? Result::WriteFault : code;
+  }
+
+  std::string path_;
+  std::string paperLocale_;
+  FileReplacement file_;
+  BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
+  // A FIFO whose reader goes away fails the job rather than ending the program.
+  std::optional<SigpipeIgnored> sigpipe_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, std::string paperLocale,
+                                                  StallLimit limit) {
+  return std::make_unique<PdfFilePrinter>(std::move(path), std::move(paperLocale), limit);
+}
+
+}  // namespace vt

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/environment.h"
+#include "core/printer_port.h"
+#include "core/stall_limit.h"
+#include "core/xml_tree.h"
+#include "platform/printers/printer_modules.h"
+
+namespace vt {
+
+// LPT1 to LPT3 as the environment sets them (VELLOTAGGER_LPTn, with its _STOCK and _OFFSET),
+// and the modules their printers need, loaded when one first does. Each printer, and the
+// pdf: file, gives up a step that makes no progress for the limit.
+class SystemPrinterPorts : public PrinterPorts {
+ public:
+  // What makes label stocks of gLabels' template database out of the XML files it reads.
+  using TemplateReader =
+      std::function<std::vector<LabelStock>(XmlFiles& files, std::vector<std::string>& warnings)>;
+
+  // The template database is read with readTemplates, through the printing module's XML
+  // parser, the first time stocks are asked for; without a reader there is none.
+  SystemPrinterPorts(const Environment& environment, StallLimit limit,
+                     TemplateReader readTemplates = {});
+
+  PrinterTarget* target(int port) override;
+  PrinterSettings settings(int port) override;
+  PageRenderer* renderer() override;
+  std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override;
+
+  // The target of pdf:PATH, as a job's one-off printer.
+  std::unique_ptr<PrinterTarget> pdfFile(std::string path) const;
+
+ private:
+  static constexpr std::size_t Count = std::tuple_size_v<decltype(Environment::printers)>;
+
+  struct Templates {
+    std::vector<LabelStock> stocks;
+    std::vector<std::string> warnings;
+  };
+
+  std::shared_ptr<PrinterModules> modules_;
+  std::array<std::unique_ptr<PrinterTarget>, Count> targets_;
+  std::array<PrinterSettings, Count> settings_;
+  TemplateReader readTemplates_;
+  std::optional<Templates> templates_;  // once read
+};
+
+}  // namespace vt
