@@ -33,8 +33,8 @@ class IppPrinter : public IppTarget {
     place_ = {uri_, resource};
   }
 
-  bool present() override { return valid_ && IppTarget::present(); }
-  PrinterInput input() override { return PrinterInput::Pages; }
+  bool present(const Look& printer) const override { return valid_ && IppTarget::present(printer); }
+  PrinterInput input(Look&) override { return PrinterInput::Pages; }
   Status open(const JobFormat& format) override {
     return valid_ ? IppTarget::open(format) : Status(Result::GeneralFailure, notAnAddress());
   }

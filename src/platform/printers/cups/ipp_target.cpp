@@ -61,17 +61,27 @@ std::string IppTarget::absenceOf(const Look& printer) const {
 }
 
 PrinterProbe IppTarget::probe() {
+  Look printer = look();
   PrinterProbe probe;
-  probe.present = present();
-  probe.takeStatus(status());
-  probe.input = input();
-  probe.paper = defaultPaper();
+  probe.present = present(printer);
+  const PrinterAttributes& attributes = printer.attributes;
+  probe.takeStatus(printer.answer == Answer::Given
+                       ? cupsStatusToPc(attributes.state, attributes.reasons, attributes.accepting)
+                       : UnreachableStatus);
+  probe.input = input(printer);
+  const PaperSize paper = paperOfMedia(attributes.mediaDefault);
+  probe.paper = paper.width > 0 ? paper : LetterPaper;
   probe.reason = absenceReason();
+  probed_.reset();
+  // Its connection is not held until the job: a descriptor left open may be the one that
+  // standard output was, when that is closed.
+  printer.connection.reset();
+  if (printer.answer == Answer::Given) probed_ = std::move(printer);
   return probe;
 }
 
-bool IppTarget::present() {
-  switch (look().answer) {
+bool IppTarget::present(const Look& printer) const {
+  switch (printer.answer) {
     case Answer::Given:
       return true;
     case Answer::NotFound:
@@ -82,22 +92,16 @@ bool IppTarget::present() {
   return countsWithoutAnswer();
 }
 
-uint8_t IppTarget::status() {
-  const Look printer = look();
-  if (printer.answer != Answer::Given) return UnreachableStatus;
-  const PrinterAttributes& attributes = printer.attributes;
-  return cupsStatusToPc(attributes.state, attributes.reasons, attributes.accepting);
-}
-
-PaperSize IppTarget::defaultPaper() {
-  const Look printer = look();
-  const PaperSize paper = paperOfMedia(printer.attributes.mediaDefault);
-  return paper.width > 0 ? paper : LetterPaper;
-}
-
 Status IppTarget::open(const JobFormat& format) {
   openFailure_.clear();
-  Look printer = look();
+  // The job's printer was just probed: its answer holds for the job, which asks nothing more
+  // of it.
+  Look printer = probed_ ? std::move(*probed_) : look();
+  probed_.reset();
+  if (printer.answer == Answer::Given && !printer.connection) {
+    printer.connection = IppConnection::open(endpoint(), limit_, printer.failure);
+    if (!printer.connection) printer.answer = Answer::NoAnswer;
+  }
   if (printer.answer != Answer::Given) {
     openFailure_ = printer.failure;
     return withDetail(Result::GeneralFailure);

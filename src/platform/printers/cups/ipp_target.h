@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/printer_port.h"
@@ -12,16 +13,13 @@
 
 namespace vt {
 
-// A printer reached over IPP, a CUPS queue or a printer by its address: every check asks it
-// afresh, and a job is streamed to it as it is written.
+// A printer reached over IPP, a CUPS queue or a printer by its address: every probe asks it
+// afresh, with one request, and the job that follows a probe goes by its answer; a job is
+// streamed to it as it is written.
 class IppTarget : public PrinterTarget {
  public:
   explicit IppTarget(StallLimit limit) : limit_(limit), job_(limit) {}
   PrinterProbe probe() override;
-  virtual bool present();
-  virtual uint8_t status();
-  virtual PrinterInput input() { return PrinterInput::TextOrPages; }
-  virtual PaperSize defaultPaper();
   Status open(const JobFormat& format) override;
   Status write(std::string_view bytes) override { return withDetail(job_.write(bytes)); }
   Status close() override { return withDetail(job_.finish()); }
@@ -44,6 +42,10 @@ class IppTarget : public PrinterTarget {
   };
   Look look();
   Look askNow();
+
+  // What a look says of the printer: whether it counts as installed, and what it takes.
+  virtual bool present(const Look& printer) const;
+  virtual PrinterInput input(Look& /*printer*/) { return PrinterInput::TextOrPages; }
 
   virtual IppEndpoint endpoint() const = 0;
   // Finds the printer on the connection.
@@ -73,6 +75,8 @@ class IppTarget : public PrinterTarget {
   IppJob job_;
   std::string openFailure_;
   std::string absence_;
+  // The last probe's look at a printer that answered, for the job that follows it.
+  std::optional<Look> probed_;
   // A printer that has just taken the whole stall limit not to answer is not asked again
   // within the limit: the next question of the same check would only wait as long again.
   std::chrono::steady_clock::time_point silentUntil_;
