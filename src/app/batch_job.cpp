@@ -51,7 +51,7 @@ class BatchJob : public PrintObserver {
   // A script has no key to stop a job; its signals do.
   bool sent(Progress progress) override {
     if (!parts_.errorsOnTerminal) return true;
-    if (progress.total > 0 && progress.total > ProgressMinimumRows)
+    if (progress.total > ProgressMinimumRows)
       line(sendLine_).update(progress.sent, progress.total);
     else if (progress.total == 0 && progress.sent > ProgressMinimumRows)
       line(sendLine_).show(std::string(ProgramName) + ": printed " + std::to_string(progress.sent) +

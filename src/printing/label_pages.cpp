@@ -12,7 +12,10 @@ LabelPages::LabelPages(PrinterTarget* target, PageRenderer* renderer, PrintPlan 
     : target_(target), renderer_(renderer), plan_(std::move(plan)), fontSize_(fontSize) {}
 
 Status LabelPages::open() {
-  if (!target_ || !renderer_) return result_ = Result::GeneralFailure;
+  if (!target_ || !renderer_) {
+    result_ = Result::GeneralFailure;
+    return result_;
+  }
   opened_ = true;
   const PaperSize page = plan_.stock.page;
   result_ = target_->open({JobFormat::Kind::Pdf, page});

@@ -1,6 +1,7 @@
 #include "printing/print_job.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "printing/label_pages.h"
