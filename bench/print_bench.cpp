@@ -8,11 +8,20 @@
 
 #include "core/label_job.h"
 #include "platform/printers/printer_targets.h"
-#include "printing/print_commands.h"
+#include "printing/label_source.h"
+#include "printing/print_job.h"
 
 namespace {
 
 constexpr int32_t Rows = 99999;
+
+// A job that nobody watches.
+class Unwatched : public vt::PrintObserver {
+ public:
+  void checkFailed(vt::CheckFailure, const vt::PrinterProbe&) override {}
+  void refused(const vt::PlanProblem&) override {}
+  void finished(const vt::JobEnd&) override {}
+};
 
 class OnePrinter : public vt::PrinterPorts {
  public:
@@ -57,7 +66,10 @@ void printLabelsTo(benchmark::State& state, std::unique_ptr<vt::PrinterTarget> t
     state.PauseTiming();
     truncateOutput(path);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(vt::sendLabelSheet(printers, job));
+    vt::SheetLabels sheet(job.lines, job.columnCount, job.printAmount);
+    Unwatched observer;
+    benchmark::DoNotOptimize(vt::runPrintJob(
+        printers, {.labels = sheet, .layout = {job.columnCount, job.startColumn}}, observer));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sheetRow(job).size()) * Rows);
 }

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const vt::LabelJob& job = request.job;
   FUZZ_CHECK(vt::columnsFit(job.columnCount, job.startColumn));
   FUZZ_CHECK(vt::amountFits(job.printAmount));
-  FUZZ_CHECK(job.printerPort >= 0 && job.printerPort <= 2);
-  FUZZ_CHECK(job.printerName() == "LPT" + std::to_string(job.printerPort + 1));
+  FUZZ_CHECK(job.printer >= 0 && job.printer <= 2);
+  FUZZ_CHECK(job.printerName() == "LPT" + std::to_string(job.printer + 1));
   return 0;
 }

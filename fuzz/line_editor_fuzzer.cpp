@@ -33,7 +33,7 @@ class EditorDevice : public vt::ConsoleDevice {
  public:
   EditorDevice(vt::ScreenSize size, FuzzInput& input) : size_(size), input_(input) {}
 
-  void watch(const Field* field, const int16_t* position) {
+  void watch(const Field* field, const int* position) {
     field_ = field;
     position_ = position;
   }
@@ -64,7 +64,7 @@ class EditorDevice : public vt::ConsoleDevice {
   vt::ScreenSize size_;
   FuzzInput& input_;
   const Field* field_ = nullptr;
-  const int16_t* position_ = nullptr;
+  const int* position_ = nullptr;
   KeyEvent last_{};
 };
 
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const std::string original = input.text(300);
   const int maxLength = input.number(-2, 300);
-  int16_t cursorPos = static_cast<int16_t>(input.number(0, 65535) - 32768);
+  int cursorPos = input.number(0, 65535) - 32768;
   const bool allowBlanks = input.byte() & 1;
 
   Field field{console.cursorColumn(), console.cursorRow(), 0};

@@ -63,30 +63,28 @@ void checkReader(const uint8_t* data, std::size_t size, bool amount) {
   const std::string entry = lineConsole.readLine(vt::NumericEntryWidth);
   FUZZ_CHECK(entry.size() <= static_cast<std::size_t>(vt::NumericEntryWidth));
 
-  vt::LabelJob job;
-  int32_t stored;
+  using vt::EntryStatus;
+  int stored = 0;
   int32_t maximum;
   const ConvertedNumber number = expectedNumber(entry);
   int32_t expectedStored = number.value;
+  EntryStatus status;
   if (amount) {
-    vt::readAmountField(console, job, job.printAmount);
-    stored = job.printAmount;
+    status = vt::readAmountField(console, stored);
     maximum = vt::AmountFieldMaximum;
   } else {
-    vt::readIntegerField(console, job, job.columnCount);
-    stored = job.columnCount;
+    status = vt::readIntegerField(console, stored);
     maximum = vt::IntegerFieldMaximum;
     if (!fits16(expectedStored)) expectedStored = 0;  // never wraps into 1 to 9
   }
-  const int status = job.lastStatus;
-  FUZZ_CHECK(status == 0 || status == -1 || status == -2 || status == -3);
   FUZZ_CHECK(stored == expectedStored);
   if (entry.empty()) {
-    FUZZ_CHECK(status == -2);
+    FUZZ_CHECK(status == EntryStatus::Empty);
   } else if (entry.size() == 1) {
-    FUZZ_CHECK(status == (number.isNumber ? 0 : -1));
+    FUZZ_CHECK(status == (number.isNumber ? EntryStatus::Taken : EntryStatus::NotANumber));
   } else {
-    FUZZ_CHECK(status == (stored < 1 || stored > maximum ? -3 : 0));
+    FUZZ_CHECK(status ==
+               (stored < 1 || stored > maximum ? EntryStatus::OutOfRange : EntryStatus::Taken));
   }
 }
 

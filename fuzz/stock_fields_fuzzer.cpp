@@ -14,16 +14,17 @@
 namespace {
 
 void checkCustom(const std::string& fields) {
-  const vt::StockChoice choice = vt::chooseStock("custom:" + fields, {});
-  FUZZ_CHECK(choice.problem == vt::chooseStock("custom:" + fields, {}).problem);
-  if (!choice.problem.empty()) return;
-  FUZZ_CHECK(vt::stockProblem(choice.stock).empty());
-  FUZZ_CHECK(vt::stockListing({choice.stock}, {}, "").size() == 1);
+  const vt::Expected<vt::LabelStock, vt::StockProblem> choice =
+      vt::chooseStock("custom:" + fields, {});
+  FUZZ_CHECK(choice.problem() == vt::chooseStock("custom:" + fields, {}).problem());
+  if (!choice) return;
+  FUZZ_CHECK(vt::stockProblem(*choice).empty());
+  FUZZ_CHECK(vt::stockListing({*choice}, {}, "").size() == 1);
 }
 
 void checkOffset(const std::string& text) {
-  const vt::StockOffset offset = vt::parseOffset(text);
-  if (offset.problem.empty()) FUZZ_CHECK(std::isfinite(offset.x) && std::isfinite(offset.y));
+  const vt::Parsed<vt::PageOffset> offset = vt::parseOffset(text);
+  if (offset) FUZZ_CHECK(std::isfinite(offset->x) && std::isfinite(offset->y));
 }
 
 void checkTable(const std::string& table) {

@@ -7,24 +7,23 @@
 #include <string_view>
 #include <utility>
 
+#include "app/batch_job.h"
 #include "app/batch_list.h"
 #include "app/program.h"
 #include "core/code_page.h"
 #include "core/result_codes.h"
 #include "files/address_list.h"
 #include "files/message_files.h"
+#include "printing/label_source.h"
 #include "printing/label_stocks.h"
-#include "printing/page_printing.h"
-#include "printing/print_commands.h"
-#include "printing/printer_check.h"
 #include "printing/stock_listing.h"
 
 namespace vt {
 
 void reportIoError(std::ostream& errors, std::string_view subject, int code) {
-  const auto c = static_cast<uint8_t>(code & 0xFF);
-  errors << ProgramName << ": " << printableText(subject) << ": I/O error " << int{c} << ": "
-         << ioErrorMessage(c) << "\n";
+  const int shown = code & 0xFF;
+  errors << ProgramName << ": " << printableText(subject) << ": I/O error " << shown << ": "
+         << ioErrorMessage(shown) << "\n";
 }
 
 int reportOutputFailure(std::ostream& errors, int error) {
@@ -35,84 +34,36 @@ int reportOutputFailure(std::ostream& errors, int error) {
   return ExitOutputFailed;
 }
 
-// A stock or an offset may come from the command line or a variable, control bytes and all.
-void reportPlanProblem(std::ostream& errors, const PageProblem& problem) {
-  errors << ProgramName << ": " << printableText(problem.message);
-  if (!problem.detail.empty()) errors << " " << printableText(problem.detail);
-  errors << "\n";
-}
-
 namespace {
 
-// The printer's or the server's own words about a failure, after the code's text.
-void reportFailureDetail(std::ostream& errors, std::string_view subject, PrinterTarget* target) {
-  const std::string detail = target ? target->failureDetail() : std::string();
-  if (!detail.empty())
-    errors << ProgramName << ": " << printableText(subject) << ": " << printableText(detail)
-           << "\n";
-}
+// The label sheet of a message file, which is read once the job can be printed.
+class MessageFileSheet : public SheetLabels {
+ public:
+  MessageFileSheet(const BatchRequest& request, BatchParts& parts)
+      : SheetLabels({}, request.job.columnCount, request.job.printAmount),
+        name_(request.messageFile),
+        parts_(parts) {}
 
-}  // namespace
+  bool start() override {
+    const int code = readMessageFile(parts_.files, name_, label_);
+    if (code != 0) reportIoError(parts_.errors, name_, code);
+    return code == 0;
+  }
 
-int reportPrintFailure(const BatchRequest& request, PrinterPorts& printers, std::ostream& errors,
-                       int code) {
-  // A failure of --output is the file's, which the user named.
-  const std::string_view subject = request.output ? *request.output : request.job.printerName();
-  reportIoError(errors, subject, code);
-  reportFailureDetail(errors, subject, printers.target(request.job.printerPort));
-  return ExitPrintFailed;
-}
+ private:
+  const std::string& name_;
+  BatchParts& parts_;
+};
 
-// Until the queue reports the job printed, with a progress line when standard error is a
-// terminal.
-int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts) {
-  PrinterTarget* target = printers.target(job.printerPort);
-  if (!target) return Result::Ok;
-  if (!parts.errorsOnTerminal) return target->waitForCompletion({});
-  ProgressLine progress(parts.errors, parts.clock);
-  const std::string prefix =
-      std::string(ProgramName) + ": " + std::string(job.printerName()) + ": ";
-  const int code = target->waitForCompletion(
-      [&](std::string_view state) { progress.show(prefix + printableText(state)); });
-  progress.remove();
-  return code;
-}
-
-bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
-                       std::ostream& errors) {
-  const Outcome checked =
-      checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
-  if (checked.succeeded()) return true;
-  errors << ProgramName << ": " << checked.message << "\n";
-  // The reason may quote a printer variable's value, control bytes and all.
-  const std::string reason = printableText(printers.absenceReason(job.printerPort));
-  if (!reason.empty()) errors << ProgramName << ": " << job.printerName() << ": " << reason << "\n";
-  return false;
-}
-
-namespace {
-
-// Loads the message file; false after the report.
-bool loadMessageFile(FileLayer& files, const std::string& name, LabelJob& job,
-                     std::ostream& errors) {
-  const int code = readMessageFile(files, name, job.lines);
-  if (code != 0) reportIoError(errors, name, code);
-  return code == 0;
-}
-
-// The label sheet, with a progress line for a long run when standard error is a terminal.
-int sendSheet(PrinterPorts& printers, const LabelJob& job, const PrintPlan& plan,
-              BatchParts& parts) {
-  if (!parts.errorsOnTerminal || job.printAmount <= ProgressMinimumRows)
-    return sendPlannedSheet(printers, job, plan);
-  ProgressLine progress(parts.errors, parts.clock);
-  const int code =
-      sendPlannedSheet(printers, job, plan, [&progress](int32_t printed, int32_t total) {
-        progress.update(printed, total);
-        return true;  // a script has no key to stop it; its signals do
-      });
-  progress.remove();
-  return code;
+// --print and --test.
+int printLabels(const BatchRequest& request, BatchParts& parts) {
+  const auto fileFailed = [] { return ExitFileError; };
+  if (request.action == BatchAction::PrintTest) {
+    TestLabel label;
+    return runBatchJob(request, {label, fileFailed}, parts);
+  }
+  MessageFileSheet sheet(request, parts);
+  return runBatchJob(request, {sheet, fileFailed}, parts);
 }
 
 // The text of --help, --version or --stocks; a failed write is reported.
@@ -121,28 +72,6 @@ int showText(const std::string& text, BatchParts& parts) {
   parts.out << text << std::flush;
   if (parts.out) return ExitSuccess;
   return reportOutputFailure(parts.errors, errno);
-}
-
-int print(BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
-  const LabelJob& job = request.job;
-  const bool test = request.action == BatchAction::PrintTest;
-  const PrintPlan plan = test ? planTestPage(printers, job.printerPort, request.pages)
-                              : planLabelSheet(printers, job, request.pages);
-  if (!plan.problem.empty()) {
-    reportPlanProblem(parts.errors, plan.problem);
-    return ExitBadOption;
-  }
-  if (!test && !loadMessageFile(parts.files, request.messageFile, request.job, parts.errors))
-    return ExitFileError;
-
-  if (!checkBatchPrinter(printers, job, test ? TestOutOfPaperText : SheetOutOfPaperText,
-                         parts.errors))
-    return ExitPrinterCheckFailed;
-  int code = test ? sendPlannedTest(printers, job.printerPort, plan)
-                  : sendSheet(printers, job, plan, parts);
-  if (code == Result::Ok && request.wait) code = waitForQueue(printers, job, parts);
-  if (code == Result::Ok) return ExitSuccess;
-  return reportPrintFailure(request, printers, parts.errors, code);
 }
 
 // The stocks one a line on standard output, the template files that could not be read on
@@ -177,17 +106,10 @@ bool outputReplacesInput(const BatchRequest& request, BatchParts& parts) {
   return true;
 }
 
-// --output puts a PDF file in the place of the job's printer.
-int printToTarget(BatchRequest& request, BatchParts& parts) {
+int printJob(const BatchRequest& request, BatchParts& parts) {
   if (outputReplacesInput(request, parts)) return ExitBadOption;
-  const auto printOn = [&request, &parts](PrinterPorts& printers) {
-    return request.action == BatchAction::PrintList ? printAddressList(request, printers, parts)
-                                                    : print(request, printers, parts);
-  };
-  if (!request.output) return printOn(parts.printers);
-  OutputPrinterPorts printers(parts.printers, request.job.printerPort,
-                              parts.pdfFile ? parts.pdfFile(*request.output) : nullptr);
-  return printOn(printers);
+  return request.action == BatchAction::PrintList ? printAddressList(request, parts)
+                                                  : printLabels(request, parts);
 }
 
 }  // namespace
@@ -207,7 +129,7 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
     case BatchAction::ListStocks:
       return listStocks(request.stockWord, parts);
     default:
-      return printToTarget(request, parts);
+      return printJob(request, parts);
   }
 }
 

@@ -13,7 +13,6 @@
 #include "core/list_bytes.h"
 #include "core/printer_port.h"
 #include "core/text_file.h"
-#include "printing/page_layout.h"
 
 namespace vt {
 
@@ -45,23 +44,11 @@ struct BatchParts {
 // --help, --version, --print, --list, --test and --stocks; returns the exit code.
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
-// Steps the commands share: the messages of a failed file or printer step, of standard
-// output and of a refused plan, the printer check with its message on standard error, and
-// the wait for a queue.
+// The messages the commands share: a failed file or printer step, and standard output that
+// could not be written.
 void reportIoError(std::ostream& errors, std::string_view subject, int code);
 // A write to standard output that failed, with the system's reason (errno) where it gave
 // one; returns ExitOutputFailed, or quietly ExitReaderGone when the reader went away.
 int reportOutputFailure(std::ostream& errors, int error);
-// A plan the printer cannot take, in one line.
-void reportPlanProblem(std::ostream& errors, const PageProblem& problem);
-bool checkBatchPrinter(PrinterPorts& printers, const LabelJob& job, std::string_view outOfPaperText,
-                       std::ostream& errors);
-// A failed print or wait, named by --output's file where one was given, else by the printer,
-// with the printer's own words; returns ExitPrintFailed.
-int reportPrintFailure(const BatchRequest& request, PrinterPorts& printers, std::ostream& errors,
-                       int code);
-// Until the queue reports the job printed, with a progress line when standard error is a
-// terminal; 0, or the result code of the job's failure.
-int waitForQueue(PrinterPorts& printers, const LabelJob& job, BatchParts& parts);
 
 }  // namespace vt

@@ -1,20 +1,21 @@
 #include "app/batch_list.h"
 
 #include <cerrno>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 
+#include "app/batch_job.h"
 #include "app/program.h"
-#include "app/progress_line.h"
 #include "core/code_page.h"
 #include "core/result_codes.h"
 #include "files/address_list.h"
-#include "printing/label_list.h"
-#include "printing/page_printing.h"
-#include "printing/print_commands.h"
+#include "printing/label_sink.h"
+#include "printing/label_source.h"
+#include "printing/print_plan.h"
+#include "printing/printer_check.h"
 
 namespace vt {
 
@@ -38,9 +39,9 @@ std::string recordsNamed(const RecordLines& records) {
 }
 
 // The list's bytes: standard input, or a file of the file layer, open from start to end.
-class ListSource {
+class ListFile {
  public:
-  ListSource(const ListName& name, BatchParts& parts) : name_(name), parts_(parts) {}
+  ListFile(const ListName& name, BatchParts& parts) : name_(name), parts_(parts) {}
 
   // 0, or the result code of the failed step.
   int open() {
@@ -72,165 +73,70 @@ class ListSource {
   bool closed_ = false;
 };
 
-// --dry-run: each label as a block of its five lines under a line that names it.
-class LabelBlocks : public LabelSink {
+// The labels of an address list, one per record, read as they are sent: the list is opened
+// and its first label read before the printer is opened, and closed before the output is
+// finished, so that a list that breaks off leaves no job that passes for it. What went wrong
+// with the list is kept for the report once the job has ended.
+class ListLabels : public LabelSource {
  public:
-  LabelBlocks(std::ostream& out, const AddressList& list) : out_(out), list_(list) {}
-
-  int add(const LabelLines& label) override {
-    errno = 0;
-    out_ << "--- label " << ++count_ << ", line " << list_.labelLine() << "\n";
-    for (const std::string& line : label) out_ << cp437ToUtf8(line) << "\n";
-    return written();
-  }
-  int finish() override {
-    const ListCounts& counts = list_.counts();
-    errno = 0;
-    out_ << "--- " << counted(counts.labels, "label") << ", "
-         << counted(counts.emptyRecords, "empty record") << " skipped, "
-         << counted(counts.cutLines, "line") << " cut, "
-         << counted(counts.replacedCharacters + counts.notUtf8Bytes, "character") << " replaced\n"
-         << std::flush;
-    return written();
-  }
-  void abandon() override { out_ << std::flush; }
-  // The system's reason for the failed write, where it gave one.
-  int error() const { return error_; }
-
- private:
-  // The first failure's reason is kept: later writes to a failed stream set none.
-  int written() {
-    if (out_) return 0;
-    if (error_ == 0) error_ = errno;
-    return Result::WriteFault;
-  }
-
-  std::ostream& out_;
-  const AddressList& list_;
-  int64_t count_ = 0;
-  int error_ = 0;
-};
-
-class ListRun {
- public:
-  ListRun(const BatchRequest& request, PrinterPorts& printers, BatchParts& parts)
+  ListLabels(const BatchRequest& request, BatchParts& parts)
       : request_(request),
-        printers_(printers),
         parts_(parts),
         name_(parseListName(request.listFile)),
         shownName_(printableText(name_.shownName())),
-        source_(name_, parts) {}
+        file_(name_, parts) {}
 
-  int run() {
-    // A layout the printer cannot take is refused before the list is read, in a dry run too,
-    // which is to fail where the run would.
-    const PrintPlan plan = planLabelSheet(printers_, request_.job, request_.pages);
-    if (!plan.problem.empty()) {
-      reportPlanProblem(parts_.errors, plan.problem);
-      return ExitBadOption;
-    }
-    if (const int code = source_.open()) {
-      reportIoError(parts_.errors, shownName_, code);
-      return ExitFileError;
-    }
-    AddressList list(source_.bytes(), name_.format, request_.lines);
-    LabelLines first;
-    if (!list.nextLabel(first)) return list.problem() ? listFailed(list, nullptr) : noLabels(list);
-    if (request_.dryRun) {
-      LabelBlocks blocks(parts_.out, list);
-      return send(list, first, blocks, [&](int) { return blocksFailed(blocks); });
-    }
-    if (!checkBatchPrinter(printers_, request_.job, SheetOutOfPaperText, parts_.errors))
-      return ExitPrinterCheckFailed;
-    return plan.pages ? printOn<LabelPages>(list, first, printers_, request_.job.printerPort, plan)
-                      : printOn<LabelRows>(list, first, printers_, request_.job);
+  JobKind kind() const override { return JobKind::List; }
+
+  bool start() override {
+    if (const int code = file_.open()) return fail(Failure::FileStep, code);
+    list_.emplace(file_.bytes(), name_.format, request_.lines);
+    if (list_->nextLabel(label_)) return true;
+    if (list_->problem()) return fail(Failure::List);
+    if (const int closed = file_.close()) return fail(Failure::FileStep, closed);
+    return fail(Failure::Empty);
   }
 
- private:
-  // Reports a failure of the output, its code given, and returns the exit code.
-  using OutputFailure = std::function<int(int code)>;
-
-  // The labels on the printer, as its text or as pages.
-  template <typename Output, typename... Layout>
-  int printOn(AddressList& list, LabelLines& first, Layout&&... layout) {
-    Output output(std::forward<Layout>(layout)...);
-    const auto printFailed = [this](int code) {
-      return reportPrintFailure(request_, printers_, parts_.errors, code);
-    };
-    if (output.open() != 0) return outputFailed(output, printFailed);
-    const int sent = send(list, first, output, printFailed);
-    if (sent != ExitSuccess || !request_.wait) return sent;
-    const int waited = waitForQueue(printers_, request_.job, parts_);
-    return waited == Result::Ok ? ExitSuccess : printFailed(waited);
+  SendEnd send(LabelSink& sink, const ProgressCheck& progress) override {
+    Status added = sink.add(label_);
+    for (int64_t sent = 1; added.ok(); ++sent) {
+      if (progress && !progress({sent, 0})) return {JobEnd::cancelled()};
+      if (!list_->nextLabel(label_)) break;
+      added = sink.add(label_);
+    }
+    if (!added.ok()) return {JobEnd::after(std::move(added))};
+    if (list_->problem()) return brokeOff(Failure::List);
+    if (const int closed = file_.close()) return brokeOff(Failure::FileStep, closed);
+    return {};
   }
 
-  // Every label after the first, then the end of the output.
-  int send(AddressList& list, LabelLines& label, LabelSink& sink, const OutputFailure& failed) {
-    std::unique_ptr<ProgressLine> progress;
-    if (parts_.errorsOnTerminal && !request_.dryRun)
-      progress = std::make_unique<ProgressLine>(parts_.errors, parts_.clock);
-    int code = sink.add(label);
-    for (int64_t sent = 1; code == 0 && list.nextLabel(label);) {
-      code = sink.add(label);
-      if (progress && ++sent > ProgressMinimumRows)
-        progress->show(std::string(ProgramName) + ": printed " + std::to_string(sent) + " labels");
+  bool empty() const { return failure_ == Failure::Empty; }
+  const AddressList& addresses() const { return *list_; }
+  // Closes what a job that ended elsewhere left open.
+  void close() { file_.close(); }
+
+  // After start() or send() failed: the message and the exit code; an empty list is no
+  // failure, only nothing to print.
+  int reportFailure() {
+    close();
+    switch (failure_) {
+      case Failure::FileStep:
+        reportIoError(parts_.errors, shownName_, code_);
+        return ExitFileError;
+      case Failure::List:
+        return reportListProblem(list_->problem());
+      case Failure::Empty:
+        parts_.errors << ProgramName << ": " << shownName_
+                      << ": no labels in the list; nothing printed\n";
+        break;
+      case Failure::None:
+        break;
     }
-    if (progress) progress->remove();
-    if (code != 0) return outputFailed(sink, failed);
-    if (list.problem()) return listFailed(list, &sink);
-    if (const int closed = source_.close()) {
-      sink.abandon();
-      reportIoError(parts_.errors, shownName_, closed);
-      return ExitFileError;
-    }
-    if (const int finished = sink.finish()) return failed(finished);
-    warnAboutChanges(list.counts());
     return ExitSuccess;
   }
 
-  int outputFailed(LabelSink& sink, const OutputFailure& failed) {
-    const int code = sink.finish();
-    source_.close();
-    return failed(code);
-  }
-
-  // A dry run whose standard output cannot be written fails as the other texts do.
-  int blocksFailed(const LabelBlocks& blocks) {
-    return reportOutputFailure(parts_.errors, blocks.error());
-  }
-
-  // The output of a list that broke off is abandoned, so that a queued job or a PDF does
-  // not pass for the whole list.
-  int listFailed(const AddressList& list, LabelSink* sink) {
-    if (sink) sink->abandon();
-    source_.close();
-    const ListProblem& problem = list.problem();
-    if (problem.kind == ListProblem::Kind::ReadFailed) {
-      reportIoError(parts_.errors, shownName_, problem.code);
-      return ExitFileError;
-    }
-    parts_.errors << ProgramName << ": " << shownName_ << ": ";
-    if (problem.kind == ListProblem::Kind::Malformed)
-      parts_.errors << "line " << problem.line << ": ";
-    parts_.errors << problem.reason << "\n";
-    return problem.kind == ListProblem::Kind::BadLines ? ExitBadOption : ExitFileError;
-  }
-
-  int noLabels(const AddressList& list) {
-    if (const int closed = source_.close()) {
-      reportIoError(parts_.errors, shownName_, closed);
-      return ExitFileError;
-    }
-    if (request_.dryRun) {
-      LabelBlocks blocks(parts_.out, list);
-      return blocks.finish() == 0 ? ExitSuccess : blocksFailed(blocks);
-    }
-    parts_.errors << ProgramName << ": " << shownName_
-                  << ": no labels in the list; nothing printed\n";
-    return ExitSuccess;
-  }
-
-  void warnAboutChanges(const ListCounts& counts) {
+  void warnAboutChanges() {
+    const ListCounts& counts = list_->counts();
     const std::string start = std::string(ProgramName) + ": " + shownName_ + ": ";
     if (counts.notUtf8Bytes > 0)
       parts_.errors << start << counted(counts.notUtf8Bytes, "byte")
@@ -247,18 +153,126 @@ class ListRun {
                     << " characters cut, in " << recordsNamed(counts.cutIn) << "\n";
   }
 
+ private:
+  // A file step that failed (open, read or close, its code kept), a list that breaks its
+  // format or does not fit --lines, or a list without a label.
+  enum class Failure { None, FileStep, List, Empty };
+
+  bool fail(Failure failure, int code = 0) {
+    failure_ = failure;
+    code_ = code;
+    return false;
+  }
+  SendEnd brokeOff(Failure failure, int code = 0) {
+    fail(failure, code);
+    return {{}, true};
+  }
+
+  int reportListProblem(const ListProblem& problem) {
+    if (problem.kind == ListProblem::Kind::ReadFailed) {
+      reportIoError(parts_.errors, shownName_, problem.code);
+      return ExitFileError;
+    }
+    parts_.errors << ProgramName << ": " << shownName_ << ": ";
+    if (problem.kind == ListProblem::Kind::Malformed)
+      parts_.errors << "line " << problem.line << ": ";
+    parts_.errors << problem.reason << "\n";
+    return problem.kind == ListProblem::Kind::BadLines ? ExitBadOption : ExitFileError;
+  }
+
   const BatchRequest& request_;
-  PrinterPorts& printers_;
   BatchParts& parts_;
   ListName name_;
   std::string shownName_;
-  ListSource source_;
+  ListFile file_;
+  std::optional<AddressList> list_;
+  LabelLines label_;
+  Failure failure_ = Failure::None;
+  int code_ = 0;
 };
+
+// --dry-run: each label as a block of its five lines under a line that names it.
+class LabelBlocks : public LabelSink {
+ public:
+  LabelBlocks(std::ostream& out, const AddressList& list) : out_(out), list_(list) {}
+
+  Status add(const LabelLines& label) override {
+    errno = 0;
+    out_ << "--- label " << ++count_ << ", line " << list_.labelLine() << "\n";
+    for (const std::string& line : label) out_ << cp437ToUtf8(line) << "\n";
+    return written();
+  }
+  Status finish() override {
+    const ListCounts& counts = list_.counts();
+    errno = 0;
+    out_ << "--- " << counted(counts.labels, "label") << ", "
+         << counted(counts.emptyRecords, "empty record") << " skipped, "
+         << counted(counts.cutLines, "line") << " cut, "
+         << counted(counts.replacedCharacters + counts.notUtf8Bytes, "character") << " replaced\n"
+         << std::flush;
+    return written();
+  }
+  void abandon() override { out_ << std::flush; }
+  // The system's reason for the failed write, where it gave one.
+  int error() const { return error_; }
+
+ private:
+  // The first failure's reason is kept: later writes to a failed stream set none.
+  Status written() {
+    if (out_) return {};
+    if (error_ == 0) error_ = errno;
+    return Result::WriteFault;
+  }
+
+  std::ostream& out_;
+  const AddressList& list_;
+  int64_t count_ = 0;
+  int error_ = 0;
+};
+
+// The labels of the list on standard output: no printer is checked or opened, but the job
+// is planned with what the printer takes, so that a dry run fails where the run would.
+int dryRun(const BatchRequest& request, ListLabels& list, BatchParts& parts) {
+  const std::unique_ptr<PrinterTarget> output = outputTarget(request, parts);
+  const PrintRequest job = printRequestOf(request, list, output.get());
+  PrinterTarget* target = output ? output.get() : parts.printers.target(request.job.printer);
+  const Expected<PrintPlan, PlanProblem> plan = planJob(parts.printers, probeOf(target), job);
+  if (!plan) {
+    parts.errors << ProgramName << ": " << printableText(planProblemText(plan.problem())) << "\n";
+    return ExitBadOption;
+  }
+  if (!list.start() && !list.empty()) return list.reportFailure();
+  LabelBlocks blocks(parts.out, list.addresses());
+  // A dry run whose standard output cannot be written fails as the other texts do.
+  const auto outputFailed = [&] { return reportOutputFailure(parts.errors, blocks.error()); };
+  if (!list.empty()) {
+    const SendEnd sent = list.send(blocks, {});
+    if (sent.labelsFailed) {
+      blocks.abandon();
+      return list.reportFailure();
+    }
+    if (!sent.output.isDone()) {
+      list.close();
+      return outputFailed();
+    }
+  }
+  if (!blocks.finish().ok()) return outputFailed();
+  if (!list.empty()) list.warnAboutChanges();
+  return ExitSuccess;
+}
 
 }  // namespace
 
-int printAddressList(const BatchRequest& request, PrinterPorts& printers, BatchParts& parts) {
-  return ListRun(request, printers, parts).run();
+int printAddressList(const BatchRequest& request, BatchParts& parts) {
+  ListLabels list(request, parts);
+  if (request.dryRun) return dryRun(request, list, parts);
+  const int exitCode = runBatchJob(
+      request,
+      {list, [&list] { return list.reportFailure(); }, [&list] { list.warnAboutChanges(); }},
+      parts);
+  // A job that failed at the printer leaves the list open.
+  list.close();
+  return exitCode;
 }
 
 }  // namespace vt

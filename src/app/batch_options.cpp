@@ -151,7 +151,7 @@ std::string refusedValue(std::string_view option, std::string_view allowed,
 // Judged by the screen's rules, but the screen keeps the first five typed characters: a
 // script's longer value is refused whole, so "123456" never prints as 12345 rows. A value
 // that is too long and in range besides ("000007") is told so, not that it is out of range.
-std::string numericProblem(const NumericOption& option, const std::string& value, int32_t& number) {
+std::string numericProblem(const NumericOption& option, const std::string& value, int& number) {
   const LabelJob startValues;  // each value alone, against the other settings' start values
   const NumericVerdict verdict = checkNumericEntry(option.setting, value, startValues);
   number = verdict.value;
@@ -165,15 +165,15 @@ std::string numericProblem(const NumericOption& option, const std::string& value
 
 std::string applyNumeric(const NumericOption& option, LabelJob& job) {
   if (!option.value) return {};
-  int32_t number = 0;
+  int number = 0;
   if (std::string problem = numericProblem(option, *option.value, number); !problem.empty())
     return problem;
   switch (option.setting) {
     case NumericSetting::ColumnCount:
-      job.columnCount = static_cast<int16_t>(number);
+      job.columnCount = number;
       break;
     case NumericSetting::StartColumn:
-      job.startColumn = static_cast<int16_t>(number);
+      job.startColumn = number;
       break;
     case NumericSetting::PrintAmount:
       job.printAmount = number;
@@ -185,10 +185,10 @@ std::string applyNumeric(const NumericOption& option, LabelJob& job) {
 // The screen takes the first four characters; a longer name ("LPT1:") is refused here.
 std::string applyPrinter(const std::optional<std::string>& value, LabelJob& job) {
   if (!value) return {};
-  const std::optional<int16_t> port =
-      value->size() <= PrinterNameWidth ? printerPortOf(*value) : std::nullopt;
-  if (!port) return refusedValue("printer", "LPT1, LPT2 or LPT3", *value);
-  job.printerPort = *port;
+  const std::optional<int> printer =
+      value->size() <= PrinterNameWidth ? printerNumberOf(*value) : std::nullopt;
+  if (!printer) return refusedValue("printer", "LPT1, LPT2 or LPT3", *value);
+  job.printer = *printer;
   return {};
 }
 

@@ -7,7 +7,6 @@
 
 #include "app/command_line.h"
 #include "core/label_job.h"
-#include "printing/page_printing.h"
 
 namespace vt {
 
@@ -22,6 +21,13 @@ bool namesOptions(const std::vector<std::string>& arguments);
 
 enum class BatchAction { ShowHelp, ShowVersion, PrintLabels, PrintTest, ListStocks, PrintList };
 
+// What --stock and --start-label add to a job.
+struct PageOptions {
+  std::optional<std::string> stock;    // in place of the printer's own stock
+  int startLabel = 1;                  // the first label of a partly used first sheet
+  std::string startLabelAsGiven = {};  // for messages, as written
+};
+
 // The options judged by the rules of the settings entry: what to do and the job to do it
 // with, or the one-line reason (without the program's name) they are refused.
 struct BatchRequest {
@@ -32,7 +38,7 @@ struct BatchRequest {
   std::optional<std::string> lines;  // --lines
   bool dryRun = false;
   LabelJob job;
-  PageRequest pages;
+  PageOptions pages;
   std::optional<std::string> output;  // a PDF file in place of the printer
   bool wait = false;                  // until the queue reports the job printed
   std::string refusal;

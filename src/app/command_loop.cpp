@@ -1,12 +1,12 @@
 #include "app/command_loop.h"
 
 #include "app/program.h"
-#include "files/message_files.h"
+#include "commands/edit_commands.h"
+#include "commands/message_commands.h"
+#include "commands/print_commands.h"
 #include "input/prompts.h"
 #include "input/settings_entry.h"
-#include "printing/print_commands.h"
 #include "screen/console.h"
-#include "screen/fields.h"
 
 namespace vt {
 
@@ -29,27 +29,7 @@ Command commandFor(uint8_t character) {
   }
 }
 
-// A line the paste moves on to is shown empty while it is edited, so its old text does not
-// show through behind the pasted one; Esc brings that text back.
-void editLineCommand(Context& ctx, int number, LineEditor editor) {
-  LabelJob& job = ctx.job;
-  for (bool pastedOn = false;; pastedOn = true, ++number) {
-    job.editLineNumber = static_cast<int16_t>(number);
-    std::string& line = job.line(number);
-    const std::string kept = line;
-    if (pastedOn) {
-      line.clear();
-      refreshFields(ctx.console, job);
-    }
-    storeText(job.editBuffer, line, EditBufferWidth);
-    const EditEnd end = editor(ctx.console, job);
-    storeText(line, end == EditEnd::Esc ? kept : job.editBuffer, MessageWidth);
-    refreshFields(ctx.console, job);
-    if (end != EditEnd::PastedLineBreak || number == MessageLineCount) return;
-  }
-}
-
-void runCommand(Context& ctx, uint8_t character) {
+Outcome runCommand(Context& ctx, uint8_t character) {
   switch (const Command command = commandFor(character)) {
     case Command::EditLine1:
     case Command::EditLine2:
@@ -72,32 +52,36 @@ void runCommand(Context& ctx, uint8_t character) {
       enterPrinterPort(ctx.console, ctx.job);
       break;
     case Command::LoadMessages:
-      loadMessages(ctx);
-      break;
+      return loadMessages(ctx);
     case Command::SaveMessages:
-      saveMessages(ctx);
-      break;
+      return saveMessages(ctx);
     case Command::TestPrint:
-      printTestPattern(ctx);
-      break;
+      return printTestPattern(ctx);
     case Command::PrintLabels:
-      printLabels(ctx);
-      break;
+      return printLabels(ctx);
     case Command::Quit:
-      showFarewell(ctx);
+      showFarewell(ctx.console);
       break;
     case Command::None:
       break;
   }
+  return {};
 }
 
 // A key without a character runs as its scan code, as readChar would give it after the 0.
-void commandLoop(Context& ctx) {
-  do {
+LoopEnd commandLoop(Context& ctx) {
+  LoopEnd end;
+  for (;;) {
     const KeyEvent key = ctx.console.readKey();
+    if (key.ended) {
+      end.exitCode = key.exitCode;
+      return end;
+    }
     if (key.paste != 0) continue;
-    runCommand(ctx, key.character != 0 ? key.character : key.scanCode);
-  } while (!ctx.job.quitRequested);
+    const uint8_t character = key.character != 0 ? key.character : key.scanCode;
+    end.last = runCommand(ctx, character);
+    if (commandFor(character) == Command::Quit) return end;
+  }
 }
 
 }  // namespace vt

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "core/context.h"
+#include "commands/context.h"
 #include "core/label_job.h"
-#include "input/line_editor.h"
+#include "core/outcome.h"
 #include "screen/console.h"
 
 namespace vt {
@@ -33,16 +34,18 @@ enum class Command {
 // code, which is looked up like any character, so Page Down (81, "Q") quits.
 Command commandFor(uint8_t character);
 
-using LineEditor = EditEnd (*)(Console&, LabelJob&);
-// Edits message line `number` on a copy through `editor`; the first MessageWidth characters
-// of what it hands back become the line. A line break in pasted text moves on to the next
-// line, which the rest of the paste fills; Esc there keeps that line's old text.
-void editLineCommand(Context& ctx, int number, LineEditor editor);
+// Runs the command named by one character and returns how it ended; anything not a command
+// is ignored.
+Outcome runCommand(Context& ctx, uint8_t character);
+// How the command loop ended: with the farewell (exit code 0) or at the end of the keys (the
+// exit code they ask for), and how the last command it ran ended.
+struct LoopEnd {
+  int exitCode = 0;
+  Outcome last;
+};
 
-// Runs the command named by one character; anything not a command is ignored.
-void runCommand(Context& ctx, uint8_t character);
-// Reads and runs commands until the farewell has been shown. Pasted text is for fields;
-// here it is read and passed over, never run as commands.
-void commandLoop(Context& ctx);
+// Reads and runs commands until the farewell has been shown or the keys end. Pasted text is
+// for fields; here it is read and passed over, never run as commands.
+LoopEnd commandLoop(Context& ctx);
 
 }  // namespace vt

@@ -94,7 +94,8 @@ int runFullScreen(const std::vector<std::string>& arguments, const vt::Environme
   vt::LabelJob job;
   vt::Context ctx{job, console, printers, *files, steadyMillis};
   const int exitCode = vt::runProgram(ctx, arguments);
-  terminal->finish(console);
+  // At the end of the keys the terminal is put back as it was, without the farewell.
+  if (!console.inputEnded()) terminal->finish(console);
   return exitCode;
 }
 

@@ -1,12 +1,10 @@
 #include "app/program.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "app/command_loop.h"
+#include "commands/message_commands.h"
 #include "core/version.h"
-#include "files/message_files.h"
 #include "input/keys.h"
 #include "screen/colours.h"
 #include "screen/console.h"
@@ -16,10 +14,6 @@
 namespace vt {
 
 namespace {
-
-int16_t sizeField(int count) {
-  return static_cast<int16_t>(std::clamp(count, 0, int{INT16_MAX}));
-}
 
 // A screen too large for the console's grid is refused like one too small; empty: accepted.
 std::string sizeRefusal(ScreenSize size) {
@@ -34,13 +28,9 @@ std::string sizeRefusal(ScreenSize size) {
 
 }  // namespace
 
-bool checkScreenSize(Context& ctx) {
-  Console& console = ctx.console;
+bool checkScreenSize(Console& console) {
   console.setBreakCheck(false);
-  const ScreenSize size = console.screenSize();
-  ctx.job.screenColumns = sizeField(size.columns);
-  ctx.job.screenRows = sizeField(size.rows);
-  const std::string refusal = sizeRefusal(size);
+  const std::string refusal = sizeRefusal(console.screenSize());
   if (refusal.empty()) return true;
   console.writeText(refusal);
   console.writeLine();
@@ -48,41 +38,34 @@ bool checkScreenSize(Context& ctx) {
 }
 
 void initLabelJob(LabelJob& job, const std::string* firstArgument) {
-  job.quitRequested = false;
-  job.skipPathPrompt = false;
   for (std::string& line : job.lines) line.clear();
   storeText(job.fileName, firstArgument ? *firstArgument : std::string(), FileNameWidth);
   job.columnCount = 1;
   job.startColumn = 1;
   job.printAmount = 1;
-  job.printerPort = 0;  // LPT1
+  job.printer = 0;  // LPT1
 }
 
-void showFarewell(Context& ctx) {
-  Console& console = ctx.console;
-  console.setWindow(1, 1, ctx.job.screenColumns, ctx.job.screenRows);
+// The grid has the size of the screen found at start.
+void showFarewell(Console& console) {
+  console.setWindow(1, 1, console.columns(), console.rows());
   console.clearWindow();
   console.setForeground(Colour::LightCyan);
   console.writeText("Thank You for using Vellotagger " + std::string(ProgramRelease) +
                     ". Released 9-21-1990.");
   console.writeLine();
   setCursorVisible(console, true);
-  ctx.job.quitRequested = true;
 }
 
 int runProgram(Context& ctx, const std::vector<std::string>& arguments) {
-  if (!checkScreenSize(ctx)) return ExitScreenTooSmall;
+  if (!checkScreenSize(ctx.console)) return ExitScreenTooSmall;
   ctx.console.enterFullScreen();
-  drawMainScreen(ctx.console, ctx.job.screenColumns);
+  drawMainScreen(ctx.console, ctx.console.columns());
   const std::string* firstArgument = arguments.empty() ? nullptr : &arguments.front();
   initLabelJob(ctx.job, firstArgument);
   refreshFields(ctx.console, ctx.job);
-  if (firstArgument && !firstArgument->empty()) {
-    ctx.job.skipPathPrompt = true;
-    loadMessages(ctx);
-  }
-  commandLoop(ctx);
-  return ExitSuccess;
+  if (firstArgument && !firstArgument->empty()) loadMessages(ctx, NamePrompt::Skip);
+  return commandLoop(ctx).exitCode;
 }
 
 }  // namespace vt

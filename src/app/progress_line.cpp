@@ -12,7 +12,7 @@ namespace vt {
 ProgressLine::ProgressLine(std::ostream& out, MillisClock clock)
     : out_(out), clock_(std::move(clock)), lastDrawn_(clock_ ? clock_() : 0) {}
 
-void ProgressLine::update(int32_t printed, int32_t total) {
+void ProgressLine::update(int64_t printed, int64_t total) {
   if (!due()) return;
   draw(std::string(ProgramName) + ": printed " + std::to_string(printed) + " of " +
        std::to_string(total) + " rows");

@@ -10,7 +10,7 @@
 namespace vt {
 
 // Runs with more rows than this show a progress line, when standard error is a terminal.
-constexpr int32_t ProgressMinimumRows = 500;
+constexpr int64_t ProgressMinimumRows = 500;
 
 // How far a long run has come, on one terminal line redrawn in place at most a few times a
 // second; nothing is drawn before the first interval has passed, so a quick run shows none.
@@ -19,7 +19,7 @@ class ProgressLine {
   static constexpr int64_t IntervalMillis = 250;
 
   ProgressLine(std::ostream& out, MillisClock clock);
-  void update(int32_t printed, int32_t total);
+  void update(int64_t printed, int64_t total);
   // Any text in its place, at the same pace.
   void show(const std::string& text);
   // Blanks the line when one was drawn and leaves the cursor at its start.

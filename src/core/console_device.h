@@ -15,6 +15,12 @@ struct KeyEvent {
   // 0 for a key typed; otherwise the number of the paste it came in (1 to 255, counted
   // round), so that a reader can tell pasted text from keystrokes and one paste from the next.
   uint8_t paste = 0;
+  // No key but the end of them: the input has ended (the terminal went away) or a signal asks
+  // the program to end, which it does, with exitCode, once it is back in main.
+  bool ended = false;
+  int exitCode = 0;
+
+  static KeyEvent endOfInput(int exitCode) { return {0, 0, 0, true, exitCode}; }
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
@@ -38,8 +44,9 @@ class ConsoleDevice {
   virtual void passThrough(std::string_view bytes) = 0;
   // Brings the display up to date with the grid now, without waiting for anything.
   virtual void show(const Console& console) = 0;
-  // The next keystroke. A key typed already comes at once and the display may lag behind;
-  // before waiting for one, the display shows the grid as it is now.
+  // The next keystroke, or the end of the keys (KeyEvent::ended). A key typed already comes
+  // at once and the display may lag behind; before waiting for one, the display shows the
+  // grid as it is now.
   virtual KeyEvent waitKey(const Console& console) = 0;
   // A keystroke typed already, without waiting; nothing when none has been.
   virtual std::optional<KeyEvent> typedKey() = 0;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +10,6 @@ namespace vt {
 
 constexpr std::size_t MessageWidth = 34;
 constexpr std::size_t FileNameWidth = 50;
-constexpr std::size_t EditBufferWidth = 255;
 constexpr std::size_t PrinterNameWidth = 4;
 constexpr int MessageLineCount = 5;
 
@@ -43,27 +41,21 @@ constexpr int PrinterCount = 3;
 
 // The printer number 0 to 2 of "LPT1" to "LPT3" in any letter case; nothing for any other
 // name.
-std::optional<int16_t> printerPortOf(std::string_view name);
-// "LPT1" to "LPT3" for ports 0 to 2; empty for any other.
-std::string_view printerNameOf(int port);
+std::optional<int> printerNumberOf(std::string_view name);
+// "LPT1" to "LPT3" for printers 0 to 2; empty for any other.
+std::string_view printerNameOf(int printer);
 
-// The one record of working state; every command reads and writes it in place.
+// The label and its layout as the user composes them: the five lines, the sheet they are
+// printed on and the printer, and the message file they are kept in.
 struct LabelJob {
-  int16_t screenColumns = 0;
-  int16_t screenRows = 0;
-  bool skipPathPrompt = false;
-  bool quitRequested = false;
-  std::string editBuffer;  // at most EditBufferWidth
-  LabelLines lines;        // lines[0] is message line 1
-  std::string fileName;    // at most FileNameWidth
-  int16_t startColumn = 1;
-  int16_t columnCount = 1;
-  int16_t lastStatus = 0;
-  int16_t editLineNumber = 0;
-  int16_t printerPort = 0;  // 0 to 2, for LPT1 to LPT3
-  int32_t printAmount = 1;
+  LabelLines lines;      // lines[0] is message line 1
+  std::string fileName;  // at most FileNameWidth
+  int columnCount = 1;
+  int startColumn = 1;
+  int printAmount = 1;  // rows of labels
+  int printer = 0;      // 0 to 2, for LPT1 to LPT3
 
-  // "LPT1" to "LPT3": the device name of printerPort.
+  // "LPT1" to "LPT3": the device name of the printer.
   std::string_view printerName() const;
 
   std::string& line(int number) { return lines[static_cast<std::size_t>(number - 1)]; }

@@ -4,6 +4,7 @@
 
 #include "core/label_job.h"
 #include "core/label_stock.h"
+#include "core/status.h"
 
 namespace vt {
 
@@ -36,19 +37,20 @@ struct PlacedLabel {
   friend bool operator==(const PlacedLabel&, const PlacedLabel&) = default;
 };
 
-// A document of pages made as a job goes. Every step returns 0 or the result code of the
-// step that failed; after a failure nothing more is drawn or sent.
+// A document of pages made as a job goes. Every step returns Ok or the status of the step
+// that failed, a failed write with the target's words; after a failure nothing more is drawn
+// or sent.
 class PageDocument {
  public:
   virtual ~PageDocument() = default;
-  virtual int beginPage() = 0;
+  virtual Status beginPage() = 0;
   // Code page 437 lines, left-aligned from the top of the label's text area.
-  virtual int drawLabel(const PlacedLabel& label, const LabelLines& lines) = 0;
+  virtual Status drawLabel(const PlacedLabel& label, const LabelLines& lines) = 0;
   // A thin outline of the label's edge, for holding the page against a sheet.
-  virtual int drawOutline(const PlacedLabel& label) = 0;
-  virtual int endPage() = 0;
+  virtual Status drawOutline(const PlacedLabel& label) = 0;
+  virtual Status endPage() = 0;
   // Writes out the rest of the document; the target is closed by the caller.
-  virtual int finish() = 0;
+  virtual Status finish() = 0;
 };
 
 // Makes PDF documents whose bytes go to a target opened for a PDF job.

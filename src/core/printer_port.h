@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "core/label_stock.h"
+#include "core/status.h"
 
 namespace vt {
 
 class PageRenderer;
 
-// Printer status byte in the PC convention.
+// Printer status byte in the PC convention, as the devices and queues report theirs.
 namespace PrinterStatus {
 constexpr uint8_t NotBusy = 0x80;
 constexpr uint8_t OutOfPaper = 0x20;
@@ -43,38 +44,48 @@ struct JobFormat {
 // processing").
 using JobProgress = std::function<void(std::string_view state)>;
 
-// One printer target behind a name LPT1 to LPT3. Results are file result codes, 0 for
-// success. present() and status() ask afresh on every call.
+// What a printer check needs to know of a printer, asked of it once.
+struct PrinterProbe {
+  bool present = false;  // the name counts as an installed printer
+  bool ready = false;    // not busy, selected and without an I/O error
+  bool outOfPaper = false;
+  PrinterInput input = PrinterInput::TextOrPages;
+  // The paper a job without a label stock is laid out on, where the printer takes pages.
+  PaperSize paper = LetterPaper;
+  // Why the printer is missing or not ready, where the target knows (a module that cannot be
+  // loaded, an address that is no printer's, a value that names no device); empty otherwise.
+  std::string reason;
+
+  // Readiness and paper from a status byte in the PC convention.
+  void takeStatus(uint8_t status) {
+    ready = (status & PrinterStatus::NotBusy) && (status & PrinterStatus::Selected) &&
+            !(status & PrinterStatus::IoError);
+    outOfPaper = status & PrinterStatus::OutOfPaper;
+  }
+};
+
+// One printer target behind a name LPT1 to LPT3. A failed step's status carries its result
+// code and the server's or the system's own words about it, where it gave any.
 class PrinterTarget {
  public:
   virtual ~PrinterTarget() = default;
-  // Whether the name counts as an installed printer.
-  virtual bool present() = 0;
-  virtual uint8_t status() = 0;
-  virtual PrinterInput input() { return PrinterInput::TextOrPages; }
-  // The paper a job without a label stock is laid out on, where the printer takes pages.
-  virtual PaperSize defaultPaper() { return LetterPaper; }
-  virtual int open(const JobFormat& format) = 0;
+  // Asks the printer afresh.
+  virtual PrinterProbe probe() = 0;
+  virtual Status open(const JobFormat& format) = 0;
   // Printer text: one complete printer line, its line end included, or a PDF's next bytes.
   // A target may gather them into blocks of at most 64 KiB before they leave.
-  virtual int write(std::string_view bytes) = 0;
+  virtual Status write(std::string_view bytes) = 0;
   // Sends what is left and releases the target.
-  virtual int close() = 0;
+  virtual Status close() = 0;
   // Releases the target after a failed step without sending anything more; a CUPS job is
   // cancelled. Does nothing when nothing is open.
   virtual void abandon() = 0;
-  // The server's or the system's own words about the last failure, where it gave any.
-  virtual std::string failureDetail() { return {}; }
-  // Why present() said no, where the target knows (a module that cannot be loaded, an
-  // address that is no printer's); empty otherwise.
-  virtual std::string absenceReason() { return {}; }
-  // After a close() that succeeded: waits until the printer reports the job printed. 0 then;
-  // else a result code, with failureDetail() saying why (a queue that cancelled, aborted,
-  // held or stopped the job). A job given up on that could still print is cancelled. An
-  // ending signal stops the wait too, and ends the program once the target is released
-  // (abandon(), or its end). A target that writes to the printer itself has nothing to wait
-  // for.
-  virtual int waitForCompletion(const JobProgress& /*progress*/) { return 0; }
+  // After a close() that succeeded: waits until the printer reports the job printed. Ok then;
+  // else why not (a queue that cancelled, aborted, held or stopped the job). A job given up on
+  // that could still print is cancelled. An ending signal stops the wait too, and ends the
+  // program once the target is released (abandon(), or its end). A target that writes to the
+  // printer itself has nothing to wait for.
+  virtual Status waitForCompletion(const JobProgress& /*progress*/) { return {}; }
 };
 
 // What the environment says of one printer beside its target, as written.
@@ -87,12 +98,9 @@ class PrinterPorts {
  public:
   virtual ~PrinterPorts() = default;
   // The target behind printer number 0 to 2, or nullptr when the name reaches nothing.
-  virtual PrinterTarget* target(int port) = 0;
-  virtual PrinterSettings settings(int /*port*/) { return {}; }
-  // Why a printer that is named in the environment is not there, for the detail row or
-  // standard error; empty when nothing is amiss.
-  virtual std::string absenceReason(int /*port*/) { return {}; }
-  // What makes a PDF of label pages, or nullptr (with absenceReason) when it cannot be had.
+  virtual PrinterTarget* target(int printer) = 0;
+  virtual PrinterSettings settings(int /*printer*/) { return {}; }
+  // What makes a PDF of label pages, or nullptr when it cannot be had.
   virtual PageRenderer* renderer() { return nullptr; }
   // The label stocks of gLabels' template database where it is installed, with a warning
   // for every template file that could not be read.

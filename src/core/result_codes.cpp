@@ -47,7 +47,7 @@ constexpr std::string_view UnknownIoError = "Unknown I/O error type";
 
 }  // namespace
 
-std::string_view ioErrorMessage(uint8_t code) {
+std::string_view ioErrorMessage(int code) {
   const auto* row = std::find_if(ioErrorMessages.begin(), ioErrorMessages.end(),
                                  [code](const IoErrorMessage& m) { return m.code == code; });
   return row == ioErrorMessages.end() ? UnknownIoError : row->text;

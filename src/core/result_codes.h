@@ -41,8 +41,8 @@ enum Code : int {
 };
 }  // namespace Result
 
-// The text of the I/O error report for a code; codes without a text of their own get
-// "Unknown I/O error type".
-std::string_view ioErrorMessage(uint8_t code);
+// The text of the I/O error report for a code 0 to 255; codes without a text of their own
+// get "Unknown I/O error type".
+std::string_view ioErrorMessage(int code);
 
 }  // namespace vt

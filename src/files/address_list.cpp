@@ -43,11 +43,11 @@ ListProblem badLines(std::string reason) {
 
 // The template for a list of the format, resolved as far as it can be before the list is
 // read: plain-text lines by number.
-TemplateChoice templateFor(std::string_view text, ListFormat format) {
-  TemplateChoice choice = parseLineTemplate(text);
-  if (choice.problem.empty() && format == ListFormat::Text)
-    choice.problem = resolveLineNumbers(choice.lines);
-  return choice;
+Parsed<LineTemplate> templateFor(std::string_view text, ListFormat format) {
+  Parsed<LineTemplate> lines = parseLineTemplate(text);
+  if (!lines || format != ListFormat::Text) return lines;
+  if (std::string problem = resolveLineNumbers(*lines); !problem.empty()) return Problem{problem};
+  return lines;
 }
 
 std::unique_ptr<RecordReader> recordReader(ListInput& input, ListFormat format,
@@ -79,18 +79,18 @@ ListName parseListName(std::string_view value) {
 }
 
 std::string lineTemplateProblem(std::string_view text, ListFormat format) {
-  return templateFor(text, format).problem;
+  return templateFor(text, format).problem().text;
 }
 
 AddressList::AddressList(ListBytes& bytes, ListFormat format,
                          const std::optional<std::string>& lines)
     : input_(bytes), format_(format) {
   if (lines) {
-    TemplateChoice choice = templateFor(*lines, format);
-    if (choice.problem.empty())
-      template_ = std::move(choice.lines);
+    Parsed<LineTemplate> choice = templateFor(*lines, format);
+    if (choice)
+      template_ = std::move(*choice);
     else
-      problem_ = badLines(std::move(choice.problem));
+      problem_ = badLines(choice.problem().text);
   }
   records_ = recordReader(input_, format, template_);
 }

@@ -86,9 +86,9 @@ std::vector<std::string> nonBlankLines(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-TemplateChoice parseLineTemplate(std::string_view text) {
-  TemplateChoice choice;
-  std::vector<LinePattern>& lines = choice.lines.lines;
+Parsed<LineTemplate> parseLineTemplate(std::string_view text) {
+  LineTemplate parsed;
+  std::vector<LinePattern>& lines = parsed.lines;
   lines.emplace_back();
   std::string literal;
   auto endLiteral = [&] {
@@ -105,9 +105,9 @@ TemplateChoice parseLineTemplate(std::string_view text) {
     } else if (c == '{') {
       const std::size_t close = text.find_first_of("{}|", at + 1);
       if (close == std::string_view::npos || text[close] != '}')
-        return {{}, "a '{' has no '}' to close it"};
+        return Problem{"a '{' has no '}' to close it"};
       const std::string_view name = trimmed(text.substr(at + 1, close - at - 1));
-      if (name.empty()) return {{}, "'{}' names nothing"};
+      if (name.empty()) return Problem{"'{}' names nothing"};
       endLiteral();
       lines.back().push_back({std::string(name), true, 0});
       at = close;
@@ -117,10 +117,9 @@ TemplateChoice parseLineTemplate(std::string_view text) {
   }
   endLiteral();
   if (lines.size() > MessageLineCount)
-    return {{},
-            std::to_string(lines.size()) + " lines given; a label has " +
-                std::to_string(MessageLineCount)};
-  return choice;
+    return Problem{std::to_string(lines.size()) + " lines given; a label has " +
+                   std::to_string(MessageLineCount)};
+  return parsed;
 }
 
 std::string resolveColumnNames(LineTemplate& lines, const std::vector<std::string>& header) {

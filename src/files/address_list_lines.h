@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/label_job.h"
+#include "core/status.h"
 
 namespace vt {
 
@@ -25,11 +26,7 @@ using LinePattern = std::vector<LinePiece>;
 struct LineTemplate {
   std::vector<LinePattern> lines;
 };
-struct TemplateChoice {
-  LineTemplate lines;
-  std::string problem;  // empty when the text is a template
-};
-TemplateChoice parseLineTemplate(std::string_view text);
+Parsed<LineTemplate> parseLineTemplate(std::string_view text);
 
 // CSV columns by their names in the header, compared without leading and trailing blanks
 // and with ASCII letters in either case; the first of equal names counts. The problem

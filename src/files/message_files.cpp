@@ -1,13 +1,8 @@
 #include "files/message_files.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
-
-#include "files/io_errors.h"
-#include "input/prompts.h"
-#include "screen/colours.h"
-#include "screen/fields.h"
-#include "screen/status_area.h"
 
 namespace vt {
 
@@ -65,30 +60,6 @@ class MessageReader {
   std::size_t taken_ = 0;
 };
 
-// Stores the step's result in lastStatus; a failure has been reported.
-bool stepSucceeded(Context& ctx, TextFile& file) {
-  ctx.job.lastStatus = checkFileResult(ctx.console, file);
-  return ctx.job.lastStatus == 0;
-}
-
-// Shown at once: the file steps after it may wait (a FIFO, a slow disk).
-void showProgress(Console& console, std::string_view action, const std::string& name, int colour) {
-  console.setForeground(colour);
-  showStatusDetail(console, std::string(action) + name);
-  console.flush();
-}
-
-Outcome finishOperation(Context& ctx) {
-  clearStatus(ctx.console);
-  refreshFields(ctx.console, ctx.job);
-  return {};
-}
-
-Outcome refuse(Console& console, std::string message) {
-  showStatus(console, message);
-  return Outcome::refused(std::move(message));
-}
-
 }  // namespace
 
 LabelLines readMessageLines(TextFile& file) {
@@ -110,43 +81,11 @@ int readMessageFile(FileLayer& files, const std::string& name, LabelLines& lines
   return file->takeResult();
 }
 
-Outcome loadMessages(Context& ctx) {
-  LabelJob& job = ctx.job;
-  const bool prompted = !job.skipPathPrompt;
-  if (prompted) promptPathname(ctx.console, job);
-  job.skipPathPrompt = false;
-  if (job.fileName.empty()) return refuse(ctx.console, "Can't load without a file name!");
-  // Green continues the prompt's typing colour; cyan is what the field display left.
-  showProgress(ctx.console, "Loading ", job.fileName,
-               prompted ? Colour::LightGreen : Colour::LightCyan);
-
-  const auto code = static_cast<uint8_t>(readMessageFile(ctx.files, job.fileName, job.lines));
-  job.lastStatus = code;
-  if (code == 0) return finishOperation(ctx);
-  // A load that fails after the file was opened has replaced the lines; the fields show what
-  // "P" would print, and the report then takes the status rows.
-  refreshFields(ctx.console, job);
-  return reportResult(ctx.console, code);
-}
-
-Outcome saveMessages(Context& ctx) {
-  LabelJob& job = ctx.job;
-  promptPathname(ctx.console, job);
-  if (job.fileName.empty()) return refuse(ctx.console, "Can't save without a filename!");
-  showProgress(ctx.console, "Saving ", job.fileName, Colour::LightGreen);
-
-  std::unique_ptr<TextFile> file = ctx.files.newTextFile();
-  file->bind(job.fileName);
-  if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
-  file->create();
-  if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
-  for (const std::string& line : job.lines) {
-    file->write(line);
-    file->write(FileLineEnd);
+void writeMessageLines(TextFile& file, const LabelLines& lines) {
+  for (const std::string& line : lines) {
+    file.write(line);
+    file.write(FileLineEnd);
   }
-  file->close();
-  if (!stepSucceeded(ctx, *file)) return Outcome::failed(job.lastStatus);
-  return finishOperation(ctx);
 }
 
 }  // namespace vt

@@ -18,7 +18,7 @@ constexpr KeyCode LastPrintable = 126;
 struct LineEdit {
   Console& console;
   std::string workText;
-  int16_t& p;
+  int& p;
   int fieldColumn;
   int fieldRow;
   int limit;
@@ -47,7 +47,7 @@ struct LineEdit {
 };
 
 void typeCharacter(LineEdit& edit, char c) {
-  int16_t& p = edit.p;
+  int& p = edit.p;
   if (edit.length() < edit.limit && (edit.insertMode || p == edit.length() + 1)) {
     edit.workText.insert(static_cast<std::size_t>(p - 1), 1, c);
     ++p;
@@ -77,13 +77,13 @@ void cutToLineEnd(LineEdit& edit) {
 }
 
 void wordRight(LineEdit& edit) {
-  int16_t& p = edit.p;
+  int& p = edit.p;
   while (p <= edit.length() && edit.nonBlankAt(p)) ++p;
   while (p <= edit.length() && edit.blankAt(p)) ++p;
 }
 
 void wordLeft(LineEdit& edit) {
-  int16_t& p = edit.p;
+  int& p = edit.p;
   if (p == 2 && edit.nonBlankAt(2) && edit.blankAt(1)) {
     p = 1;
     return;
@@ -116,12 +116,12 @@ bool isMoveKey(KeyCode key) {
 
 // The keys that move the cursor and leave the text alone.
 void moveByKey(LineEdit& edit, KeyCode key) {
-  int16_t& p = edit.p;
+  int& p = edit.p;
   const int length = edit.length();
   if (key == Key::Home)
     p = 1;
   else if (key == Key::End)
-    p = static_cast<int16_t>(length + 1);
+    p = length + 1;
   else if (key == Key::Left && p > 1)
     --p;
   else if (key == Key::Right && p <= length)
@@ -150,7 +150,7 @@ void editByKey(LineEdit& edit, KeyCode key) {
 }
 
 // Set-up: the field starts at the cursor, and the text and cursorPos are brought within it.
-LineEdit startEdit(Console& console, const std::string& text, int maxLength, int16_t& cursorPos,
+LineEdit startEdit(Console& console, const std::string& text, int maxLength, int& cursorPos,
                    bool allowBlanks) {
   const int fieldColumn = console.cursorColumn();
   const int room = console.windowWidth() - fieldColumn;
@@ -163,7 +163,7 @@ LineEdit startEdit(Console& console, const std::string& text, int maxLength, int
                 limit,
                 allowBlanks};
   if (cursorPos < 1) cursorPos = 1;
-  if (cursorPos > edit.length()) cursorPos = static_cast<int16_t>(edit.length() + 1);
+  if (cursorPos > edit.length()) cursorPos = edit.length() + 1;
   edit.redraw();
   edit.placeCursor();
   return edit;
@@ -193,11 +193,12 @@ std::optional<EditEnd> pastedKey(LineEdit& edit, KeyStroke stroke, PastedLines p
 
 }  // namespace
 
-EditEnd editLine(Console& console, std::string& text, int maxLength, int16_t& cursorPos,
+EditEnd editLine(Console& console, std::string& text, int maxLength, int& cursorPos,
                  bool allowBlanks, PastedLines pastedLines) {
   LineEdit edit = startEdit(console, text, maxLength, cursorPos, allowBlanks);
   for (;;) {
     const KeyStroke stroke = getKeyStroke(console);
+    if (console.inputEnded()) return EditEnd::Esc;
     const std::optional<EditEnd> end =
         stroke.paste != 0 ? pastedKey(edit, stroke, pastedLines) : typedKey(edit, stroke.code);
     edit.placeCursor();

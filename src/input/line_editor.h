@@ -20,8 +20,9 @@ enum class PastedLines { EndTheEdit, FirstLineOnly };
 // position in the text where the cursor starts; it follows the cursor on every key and
 // holds its final position afterwards. The text never grows past maxLength (at most 255)
 // nor into the window's last column. Control characters of the text show as their glyphs.
-// Of a paste only the characters are typed; its other keys are dropped.
-EditEnd editLine(Console& console, std::string& text, int maxLength, int16_t& cursorPos,
+// Of a paste only the characters are typed; its other keys are dropped. The end of the keys
+// ends the edit as Esc does.
+EditEnd editLine(Console& console, std::string& text, int maxLength, int& cursorPos,
                  bool allowBlanks, PastedLines pastedLines = PastedLines::FirstLineOnly);
 
 }  // namespace vt

@@ -33,10 +33,10 @@ bool fitsSixteenBits(int32_t value) {
 // A single character is judged only as number or not; a longer entry by its stored value.
 EntryStatus entryStatus(std::string_view entry, bool isNumber, int32_t storedValue,
                         int32_t maximum) {
-  if (entry.empty()) return Entry::Empty;
-  if (entry.size() == 1) return isNumber ? Entry::Taken : Entry::NotANumber;
-  if (storedValue < 1 || storedValue > maximum) return Entry::OutOfRange;
-  return Entry::Taken;
+  if (entry.empty()) return EntryStatus::Empty;
+  if (entry.size() == 1) return isNumber ? EntryStatus::Taken : EntryStatus::NotANumber;
+  if (storedValue < 1 || storedValue > maximum) return EntryStatus::OutOfRange;
+  return EntryStatus::Taken;
 }
 
 }  // namespace
@@ -70,16 +70,16 @@ JudgedEntry judgeAmountEntry(std::string_view entry) {
   return {number.value, entryStatus(entry, number.isNumber, number.value, AmountFieldMaximum)};
 }
 
-void readIntegerField(Console& console, LabelJob& job, int16_t& field) {
-  JudgedEntry judged = judgeIntegerEntry(console.readLine(NumericEntryWidth));
-  field = static_cast<int16_t>(judged.value);
-  job.lastStatus = judged.status;
+EntryStatus readIntegerField(Console& console, int& field) {
+  const JudgedEntry judged = judgeIntegerEntry(console.readLine(NumericEntryWidth));
+  field = judged.value;
+  return judged.status;
 }
 
-void readAmountField(Console& console, LabelJob& job, int32_t& field) {
-  JudgedEntry judged = judgeAmountEntry(console.readLine(NumericEntryWidth));
+EntryStatus readAmountField(Console& console, int& field) {
+  const JudgedEntry judged = judgeAmountEntry(console.readLine(NumericEntryWidth));
   field = judged.value;
-  job.lastStatus = judged.status;
+  return judged.status;
 }
 
 }  // namespace vt

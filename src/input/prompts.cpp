@@ -22,7 +22,7 @@ EditEnd editInEditingColours(Console& console, std::string& text, int maxLength,
   console.setForeground(Colour::LightGreen);
   console.setBackground(Colour::Blue);
   setCursorVisible(console, true);
-  int16_t cursor = 1;  // every prompt starts at the field's first column
+  int cursor = 1;  // every prompt starts at the field's first column
   const EditEnd end = editLine(console, text, maxLength, cursor, allowBlanks, pastedLines);
   setCursorVisible(console, false);
   return end;
@@ -34,24 +34,24 @@ std::string pathnamePrompt() {
 
 }  // namespace
 
-EditEnd editMessageLine(Console& console, LabelJob& job) {
-  console.moveCursor(MessageFieldColumn, job.editLineNumber);
+EditEnd editMessageLine(Console& console, const LabelJob& job, int number, std::string& text) {
+  console.moveCursor(MessageFieldColumn, number);
   const PastedLines pastedLines =
-      job.editLineNumber < MessageLineCount ? PastedLines::EndTheEdit : PastedLines::FirstLineOnly;
-  const EditEnd end = editInEditingColours(console, job.editBuffer, static_cast<int>(MessageWidth),
-                                           true, pastedLines);
+      number < MessageLineCount ? PastedLines::EndTheEdit : PastedLines::FirstLineOnly;
+  const EditEnd end =
+      editInEditingColours(console, text, static_cast<int>(MessageWidth), true, pastedLines);
   console.setBackground(Colour::Black);
   refreshFields(console, job);
   return end;
 }
 
-void promptPathname(Console& console, LabelJob& job) {
-  storeText(job.editBuffer, job.fileName, EditBufferWidth);
+void promptPathname(Console& console, std::string& fileName) {
+  std::string typed = fileName;
   showStatus(console, pathnamePrompt());
   console.moveCursor(PathnameFieldColumn, StatusRow);
-  editInEditingColours(console, job.editBuffer, static_cast<int>(FileNameWidth), false,
+  editInEditingColours(console, typed, static_cast<int>(FileNameWidth), false,
                        PastedLines::FirstLineOnly);
-  storeText(job.fileName, job.editBuffer, FileNameWidth);
+  storeText(fileName, typed, FileNameWidth);
   console.setBackground(Colour::Black);
 }
 

@@ -43,18 +43,16 @@ bool settingAccepted(NumericSetting setting, const LabelJob& job) {
   return columnsFit(job.columnCount, job.startColumn);
 }
 
-void readSetting(Console& console, LabelJob& job, NumericSetting setting) {
+EntryStatus readSetting(Console& console, LabelJob& job, NumericSetting setting) {
   switch (setting) {
     case NumericSetting::ColumnCount:
-      readIntegerField(console, job, job.columnCount);
-      break;
+      return readIntegerField(console, job.columnCount);
     case NumericSetting::StartColumn:
-      readIntegerField(console, job, job.startColumn);
-      break;
+      return readIntegerField(console, job.startColumn);
     case NumericSetting::PrintAmount:
-      readAmountField(console, job, job.printAmount);
-      break;
+      return readAmountField(console, job.printAmount);
   }
+  return EntryStatus::Empty;
 }
 
 // The echo of a long line would wrap onto the rows below, over their labels, where nothing
@@ -99,13 +97,14 @@ void enterNumericSetting(Console& console, LabelJob& job, const NumericEntry& en
   setCursorVisible(console, true);
   do {
     drawEntryArea(console, entry.row, entry.bracketColumn);
+    EntryStatus status = EntryStatus::Empty;
     {
       const EntryRowWindow entryRow(console, entry.row);
-      readSetting(console, job, entry.setting);
+      status = readSetting(console, job, entry.setting);
     }
-    std::string_view message = entryMessage(entry.setting, job.lastStatus);
+    std::string_view message = entryMessage(entry.setting, status);
     if (!message.empty()) showStatus(console, message);
-  } while (!settingAccepted(entry.setting, job));
+  } while (!settingAccepted(entry.setting, job) && !console.inputEnded());
   clearStatusMessage(console);
   setCursorVisible(console, false);
   refreshFields(console, job);
@@ -115,15 +114,16 @@ void enterNumericSetting(Console& console, LabelJob& job, const NumericEntry& en
 
 std::string_view entryMessage(NumericSetting setting, EntryStatus status) {
   switch (status) {
-    case Entry::OutOfRange:
+    case EntryStatus::OutOfRange:
       return outOfRangeMessage(setting);
-    case Entry::Empty:
+    case EntryStatus::Empty:
       return MustEnterNumber;
-    case Entry::NotANumber:
+    case EntryStatus::NotANumber:
       return OnlyNumeric;
-    default:
-      return {};
+    case EntryStatus::Taken:
+      break;
   }
+  return {};
 }
 
 bool columnsFit(int columnCount, int startColumn) {
@@ -144,8 +144,8 @@ NumericVerdict checkNumericEntry(NumericSetting setting, std::string_view entry,
     after.printAmount = judged.value;
   } else {
     judged = judgeIntegerEntry(entry);
-    auto& field = setting == NumericSetting::ColumnCount ? after.columnCount : after.startColumn;
-    field = static_cast<int16_t>(judged.value);
+    int& field = setting == NumericSetting::ColumnCount ? after.columnCount : after.startColumn;
+    field = judged.value;
   }
   return {judged.value, judged.status, entryMessage(setting, judged.status),
           settingAccepted(setting, after)};
@@ -172,8 +172,9 @@ void enterPrinterPort(Console& console, LabelJob& job) {
       typed = console.readLine(PrinterNameWidth);
     }
     setCursorVisible(console, false);
-    if (std::optional<int16_t> port = printerPortOf(typed)) {
-      job.printerPort = *port;
+    if (console.inputEnded()) return;
+    if (std::optional<int> printer = printerNumberOf(typed)) {
+      job.printer = *printer;
       clearStatus(console);
       refreshFields(console, job);
       return;

@@ -24,7 +24,7 @@ bool amountFits(int32_t amount);
 // from job: what the field would hold, the status, its message and whether it is accepted.
 struct NumericVerdict {
   int32_t value = 0;
-  EntryStatus status = Entry::Empty;
+  EntryStatus status = EntryStatus::Empty;
   std::string_view message;
   bool accepted = false;
 };
@@ -35,7 +35,8 @@ NumericVerdict checkNumericEntry(NumericSetting setting, std::string_view entry,
 constexpr std::string_view PrinterOutOfRangeMessage = "Your input is out of RANGE.";
 constexpr std::string_view PrinterHintMessage = "You must input either LPT1, LPT2, or LPT3.";
 
-// Each asks on its own field row until the value is acceptable, then redraws the fields.
+// Each asks on its own field row until the value is acceptable, or the keys end, then redraws
+// the fields.
 void enterColumnCount(Console& console, LabelJob& job);
 void enterStartColumn(Console& console, LabelJob& job);
 void enterPrintAmount(Console& console, LabelJob& job);

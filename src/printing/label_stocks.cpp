@@ -22,25 +22,21 @@ std::string nameEndingIn(std::string_view wanted, const std::vector<LabelStock>&
   return {};
 }
 
-std::string unknownStock(std::string_view name, const std::vector<LabelStock>& templateStocks) {
-  std::string message = "unknown label stock '" + std::string(name) + "'";
-  const std::string near = nameEndingIn(canonicalStockName(name), templateStocks);
-  if (!near.empty()) message += " (did you mean '" + near + "'?)";
-  return message +
-         "; 'vellotagger --stocks' lists the stocks by name, and custom:page=...,grid=...,"
-         "label=... describes any other";
-}
-
-StockChoice customStock(std::string_view fields) {
-  StockChoice choice = parseStockFields(lowerCase(fields));
-  if (!choice.problem.empty()) choice.problem = "custom stock: " + choice.problem;
+Parsed<LabelStock> customStock(std::string_view fields) {
+  Parsed<LabelStock> choice = parseStockFields(lowerCase(fields));
+  if (!choice) return Problem{"custom stock: " + choice.problem().text};
   return choice;
 }
 
-StockChoice templateStock(const LabelStock& stock) {
+Parsed<LabelStock> templateStock(const LabelStock& stock) {
   const std::string problem = stockProblem(stock);
-  if (problem.empty()) return {stock, {}};
-  return {{}, "label stock '" + stock.name + "' of gLabels' templates: " + problem};
+  if (problem.empty()) return stock;
+  return Problem{"label stock '" + stock.name + "' of gLabels' templates: " + problem};
+}
+
+Expected<LabelStock, StockProblem> asChoice(Parsed<LabelStock> described) {
+  if (!described) return StockProblem{described.problem()};
+  return std::move(*described);
 }
 
 // Whether a paper, upright, is nearer to A4 than to Letter in width, then in height.
@@ -68,32 +64,33 @@ const std::vector<LabelStock>& builtInStocks() {
   return stocks;
 }
 
-StockChoice chooseStock(std::string_view name, const std::vector<LabelStock>& templateStocks) {
+Expected<LabelStock, StockProblem> chooseStock(std::string_view name,
+                                               const std::vector<LabelStock>& templateStocks) {
   if (lowerCase(name.substr(0, CustomPrefix.size())) == CustomPrefix)
-    return customStock(name.substr(CustomPrefix.size()));
+    return asChoice(customStock(name.substr(CustomPrefix.size())));
   if (trimBlanks(name).empty())
-    return {{}, "a label stock needs a name, as in avery-5160, or custom:..."};
+    return StockProblem{Problem{"a label stock needs a name, as in avery-5160, or custom:..."}};
   const std::string wanted = canonicalStockName(name);
-  if (const LabelStock* stock = findStock(builtInStocks(), wanted)) return {*stock, {}};
-  if (const LabelStock* stock = findStock(templateStocks, wanted)) return templateStock(*stock);
-  return {{}, unknownStock(name, templateStocks)};
+  if (const LabelStock* stock = findStock(builtInStocks(), wanted)) return *stock;
+  if (const LabelStock* stock = findStock(templateStocks, wanted))
+    return asChoice(templateStock(*stock));
+  return StockProblem{UnknownStock{std::string(name), nameEndingIn(wanted, templateStocks)}};
 }
 
 LabelStock defaultStock(PaperSize paper) {
   return *findStock(builtInStocks(), nearerToA4(paper) ? "avery-l7160" : "avery-5160");
 }
 
-StockOffset parseOffset(std::string_view text) {
-  if (trimBlanks(text).empty()) return {};
+Parsed<PageOffset> parseOffset(std::string_view text) {
+  if (trimBlanks(text).empty()) return PageOffset{};
   const std::size_t comma = text.find(',');
   if (comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos) {
     const std::optional<double> x = parseLength(trimBlanks(text.substr(0, comma)), "mm");
     const std::optional<double> y = parseLength(trimBlanks(text.substr(comma + 1)), "mm");
-    if (x && y) return {*x, *y, {}};
+    if (x && y) return PageOffset{*x, *y};
   }
-  return {0, 0,
-          "offset '" + std::string(text) +
-              "': give x,y in mm, or each with in or pt, as in 1.5,-0.8 or 0.05in,0in"};
+  return Problem{"offset '" + std::string(text) +
+                 "': give x,y in mm, or each with in or pt, as in 1.5,-0.8 or 0.05in,0in"};
 }
 
 }  // namespace vt

@@ -2,9 +2,11 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/label_stock.h"
+#include "core/status.h"
 
 namespace vt {
 
@@ -14,14 +16,20 @@ const std::vector<LabelStock>& builtInStocks();
 // The stock of that name in a list, or nullptr.
 const LabelStock* findStock(const std::vector<LabelStock>& stocks, std::string_view name);
 
-// The stock a name gives: a built-in or template stock by its name, BRAND-PART with case
-// ignored, or a one-line "custom:" description. A name that gives none is refused with one
-// message naming the value and what is allowed.
-struct StockChoice {
-  LabelStock stock;
-  std::string problem;  // empty when the name gives a stock
+// A name that no stock has, and a known name it may be short for ("5160": avery-5160).
+struct UnknownStock {
+  std::string name;
+  std::string nearName;  // empty when none is near
+  friend bool operator==(const UnknownStock&, const UnknownStock&) = default;
 };
-StockChoice chooseStock(std::string_view name, const std::vector<LabelStock>& templateStocks);
+// Why a name gives no stock: no stock has it, or what it describes cannot be (a sentence
+// naming the value and what is allowed).
+using StockProblem = std::variant<UnknownStock, Problem>;
+
+// The stock a name gives: a built-in or template stock by its name, BRAND-PART with case
+// ignored, or a one-line "custom:" description.
+Expected<LabelStock, StockProblem> chooseStock(std::string_view name,
+                                               const std::vector<LabelStock>& templateStocks);
 
 // The stock of a printer that takes pages and has none set: the common three-across address
 // sheet for its paper, Avery 5160 on Letter, Avery L7160 on A4. Any other paper gets the one
@@ -32,13 +40,16 @@ LabelStock defaultStock(PaperSize paper);
 // allowed; empty for a stock whose labels lie side by side on the page without overlapping.
 std::string stockProblem(const LabelStock& stock);
 
-// A printer's offset, "x,y" in mm or each with in or pt ("1.5,-0.8", "0.05in,0in"): how far
-// everything printed on it moves right and down, in points. An empty text is no offset.
-struct StockOffset {
+// A shift of everything printed on one printer, in points, right and down positive: for a
+// printer whose feed is off by a little.
+struct PageOffset {
   double x = 0;
   double y = 0;
-  std::string problem;  // empty when the text is an offset
+  friend bool operator==(const PageOffset&, const PageOffset&) = default;
 };
-StockOffset parseOffset(std::string_view text);
+
+// A printer's offset, "x,y" in mm or each with in or pt ("1.5,-0.8", "0.05in,0in"). An empty
+// text is no offset.
+Parsed<PageOffset> parseOffset(std::string_view text);
 
 }  // namespace vt

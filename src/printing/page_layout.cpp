@@ -9,29 +9,11 @@ namespace vt {
 
 namespace {
 
-std::string number(double value) {
+std::string tenths(double value) {
   char text[32];
   // Rounded first, so that nothing prints as "-0.0".
   std::snprintf(text, sizeof text, "%.1f", std::round(value * 10) / 10 + 0.0);
   return text;
-}
-
-std::string millimetres(double points) {
-  return number(points / PointsPerMillimetre);
-}
-
-// The ends of an allowed range, rounded inwards to a tenth of a millimetre, so that every
-// value shown is allowed; the small slack absorbs the rounding of the unit conversions.
-std::string rangeInMillimetres(double lowest, double highest) {
-  constexpr double Slack = 1e-6;
-  const double low = std::ceil(lowest / PointsPerMillimetre * 10 - Slack) / 10;
-  const double high = std::floor(highest / PointsPerMillimetre * 10 + Slack) / 10;
-  return number(low) + " to " + number(high) + " mm";
-}
-
-std::string columnRange(int first, int last) {
-  return first == last ? "column " + std::to_string(first)
-                       : "columns " + std::to_string(first) + " to " + std::to_string(last);
 }
 
 // The printable area's size along the lines and across them.
@@ -99,55 +81,49 @@ int64_t pageCount(const SheetFill& fill, int64_t labels) {
   return labelPosition(fill, labels - 1).page + 1;
 }
 
-FillChoice fillSheets(const LabelStock& stock, int startColumn, int columnCount, int startLabel,
-                      std::string_view startLabelAsGiven) {
-  FillChoice choice;
+Expected<SheetFill, PlanProblem> fillSheets(const LabelStock& stock, int startColumn,
+                                            int columnCount, int startLabel,
+                                            std::string_view startLabelAsGiven) {
   const int lastColumn = startColumn + columnCount - 1;
-  if (lastColumn > stock.columns) {
-    choice.problem = {"Columns " + std::to_string(startColumn) + " to " +
-                          std::to_string(lastColumn) + " do not fit " + stock.name +
-                          ", which has " + std::to_string(stock.columns) +
-                          (stock.columns == 1 ? " column." : " columns."),
-                      "On it, columns and starting column together are at most " +
-                          std::to_string(stock.columns + 1) + "."};
-    return choice;
-  }
+  if (lastColumn > stock.columns)
+    return PlanProblem{ColumnsOffStock{stock.name, stock.columns, startColumn, lastColumn}};
   // The last label of the sheet in the job's columns is the last it can start at.
   const int lastStart = (stock.rows - 1) * stock.columns + lastColumn;
-  if (startLabel < 1 || startLabel > lastStart) {
-    choice.problem = {"Start label " +
-                          (startLabelAsGiven.empty() ? std::to_string(startLabel)
-                                                     : std::string(startLabelAsGiven)) +
-                          " leaves no label of " + columnRange(startColumn, lastColumn) +
-                          " on a sheet of " + stock.name + ".",
-                      "Start labels 1 to " + std::to_string(lastStart) + " do, on its " +
-                          std::to_string(stock.columns) + " x " + std::to_string(stock.rows) +
-                          " labels."};
-    return choice;
-  }
+  if (startLabel < 1 || startLabel > lastStart)
+    return PlanProblem{StartLabelOffSheet{
+        startLabelAsGiven.empty() ? std::to_string(startLabel) : std::string(startLabelAsGiven),
+        stock.name, stock.columns, stock.rows, startColumn, lastColumn, lastStart}};
   // A start label in another column moves on to the next label in the job's columns.
   const int row = (startLabel - 1) / stock.columns;
   const int column = (startLabel - 1) % stock.columns + 1;
   const int firstInRow = column < startColumn ? 0 : column - startColumn;
-  choice.fill = {startColumn - 1, columnCount, stock.rows,
-                 column > lastColumn ? (row + 1) * columnCount : row * columnCount + firstInRow};
-  return choice;
+  return SheetFill{startColumn - 1, columnCount, stock.rows,
+                   column > lastColumn ? (row + 1) * columnCount : row * columnCount + firstInRow};
 }
 
-PageProblem offsetProblem(const LabelStock& stock, PageOffset offset, std::string_view printer) {
+std::optional<PlanProblem> offsetProblem(const LabelStock& stock, PageOffset offset, int printer) {
   // The printable areas of the sheet's outer labels, unshifted.
   const PlacedLabel first = placeLabel(stock, {}, 0, 0, 0);
   const PlacedLabel last = placeLabel(stock, {}, stock.columns - 1, stock.rows - 1, 0);
-  const double leftmost = -first.text.x;
-  const double rightmost = stock.page.width - (last.text.x + last.text.width);
-  const double highest = -first.text.y;
-  const double lowest = stock.page.height - (last.text.y + last.text.height);
-  if (offset.x >= leftmost && offset.x <= rightmost && offset.y >= highest && offset.y <= lowest)
-    return {};
-  return {"The offset " + millimetres(offset.x) + "," + millimetres(offset.y) + " mm of " +
-              std::string(printer) + " moves labels off the page.",
-          "It may be " + rangeInMillimetres(leftmost, rightmost) + " across and " +
-              rangeInMillimetres(highest, lowest) + " down."};
+  const PageOffset lowest{-first.text.x, -first.text.y};
+  const PageOffset highest{stock.page.width - (last.text.x + last.text.width),
+                           stock.page.height - (last.text.y + last.text.height)};
+  if (offset.x >= lowest.x && offset.x <= highest.x && offset.y >= lowest.y &&
+      offset.y <= highest.y)
+    return std::nullopt;
+  return PlanProblem{OffsetOffPage{printer, offset, lowest, highest}};
+}
+
+std::string millimetresText(double points) {
+  return tenths(points / PointsPerMillimetre);
+}
+
+std::string millimetreRangeText(double lowest, double highest) {
+  // The slack absorbs the rounding of the unit conversions.
+  constexpr double Slack = 1e-6;
+  const double low = std::ceil(lowest / PointsPerMillimetre * 10 - Slack) / 10;
+  const double high = std::floor(highest / PointsPerMillimetre * 10 + Slack) / 10;
+  return tenths(low) + " to " + tenths(high) + " mm";
 }
 
 }  // namespace vt

@@ -1,21 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/label_stock.h"
 #include "core/page_output.h"
+#include "core/status.h"
+#include "printing/label_stocks.h"
+#include "printing/plan_problems.h"
 
 namespace vt {
-
-// A shift of everything printed on one printer, in points, right and down positive: for a
-// printer whose feed is off by a little.
-struct PageOffset {
-  double x = 0;
-  double y = 0;
-  friend bool operator==(const PageOffset&, const PageOffset&) = default;
-};
 
 // A roll label fed narrow side first gets its lines along its long side.
 bool labelTurned(const LabelStock& stock);
@@ -52,26 +48,21 @@ struct SheetFill {
 LabelPosition labelPosition(const SheetFill& fill, int64_t n);
 int64_t pageCount(const SheetFill& fill, int64_t labels);
 
-// A refusal of the full screen's message row and the detail row beneath it; batch mode
-// gives the two as one line.
-struct PageProblem {
-  std::string message;
-  std::string detail;
-  bool empty() const { return message.empty(); }
-};
-
 // The labels of columnCount columns from startColumn (both from 1) with the start label
-// (from 1, across then down), or why the stock cannot take them.
-struct FillChoice {
-  SheetFill fill;
-  PageProblem problem;
-};
-// A refused start label is named as the user wrote it, where given: a value beyond 32 bits
-// reaches here as the largest one.
-FillChoice fillSheets(const LabelStock& stock, int startColumn, int columnCount, int startLabel = 1,
-                      std::string_view startLabelAsGiven = {});
+// (from 1, across then down), or why the stock cannot take them. A refused start label is
+// named as the user wrote it, where given: a value beyond 32 bits reaches here as the largest
+// one.
+Expected<SheetFill, PlanProblem> fillSheets(const LabelStock& stock, int startColumn,
+                                            int columnCount, int startLabel = 1,
+                                            std::string_view startLabelAsGiven = {});
 
-// Why an offset moves a label's printable area off the page; empty when it does not.
-PageProblem offsetProblem(const LabelStock& stock, PageOffset offset, std::string_view printer);
+// Why an offset on the printer moves a label's printable area off the page; nothing when it
+// does not.
+std::optional<PlanProblem> offsetProblem(const LabelStock& stock, PageOffset offset, int printer);
+
+// Points in millimetres for messages, to a tenth ("-6.3"); a range of them rounded inwards,
+// so that every value shown is inside it ("-6.3 to 6.3 mm").
+std::string millimetresText(double points);
+std::string millimetreRangeText(double lowest, double highest);
 
 }  // namespace vt

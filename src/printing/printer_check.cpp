@@ -1,61 +1,30 @@
 #include "printing/printer_check.h"
 
-#include "screen/status_area.h"
-
 namespace vt {
 
 namespace {
 
-// What a name that reaches nothing reports: not ready, no paper fault.
-constexpr uint8_t AbsentPrinterStatus = 0;
-
-uint8_t printerStatus(PrinterPorts& printers, uint8_t port) {
-  PrinterTarget* target = printers.target(port);
-  return target ? target->status() : AbsentPrinterStatus;
+bool anotherPrinterPresent(PrinterPorts& printers, int printer) {
+  for (int other = 0; other < PrinterCount; ++other)
+    if (other != printer && probeOf(printers.target(other)).present) return true;
+  return false;
 }
 
 }  // namespace
 
-uint8_t printerCount(PrinterPorts& printers) {
-  uint8_t count = 0;
-  for (int port = 0; port < PrinterCount; ++port) {
-    PrinterTarget* target = printers.target(port);
-    if (target && target->present()) ++count;
-  }
-  return count;
+PrinterProbe probeOf(PrinterTarget* target) {
+  return target ? target->probe() : PrinterProbe{};
 }
 
-bool printerReady(PrinterPorts& printers, uint8_t port) {
-  const uint8_t status = printerStatus(printers, port);
-  return (status & PrinterStatus::NotBusy) && (status & PrinterStatus::Selected) &&
-         !(status & PrinterStatus::IoError);
-}
-
-bool printerOutOfPaper(PrinterPorts& printers, uint8_t port) {
-  return printerStatus(printers, port) & PrinterStatus::OutOfPaper;
-}
-
-Outcome checkPrinterReady(PrinterPorts& printers, uint8_t port, std::string_view outOfPaperText) {
-  if (printerCount(printers) == 0) return Outcome::refused("There are NO printer(s) installed!");
-  if (!printerReady(printers, port)) return Outcome::refused("Print not ready.");
-  if (printerOutOfPaper(printers, port)) return Outcome::refused(std::string(outOfPaperText));
-  return {};
-}
-
-Outcome checkPrinter(Console& console, PrinterPorts& printers, const LabelJob& job,
-                     std::string_view outOfPaperText) {
-  Outcome outcome =
-      checkPrinterReady(printers, static_cast<uint8_t>(job.printerPort), outOfPaperText);
-  if (outcome.succeeded()) {
-    clearStatusMessage(console);
-    return outcome;
-  }
-  showStatus(console, outcome.message);
-  // Why a printer named in the environment is missing (its module or a library of it),
-  // cut to the detail row so that it cannot run into the frame.
-  const std::string reason = printers.absenceReason(job.printerPort);
-  if (!reason.empty()) showStatusDetail(console, reason);
-  return outcome;
+PrinterCheck checkPrinter(PrinterPorts& printers, int printer, PrinterTarget* target) {
+  PrinterCheck check{probeOf(target), std::nullopt};
+  if (!check.probe.present && !anotherPrinterPresent(printers, printer))
+    check.failure = CheckFailure::NoPrinters;
+  else if (!check.probe.ready)
+    check.failure = CheckFailure::NotReady;
+  else if (check.probe.outOfPaper)
+    check.failure = CheckFailure::OutOfPaper;
+  return check;
 }
 
 }  // namespace vt

@@ -1,25 +1,28 @@
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include <optional>
 
-#include "core/label_job.h"
-#include "core/outcome.h"
 #include "core/printer_port.h"
-#include "screen/console.h"
 
 namespace vt {
 
-// Number of the names LPT1 to LPT3 that reach a present printer, 0 to 3.
-uint8_t printerCount(PrinterPorts& printers);
-// One fresh status query each: ready means not busy, selected and no I/O error.
-bool printerReady(PrinterPorts& printers, uint8_t port);
-bool printerOutOfPaper(PrinterPorts& printers, uint8_t port);
+// Why a printer check fails: none of the names LPT1 to LPT3 reaches a present printer, the
+// job's printer is not ready, or it is out of paper.
+enum class CheckFailure { NoPrinters, NotReady, OutOfPaper };
 
-// Runs the three printer tests in order; refused with the message of the first that fails.
-Outcome checkPrinterReady(PrinterPorts& printers, uint8_t port, std::string_view outOfPaperText);
-// The same for the job's printer, shown on the message row; on success clears that row only.
-Outcome checkPrinter(Console& console, PrinterPorts& printers, const LabelJob& job,
-                     std::string_view outOfPaperText);
+// A check of the job's printer: what it answered, and the first of the three tests it failed.
+struct PrinterCheck {
+  PrinterProbe probe;
+  std::optional<CheckFailure> failure;
+  bool passed() const { return !failure; }
+};
+
+// What the target answers; a name that reaches nothing (nullptr) is a missing printer.
+PrinterProbe probeOf(PrinterTarget* target);
+
+// The job's target (the printer's own, or the file that takes its place) is probed once; the
+// other printers only when it is missing, to tell whether any is installed at all. A name
+// that reaches nothing is a missing printer, not ready.
+PrinterCheck checkPrinter(PrinterPorts& printers, int printer, PrinterTarget* target);
 
 }  // namespace vt

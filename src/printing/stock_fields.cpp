@@ -178,15 +178,15 @@ LabelStock stockOf(const Fields& fields) {
 
 }  // namespace
 
-StockChoice parseStockFields(std::string_view text) {
+Parsed<LabelStock> parseStockFields(std::string_view text) {
   Fields fields;
   std::string problem = readFields(text, fields);
   if (problem.empty()) problem = missingField(fields);
-  if (!problem.empty()) return {{}, problem};
+  if (!problem.empty()) return Problem{problem};
   LabelStock stock = stockOf(fields);
   problem = stockProblem(stock);
-  if (!problem.empty()) return {{}, problem};
-  return {stock, {}};
+  if (!problem.empty()) return Problem{problem};
+  return stock;
 }
 
 }  // namespace vt

@@ -14,6 +14,6 @@ namespace vt {
 // or origin. Left out: pitch is the label's size (labels touching), origin centres the grid
 // on the page, radius is 0 and margin DefaultLabelMargin. The stock is checked with
 // stockProblem; the problem, if any, names the field.
-StockChoice parseStockFields(std::string_view fields);
+Parsed<LabelStock> parseStockFields(std::string_view fields);
 
 }  // namespace vt

@@ -38,25 +38,27 @@ TableLine splitLine(std::string_view line) {
 }
 
 // The stock of one line, or the problem with it.
-StockChoice stockOfLine(const TableLine& line, const std::vector<LabelStock>& earlier) {
-  if (line.fields.empty()) return {{}, "a name needs its fields"};
+Parsed<LabelStock> stockOfLine(const TableLine& line, const std::vector<LabelStock>& earlier) {
+  if (line.fields.empty()) return Problem{"a name needs its fields"};
   if (canonicalStockName(line.name) != line.name)
-    return {{}, "name '" + std::string(line.name) + "' must be in lower case"};
+    return Problem{"name '" + std::string(line.name) + "' must be in lower case"};
   if (findStock(earlier, line.name))
-    return {{}, "name '" + std::string(line.name) + "' is given twice"};
-  StockChoice choice;
+    return Problem{"name '" + std::string(line.name) + "' is given twice"};
+  LabelStock stock;
   if (line.fields.starts_with("same=")) {
     const std::string_view original = line.fields.substr(5);
     const LabelStock* same = findStock(earlier, original);
-    if (!same) return {{}, "same=" + std::string(original) + ": no such stock above"};
-    choice.stock = *same;
-    if (line.description.empty()) choice.stock.description += ", as " + std::string(original);
+    if (!same) return Problem{"same=" + std::string(original) + ": no such stock above"};
+    stock = *same;
+    if (line.description.empty()) stock.description += ", as " + std::string(original);
   } else {
-    choice = parseStockFields(line.fields);
+    Parsed<LabelStock> described = parseStockFields(line.fields);
+    if (!described) return described;
+    stock = std::move(*described);
   }
-  choice.stock.name = line.name;
-  if (!line.description.empty()) choice.stock.description = line.description;
-  return choice;
+  stock.name = line.name;
+  if (!line.description.empty()) stock.description = line.description;
+  return stock;
 }
 
 }  // namespace
@@ -69,11 +71,11 @@ std::vector<LabelStock> parseStockTable(std::string_view table,
     const std::string_view line = table.substr(0, end);
     table.remove_prefix(std::min(end + 1, table.size()));
     if (line.find_first_not_of(' ') == std::string_view::npos || line.starts_with('#')) continue;
-    StockChoice choice = stockOfLine(splitLine(line), stocks);
-    if (choice.problem.empty())
-      stocks.push_back(std::move(choice.stock));
+    Parsed<LabelStock> stock = stockOfLine(splitLine(line), stocks);
+    if (stock)
+      stocks.push_back(std::move(*stock));
     else
-      problems.push_back("line " + std::to_string(number) + ": " + choice.problem);
+      problems.push_back("line " + std::to_string(number) + ": " + stock.problem().text);
   }
   return stocks;
 }

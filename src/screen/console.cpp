@@ -138,10 +138,12 @@ void Console::enterFullScreen() {
 }
 
 KeyEvent Console::readKey() {
+  if (end_.ended) return end_;
   for (;;) {
     KeyEvent key;
     if (typedAhead_.empty()) {
       key = device_.waitKey(*this);
+      if (key.ended) end_ = key;
     } else {
       key = typedAhead_.front();
       typedAhead_.pop_front();
@@ -193,6 +195,7 @@ std::string Console::readLine(int max) {
   std::string typed;
   for (;;) {
     KeyEvent key = readKey();
+    if (key.ended) break;
     uint8_t c = key.character;
     if (c == 0) continue;  // keys without a character are ignored whole
     if (key.paste != 0 && c == CarriageReturn) {

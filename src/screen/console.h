@@ -56,12 +56,16 @@ class Console {
   void writeGlyphs(std::string_view text);
   void writeLine();
   // In a paste only characters count, and its first line break ends what it gives: the rest
-  // of that paste is dropped.
+  // of that paste is dropped. The end of the keys ends the line as Enter does.
   std::string readLine(int max);
   uint8_t readChar();
   // One keystroke, waiting for it; the raw form under readChar and getKeyCode. The display
-  // shows the grid before any wait.
+  // shows the grid before any wait. Once the device has told the end of the keys, every read
+  // gives that end again at once, so that each reader stops and the program ends.
   KeyEvent readKey();
+  bool inputEnded() const { return end_.ended; }
+  // The exit code the end of the keys asks for; 0 before it.
+  int endCode() const { return end_.exitCode; }
   // The keys still to come of this paste are read and dropped.
   void dropPaste(uint8_t paste) { droppedPaste_ = paste; }
   // The display shows the grid now: for a step that may take long or wait for something
@@ -108,6 +112,7 @@ class Console {
   uint64_t revision_ = 0;
   std::deque<KeyEvent> typedAhead_;  // taken by escapePending, not read yet
   uint8_t droppedPaste_ = 0;
+  KeyEvent end_;
 };
 
 }  // namespace vt

@@ -46,7 +46,7 @@ void clearStatusMessage(Console& console) {
   console.clearToLineEnd();
 }
 
-void showIoErrorReport(Console& console, uint8_t code) {
+void showIoErrorReport(Console& console, int code) {
   console.setForeground(Colour::LightMagenta);
   showStatus(console, std::string(1, Bell) + "*** I/O error encountered. Error code " +
                           std::to_string(code) + ". ***");
@@ -54,7 +54,7 @@ void showIoErrorReport(Console& console, uint8_t code) {
 }
 
 Outcome reportResult(Console& console, int code) {
-  if (code != Result::Ok) showIoErrorReport(console, static_cast<uint8_t>(code));
+  if (code != Result::Ok) showIoErrorReport(console, code & 0xFF);
   return Outcome::failed(code);
 }
 

@@ -28,7 +28,7 @@ void clearStatus(Console& console);
 void clearStatusMessage(Console& console);
 
 // The two-row I/O error report for a nonzero result code, with a bell.
-void showIoErrorReport(Console& console, uint8_t code);
+void showIoErrorReport(Console& console, int code);
 // The outcome of a step's result code, with the I/O error report shown when it failed.
 Outcome reportResult(Console& console, int code);
 

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/batch_process.h"
 #include "e2e/test_files.h"
@@ -120,6 +124,29 @@ TEST_F(CupsBatch, WaitCancelsAJobItGivesUpOn) {
     EXPECT_EQ(queue.lastJob()["job-state"], c.endState);
     EXPECT_EQ(test::contents(queue.capture()), "");
   }
+}
+
+// The check asks the queue once, and the job goes by that answer: on the scheduler's own log,
+// one Get-Printer-Attributes of the queue comes before its job.
+TEST_F(CupsBatch, TheQueueIsAskedOnceBeforeTheJob) {
+  const TestQueue queue("asked", Kind::Raw);
+  ASSERT_TRUE(queue.made());
+  const std::string log = std::string(std::getenv("VELLOTAGGER_TEST_CUPS_DIR")) + "/log/access_log";
+  const std::size_t before = test::contents(log).size();
+  ASSERT_EQ(test("cups:" + queue.name()).exitCode, 0);
+  ASSERT_EQ(queue.captured(TestLabel.size()), TestLabel);
+  // Each request of the run to the queue, by the name of its operation, the line's last but
+  // one word.
+  std::vector<std::string> operations;
+  std::istringstream lines(test::contents(log).substr(before));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("POST /printers/" + queue.name() + " ") == std::string::npos) continue;
+    std::istringstream words(line);
+    std::vector<std::string> all{std::istream_iterator<std::string>(words), {}};
+    if (all.size() >= 2) operations.push_back(all[all.size() - 2]);
+  }
+  EXPECT_EQ(operations,
+            (std::vector<std::string>{"Get-Printer-Attributes", "Create-Job", "Send-Document"}));
 }
 
 TEST_F(CupsBatch, TheServersWordsFollowTheCodesText) {

@@ -14,11 +14,12 @@ class MemoryPrinter : public PrinterTarget {
  public:
   bool isPresent = true;
   uint8_t statusByte = PrinterStatus::NotBusy | PrinterStatus::Selected;
+  std::string reason;  // why it is missing or not ready
   int openResult = 0;
   int closeResult = 0;
   int failingWrite = 0;  // the 1-based write that fails, 0 for none
   int writeFailure = 160;
-  std::string detail;                   // failureDetail()
+  std::string detail;                   // the words of a failed step
   int waitResult = 0;                   // what waitForCompletion returns
   std::vector<std::string> waitStates;  // what it tells while it waits
   PrinterInput takes = PrinterInput::TextOrPages;
@@ -26,42 +27,47 @@ class MemoryPrinter : public PrinterTarget {
 
   JobFormat openedFormat;
   std::string received;
-  int statusQueries = 0;
+  int probes = 0;
   int opens = 0;
   int writes = 0;
   int closes = 0;
   int abandons = 0;
   int waits = 0;
 
-  bool present() override { return isPresent; }
-  PrinterInput input() override { return takes; }
-  PaperSize defaultPaper() override { return paper; }
-  uint8_t status() override {
-    ++statusQueries;
-    return statusByte;
+  PrinterProbe probe() override {
+    ++probes;
+    PrinterProbe probe;
+    probe.present = isPresent;
+    probe.takeStatus(statusByte);
+    probe.input = takes;
+    probe.paper = paper;
+    probe.reason = reason;
+    return probe;
   }
-  int open(const JobFormat& format) override {
+  Status open(const JobFormat& format) override {
     ++opens;
     openedFormat = format;
-    return openResult;
+    return step(openResult);
   }
-  int write(std::string_view bytes) override {
-    if (++writes == failingWrite) return writeFailure;
+  Status write(std::string_view bytes) override {
+    if (++writes == failingWrite) return step(writeFailure);
     received.append(bytes);
-    return 0;
+    return {};
   }
-  int close() override {
+  Status close() override {
     ++closes;
-    return closeResult;
+    return step(closeResult);
   }
   void abandon() override { ++abandons; }
-  std::string failureDetail() override { return detail; }
-  int waitForCompletion(const JobProgress& progress) override {
+  Status waitForCompletion(const JobProgress& progress) override {
     ++waits;
     for (const std::string& state : waitStates)
       if (progress) progress(state);
-    return waitResult;
+    return step(waitResult);
   }
+
+ private:
+  Status step(int code) const { return code == 0 ? Status() : Status(code, detail); }
 };
 
 // A target that hands every call on to a printer the test keeps, so that a test can read
@@ -69,13 +75,10 @@ class MemoryPrinter : public PrinterTarget {
 class ForwardingPrinter : public PrinterTarget {
  public:
   explicit ForwardingPrinter(MemoryPrinter& to) : to_(to) {}
-  bool present() override { return to_.present(); }
-  uint8_t status() override { return to_.status(); }
-  PrinterInput input() override { return to_.input(); }
-  PaperSize defaultPaper() override { return to_.defaultPaper(); }
-  int open(const JobFormat& format) override { return to_.open(format); }
-  int write(std::string_view bytes) override { return to_.write(bytes); }
-  int close() override { return to_.close(); }
+  PrinterProbe probe() override { return to_.probe(); }
+  Status open(const JobFormat& format) override { return to_.open(format); }
+  Status write(std::string_view bytes) override { return to_.write(bytes); }
+  Status close() override { return to_.close(); }
   void abandon() override { to_.abandon(); }
 
  private:
@@ -89,10 +92,6 @@ class MemoryPrinterPorts : public PrinterPorts {
     if (port < 0 || port >= 3) return nullptr;
     return targets[static_cast<std::size_t>(port)];
   }
-  std::string absenceReason(int port) override {
-    if (port < 0 || port >= 3) return {};
-    return absenceReasons[static_cast<std::size_t>(port)];
-  }
   PrinterSettings settings(int port) override {
     if (port < 0 || port >= 3) return {};
     return printerSettings[static_cast<std::size_t>(port)];
@@ -103,7 +102,6 @@ class MemoryPrinterPorts : public PrinterPorts {
     return templates;
   }
   std::array<PrinterTarget*, 3> targets{};
-  std::array<std::string, 3> absenceReasons{};
   std::array<PrinterSettings, 3> printerSettings{};
   PageRenderer* pageRenderer = nullptr;
   std::vector<LabelStock> templates;  // what gLabels' template database would give

@@ -41,28 +41,28 @@ class RecordedPages : public PageRenderer {
   class Document : public PageDocument {
    public:
     explicit Document(RecordedPages& record) : record_(record) {}
-    int beginPage() override {
+    Status beginPage() override {
       return step([this] { record_.pages.emplace_back(); });
     }
-    int drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
+    Status drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
       return step([&] { record_.pages.back().labels.push_back({label, lines}); });
     }
-    int drawOutline(const PlacedLabel& label) override {
+    Status drawOutline(const PlacedLabel& label) override {
       return step([&] { record_.pages.back().outlines.push_back(label); });
     }
-    int endPage() override {
+    Status endPage() override {
       return step([this] { record_.pages.back().ended = true; });
     }
-    int finish() override {
+    Status finish() override {
       return step([this] { ++record_.finishes; });
     }
 
    private:
     template <typename Keep>
-    int step(Keep keep) {
+    Status step(Keep keep) {
       if (++record_.steps == record_.failingStep) return record_.stepFailure;
       keep();
-      return 0;
+      return {};
     }
     RecordedPages& record_;
   };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/context.h"
+#include "commands/context.h"
 #include "support/memory_files.h"
 #include "support/memory_printers.h"
 #include "support/scripted_device.h"

@@ -10,7 +10,7 @@ namespace vt::test {
 constexpr double Mm = PointsPerMillimetre;
 
 inline LabelStock namedStock(const std::string& name) {
-  return chooseStock(name, {}).stock;
+  return *chooseStock(name, {});
 }
 
 // A roll of 28 x 89 mm address labels, fed narrow side first.

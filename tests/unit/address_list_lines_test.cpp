@@ -95,9 +95,9 @@ TEST(LineTemplates, LinesOfTextAndPlaceholders) {
         "e <n>"}},
   };
   for (const Case& c : cases) {
-    const TemplateChoice choice = parseLineTemplate(c.text);
-    EXPECT_EQ(choice.problem, "") << c.text;
-    EXPECT_EQ(shown(choice.lines), c.lines) << c.text;
+    const Parsed<LineTemplate> choice = parseLineTemplate(c.text);
+    ASSERT_TRUE(choice) << c.text << ": " << choice.problem().text;
+    EXPECT_EQ(shown(*choice), c.lines) << c.text;
   }
 }
 
@@ -113,34 +113,35 @@ TEST(LineTemplates, MalformedTemplatesAreRefusedWithTheReason) {
       {"x|{  }", "'{}' names nothing"},
       {"a|b|c|d|e|f", "6 lines given; a label has 5"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parseLineTemplate(c.text).problem, c.problem) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(parseLineTemplate(c.text).problem().text, c.problem) << c.text;
 }
 
 TEST(LineTemplates, ColumnNamesAreFoundInTheHeader) {
   const Fields header = {"Name", " Street ", "ZIP", "city", "name"};
-  TemplateChoice choice = parseLineTemplate("{NAME}|{street}|{zip} {City}");
-  ASSERT_EQ(resolveColumnNames(choice.lines, header), "");
-  EXPECT_EQ(choice.lines.lines[0][0].field, 0u) << "the first of equal names";
-  EXPECT_EQ(choice.lines.lines[1][0].field, 1u);
-  EXPECT_EQ(choice.lines.lines[2][0].field, 2u);
-  EXPECT_EQ(choice.lines.lines[2][2].field, 3u);
-  EXPECT_EQ(fieldsNeeded(choice.lines), 4u);
+  Parsed<LineTemplate> choice = parseLineTemplate("{NAME}|{street}|{zip} {City}");
+  ASSERT_EQ(resolveColumnNames(*choice, header), "");
+  EXPECT_EQ(choice->lines[0][0].field, 0u) << "the first of equal names";
+  EXPECT_EQ(choice->lines[1][0].field, 1u);
+  EXPECT_EQ(choice->lines[2][0].field, 2u);
+  EXPECT_EQ(choice->lines[2][2].field, 3u);
+  EXPECT_EQ(fieldsNeeded(*choice), 4u);
 
   choice = parseLineTemplate("{name}|{country}|{zip2}");
-  EXPECT_EQ(resolveColumnNames(choice.lines, header),
+  EXPECT_EQ(resolveColumnNames(*choice, header),
             "--lines names the column 'country', which the list does not have; its columns are "
             "'Name', 'Street', 'ZIP', 'city', 'name'");
 }
 
 TEST(LineTemplates, PlainTextLinesAreNamedByNumber) {
-  TemplateChoice choice = parseLineTemplate("{2}|{1}|x{10}");
-  ASSERT_EQ(resolveLineNumbers(choice.lines), "");
-  EXPECT_EQ(choice.lines.lines[0][0].field, 1u);
-  EXPECT_EQ(choice.lines.lines[1][0].field, 0u);
-  EXPECT_EQ(fieldsNeeded(choice.lines), 10u);
+  Parsed<LineTemplate> choice = parseLineTemplate("{2}|{1}|x{10}");
+  ASSERT_EQ(resolveLineNumbers(*choice), "");
+  EXPECT_EQ(choice->lines[0][0].field, 1u);
+  EXPECT_EQ(choice->lines[1][0].field, 0u);
+  EXPECT_EQ(fieldsNeeded(*choice), 10u);
   for (const char* text : {"{name}", "{0}", "{1x}", "{-1}", "{100000}"}) {
     choice = parseLineTemplate(text);
-    const std::string problem = resolveLineNumbers(choice.lines);
+    const std::string problem = resolveLineNumbers(*choice);
     EXPECT_EQ(problem.rfind("a plain-text record's lines are named by number, {1} for its first "
                             "line; '",
                             0),
@@ -172,11 +173,11 @@ TEST(LabelsOfRecords, WithoutATemplateTheNonBlankFieldsInOrder) {
 }
 
 TEST(LabelsOfRecords, ATemplatePlacesFieldsOnItsLines) {
-  TemplateChoice choice = parseLineTemplate("{0}|{1}, {2}||{5}");
+  Parsed<LineTemplate> choice = parseLineTemplate("{0}|{1}, {2}||{5}");
   // Numbers here stand for columns; resolve them by name in a header of digits.
-  ASSERT_EQ(resolveColumnNames(choice.lines, {"0", "1", "2", "3", "4", "5"}), "");
+  ASSERT_EQ(resolveColumnNames(*choice, {"0", "1", "2", "3", "4", "5"}), "");
   ListCounts counts;
-  EXPECT_EQ(labelOf({"ACME", "Smith", "John\nJr"}, &choice.lines, 2, counts),
+  EXPECT_EQ(labelOf({"ACME", "Smith", "John\nJr"}, &*choice, 2, counts),
             (LabelLines{"ACME", "Smith, John Jr", "", "", ""}))
       << "a ragged row's missing field is empty; a line break in a placed field a blank";
 }

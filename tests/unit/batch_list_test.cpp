@@ -7,7 +7,7 @@
 #include "app/batch.h"
 #include "app/program.h"
 #include "core/result_codes.h"
-#include "printing/label_list.h"
+#include "printing/label_rows.h"
 #include "printing/page_layout.h"
 #include "support/memory_batch.h"
 #include "support/recorded_pages.h"
@@ -38,12 +38,7 @@ struct ListBatch : MemoryBatch {
 // What the list printing sends for these labels on the layout.
 std::string rowsOf(const std::vector<LabelLines>& labels, int columns = 1, int startColumn = 1) {
   MemoryPrinter printer;
-  MemoryPrinterPorts printers;
-  printers.targets[0] = &printer;
-  LabelJob layout;
-  layout.columnCount = static_cast<int16_t>(columns);
-  layout.startColumn = static_cast<int16_t>(startColumn);
-  LabelRows rows(printers, layout);
+  LabelRows rows(&printer, {columns, startColumn});
   EXPECT_EQ(rows.open(), 0);
   for (const LabelLines& label : labels) EXPECT_EQ(rows.add(label), 0);
   EXPECT_EQ(rows.finish(), 0);
@@ -93,7 +88,7 @@ TEST(BatchLists, RefusedCombinationsAndTemplates) {
     ListBatch batch;
     EXPECT_EQ(batch.run(refusal.arguments), ExitBadOption);
     EXPECT_EQ(batch.errors.str(), refusal.message);
-    EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+    EXPECT_EQ(batch.printer.probes + batch.printer.opens, 0);
   }
 }
 
@@ -170,7 +165,8 @@ TEST(BatchLists, ADryRunShowsTheLabelsAndCountsAndPrintsNothing) {
             "in the record on line 6\n"
             "vellotagger: customers.csv: 1 line longer than 34 characters cut, in the record on "
             "line 6\n");
-  EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+  EXPECT_EQ(batch.printer.probes, 1) << "what the printer takes, for the plan; no check";
+  EXPECT_EQ(batch.printer.opens, 0);
 }
 
 // A list saved in another encoding than UTF-8 (Latin-1 here) holds letters the code page has,
@@ -299,20 +295,24 @@ TEST(BatchLists, FailuresHaveTheirExitCodesAndMessages) {
   }
 }
 
-TEST(BatchLists, TheFirstLabelIsReadBeforeThePrinterCheck) {
+// As for every job, the printer check comes first: a list is not read for a printer that
+// cannot print it.
+TEST(BatchLists, ThePrinterIsCheckedBeforeTheListIsRead) {
   ListBatch batch;
   batch.printer.statusByte |= PrinterStatus::OutOfPaper;
+  int opens = 0;
+  batch.files.beforeStep = [&opens](FileStep step) { opens += step == FileStep::Open; };
   EXPECT_EQ(batch.run({"--list", "customers.csv"}), ExitPrinterCheckFailed);
   EXPECT_EQ(batch.errors.str(), "vellotagger: Printer is out of labels or papers.\n");
   EXPECT_EQ(batch.printer.opens, 0);
-  EXPECT_EQ(batch.files.openFiles, 0);
+  EXPECT_EQ(opens, 0);
 
   ListBatch broken;
   broken.printer.isPresent = false;
   broken.files.files["customers.csv"] = "a\n\"open";
-  EXPECT_EQ(broken.run({"--list", "customers.csv"}), ExitFileError)
-      << "a list without a first label needs no printer";
-  EXPECT_EQ(broken.printer.statusQueries, 0);
+  EXPECT_EQ(broken.run({"--list", "customers.csv"}), ExitPrinterCheckFailed);
+  EXPECT_EQ(broken.errors.str(), "vellotagger: There are NO printer(s) installed!\n");
+  EXPECT_EQ(broken.printer.probes, 1);
 }
 
 TEST(BatchLists, PrinterAndReadFailuresWhileSending) {

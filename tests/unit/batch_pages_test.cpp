@@ -137,7 +137,8 @@ TEST(BatchPages, RefusedPageOptionsExitBeforeAnythingIsReadOrPrinted) {
     EXPECT_EQ(batch.run(c.arguments), ExitBadOption);
     EXPECT_EQ(batch.errors.str(), c.message);
     EXPECT_EQ(batch.fileSteps, 0);
-    EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+    EXPECT_LE(batch.printer.probes, 1) << "at most the check, which comes first";
+    EXPECT_EQ(batch.printer.opens, 0);
     EXPECT_EQ(batch.pages.documents, 0);
   }
 }

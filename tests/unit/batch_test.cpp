@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/program.h"
+#include "commands/print_commands.h"
 #include "core/code_page.h"
 #include "printing/label_stocks.h"
-#include "printing/print_commands.h"
 #include "printing/stock_listing.h"
 #include "support/memory_batch.h"
 #include "support/test_program.h"
@@ -135,7 +135,7 @@ TEST(BatchOptions, RefusalsNameTheProblemAndPrintNothing) {
     EXPECT_EQ(batch.run(refusal.arguments), ExitBadOption);
     EXPECT_EQ(batch.errors.str(), refusal.message);
     EXPECT_EQ(batch.out.str(), "");
-    EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+    EXPECT_EQ(batch.printer.probes + batch.printer.opens, 0);
   }
 }
 
@@ -147,7 +147,7 @@ struct Accepted {
   int16_t startColumn;
   int32_t printAmount;
   const char* printerName;
-  int16_t printerPort;
+  int printer;
 };
 
 const Accepted AcceptedSettings[] = {
@@ -178,7 +178,7 @@ TEST(BatchOptions, AcceptedValuesBecomeTheJobsSettings) {
     EXPECT_EQ(request.job.startColumn, accepted.startColumn);
     EXPECT_EQ(request.job.printAmount, accepted.printAmount);
     EXPECT_EQ(request.job.printerName(), accepted.printerName);
-    EXPECT_EQ(request.job.printerPort, accepted.printerPort);
+    EXPECT_EQ(request.job.printer, accepted.printer);
   }
 }
 
@@ -249,7 +249,7 @@ TEST(BatchStocks, TheListingGoesToStandardOutputAndTemplateWarningsToStandardErr
   EXPECT_NE(listing.find("Etiketten ?[2J\n"), std::string::npos) << "no control byte";
   EXPECT_EQ(batch.errors.str(),
             "vellotagger: /t/bad.template: skipped, not well-formed XML: x (line 2)\n");
-  EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+  EXPECT_EQ(batch.printer.probes + batch.printer.opens, 0);
 }
 
 TEST(BatchStocks, AWordFiltersTheListing) {
@@ -278,7 +278,7 @@ TEST(BatchStocks, AWordFiltersTheListing) {
 std::string screenBytes(const LabelJob& settings, bool test) {
   TestProgram program;
   MemoryPrinter printer;
-  program.printers.targets[settings.printerPort] = &printer;
+  program.printers.targets[settings.printer] = &printer;
   program.job = settings;
   test ? printTestPattern(program.ctx) : printLabels(program.ctx);
   return printer.received;
@@ -297,7 +297,7 @@ TEST(BatchPrinting, SendsTheBytesTheFullScreenSends) {
     BatchRun batch;
     BatchRequest request = checkBatchOptions(parseCommandLine(arguments));
     batch.printers.targets = {};
-    batch.printers.targets[request.job.printerPort] = &batch.printer;
+    batch.printers.targets[request.job.printer] = &batch.printer;
     EXPECT_EQ(batch.run(arguments), ExitSuccess);
     EXPECT_EQ(batch.errors.str(), "");
     EXPECT_EQ(batch.out.str(), "");
@@ -309,7 +309,9 @@ TEST(BatchPrinting, SendsTheBytesTheFullScreenSends) {
   }
 }
 
-TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsAsked) {
+// The message file is read once the printer has passed its check and the job its plan, as a
+// list is, and before anything is sent.
+TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsOpened) {
   struct FileFault {
     FileStep step;
     int code;
@@ -326,7 +328,8 @@ TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsAsked) {
     EXPECT_EQ(batch.run({"--print", FileName}), ExitFileError);
     EXPECT_EQ(batch.errors.str(), "vellotagger: labels.txt: I/O error " +
                                       std::to_string(fault.code) + ": " + fault.text + "\n");
-    EXPECT_EQ(batch.printer.statusQueries + batch.printer.opens, 0);
+    EXPECT_EQ(batch.printer.probes, 1);
+    EXPECT_EQ(batch.printer.opens, 0);
     EXPECT_EQ(batch.files.openFiles, 0);
   }
   BatchRun missing;
@@ -377,7 +380,7 @@ TEST(BatchPrinting, AnAbsentPrinterSaysWhyAfterTheCheck) {
     SCOPED_TRACE(c.shown);
     BatchRun batch;
     batch.printer.isPresent = false;
-    batch.printers.absenceReasons[0] = c.reason;
+    batch.printer.reason = c.reason;
     EXPECT_EQ(batch.run({"--test"}), ExitPrinterCheckFailed);
     EXPECT_EQ(batch.errors.str(),
               "vellotagger: There are NO printer(s) installed!\n"

@@ -6,6 +6,7 @@
 
 #include "app/command_loop.h"
 #include "app/program.h"
+#include "commands/edit_commands.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
@@ -85,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 auto fieldsOf(const LabelJob& j) {
-  return std::tie(j.screenColumns, j.screenRows, j.skipPathPrompt, j.quitRequested, j.editBuffer,
-                  j.lines, j.fileName, j.startColumn, j.columnCount, j.lastStatus, j.editLineNumber,
-                  j.printerPort, j.printAmount);
+  return std::tie(j.lines, j.fileName, j.startColumn, j.columnCount, j.printer, j.printAmount);
 }
 
 std::vector<Cell> cellsOf(const Console& console) {
@@ -100,8 +99,8 @@ std::vector<Cell> cellsOf(const Console& console) {
 // The program as the command loop finds it: main screen drawn, fields shown.
 struct CommandLoopTest : ::testing::Test {
   CommandLoopTest() {
-    checkScreenSize(program.ctx);
-    drawMainScreen(program.console, program.job.screenColumns);
+    checkScreenSize(program.console);
+    drawMainScreen(program.console, program.console.columns());
     initLabelJob(program.job, nullptr);
     refreshFields(program.console, program.job);
   }
@@ -113,7 +112,6 @@ struct CommandLoopTest : ::testing::Test {
 
 TEST_F(CommandLoopTest, IgnoredKeysChangeNeitherScreenNorJob) {
   program.job.lines[0] = "kept";
-  program.job.editBuffer = "buffer";
   refreshFields(program.console, program.job);
   const LabelJob before = program.job;
   const std::vector<Cell> screenBefore = cellsOf(program.console);
@@ -142,9 +140,8 @@ TEST_P(QuitKeyTest, QuitsAtOnceWithoutReadingAnotherKey) {
   for (KeyEvent key : GetParam().keys) program.device.press(key);
   program.device.type("1");
 
-  commandLoop(program.ctx);
+  EXPECT_EQ(commandLoop(program.ctx).exitCode, 0);
 
-  EXPECT_TRUE(program.job.quitRequested);
   EXPECT_TRUE(farewellShown());
   EXPECT_TRUE(program.device.keysLeft());
   EXPECT_EQ(program.device.waits, static_cast<int>(GetParam().keys.size()));
@@ -164,8 +161,19 @@ TEST_F(CommandLoopTest, APasteRunsNoCommand) {
   program.device.press({scan(80)});  // Down prints in the loop: pasted keys must not
   program.device.press({KeyEvent{0, 81, 2}, ch('q')});
   commandLoop(program.ctx);
-  EXPECT_TRUE(program.job.quitRequested);
+  EXPECT_TRUE(farewellShown());
   EXPECT_EQ(program.job.line(1), "");
+  EXPECT_FALSE(program.device.keysLeft());
+}
+
+// The loop hands back how the last command ended, and the end of the keys ends the loop with
+// the code they ask for.
+TEST_F(CommandLoopTest, KeepsTheLastCommandsOutcomeAndEndsAtTheEndOfTheKeys) {
+  program.device.press({ch('S'), ch(13), KeyEvent::endOfInput(129)});
+  const LoopEnd end = commandLoop(program.ctx);
+  EXPECT_EQ(end.exitCode, 129);
+  EXPECT_EQ(end.last.message, "Can't save without a filename!");
+  EXPECT_FALSE(farewellShown());
   EXPECT_FALSE(program.device.keysLeft());
 }
 
@@ -177,10 +185,10 @@ TEST_F(CommandLoopTest, EditedLineKeepsItsFirst34Characters) {
       "456789";  // 40 characters
   static std::string seenByEditor;
   static int seenLineNumber = 0;
-  editLineCommand(program.ctx, 3, [](Console&, LabelJob& job) {
-    seenByEditor = job.editBuffer;
-    seenLineNumber = job.editLineNumber;
-    job.editBuffer = returned;
+  editLineCommand(program.ctx, 3, [](Console&, const LabelJob&, int number, std::string& text) {
+    seenByEditor = text;
+    seenLineNumber = number;
+    text = returned;
     return EditEnd::Enter;
   });
 

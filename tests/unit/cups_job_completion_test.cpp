@@ -8,6 +8,7 @@
 
 #include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
+#include "support/status_printing.h"
 
 namespace vt::test {
 namespace {
@@ -53,16 +54,16 @@ TEST_F(JobCompletion, TheQueuesVerdictOnTheJob) {
       writeFile(queue.capture() + ".exit", c.backendExit);
     }
     auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
-    ASSERT_EQ(target->open(JobFormat{}), 0) << target->failureDetail();
+    ASSERT_EQ(target->open(JobFormat{}), 0);
     ASSERT_EQ(target->write("ACME LTD\r\n"), 0);
-    ASSERT_EQ(target->close(), 0) << target->failureDetail();
+    ASSERT_EQ(target->close(), 0);
     std::vector<std::string> progress;
-    EXPECT_EQ(
-        target->waitForCompletion([&](std::string_view state) { progress.emplace_back(state); }),
-        c.result);
+    const Status waited =
+        target->waitForCompletion([&](std::string_view state) { progress.emplace_back(state); });
+    EXPECT_EQ(waited.code, c.result);
     const std::string job = "job " + queue.lastJob()["job-id"];
     const std::string cancelled = c.cancelled ? "; " + job + " cancelled" : "";
-    EXPECT_EQ(target->failureDetail(), c.detail.empty() ? "" : job + " " + c.detail + cancelled);
+    EXPECT_EQ(waited.detail, c.detail.empty() ? "" : job + " " + c.detail + cancelled);
     for (const std::string& state : progress) EXPECT_EQ(state.rfind(job + " ", 0), 0u) << state;
     // The wait has seen the job end or cancelled it: the scheduler says so at once.
     EXPECT_EQ(queue.lastJob()["job-state"], c.endState);

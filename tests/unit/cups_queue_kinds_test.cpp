@@ -7,6 +7,7 @@
 
 #include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
+#include "support/status_printing.h"
 
 namespace vt::test {
 namespace {
@@ -14,10 +15,11 @@ namespace {
 using Kind = TestQueue::Kind;
 
 // The PDF of a job on a target opened for pages, written in a few pieces.
-int printPdf(PrinterTarget& target, const std::string& pdf, PaperSize page) {
-  if (int result = target.open(JobFormat{JobFormat::Kind::Pdf, page})) return result;
+Status printPdf(PrinterTarget& target, const std::string& pdf, PaperSize page) {
+  if (Status result = target.open(JobFormat{JobFormat::Kind::Pdf, page}); !result.ok())
+    return result;
   for (std::size_t at = 0; at < pdf.size(); at += 1000) {
-    if (int result = target.write(std::string_view(pdf).substr(at, 1000))) {
+    if (Status result = target.write(std::string_view(pdf).substr(at, 1000)); !result.ok()) {
       target.abandon();
       return result;
     }
@@ -54,8 +56,9 @@ TEST_F(CupsQueueKinds, ARawQueueTakesTextAndADriverQueuePagesOnItsDefaultPaper) 
     const TestQueue queue(c.name, c.kind, c.options);
     ASSERT_TRUE(queue.made());
     auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
-    EXPECT_EQ(target->input(), c.input);
-    const PaperSize paper = target->defaultPaper();
+    const PrinterProbe probe = target->probe();
+    EXPECT_EQ(probe.input, c.input);
+    const PaperSize paper = probe.paper;
     EXPECT_TRUE(near(paper.width, c.paper.width) && near(paper.height, c.paper.height))
         << paper.width << " x " << paper.height;
   }
@@ -69,8 +72,9 @@ TEST_F(CupsQueueKinds, AClassIsAsRawAsItsFirstPrinter) {
     ASSERT_EQ(member.admin("-c " + className), 0);
     ASSERT_EQ(runQuietly("cupsenable " + className + " && cupsaccept " + className), 0);
     auto target = makeCupsPrinter(className, false, DefaultStallLimit);
-    EXPECT_TRUE(target->present());
-    EXPECT_EQ(target->input(), kind == Kind::Raw ? PrinterInput::TextOrPages : PrinterInput::Pages);
+    const PrinterProbe probe = target->probe();
+    EXPECT_TRUE(probe.present);
+    EXPECT_EQ(probe.input, kind == Kind::Raw ? PrinterInput::TextOrPages : PrinterInput::Pages);
     runQuietly("lpadmin -x " + className);
   }
 }
@@ -83,7 +87,7 @@ TEST_F(CupsQueueKinds, ADriverQueueGetsThePdfAtItsMediaUnscaled) {
   ASSERT_TRUE(queue.made());
   auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   const std::string pdf = smallPdf(A4Paper.width, A4Paper.height);
-  ASSERT_EQ(printPdf(*target, pdf, A4Paper), 0) << target->failureDetail();
+  ASSERT_EQ(printPdf(*target, pdf, A4Paper), 0);
 
   const std::string printed = queue.capturedPdf();
   const PdfPoint size = pdfPageSize(printed);
@@ -107,9 +111,9 @@ TEST_F(CupsQueueKinds, ADriverQueueRefusesPlainText) {
   const TestQueue queue("text", Kind::Driver);
   ASSERT_TRUE(queue.made());
   auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
-  EXPECT_EQ(target->open(JobFormat{}), 162);
-  EXPECT_NE(target->failureDetail().find("has a driver"), std::string::npos)
-      << target->failureDetail();
+  const Status opened = target->open(JobFormat{});
+  EXPECT_EQ(opened.code, 162);
+  EXPECT_NE(opened.detail.find("has a driver"), std::string::npos) << opened.detail;
   target->abandon();
   EXPECT_TRUE(queue.lastJob().empty()) << "no job was made";
 }
@@ -121,7 +125,7 @@ TEST_F(CupsQueueKinds, ARawQueueGetsThePdfOfAStockUnchanged) {
   auto target = makeCupsPrinter(queue.name(), false, DefaultStallLimit);
   const PaperSize label{4 * PointsPerInch, 6 * PointsPerInch};
   const std::string pdf = smallPdf(label.width, label.height);
-  ASSERT_EQ(printPdf(*target, pdf, label), 0) << target->failureDetail();
+  ASSERT_EQ(printPdf(*target, pdf, label), 0);
   EXPECT_EQ(queue.captured(pdf.size()), pdf);
   auto job = queue.lastJob();
   EXPECT_EQ(job["document-format"], "application/pdf");
@@ -139,8 +143,7 @@ TEST_F(CupsQueueKinds, TheServersWordsExplainARefusedJob) {
   ASSERT_EQ(target->close(), 0);
   ASSERT_EQ(queue.captured(4000).size(), 4000u);
 
-  EXPECT_EQ(target->open(JobFormat{}), 162);
-  EXPECT_EQ(target->failureDetail(), "Quota limit reached.");
+  EXPECT_EQ(target->open(JobFormat{}), Status(162, "Quota limit reached."));
   target->abandon();
 }
 

@@ -14,11 +14,13 @@
 
 #include <cups/cups.h>
 
+#include "commands/print_messages.h"
 #include "core/stall_limit.h"
 #include "platform/printers/cups/cups_printers.h"
 #include "printing/printer_check.h"
 #include "support/memory_printers.h"
 #include "support/private_cups.h"
+#include "support/status_printing.h"
 
 namespace vt::test {
 namespace {
@@ -95,10 +97,12 @@ TEST(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
       std::unique_ptr<PrinterTarget> target = c.make(host);
       MemoryPrinterPorts ports;
       ports.targets[0] = target.get();
-      EXPECT_EQ(checkPrinterReady(ports, 0, "paper").message, c.message);
-      EXPECT_EQ(target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper}), 162);
-      EXPECT_NE(target->failureDetail().find("no answer for 0.3 seconds"), std::string::npos)
-          << target->failureDetail();
+      const PrinterCheck check = checkPrinter(ports, 0, target.get());
+      EXPECT_EQ(check.passed() ? "" : checkFailureText(*check.failure, JobKind::Sheet), c.message);
+      const Status opened = target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper});
+      EXPECT_EQ(opened.code, 162);
+      EXPECT_NE(opened.detail.find("no answer for 0.3 seconds"), std::string::npos)
+          << opened.detail;
       target->abandon();
     });
     EXPECT_EQ(server.connections(), 1);
@@ -113,16 +117,15 @@ TEST(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
   ASSERT_TRUE(scheduler.started());
   withCupsServer(scheduler.socket(), [&] {
     auto target = makeCupsPrinter("vt-default", false, ShortLimit);
-    ASSERT_EQ(target->open(JobFormat{}), 0) << target->failureDetail();
+    ASSERT_EQ(target->open(JobFormat{}), 0);
     const std::string line = std::string(324, 'G') + "\r\n";
     ASSERT_EQ(target->write(line), 0);
     ASSERT_EQ(kill(scheduler.pid(), SIGSTOP), 0);
-    int failure = 0;
+    Status failure;
     // Far more than the socket holds: 33 MB.
-    for (int n = 0; n < 100000 && failure == 0; ++n) failure = target->write(line);
-    EXPECT_EQ(failure, 160);
-    EXPECT_NE(target->failureDetail().find("no answer"), std::string::npos)
-        << target->failureDetail();
+    for (int n = 0; n < 100000 && failure.ok(); ++n) failure = target->write(line);
+    EXPECT_EQ(failure.code, 160);
+    EXPECT_NE(failure.detail.find("no answer"), std::string::npos) << failure.detail;
     kill(scheduler.pid(), SIGCONT);
     // A scheduler just woken under load may take longer than the short limit to answer: the
     // cancel is asked once it answers again (a question without a time limit).

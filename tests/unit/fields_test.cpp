@@ -20,8 +20,8 @@ std::string blanks(int count) {
 // The work window of the running program: main screen drawn, defaults shown.
 struct FieldsTest : ::testing::Test {
   FieldsTest() {
-    checkScreenSize(program.ctx);
-    drawMainScreen(program.console, program.job.screenColumns);
+    checkScreenSize(program.console);
+    drawMainScreen(program.console, program.console.columns());
     initLabelJob(program.job, nullptr);
     refreshFields(program.console, program.job);
   }
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](LabelJob& j) { j.startColumn = 3; }, "Starting column:   [3]"},
         ShrinkCase{"PrintAmount", 8, [](LabelJob& j) { j.printAmount = -2147483647 - 1; },
                    [](LabelJob& j) { j.printAmount = 7; }, "Amount to print:   [7    ]"},
-        ShrinkCase{"PrinterName", 9, [](LabelJob& j) { j.printerPort = 2; },
-                   [](LabelJob& j) { j.printerPort = 0; }, "Assign printer to: [LPT1]"}),
+        ShrinkCase{"PrinterName", 9, [](LabelJob& j) { j.printer = 2; },
+                   [](LabelJob& j) { j.printer = 0; }, "Assign printer to: [LPT1]"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct ValueCase {
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Number of columns: [9]", 21, 21, 22},
                       ValueCase{"StartColumn", [](LabelJob& j) { j.startColumn = 4; }, 7,
                                 "Starting column:   [4]", 21, 21, 22},
-                      ValueCase{"SecondPrinter", [](LabelJob& j) { j.printerPort = 1; }, 9,
+                      ValueCase{"SecondPrinter", [](LabelJob& j) { j.printer = 1; }, 9,
                                 "Assign printer to: [LPT2]", 21, 24, 25}),
     [](const auto& p) { return std::string(p.param.name); });
 

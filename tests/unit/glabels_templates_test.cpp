@@ -291,7 +291,7 @@ TEST(GlabelsTemplates, TheUsersFolderComesFirstAndAMissingOneIsNoFault) {
   EXPECT_EQ(warnings, Strings{});
   ASSERT_FALSE(stocks.empty());
   EXPECT_EQ(stocks[0].description, "My own");
-  EXPECT_EQ(chooseStock("acme-r40", stocks).problem, "");
+  EXPECT_TRUE(chooseStock("acme-r40", stocks).ok());
 }
 
 TEST(GlabelsTemplates, AFileOrAFolderThatCannotBeReadIsNamedWithTheReason) {

@@ -1,4 +1,4 @@
-#include "files/io_errors.h"
+#include "commands/io_errors.h"
 #include "core/result_codes.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +34,11 @@ class PendingCode : public TextFile {
 };
 
 struct IoErrorReportTest : ::testing::Test {
-  IoErrorReportTest() { drawMainScreen(program.console, program.job.screenColumns); }
+  IoErrorReportTest() { drawMainScreen(program.console, program.console.columns()); }
   // Both status rows from their first column, without trailing blanks.
   std::string messageRow() const { return trimmed(program.workRow(StatusRow, StatusColumn)); }
   std::string detailRow() const { return trimmed(program.workRow(StatusDetailRow, StatusColumn)); }
-  uint8_t check(int pending) {
+  int check(int pending) {
     PendingCode file(pending);
     return checkFileResult(program.console, file);
   }

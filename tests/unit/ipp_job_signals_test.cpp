@@ -26,8 +26,8 @@ namespace {
 int sendWithASignalDuringTheLastAnswer(const OwnScheduler& scheduler) {
   cupsSetServer(scheduler.socket().c_str());
   std::unique_ptr<PrinterTarget> target = makeCupsPrinter("vt-default", false, DefaultStallLimit);
-  if (target->open(JobFormat{}) != 0) return 90;
-  if (target->write("ACME LTD\r\n") != 0) return 91;
+  if (!target->open(JobFormat{}).ok()) return 90;
+  if (!target->write("ACME LTD\r\n").ok()) return 91;
   if (::kill(scheduler.pid(), SIGSTOP) != 0) return 92;
   // Started once the job holds the ending signals, so that this thread holds them too. It
   // signals once the job waits for the scheduler's answer.
@@ -39,10 +39,10 @@ int sendWithASignalDuringTheLastAnswer(const OwnScheduler& scheduler) {
     ::kill(self, SIGTERM);
     ::kill(scheduler.pid(), SIGCONT);
   });
-  const int closed = target->close();
+  const bool closed = target->close().ok();
   signaller.join();
-  if (closed != 0) target->abandon();
-  return closed == 0 ? 0 : 1;  // the held signal normally ends the child before this
+  if (!closed) target->abandon();
+  return closed ? 0 : 1;  // the held signal normally ends the child before this
 }
 
 TEST(IppJobSignals, ASignalWhileTheDocumentIsConfirmedCancelsTheJob) {

@@ -7,13 +7,12 @@
 
 #include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
+#include "support/status_printing.h"
 
 namespace vt::test {
 namespace {
 
 using Kind = TestQueue::Kind;
-
-constexpr uint8_t Ready = PrinterStatus::NotBusy | PrinterStatus::Selected;
 
 struct IppPrinterByAddress : ::testing::Test {
   void SetUp() override {
@@ -36,16 +35,17 @@ TEST_F(IppPrinterByAddress, PrintsThePdfAtItsMediaUnscaled) {
     ASSERT_TRUE(printer.made());
     const std::string address = scheme + printer.ippUri().substr(3);
     auto printerByAddress = makeIppPrinter(address, DefaultStallLimit);
-    EXPECT_TRUE(printerByAddress->present());
-    EXPECT_EQ(printerByAddress->status(), Ready);
-    EXPECT_EQ(printerByAddress->input(), PrinterInput::Pages);
-    EXPECT_EQ(printerByAddress->defaultPaper(), LetterPaper);
+    const PrinterProbe probe = printerByAddress->probe();
+    EXPECT_TRUE(probe.present);
+    EXPECT_TRUE(probe.ready);
+    EXPECT_FALSE(probe.outOfPaper);
+    EXPECT_EQ(probe.input, PrinterInput::Pages);
+    EXPECT_EQ(probe.paper, LetterPaper);
 
     const std::string pdf = smallPdf(A4Paper.width, A4Paper.height);
-    ASSERT_EQ(printerByAddress->open(JobFormat{JobFormat::Kind::Pdf, A4Paper}), 0)
-        << printerByAddress->failureDetail();
+    ASSERT_EQ(printerByAddress->open(JobFormat{JobFormat::Kind::Pdf, A4Paper}), 0);
     ASSERT_EQ(printerByAddress->write(pdf), 0);
-    ASSERT_EQ(printerByAddress->close(), 0) << printerByAddress->failureDetail();
+    ASSERT_EQ(printerByAddress->close(), 0);
 
     const std::string printed = printer.capturedPdf();
     const PdfPoint size = pdfPageSize(printed);
@@ -64,29 +64,34 @@ TEST_F(IppPrinterByAddress, ItsOwnStateAnswersTheCheck) {
   struct Case {
     const char* change;
     const char* undo;
-    uint8_t status;
+    bool ready;
+    bool outOfPaper;
   };
   const Case cases[] = {
-      {"cupsdisable", "cupsenable", PrinterStatus::NotBusy},
-      {"cupsreject", "cupsaccept", PrinterStatus::NotBusy},
+      {"cupsdisable", "cupsenable", false, false},
+      {"cupsreject", "cupsaccept", false, false},
       {"lpadmin -o printer-state-reasons=media-empty-error -p",
        "lpadmin -o "
        "printer-state-reasons=none -p",
-       Ready | PrinterStatus::OutOfPaper},
+       true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     ASSERT_EQ(queue->command(c.change), 0);
-    EXPECT_TRUE(target->present());
-    EXPECT_EQ(target->status(), c.status);
+    const PrinterProbe changed = target->probe();
+    EXPECT_TRUE(changed.present);
+    EXPECT_EQ(changed.ready, c.ready);
+    EXPECT_EQ(changed.outOfPaper, c.outOfPaper);
     ASSERT_EQ(queue->command(c.undo), 0);
-    EXPECT_EQ(target->status(), Ready) << "each query asks afresh";
+    const PrinterProbe undone = target->probe();
+    EXPECT_TRUE(undone.ready && !undone.outOfPaper) << "each probe asks afresh";
   }
 }
 
 TEST_F(IppPrinterByAddress, PrintsPagesOnly) {
-  EXPECT_EQ(target->open(JobFormat{}), 162);
-  EXPECT_NE(target->failureDetail().find("prints pages, not plain text"), std::string::npos);
+  const Status opened = target->open(JobFormat{});
+  EXPECT_EQ(opened.code, 162);
+  EXPECT_NE(opened.detail.find("prints pages, not plain text"), std::string::npos);
   target->abandon();
   EXPECT_TRUE(queue->lastJob().empty()) << "no job was made";
 }
@@ -107,10 +112,12 @@ TEST_F(IppPrinterByAddress, WhatAnAddressThatReachesNoPrinterCountsAs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
     auto printer = makeIppPrinter(c.address, DefaultStallLimit);
-    EXPECT_EQ(printer->present(), c.present);
-    EXPECT_EQ(printer->status() & PrinterStatus::IoError, PrinterStatus::IoError);
-    EXPECT_EQ(printer->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper}), 162);
-    EXPECT_NE(printer->failureDetail(), "");
+    const PrinterProbe probe = printer->probe();
+    EXPECT_EQ(probe.present, c.present);
+    EXPECT_FALSE(probe.ready);
+    const Status opened = printer->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper});
+    EXPECT_EQ(opened.code, 162);
+    EXPECT_NE(opened.detail, "");
     printer->abandon();
   }
 }

@@ -1,20 +1,20 @@
-#include "printing/label_list.h"
+#include "printing/label_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "printing/print_commands.h"
 #include "support/memory_printers.h"
+#include "support/print_jobs.h"
 
 namespace vt::test {
 namespace {
 
 LabelJob layout(int columns, int startColumn) {
   LabelJob job;
-  job.columnCount = static_cast<int16_t>(columns);
-  job.startColumn = static_cast<int16_t>(startColumn);
+  job.columnCount = columns;
+  job.startColumn = startColumn;
   return job;
 }
 
@@ -37,7 +37,7 @@ std::vector<std::string> sheetLines(const LabelLines& label, int columns, int st
   MemoryPrinterPorts printers = onLpt1(printer);
   LabelJob job = layout(columns, startColumn);
   job.lines = label;
-  EXPECT_EQ(sendLabelSheet(printers, job), 0);
+  EXPECT_EQ(printSheet(printers, job), JobEnd::done());
   std::vector<std::string> lines;
   std::string& bytes = printer.received;
   for (std::size_t at = 0; at < bytes.size();) {
@@ -67,7 +67,8 @@ std::string rowFromSheets(const std::vector<LabelLines>& labels, int columns, in
 
 // The output takes its target when it is made, so the printer is in place before.
 struct ListRun {
-  explicit ListRun(const LabelJob& job) : printers(onLpt1(printer)), rows(printers, job) {}
+  explicit ListRun(const LabelJob& job)
+      : printers(onLpt1(printer)), rows(&printer, {job.columnCount, job.startColumn}) {}
   MemoryPrinter printer;
   MemoryPrinterPorts printers;
   LabelRows rows;
@@ -123,7 +124,7 @@ TEST(LabelRows, TheSameLabelOnFullRowsIsTheLabelSheet) {
   LabelJob sheet = layout(3, 2);
   sheet.lines = labelNumber(5);
   sheet.printAmount = 4;
-  ASSERT_EQ(sendLabelSheet(sheetPrinters, sheet), 0);
+  ASSERT_EQ(printSheet(sheetPrinters, sheet), JobEnd::done());
 
   ListRun run(layout(3, 2));
   ASSERT_EQ(run.rows.open(), 0);
@@ -139,7 +140,7 @@ TEST(LabelRows, AFailedWriteStopsTheOutput) {
   ASSERT_EQ(run.rows.open(), 0);
   int code = 0;
   int added = 0;
-  while (code == 0 && added < 10) code = run.rows.add(labelNumber(++added));
+  while (code == 0 && added < 10) code = run.rows.add(labelNumber(++added)).code;
   EXPECT_EQ(code, 159);
   EXPECT_EQ(added, 4);
   EXPECT_EQ(run.rows.add(labelNumber(5)), 159) << "nothing more goes out";

@@ -5,12 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "commands/print_messages.h"
 #include "printing/stock_fields.h"
 #include "printing/stock_table.h"
 #include "support/stock_geometry.h"
 
 namespace vt::test {
 namespace {
+
+using StockChoice = Expected<LabelStock, StockProblem>;
+
+// Why a name gives no stock, as the full screen words it; empty for a stock.
+std::string refusal(const StockChoice& choice) {
+  if (choice) return {};
+  if (const auto* unknown = std::get_if<UnknownStock>(&choice.problem()))
+    return planProblemRows(*unknown).message;
+  return std::get<Problem>(choice.problem()).text;
+}
 
 constexpr double In = PointsPerInch;
 constexpr double Mm = PointsPerMillimetre;
@@ -65,9 +76,9 @@ TEST(CustomStock, FieldsGiveTheStockAndLeftOutFieldsTheirDefaults) {
   for (const GoodCustom& c : GoodCustoms) {
     SCOPED_TRACE(c.name);
     const StockChoice choice = chooseStock(c.name, NoTemplates);
-    ASSERT_EQ(choice.problem, "");
-    EXPECT_EQ(choice.stock.name, "custom");
-    expectGeometry(choice.stock, c.want);
+    ASSERT_TRUE(choice) << refusal(choice);
+    EXPECT_EQ(choice->name, "custom");
+    expectGeometry(*choice, c.want);
   }
 }
 
@@ -79,7 +90,7 @@ TEST(CustomStock, TheDescriptionTellsSheetOrRollAndTheLabelSize) {
       {"custom:roll,label=89x28mm", "Custom roll, 89 x 28 mm"},
   };
   for (const auto& [name, description] : cases)
-    EXPECT_EQ(chooseStock(name, NoTemplates).stock.description, description) << name;
+    EXPECT_EQ(chooseStock(name, NoTemplates)->description, description) << name;
 }
 
 struct BadCustom {
@@ -176,7 +187,8 @@ TEST(CustomStock, AMissingOrImpossibleFieldIsRefusedByName) {
   for (const BadCustom& c : BadCustoms) {
     SCOPED_TRACE(c.name);
     const StockChoice choice = chooseStock(c.name, NoTemplates);
-    EXPECT_EQ(choice.problem, c.problem);
+    EXPECT_FALSE(choice);
+    EXPECT_EQ(refusal(choice), c.problem);
   }
 }
 
@@ -192,15 +204,15 @@ TEST(StockGeometry, EveryBuiltInStockPassesTheCheck) {
 }
 
 TEST(StockGeometry, AStockThatIsNoNumberOrAFalseRollIsRefused) {
-  LabelStock notANumber = chooseStock("avery-l7160", NoTemplates).stock;
+  LabelStock notANumber = *chooseStock("avery-l7160", NoTemplates);
   notANumber.pitchX = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(stockProblem(notANumber), "a length of the stock is not a number");
 
-  LabelStock sheetAsRoll = chooseStock("avery-l7160", NoTemplates).stock;
+  LabelStock sheetAsRoll = *chooseStock("avery-l7160", NoTemplates);
   sheetAsRoll.roll = true;
   EXPECT_EQ(stockProblem(sheetAsRoll), "a roll has one label a page, the page the label's size");
 
-  LabelStock noGrid = chooseStock("avery-l7160", NoTemplates).stock;
+  LabelStock noGrid = *chooseStock("avery-l7160", NoTemplates);
   noGrid.columns = 0;
   EXPECT_EQ(stockProblem(noGrid), "grid 0x7: at least one label across and one down");
 }
@@ -223,7 +235,7 @@ TEST(StockGeometry, AGridBeyondAnySheetIsRefused) {
     SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
     // Labels of half a point at a pitch of 0, which the rounding tolerance lets pass: any
     // count of them fits the page, so that only the count can be at fault.
-    LabelStock stock = chooseStock("avery-l7160", NoTemplates).stock;
+    LabelStock stock = *chooseStock("avery-l7160", NoTemplates);
     stock.columns = c.columns;
     stock.rows = c.rows;
     stock.labelWidth = stock.labelHeight = 0.5;
@@ -321,8 +333,8 @@ TEST(ChooseStock, NamesIgnoreCaseAndEquivalentsGiveTheSameGeometry) {
   };
   for (const Lookup& l : lookups) {
     const StockChoice choice = chooseStock(l.name, NoTemplates);
-    EXPECT_EQ(choice.problem, "") << l.name;
-    EXPECT_EQ(choice.stock.name, l.found) << l.name;
+    ASSERT_TRUE(choice) << l.name;
+    EXPECT_EQ(choice->name, l.found) << l.name;
   }
   const Lookup equivalents[] = {{"avery-5260", "avery-5160"},
                                 {"avery-5520", "avery-5160"},
@@ -332,9 +344,10 @@ TEST(ChooseStock, NamesIgnoreCaseAndEquivalentsGiveTheSameGeometry) {
   for (const Lookup& e : equivalents) {
     SCOPED_TRACE(e.name);
     const StockChoice same = chooseStock(e.name, NoTemplates);
-    const LabelStock& original = chooseStock(e.found, NoTemplates).stock;
-    EXPECT_EQ(same.stock.name, e.name);
-    expectGeometry(same.stock, geometryOf(original));
+    const LabelStock original = *chooseStock(e.found, NoTemplates);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->name, e.name);
+    expectGeometry(*same, geometryOf(original));
   }
 }
 
@@ -349,16 +362,16 @@ LabelStock templateSheet(const char* name, double width) {
 TEST(ChooseStock, TemplateStocksAreFoundAfterTheBuiltInOnes) {
   const std::vector<LabelStock> templates = {templateSheet("avery-5160", 10 * Mm),
                                              templateSheet("herma-4226", 20 * Mm)};
-  EXPECT_EQ(chooseStock("avery-5160", templates).stock.description,
+  EXPECT_EQ(chooseStock("avery-5160", templates)->description,
             findStock(builtInStocks(), "avery-5160")->description);
   const StockChoice herma = chooseStock("HERMA-4226", templates);
-  EXPECT_EQ(herma.problem, "");
-  EXPECT_EQ(herma.stock.labelWidth, 20 * Mm);
+  ASSERT_TRUE(herma);
+  EXPECT_EQ(herma->labelWidth, 20 * Mm);
 }
 
 TEST(ChooseStock, ATemplateStockOfImpossibleGeometryIsRefused) {
   const std::vector<LabelStock> templates = {templateSheet("acme-wide", 70 * Mm)};
-  EXPECT_EQ(chooseStock("acme-wide", templates).problem,
+  EXPECT_EQ(refusal(chooseStock("acme-wide", templates)),
             "label stock 'acme-wide' of gLabels' templates: labels overlap: pitch across 66 mm "
             "is less than the label width 70 mm");
 }
@@ -380,7 +393,7 @@ TEST(ChooseStock, AnUnknownNameIsRefusedWithWhereToLook) {
       {"", "a label stock needs a name, as in avery-5160, or custom:..."},
       {"  ", "a label stock needs a name, as in avery-5160, or custom:..."},
   };
-  for (const Lookup& u : unknown) EXPECT_EQ(chooseStock(u.name, templates).problem, u.found);
+  for (const Lookup& u : unknown) EXPECT_EQ(refusal(chooseStock(u.name, templates)), u.found);
 }
 
 // ---- the default stock ----
@@ -415,14 +428,14 @@ TEST(PrinterOffset, MillimetresOrAUnitForEachNumber) {
       {"", 0, 0},
   };
   for (const Good& g : good) {
-    const StockOffset offset = parseOffset(g.text);
-    EXPECT_EQ(offset.problem, "") << g.text;
-    EXPECT_NEAR(offset.x, g.x, 1e-9) << g.text;
-    EXPECT_NEAR(offset.y, g.y, 1e-9) << g.text;
+    const Parsed<PageOffset> offset = parseOffset(g.text);
+    ASSERT_TRUE(offset) << g.text;
+    EXPECT_NEAR(offset->x, g.x, 1e-9) << g.text;
+    EXPECT_NEAR(offset->y, g.y, 1e-9) << g.text;
   }
   for (const char* bad :
        {"1.5", "1.5,", ",1", "1,2,3", "1cm,2", "a,b", "1.5;-0.8", "1 mm,2", "inf,0", "0x1,2"}) {
-    EXPECT_EQ(parseOffset(bad).problem,
+    EXPECT_EQ(parseOffset(bad).problem().text,
               "offset '" + std::string(bad) +
                   "': give x,y in mm, or each with in or pt, as in 1.5,-0.8 or 0.05in,0in");
   }

@@ -62,7 +62,7 @@ struct LineEditorTest : ::testing::Test {
     console.setBackground(1);
   }
 
-  void edit(std::string& text, int maxLength, int16_t& cursorPos, bool allowBlanks, int column,
+  void edit(std::string& text, int maxLength, int& cursorPos, bool allowBlanks, int column,
             const Keys& keys) {
     for (KeyEvent key : keys) device.press(key);
     console.moveCursor(column, 1);
@@ -80,10 +80,10 @@ struct LineEditorTest : ::testing::Test {
 struct EditCase {
   const char* name;
   std::string text;
-  int16_t cursorPos;
+  int cursorPos;
   Keys keys;
   std::string expectedText;
-  int16_t expectedPos;
+  int expectedPos;
   std::string expectedField;  // the row from the field's column; cells not written stay dots
   int maxLength = 34;
   bool allowBlanks = true;
@@ -182,7 +182,7 @@ class EditLineCases : public LineEditorTest, public ::testing::WithParamInterfac
 TEST_P(EditLineCases, GiveTextPositionAndScreen) {
   const EditCase& c = GetParam();
   std::string text = c.text;
-  int16_t cursorPos = c.cursorPos;
+  int cursorPos = c.cursorPos;
   edit(text, c.maxLength, cursorPos, c.allowBlanks, c.column, c.keys);
 
   EXPECT_EQ(text, c.expectedText);
@@ -202,7 +202,7 @@ TEST_P(EditLineCases, GiveTextPositionAndScreen) {
 TEST_P(EditLineCases, PaintOnlyTheCellsWrittenInTheEditingColours) {
   const EditCase& c = GetParam();
   std::string text = c.text;
-  int16_t cursorPos = c.cursorPos;
+  int cursorPos = c.cursorPos;
   edit(text, c.maxLength, cursorPos, c.allowBlanks, c.column, c.keys);
 
   for (int y = 1; y <= 2; ++y) {
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditLineCases, ::testing::ValuesIn(EditCases),
 TEST_F(LineEditorTest, CursorPosFollowsTheCursorOnEveryKey) {
   std::vector<int> positions, columns;
   std::string text = "abc def";
-  int16_t cursorPos = 0;
+  int cursorPos = 0;
   device.onWait = [&](const Console& c) {
     positions.push_back(cursorPos);
     columns.push_back(c.cursorColumn());
@@ -272,7 +272,7 @@ TEST_F(LineEditorTest, APasteTypesItsCharactersAndStopsAtItsLineBreak) {
     Console field({80, 25}, keyboard);
     keyboard.press(c.keys);
     std::string text = "xy";
-    int16_t cursorPos = 1;
+    int cursorPos = 1;
     EXPECT_EQ(editLine(field, text, 34, cursorPos, true, c.pastedLines), c.end) << c.name;
     EXPECT_EQ(text, c.text) << c.name;
     Keys left;
@@ -299,7 +299,7 @@ TEST_F(LineEditorTest, CtrlLeftLandsOnTheStartOfTheWordBefore) {
       for (int i = 0; i < length; ++i) start.push_back((bits >> i) & 1 ? 'a' : ' ');
       for (int p = 2; p <= length + 1; ++p) {
         std::string text = start;
-        int16_t cursorPos = static_cast<int16_t>(p);
+        int cursorPos = p;
         edit(text, 34, cursorPos, true, 21, {CtrlLeft, Esc});
         EXPECT_EQ(cursorPos, wordLeftOf(start, p)) << "'" << start << "' from " << p;
       }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "printing/label_list.h"
-#include "printing/page_printing.h"
+#include "printing/label_pages.h"
+#include "printing/page_layout.h"
+#include "printing/print_job.h"
 #include "support/memory_printers.h"
+#include "support/print_jobs.h"
 #include "support/recorded_pages.h"
 #include "support/test_stocks.h"
 
@@ -24,24 +26,23 @@ PrintPlan planOn(const std::string& stockName, int columns, int startColumn, int
   PrintPlan plan;
   plan.pages = true;
   plan.stock = namedStock(stockName);
-  plan.fill = fillSheets(plan.stock, startColumn, columns, startLabel).fill;
+  plan.fill = *fillSheets(plan.stock, startColumn, columns, startLabel);
   return plan;
 }
 
+// A list's pages on the plan, each label at the size of a full line.
 struct RecordedList {
-  explicit RecordedList(const PrintPlan& jobPlan) : plan(jobPlan) {
-    printers.targets[0] = &printer;
-    printers.pageRenderer = &pages;
-  }
+  explicit RecordedList(const PrintPlan& jobPlan)
+      : plan(jobPlan), output(&printer, &pages, plan, labelFontSize(plan.stock, widestLabel())) {}
   MemoryPrinter printer;
-  MemoryPrinterPorts printers;
   RecordedPages pages;
   PrintPlan plan;
+  LabelPages output;
 };
 
 TEST(LabelPages, ThirtyOneRecordsOnAvery5160FromStartLabel5) {
   RecordedList run(planOn("avery-5160", 3, 1, 5));
-  LabelPages output(run.printers, 0, run.plan);
+  LabelPages& output = run.output;
   ASSERT_EQ(output.open(), 0);
   for (int record = 1; record <= 31; ++record) ASSERT_EQ(output.add(customer(record)), 0);
   ASSERT_EQ(output.finish(), 0);
@@ -67,26 +68,34 @@ TEST(LabelPages, ThirtyOneRecordsOnAvery5160FromStartLabel5) {
   EXPECT_EQ(run.printer.closes, 1);
 }
 
-TEST(LabelPages, EveryLabelHasTheSizeAtWhichAFullLineFits) {
-  RecordedList run(planOn("avery-l7160", 1, 2, 1));
-  LabelPages output(run.printers, 0, run.plan);
-  ASSERT_EQ(output.open(), 0);
-  ASSERT_EQ(output.add({"Ada"}), 0);
-  ASSERT_EQ(output.add({std::string(MessageWidth, 'W')}), 0);
-  ASSERT_EQ(output.finish(), 0);
+// The labels of a list are not known before they are printed: the labels of one list look
+// alike.
+TEST(LabelPages, EveryLabelOfAListHasTheSizeAtWhichAFullLineFits) {
+  MemoryPrinter printer;
+  MemoryPrinterPorts printers;
+  RecordedPages pages;
+  printers.targets[0] = &printer;
+  printers.pageRenderer = &pages;
+  GivenLabels list({{"Ada"}, {std::string(MessageWidth, 'W')}});
+  RecordingObserver observer;
+  runPrintJob(printers, {.labels = list, .layout = {1, 2}, .printer = 0, .stock = "avery-l7160"},
+              observer);
+  ASSERT_EQ(endOf(observer), JobEnd::done());
   LabelLines widest;
   widest.fill(std::string(MessageWidth, 'X'));
-  const double fullLine = labelFontSize(run.plan.stock, widest);
-  ASSERT_EQ(run.pages.pages.size(), 1u);
-  for (const RecordedPages::Label& label : run.pages.pages[0].labels)
+  const LabelStock stock = namedStock("avery-l7160");
+  const double fullLine = labelFontSize(stock, widest);
+  ASSERT_EQ(pages.pages.size(), 1u);
+  ASSERT_EQ(pages.pages[0].labels.size(), 2u);
+  for (const RecordedPages::Label& label : pages.pages[0].labels)
     EXPECT_EQ(label.placed.fontSize, fullLine);
-  EXPECT_LT(fullLine, labelFontSize(run.plan.stock, {"Ada"})) << "a short label alone is larger";
+  EXPECT_LT(fullLine, labelFontSize(stock, {"Ada"})) << "a short label alone is larger";
 }
 
 TEST(LabelPages, AFailedStepStopsTheOutputAndAnAbandonedListSendsNoDocument) {
   RecordedList failing(planOn("avery-5160", 3, 1, 1));
   failing.pages.failingStep = 4;  // the third label
-  LabelPages output(failing.printers, 0, failing.plan);
+  LabelPages& output = failing.output;
   ASSERT_EQ(output.open(), 0);
   EXPECT_EQ(output.add(customer(1)), 0);
   EXPECT_EQ(output.add(customer(2)), 0);
@@ -98,7 +107,7 @@ TEST(LabelPages, AFailedStepStopsTheOutputAndAnAbandonedListSendsNoDocument) {
   EXPECT_EQ(failing.printer.abandons, 1);
 
   RecordedList abandoned(planOn("avery-5160", 3, 1, 1));
-  LabelPages list(abandoned.printers, 0, abandoned.plan);
+  LabelPages& list = abandoned.output;
   ASSERT_EQ(list.open(), 0);
   ASSERT_EQ(list.add(customer(1)), 0);
   list.abandon();

@@ -53,8 +53,8 @@ struct MainScreenTest : ::testing::Test {
   explicit MainScreenTest(ScreenSize size = {80, 25}) : program(size) {
     program.console.setForeground(13);
     program.console.setBackground(1);
-    checkScreenSize(program.ctx);
-    drawMainScreen(program.console, program.job.screenColumns);
+    checkScreenSize(program.console);
+    drawMainScreen(program.console, program.console.columns());
   }
   TestProgram program;
   Console& console = program.console;

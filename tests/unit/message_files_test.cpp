@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "commands/message_commands.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
@@ -22,7 +23,7 @@ constexpr const char* FileName = "labels.txt";
 
 struct MessageFilesTest : ::testing::Test {
   MessageFilesTest() {
-    drawMainScreen(program.console, program.job.screenColumns);
+    drawMainScreen(program.console, program.console.columns());
     refreshFields(program.console, program.job);
     job.fileName = FileName;
   }
@@ -30,11 +31,11 @@ struct MessageFilesTest : ::testing::Test {
   // Enter at the pathname prompt keeps the name already in fileName.
   void load() {
     program.device.press(ch(13));
-    loadMessages(program.ctx);
+    last = loadMessages(program.ctx);
   }
   void save() {
     program.device.press(ch(13));
-    saveMessages(program.ctx);
+    last = saveMessages(program.ctx);
   }
   void showLines(const Lines& lines) {
     job.lines = lines;
@@ -56,7 +57,7 @@ struct MessageFilesTest : ::testing::Test {
     return shown;
   }
   void expectReport(int code, const std::string& text) {
-    EXPECT_EQ(job.lastStatus, code);
+    EXPECT_EQ(last.code, code);
     EXPECT_EQ(messageRow(),
               "*** I/O error encountered. Error code " + std::to_string(code) + ". ***");
     EXPECT_EQ(detailRow(), "*** " + text + ". ***");
@@ -64,6 +65,7 @@ struct MessageFilesTest : ::testing::Test {
 
   TestProgram program;
   LabelJob& job = program.job;
+  Outcome last;  // of the last load or save
   MemoryFileLayer& files = program.files;
   const Lines earlier{"earlier one", "earlier two", "", "", "earlier five"};
 };
@@ -115,7 +117,7 @@ TEST_P(ReadingRules, FileContentsGiveTheFiveLines) {
   showLines(earlier);
   files.files[FileName] = GetParam().contents;
   load();
-  EXPECT_EQ(job.lastStatus, 0);
+  EXPECT_TRUE(last.succeeded());
   for (int n = 1; n <= MessageLineCount; ++n)
     EXPECT_EQ(job.line(n), GetParam().lines[static_cast<std::size_t>(n - 1)]) << "line " << n;
 }
@@ -160,7 +162,7 @@ TEST_F(MessageFilesTest, SaveWritesEachLineWithCarriageReturnAndLineFeed) {
                "b",
                "last"};
   save();
-  EXPECT_EQ(job.lastStatus, 0);
+  EXPECT_TRUE(last.succeeded());
   EXPECT_EQ(files.files[FileName], "first\r\n\r\n" + A34 +
                                        "\r\na\x07"
                                        "b\r\nlast\r\n");
@@ -205,8 +207,9 @@ struct EmptyNameCase {
 };
 
 TEST_F(MessageFilesTest, AnEmptyNameEndsTheOperationWithItsMessageAlone) {
-  const EmptyNameCase cases[] = {{loadMessages, "Can't load without a file name!"},
-                                 {saveMessages, "Can't save without a filename!"}};
+  const EmptyNameCase cases[] = {
+      {[](Context& ctx) { return loadMessages(ctx); }, "Can't load without a file name!"},
+      {saveMessages, "Can't save without a filename!"}};
   for (const EmptyNameCase& c : cases) {
     SCOPED_TRACE(c.message);
     showLines(earlier);
@@ -214,14 +217,12 @@ TEST_F(MessageFilesTest, AnEmptyNameEndsTheOperationWithItsMessageAlone) {
     const std::vector<std::string> fields = fieldRows();
     showStatusDetail(program.console, "detail before");
     job.fileName.clear();
-    job.lastStatus = 77;
     program.device.press(ch(13));
     EXPECT_EQ(c.operation(program.ctx).message, c.message);
     EXPECT_EQ(messageRow(), c.message);
     EXPECT_EQ(program.workCell(StatusColumn, StatusRow).foreground, 13);
     EXPECT_EQ(detailRow(), "detail before");
     EXPECT_EQ(job.lines[0], "changed since the last redraw");
-    EXPECT_EQ(job.lastStatus, 77);
     EXPECT_EQ(fieldRows(), fields);
     EXPECT_TRUE(files.files.empty());
   }
@@ -249,18 +250,16 @@ TEST_P(Progress, ShowsTheFileNameOnTheDetailRowWhileTheFileIsUsed) {
     colour = program.workCell(StatusColumn, StatusDetailRow).foreground;
   };
   program.console.setForeground(2);
-  job.skipPathPrompt = GetParam().skipPrompt;
   if (GetParam().save)
     save();
   else if (GetParam().skipPrompt)
-    loadMessages(program.ctx);
+    loadMessages(program.ctx, NamePrompt::Skip);
   else
     load();
   EXPECT_EQ(seen, GetParam().detail);
   EXPECT_EQ(colour, GetParam().colour);
   const std::string prompt = "Enter pathname: [ labels.txt" + std::string(39, ' ') + "]";
   EXPECT_EQ(message, GetParam().skipPrompt ? "" : prompt) << "the prompt stays in its row";
-  EXPECT_FALSE(job.skipPathPrompt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -335,7 +334,6 @@ TEST_F(MessageFilesTest, TheFileNameSurvivesAFailure) {
 TEST(StartUpLoad, AMissingFileNamedAtStartIsReportedWithFiveEmptyLines) {
   TestProgram program;
   EXPECT_THROW(runProgram(program.ctx, {"missing.txt"}), KeysExhausted);
-  EXPECT_EQ(program.job.lastStatus, 2);
   EXPECT_EQ(trimmed(program.workRow(StatusRow, StatusColumn)),
             "*** I/O error encountered. Error code 2. ***");
   EXPECT_EQ(trimmed(program.workRow(StatusDetailRow, StatusColumn)),
@@ -352,7 +350,6 @@ TEST(StartUpLoad, AFileNamedAtStartIsLoadedWithoutAskingForItsName) {
   EXPECT_EQ(program.workRow(2).substr(0, 24), "Message line 2:    [two ");
   EXPECT_EQ(trimmed(program.workRow(StatusRow, StatusColumn)), "");
   EXPECT_EQ(program.device.waits, 1) << "only the command loop waited for a key";
-  EXPECT_FALSE(program.job.skipPathPrompt);
 }
 
 TEST_F(MessageFilesTest, TheNameTypedAtThePromptIsUsed) {

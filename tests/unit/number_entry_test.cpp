@@ -90,56 +90,57 @@ TEST(ConvertNumber, SaturatesNumbersBeyondThirtyTwoBits) {
 
 struct ReaderCase {
   std::string typed;  // Enter follows
-  int16_t columnField;
+  int columnField;
   EntryStatus columnStatus;
-  int32_t amountField;
+  int amountField;
   EntryStatus amountStatus;
 };
 
 const ReaderCase ReaderCases[] = {
-    {"3", 3, Entry::Taken, 3, Entry::Taken},
-    {"0", 0, Entry::Taken, 0, Entry::Taken},
-    {"9", 9, Entry::Taken, 9, Entry::Taken},
-    {"12", 12, Entry::OutOfRange, 12, Entry::Taken},
-    {"00", 0, Entry::OutOfRange, 0, Entry::OutOfRange},
-    {"-1", -1, Entry::OutOfRange, -1, Entry::OutOfRange},
-    {"-0", 0, Entry::OutOfRange, 0, Entry::OutOfRange},
-    {"xy", 0, Entry::OutOfRange, 0, Entry::OutOfRange},
-    {"x", 0, Entry::NotANumber, 0, Entry::NotANumber},
-    {"+", 0, Entry::NotANumber, 0, Entry::NotANumber},
-    {"-", 0, Entry::NotANumber, 0, Entry::NotANumber},
-    {"$", 0, Entry::NotANumber, 0, Entry::NotANumber},
-    {" ", 0, Entry::NotANumber, 0, Entry::NotANumber},
-    {"", 0, Entry::Empty, 0, Entry::Empty},
-    {"  ", 0, Entry::OutOfRange, 0, Entry::OutOfRange},
-    {" 7", 7, Entry::Taken, 7, Entry::Taken},
-    {"+4", 4, Entry::Taken, 4, Entry::Taken},
-    {"$9", 9, Entry::Taken, 9, Entry::Taken},
-    {"$g", 0, Entry::OutOfRange, 0, Entry::OutOfRange},
-    {"$ff", 255, Entry::OutOfRange, 255, Entry::Taken},
-    {"7 ", 0, Entry::OutOfRange, 0, Entry::OutOfRange},
-    {"99999", 0, Entry::OutOfRange, 99999, Entry::Taken},
-    {"123456", 12345, Entry::OutOfRange, 12345, Entry::Taken},  // the sixth digit is dropped
-    {"$FFFF", 0, Entry::OutOfRange, 65535, Entry::Taken},
-    {"32767", 32767, Entry::OutOfRange, 32767, Entry::Taken},
-    {"32768", 0, Entry::OutOfRange, 32768, Entry::Taken},
-    {"40000", 0, Entry::OutOfRange, 40000, Entry::Taken},
-    {"65537", 0, Entry::OutOfRange, 65537, Entry::Taken},  // low 16 bits would read as 1
-    {"-9999", -9999, Entry::OutOfRange, -9999, Entry::OutOfRange},
+    {"3", 3, EntryStatus::Taken, 3, EntryStatus::Taken},
+    {"0", 0, EntryStatus::Taken, 0, EntryStatus::Taken},
+    {"9", 9, EntryStatus::Taken, 9, EntryStatus::Taken},
+    {"12", 12, EntryStatus::OutOfRange, 12, EntryStatus::Taken},
+    {"00", 0, EntryStatus::OutOfRange, 0, EntryStatus::OutOfRange},
+    {"-1", -1, EntryStatus::OutOfRange, -1, EntryStatus::OutOfRange},
+    {"-0", 0, EntryStatus::OutOfRange, 0, EntryStatus::OutOfRange},
+    {"xy", 0, EntryStatus::OutOfRange, 0, EntryStatus::OutOfRange},
+    {"x", 0, EntryStatus::NotANumber, 0, EntryStatus::NotANumber},
+    {"+", 0, EntryStatus::NotANumber, 0, EntryStatus::NotANumber},
+    {"-", 0, EntryStatus::NotANumber, 0, EntryStatus::NotANumber},
+    {"$", 0, EntryStatus::NotANumber, 0, EntryStatus::NotANumber},
+    {" ", 0, EntryStatus::NotANumber, 0, EntryStatus::NotANumber},
+    {"", 0, EntryStatus::Empty, 0, EntryStatus::Empty},
+    {"  ", 0, EntryStatus::OutOfRange, 0, EntryStatus::OutOfRange},
+    {" 7", 7, EntryStatus::Taken, 7, EntryStatus::Taken},
+    {"+4", 4, EntryStatus::Taken, 4, EntryStatus::Taken},
+    {"$9", 9, EntryStatus::Taken, 9, EntryStatus::Taken},
+    {"$g", 0, EntryStatus::OutOfRange, 0, EntryStatus::OutOfRange},
+    {"$ff", 255, EntryStatus::OutOfRange, 255, EntryStatus::Taken},
+    {"7 ", 0, EntryStatus::OutOfRange, 0, EntryStatus::OutOfRange},
+    {"99999", 0, EntryStatus::OutOfRange, 99999, EntryStatus::Taken},
+    {"123456", 12345, EntryStatus::OutOfRange, 12345,
+     EntryStatus::Taken},  // the sixth digit is dropped
+    {"$FFFF", 0, EntryStatus::OutOfRange, 65535, EntryStatus::Taken},
+    {"32767", 32767, EntryStatus::OutOfRange, 32767, EntryStatus::Taken},
+    {"32768", 0, EntryStatus::OutOfRange, 32768, EntryStatus::Taken},
+    {"40000", 0, EntryStatus::OutOfRange, 40000, EntryStatus::Taken},
+    {"65537", 0, EntryStatus::OutOfRange, 65537,
+     EntryStatus::Taken},  // low 16 bits would read as 1
+    {"-9999", -9999, EntryStatus::OutOfRange, -9999, EntryStatus::OutOfRange},
 };
 
 struct FieldReaderTest : ::testing::Test, TestProgram {
-  FieldReaderTest() { drawMainScreen(ctx.console, ctx.job.screenColumns); }
+  FieldReaderTest() { drawMainScreen(ctx.console, ctx.console.columns()); }
 };
 
 TEST_F(FieldReaderTest, IntegerReaderStoresTheNumberAndSetsTheStatus) {
   for (const ReaderCase& c : ReaderCases) {
     device.type(c.typed + "\r");
     job.columnCount = 5;
-    job.lastStatus = 99;
-    readIntegerField(ctx.console, ctx.job, job.columnCount);
+    EXPECT_EQ(readIntegerField(ctx.console, job.columnCount), c.columnStatus)
+        << '"' << c.typed << '"';
     EXPECT_EQ(job.columnCount, c.columnField) << '"' << c.typed << '"';
-    EXPECT_EQ(job.lastStatus, c.columnStatus) << '"' << c.typed << '"';
   }
 }
 
@@ -147,10 +148,9 @@ TEST_F(FieldReaderTest, AmountReaderStoresTheNumberAndSetsTheStatus) {
   for (const ReaderCase& c : ReaderCases) {
     device.type(c.typed + "\r");
     job.printAmount = 5;
-    job.lastStatus = 99;
-    readAmountField(ctx.console, ctx.job, job.printAmount);
+    EXPECT_EQ(readAmountField(ctx.console, job.printAmount), c.amountStatus)
+        << '"' << c.typed << '"';
     EXPECT_EQ(job.printAmount, c.amountField) << '"' << c.typed << '"';
-    EXPECT_EQ(job.lastStatus, c.amountStatus) << '"' << c.typed << '"';
   }
 }
 
@@ -158,14 +158,12 @@ TEST_F(FieldReaderTest, EscAndBackspaceShapeTheEntryBeforeItIsConverted) {
   device.type(
       "12\x1b"
       "4\r");
-  readIntegerField(ctx.console, ctx.job, job.columnCount);
+  EXPECT_EQ(readIntegerField(ctx.console, job.columnCount), EntryStatus::Taken);
   EXPECT_EQ(job.columnCount, 4);
-  EXPECT_EQ(job.lastStatus, Entry::Taken);
 
   device.type("1x\b\r");
-  readAmountField(ctx.console, ctx.job, job.printAmount);
+  EXPECT_EQ(readAmountField(ctx.console, job.printAmount), EntryStatus::Taken);
   EXPECT_EQ(job.printAmount, 1);
-  EXPECT_EQ(job.lastStatus, Entry::Taken);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "commands/print_messages.h"
 #include "support/test_stocks.h"
 
 namespace vt::test {
@@ -164,13 +166,14 @@ TEST(PageLayout, JobsFillTheirColumnsRowByRowAndSheetBySheet) {
   };
   for (const FillCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const FillChoice choice = fillSheets(c.stock, c.startColumn, c.columnCount, c.startLabel);
-    ASSERT_TRUE(choice.problem.empty()) << choice.problem.message;
+    const Expected<SheetFill, PlanProblem> fill =
+        fillSheets(c.stock, c.startColumn, c.columnCount, c.startLabel);
+    ASSERT_TRUE(fill) << planProblemRows(fill.problem()).message;
     for (const auto& [n, position] : c.positions) {
       SCOPED_TRACE(n);
-      EXPECT_EQ(labelPosition(choice.fill, n), position);
+      EXPECT_EQ(labelPosition(*fill, n), position);
     }
-    EXPECT_EQ(pageCount(choice.fill, c.labels), c.pages);
+    EXPECT_EQ(pageCount(*fill, c.labels), c.pages);
   }
 }
 
@@ -218,7 +221,7 @@ struct FillRefusal {
   int startColumn;
   int columnCount;
   int startLabel;
-  PageProblem problem;
+  StatusRows problem;  // as the full screen shows it
 };
 
 TEST(PageLayout, ColumnsAndStartLabelsTheStockCannotTakeAreRefused) {
@@ -268,9 +271,12 @@ TEST(PageLayout, ColumnsAndStartLabelsTheStockCannotTakeAreRefused) {
   };
   for (const FillRefusal& c : cases) {
     SCOPED_TRACE(c.name);
-    const FillChoice choice = fillSheets(c.stock, c.startColumn, c.columnCount, c.startLabel);
-    EXPECT_EQ(choice.problem.message, c.problem.message);
-    EXPECT_EQ(choice.problem.detail, c.problem.detail);
+    const Expected<SheetFill, PlanProblem> fill =
+        fillSheets(c.stock, c.startColumn, c.columnCount, c.startLabel);
+    ASSERT_FALSE(fill);
+    const StatusRows rows = planProblemRows(fill.problem());
+    EXPECT_EQ(rows.message, c.problem.message);
+    EXPECT_EQ(rows.detail, c.problem.detail);
   }
 }
 
@@ -278,7 +284,7 @@ struct OffsetCase {
   const char* name;
   LabelStock stock;
   PageOffset offset;
-  PageProblem problem;  // empty when the offset keeps every label on the page
+  StatusRows problem;  // as the full screen shows it; empty when every label stays on the page
 };
 
 TEST(PageLayout, AnOffsetMustKeepEveryPrintableAreaOnThePage) {
@@ -310,9 +316,10 @@ TEST(PageLayout, AnOffsetMustKeepEveryPrintableAreaOnThePage) {
   };
   for (const OffsetCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const PageProblem problem = offsetProblem(c.stock, c.offset, "LPT1");
-    EXPECT_EQ(problem.message, c.problem.message);
-    EXPECT_EQ(problem.detail, c.problem.detail);
+    const std::optional<PlanProblem> problem = offsetProblem(c.stock, c.offset, 0);
+    const StatusRows rows = problem ? planProblemRows(*problem) : StatusRows{};
+    EXPECT_EQ(rows.message, c.problem.message);
+    EXPECT_EQ(rows.detail, c.problem.detail);
   }
 }
 

@@ -1,13 +1,15 @@
-#include "printing/page_printing.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "commands/print_commands.h"
+#include "commands/print_messages.h"
 #include "printing/label_stocks.h"
+#include "printing/print_plan.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
+#include "support/print_jobs.h"
 #include "support/recorded_pages.h"
 #include "support/screen_text.h"
 #include "support/test_program.h"
@@ -18,7 +20,7 @@ namespace {
 
 struct PagePrintingTest : ::testing::Test {
   PagePrintingTest() {
-    drawMainScreen(program.console, program.job.screenColumns);
+    drawMainScreen(program.console, program.console.columns());
     refreshFields(program.console, program.job);
     program.printers.targets[0] = &printer;
     program.printers.pageRenderer = &pages;
@@ -29,8 +31,17 @@ struct PagePrintingTest : ::testing::Test {
   }
   std::string messageRow() const { return trimmed(program.workRow(17, 6)); }
   std::string detailRow() const { return trimmed(program.workRow(18, 6)); }
+  // The plan of a job on LPT1 as it answers now.
+  Expected<PrintPlan, PlanProblem> planOf(const PrintRequest& request) {
+    return planJob(program.printers, printer.probe(), request);
+  }
+  PrintRequest sheetRequest() {
+    return {.labels = sheet, .layout = layoutOf(program.job), .printer = 0};
+  }
 
   TestProgram program;
+  SheetLabels sheet{{}, 1, 1};
+  TestLabel test;
   MemoryPrinter printer;
   RecordedPages pages;
 };
@@ -65,18 +76,23 @@ TEST_F(PagePrintingTest, AStockOrAPrinterThatTakesOnlyPagesGetsPages) {
     printer.takes = c.input;
     printer.paper = c.paper;
     setStock(c.stock);
-    const PrintPlan plan = planLabelSheet(program.printers, program.job);
-    EXPECT_TRUE(plan.problem.empty()) << plan.problem.message;
-    EXPECT_EQ(plan.pages, c.pages);
-    EXPECT_EQ(plan.pages ? plan.stock.name : "", c.stockUsed);
-    EXPECT_EQ(planTestPage(program.printers, 0).pages, c.pages);
+    const Expected<PrintPlan, PlanProblem> plan = planOf(sheetRequest());
+    ASSERT_TRUE(plan) << planProblemRows(plan.problem()).message;
+    EXPECT_EQ(plan->pages, c.pages);
+    EXPECT_EQ(plan->pages ? plan->stock.name : "", c.stockUsed);
+    const Expected<PrintPlan, PlanProblem> testPlan = planOf({.labels = test, .printer = 0});
+    ASSERT_TRUE(testPlan);
+    EXPECT_EQ(testPlan->pages, c.pages);
   }
 }
 
 TEST_F(PagePrintingTest, ARequestsStockTakesThePlaceOfThePrintersOwn) {
   setStock("avery-5160");
-  const PrintPlan plan = planLabelSheet(program.printers, program.job, {"avery-l7160", 1});
-  EXPECT_EQ(plan.stock.name, "avery-l7160");
+  PrintRequest request = sheetRequest();
+  request.stock = "avery-l7160";
+  const Expected<PrintPlan, PlanProblem> plan = planOf(request);
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->stock.name, "avery-l7160");
 }
 
 struct RefusedPlan {
@@ -84,7 +100,7 @@ struct RefusedPlan {
   PrinterInput input;
   const char* stock;
   const char* offset;
-  PageProblem problem;
+  StatusRows problem;
 };
 
 TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
@@ -112,32 +128,40 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
     SCOPED_TRACE(c.name);
     printer.takes = c.input;
     setStock(c.stock, c.offset);
-    for (const PrintPlan& plan :
-         {planLabelSheet(program.printers, program.job), planTestPage(program.printers, 0)}) {
-      EXPECT_EQ(plan.problem.message, c.problem.message);
-      EXPECT_EQ(plan.problem.detail, c.problem.detail);
+    for (const PrintRequest& request : {sheetRequest(), PrintRequest{.labels = test}}) {
+      const Expected<PrintPlan, PlanProblem> plan = planOf(request);
+      ASSERT_FALSE(plan);
+      const StatusRows rows = planProblemRows(plan.problem());
+      EXPECT_EQ(rows.message, c.problem.message);
+      EXPECT_EQ(rows.detail, c.problem.detail);
     }
   }
 }
 
 TEST_F(PagePrintingTest, AStockThatCannotBeHadIsShownOnBothStatusRows) {
   setStock("no-such-stock");
-  const PrintPlan plan = planLabelSheet(program.printers, program.job);
-  EXPECT_EQ(plan.problem.message, chooseStock("no-such-stock", {}).problem);
+  const Expected<PrintPlan, PlanProblem> plan = planOf(sheetRequest());
+  ASSERT_FALSE(plan);
+  EXPECT_EQ(plan.problem(), (PlanProblem{UnknownStock{"no-such-stock", ""}}));
+  const std::string message = planProblemRows(plan.problem()).message;
   const std::string frame = program.console.rowText(24);
   EXPECT_FALSE(printLabels(program.ctx).succeeded());
   // The catalogue's message is longer than two rows: its first clause, then what follows
   // as far as the detail row goes, and the window has not scrolled.
   EXPECT_EQ(messageRow(), "unknown label stock 'no-such-stock'");
-  EXPECT_EQ(detailRow(), plan.problem.message.substr(37, 68));
+  EXPECT_EQ(detailRow(), message.substr(37, 68));
   EXPECT_EQ(program.console.rowText(24), frame);
   EXPECT_EQ(printer.opens, 0);
 }
 
 TEST_F(PagePrintingTest, AStartLabelNeedsPages) {
-  const PrintPlan plan = planLabelSheet(program.printers, program.job, {std::nullopt, 4});
-  EXPECT_EQ(plan.problem.message, "LPT1 gets plain text, which has no start label.");
-  EXPECT_EQ(plan.problem.detail, "A start label needs pages: name a stock with --stock.");
+  PrintRequest request = sheetRequest();
+  request.startLabel = 4;
+  const Expected<PrintPlan, PlanProblem> plan = planOf(request);
+  ASSERT_FALSE(plan);
+  EXPECT_EQ(plan.problem(), (PlanProblem{StartLabelOnText{0, false}}));
+  printer.takes = PrinterInput::Text;
+  EXPECT_EQ(planOf(request).problem(), (PlanProblem{StartLabelOnText{0, true}}));
 }
 
 // ---- the commands of the full screen ----
@@ -252,15 +276,14 @@ TEST_F(PagePrintingTest, ProgressIsToldOncePerRowOfTheJob) {
   setStock("avery-5160");
   program.job.columnCount = 3;
   program.job.printAmount = 25;
-  const PrintPlan plan = planLabelSheet(program.printers, program.job);
-  std::vector<int32_t> told;
-  EXPECT_EQ(sendPlannedSheet(program.printers, program.job, plan,
-                             [&](int32_t printed, int32_t total) {
-                               EXPECT_EQ(total, 25);
-                               told.push_back(printed);
-                               return true;
-                             }),
-            0);
+  std::vector<int64_t> told;
+  EXPECT_EQ(printSheet(program.printers, program.job,
+                       [&](Progress progress) {
+                         EXPECT_EQ(progress.total, 25);
+                         told.push_back(progress.sent);
+                         return true;
+                       }),
+            JobEnd::done());
   ASSERT_EQ(told.size(), 25u);
   EXPECT_EQ(told.front(), 1);
   EXPECT_EQ(told.back(), 25);

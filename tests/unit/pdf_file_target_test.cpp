@@ -20,6 +20,7 @@
 #include "support/kernel_protections.h"
 #include "support/pages_module.h"
 #include "support/pdf_reading.h"
+#include "support/status_printing.h"
 
 namespace vt::test {
 namespace {
@@ -47,14 +48,14 @@ struct PdfFileTarget : ::testing::Test {
   }
   ~PdfFileTarget() override { pdf::commandOutput("rm -rf " + pdf::quoted(directory)); }
 
-  // The first failure of a whole job of bytes, or 0.
+  // The result code of the first failure of a whole job of bytes, or 0.
   int print(const std::string& bytes) const {
-    if (const int code = target->open(PdfJob)) return code;
-    if (const int code = target->write(bytes)) {
+    if (const int code = target->open(PdfJob).code) return code;
+    if (const int code = target->write(bytes).code) {
       target->abandon();
       return code;
     }
-    return target->close();
+    return target->close().code;
   }
 
   std::string directory;
@@ -63,9 +64,11 @@ struct PdfFileTarget : ::testing::Test {
 };
 
 TEST_F(PdfFileTarget, IsAlwaysAReadyPrinterThatTakesPages) {
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), PrinterStatus::NotBusy | PrinterStatus::Selected);
-  EXPECT_EQ(target->input(), PrinterInput::Pages);
+  const PrinterProbe probe = target->probe();
+  EXPECT_TRUE(probe.present);
+  EXPECT_TRUE(probe.ready);
+  EXPECT_FALSE(probe.outOfPaper);
+  EXPECT_EQ(probe.input, PrinterInput::Pages);
 }
 
 TEST_F(PdfFileTarget, TheFileIsReplacedWholeOnlyWhenTheJobIsComplete) {
@@ -224,10 +227,11 @@ TEST_F(PdfFileTarget, AnotherUsersNameInASharedFolderFailsTheJobAndSaysWhy) {
     ASSERT_EQ(::pipe(said), 0);
     const int code = runInChild(
         [&] {
-          const int opened = target->open(PdfJob);
-          if (opened == 0 && target->write("%PDF-1.5 the user's addresses") == 0) target->close();
-          const std::string detail = target->failureDetail();
-          return ::write(said[1], detail.data(), detail.size()) < 0 ? 98 : opened;
+          Status opened = target->open(PdfJob);
+          if (opened.ok() && target->write("%PDF-1.5 the user's addresses").ok())
+            opened = target->close();
+          const std::string& detail = opened.detail;
+          return ::write(said[1], detail.data(), detail.size()) < 0 ? 98 : opened.code;
         },
         user);
     ::close(said[1]);
@@ -314,7 +318,7 @@ TEST_F(PdfFileTarget, ThePaperOfTheUsersLocale) {
     ModuleSettings settings;
     settings.environment.paperLocale = locale;
     const std::unique_ptr<PagesModule> pages(vellotagger_pages_module(settings));
-    EXPECT_EQ(pages->pdfFile(path)->defaultPaper(), paper);
+    EXPECT_EQ(pages->pdfFile(path)->probe().paper, paper);
   }
   kept ? ::setenv("LOCPATH", kept->c_str(), 1) : ::unsetenv("LOCPATH");
 }

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "printing/page_printing.h"
+#include "printing/page_layout.h"
 #include "support/memory_printers.h"
 #include "support/pages_module.h"
 #include "support/pdf_reading.h"
+#include "support/print_jobs.h"
 #include "support/test_stocks.h"
 
 namespace vt::test {
@@ -32,16 +33,18 @@ const char* const FirstWords[] = {"ACME", "12", "Springfield", "USA", "╔═╗
 struct StockCase {
   const char* name;
   const char* stock;
+  const char* offsetSetting;  // VELLOTAGGER_LPT1_OFFSET
   PageOffset offset;
 };
 
 const StockCase Stocks[] = {
-    {"SheetInInches", "avery-5160", {}},
-    {"SheetInMillimetresShifted", "avery-l7160", {-1 * Mm, 0.5 * Mm}},
-    {"RollFedNarrowSideFirst", "dymo-99010", {0.5 * Mm, -1 * Mm}},
+    {"SheetInInches", "avery-5160", "", {}},
+    {"SheetInMillimetresShifted", "avery-l7160", "-1,0.5", {-1 * Mm, 0.5 * Mm}},
+    {"RollFedNarrowSideFirst", "dymo-99010", "0.5,-1", {0.5 * Mm, -1 * Mm}},
     {"CustomStockShifted",
      "custom:page=a4,grid=2x4,label=99.1x67.7mm,pitch=101.6x67.7mm,origin=4.65x13.1mm,radius=3mm,"
      "margin=3mm",
+     "2,1.5",
      {2 * Mm, 1.5 * Mm}},
 };
 
@@ -56,24 +59,16 @@ struct PdfPages : ::testing::TestWithParam<StockCase> {
     path = directory + "/labels.pdf";
     target = module.pdfFile(path);
     printers.targets[0] = target.get();
+    printers.printerSettings[0] = {GetParam().stock, GetParam().offsetSetting};
     printers.pageRenderer = &module.renderer();
   }
   ~PdfPages() override { pdf::commandOutput("rm -rf " + pdf::quoted(directory)); }
-
-  PrintPlan planFor(const LabelJob& job) const {
-    PrintPlan plan;
-    plan.pages = true;
-    plan.stock = stock;
-    plan.offset = GetParam().offset;
-    plan.fill = fillSheets(plan.stock, job.startColumn, job.columnCount).fill;
-    return plan;
-  }
 
   // A sheet and one more row of the address, in every column of the stock.
   LabelJob sheetAndARow() const {
     LabelJob job;
     job.lines = Address;
-    job.columnCount = static_cast<int16_t>(stock.columns);
+    job.columnCount = stock.columns;
     job.printAmount = stock.rows + 1;
     return job;
   }
@@ -109,7 +104,7 @@ int wordsBeginningLine(const std::vector<pdf::Word>& words, const PlacedLabel& l
 
 TEST_P(PdfPages, SheetsHaveTheStocksPageSizeAndEveryLineWhereItsLabelPutsIt) {
   const LabelJob job = sheetAndARow();
-  ASSERT_EQ(sendPlannedSheet(printers, job, planFor(job)), 0);
+  ASSERT_EQ(printSheet(printers, job), JobEnd::done());
   const pdf::Info info = pdf::info(path);
   EXPECT_EQ(info.pages, 2);
   EXPECT_NEAR(info.pageSize.width, stock.page.width, 0.01);
@@ -135,7 +130,7 @@ TEST_P(PdfPages, SheetsHaveTheStocksPageSizeAndEveryLineWhereItsLabelPutsIt) {
 
 TEST_P(PdfPages, EveryInkedPixelFallsInsideALabelsPrintableArea) {
   const LabelJob job = sheetAndARow();
-  ASSERT_EQ(sendPlannedSheet(printers, job, planFor(job)), 0);
+  ASSERT_EQ(printSheet(printers, job), JobEnd::done());
   const double size = labelFontSize(stock, Address);
   const pdf::Picture page = pdf::render(path, 1, 100);
   ASSERT_GT(page.width, 0);
@@ -180,8 +175,7 @@ double outlineAt(const pdf::Picture& page, bool horizontal, double across, doubl
 }
 
 TEST_P(PdfPages, TheTestPageOutlinesEveryLabelWhereTheStockHasIt) {
-  const PrintPlan plan = planFor(LabelJob{});
-  ASSERT_EQ(sendPlannedTest(printers, 0, plan), 0);
+  ASSERT_EQ(printTestLabel(printers), JobEnd::done());
   EXPECT_EQ(pdf::info(path).pages, 1);
   const pdf::Picture page = pdf::render(path, 1, 300);
   ASSERT_GT(page.width, 0);
@@ -290,16 +284,16 @@ TEST(PdfRenderer, AFailedWriteStopsTheDocument) {
   const LabelStock stock = namedStock("avery-5160");
   const std::unique_ptr<PageDocument> document = renderer.startDocument(target, stock.page);
   ASSERT_TRUE(document);
-  int result = 0;
+  Status result;
   LabelLines lines = Address;
-  for (int page = 0; page < 2000 && result == 0; ++page) {
+  for (int page = 0; page < 2000 && result.ok(); ++page) {
     lines[3] = "Order " + std::to_string(page);
     result = document->beginPage();
-    if (result == 0) result = document->drawLabel(placeLabel(stock, {}, 0, 0, 10), lines);
-    if (result == 0) result = document->endPage();
+    if (result.ok()) result = document->drawLabel(placeLabel(stock, {}, 0, 0, 10), lines);
+    if (result.ok()) result = document->endPage();
   }
-  EXPECT_EQ(result, 101);
-  EXPECT_EQ(document->finish(), 101);
+  EXPECT_EQ(result.code, 101);
+  EXPECT_EQ(document->finish().code, 101);
   EXPECT_EQ(target.writes, 1);
   EXPECT_EQ(target.received, "");
 }

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "commands/message_commands.h"
 #include "core/stall_limit.h"
-#include "files/message_files.h"
 #include "screen/main_screen.h"
 #include "support/child_process.h"
 #include "support/kernel_protections.h"
@@ -239,17 +239,15 @@ TEST_F(PosixFilesTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
 TEST_F(PosixFilesTest, SaveAndLoadThroughTheCommands) {
   TestProgram program;
   Context ctx{program.job, program.console, program.printers, *layer};
-  drawMainScreen(ctx.console, ctx.job.screenColumns);
+  drawMainScreen(ctx.console, ctx.console.columns());
   program.job.fileName = path("labels.txt");
   program.job.lines = {"one", std::string(34, 'x'), "", "\ttab", "five"};
   program.device.press({ch(13), ch(13)});
-  saveMessages(ctx);
-  EXPECT_EQ(program.job.lastStatus, 0);
+  EXPECT_TRUE(saveMessages(ctx).succeeded());
   EXPECT_EQ(contents("labels.txt"), "one\r\n" + std::string(34, 'x') + "\r\n\r\n\ttab\r\nfive\r\n");
   const auto saved = program.job.lines;
   program.job.lines = {};
-  loadMessages(ctx);
-  EXPECT_EQ(program.job.lastStatus, 0);
+  EXPECT_TRUE(loadMessages(ctx).succeeded());
   EXPECT_EQ(program.job.lines, saved);
 }
 
@@ -494,11 +492,9 @@ TEST_F(PosixFilesTest, ASaveIsDoneOnceTheRenameIsMade) {
 TEST_F(PosixFilesTest, AnEndlessDeviceLoadsItsFirstLine) {
   TestProgram program;
   Context ctx{program.job, program.console, program.printers, *layer};
-  drawMainScreen(ctx.console, ctx.job.screenColumns);
+  drawMainScreen(ctx.console, ctx.console.columns());
   program.job.fileName = "/dev/zero";
-  program.job.skipPathPrompt = true;
-  loadMessages(ctx);
-  EXPECT_EQ(program.job.lastStatus, 0);
+  EXPECT_TRUE(loadMessages(ctx, NamePrompt::Skip).succeeded());
   EXPECT_EQ(program.job.lines, (std::array<std::string, 5>{std::string(34, '\0'), "", "", "", ""}));
 }
 

@@ -1,6 +1,6 @@
 // A long print on the full screen: its progress on the detail row, Esc to stop it, and the
 // keys typed meanwhile kept for the command loop.
-#include "printing/print_progress.h"
+#include "commands/print_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "printing/page_printing.h"
-#include "printing/print_commands.h"
+#include "commands/print_commands.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
 #include "screen/status_area.h"
+#include "support/print_jobs.h"
 #include "support/recorded_pages.h"
 #include "support/screen_text.h"
 #include "support/test_program.h"
@@ -28,23 +28,23 @@ constexpr int ScreenDetailRow = 23;  // row 18 of the work window
 using RowHook = std::function<void(int row)>;
 
 // A printer of the plain text: a row is whole at its label end. It also tells when it is
-// asked for its status and when it is opened.
+// probed and when it is opened.
 class HookedPrinter : public MemoryPrinter {
  public:
   RowHook atRowEnd;
-  std::function<void()> atStatus;
+  std::function<void()> atProbe;
   std::function<void()> atOpen;
-  uint8_t status() override {
-    if (atStatus) atStatus();
-    return MemoryPrinter::status();
+  PrinterProbe probe() override {
+    if (atProbe) atProbe();
+    return MemoryPrinter::probe();
   }
-  int open(const JobFormat& format) override {
+  Status open(const JobFormat& format) override {
     if (atOpen) atOpen();
     return MemoryPrinter::open(format);
   }
-  int write(std::string_view bytes) override {
-    const int result = MemoryPrinter::write(bytes);
-    if (result == 0 && bytes.ends_with("\n\r\n") && atRowEnd) atRowEnd(++rows_);
+  Status write(std::string_view bytes) override {
+    Status result = MemoryPrinter::write(bytes);
+    if (result.ok() && bytes.ends_with("\n\r\n") && atRowEnd) atRowEnd(++rows_);
     return result;
   }
 
@@ -67,16 +67,16 @@ class HookedPages : public PageRenderer {
    public:
     Document(std::unique_ptr<PageDocument> recorded, HookedPages& hooks)
         : recorded_(std::move(recorded)), hooks_(hooks) {}
-    int beginPage() override { return recorded_->beginPage(); }
-    int drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
-      const int result = recorded_->drawLabel(label, lines);
-      if (result == 0 && ++labels_ % hooks_.columns_ == 0 && hooks_.atRowEnd)
+    Status beginPage() override { return recorded_->beginPage(); }
+    Status drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
+      Status result = recorded_->drawLabel(label, lines);
+      if (result.ok() && ++labels_ % hooks_.columns_ == 0 && hooks_.atRowEnd)
         hooks_.atRowEnd(labels_ / hooks_.columns_);
       return result;
     }
-    int drawOutline(const PlacedLabel& label) override { return recorded_->drawOutline(label); }
-    int endPage() override { return recorded_->endPage(); }
-    int finish() override { return recorded_->finish(); }
+    Status drawOutline(const PlacedLabel& label) override { return recorded_->drawOutline(label); }
+    Status endPage() override { return recorded_->endPage(); }
+    Status finish() override { return recorded_->finish(); }
 
    private:
     std::unique_ptr<PageDocument> recorded_;
@@ -95,9 +95,9 @@ enum class Output { Text, Pages };
 struct PrintRun {
   PrintRun(Output output, int columns, int rows) : pages(recorded, columns) {
     program.job.lines = {"ACME LTD", "12 MAIN ST", "SPRINGFIELD", "", "USA"};
-    program.job.columnCount = static_cast<int16_t>(columns);
+    program.job.columnCount = columns;
     program.job.printAmount = rows;
-    drawMainScreen(program.console, program.job.screenColumns);
+    drawMainScreen(program.console, program.console.columns());
     refreshFields(program.console, program.job);
     showStatus(program.console, "an earlier message");
     showStatusDetail(program.console, "an earlier detail");
@@ -161,17 +161,14 @@ TEST(RowProgressStop, NothingMoreIsSentAndThePrinterIsReleased) {
   for (const Output output : {Output::Text, Output::Pages}) {
     SCOPED_TRACE(output == Output::Text ? "text" : "pages");
     PrintRun run(output, 3, 10);
-    const LabelJob& job = run.program.job;
-    const PrintPlan plan = planLabelSheet(run.program.printers, job);
-    std::vector<int32_t> told;
-    const int code =
-        sendPlannedSheet(run.program.printers, job, plan, [&](int32_t printed, int32_t total) {
-          EXPECT_EQ(total, 10);
-          told.push_back(printed);
-          return printed < 4;
-        });
-    EXPECT_EQ(code, PrintCancelled);
-    EXPECT_EQ(told, (std::vector<int32_t>{1, 2, 3, 4}));
+    std::vector<int64_t> told;
+    const JobEnd end = printSheet(run.program.printers, run.program.job, [&](Progress progress) {
+      EXPECT_EQ(progress.total, 10);
+      told.push_back(progress.sent);
+      return progress.sent < 4;
+    });
+    EXPECT_EQ(end, JobEnd::cancelled());
+    EXPECT_EQ(told, (std::vector<int64_t>{1, 2, 3, 4}));
     if (output == Output::Text) {
       EXPECT_EQ(run.printer.received.size(), 4 * (5 * 3 * 36 + 4 * 2 + 3));
       EXPECT_EQ(run.rowsReceived(), 4u);
@@ -359,7 +356,7 @@ TEST(PrintProgress, TheTerminalIsCurrentBeforeTheCheckAndTheOpen) {
     refreshFields(run.program.console, run.program.job);
     std::vector<std::string> atCheck;
     std::vector<std::string> atOpen;
-    run.printer.atStatus = [&] {
+    run.printer.atProbe = [&] {
       if (atCheck.empty() && !run.program.device.shown.empty())
         atCheck = run.program.device.shown.back();
     };

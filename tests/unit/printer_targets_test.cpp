@@ -19,18 +19,19 @@
 #include <utility>
 #include <vector>
 
+#include "commands/print_commands.h"
 #include "core/stall_limit.h"
 #include "platform/printers/cups/cups_printers.h"
 #include "platform/printers/printer_modules.h"
 #include "platform/printers/printer_status.h"
 #include "platform/printers/printer_targets.h"
 #include "platform/printers/system_printers.h"
-#include "printing/print_commands.h"
-#include "printing/printer_check.h"
 #include "support/child_process.h"
+#include "support/print_jobs.h"
 #include "support/printer_environment.h"
 #include "support/private_cups.h"
 #include "support/pseudo_terminal.h"
+#include "support/status_printing.h"
 #include "support/test_program.h"
 
 namespace vt::test {
@@ -195,12 +196,16 @@ struct PrinterTargetTest : ::testing::Test {
 
 const std::string BinaryLine = std::string("ACME\0\xff\x1b@ LTD", 12) + "\r\n";
 
+// A printer there, ready and with paper, as one waiting for a job answers.
+bool readyForAJob(const PrinterProbe& probe) {
+  return probe.present && probe.ready && !probe.outOfPaper;
+}
+
 TEST_F(PrinterTargetTest, FileTargetAppendsByteExact) {
   const std::string path = dir + "/labels.prn";
   std::ofstream(path) << "earlier\n";
   auto target = makeFilePrinter(path, DefaultStallLimit);
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), 0x90);
+  EXPECT_TRUE(readyForAJob(target->probe()));
   for (int run = 0; run < 2; ++run) {
     ASSERT_EQ(target->open(JobFormat{}), 0);
     EXPECT_EQ(target->write(BinaryLine), 0);
@@ -275,8 +280,8 @@ TEST_F(PrinterTargetTest, AFileTargetLockedPastTheStallLimitIsNotReady) {
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
   auto target = makeFilePrinter(path, ShortLimit);
   constexpr unsigned HangSeconds = 5;  // far beyond the limit: the job waits for good
-  const int code =
-      test::runInChild([&target] { return target->open(JobFormat{}); }, std::nullopt, HangSeconds);
+  const int code = test::runInChild([&target] { return target->open(JobFormat{}).code; },
+                                    std::nullopt, HangSeconds);
   EXPECT_EQ(code, 152) << (code == 128 + SIGALRM ? "the job waited for ever" : "");
   EXPECT_EQ(contents(path), "");
 
@@ -298,9 +303,9 @@ TEST_F(PrinterTargetTest, ReaderGoingAwayIsAWriteFaultNotTheEndOfTheProgram) {
                          : makeFilePrinter(path, DefaultStallLimit);
     ASSERT_EQ(target->open(JobFormat{}), 0);
     ::close(reader);
-    int failure = 0;
-    for (int n = 0; n < 1000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));
-    if (failure == 0) failure = target->close();
+    Status failure;
+    for (int n = 0; n < 1000 && failure.ok(); ++n) failure = target->write(std::string(400, 'P'));
+    if (failure.ok()) failure = target->close();
     EXPECT_EQ(failure, 160);
     target->abandon();
   }
@@ -322,8 +327,7 @@ TEST_F(PrinterTargetTest, DeviceTargetSendsEachRowAsSoonAsItIsComplete) {
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   auto target = makeDevicePrinter(path, DefaultStallLimit);
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), 0x90);
+  EXPECT_TRUE(readyForAJob(target->probe()));
   ASSERT_EQ(target->open(JobFormat{}), 0);
   const std::string lastLine = std::string(34, 'X') + "\n\r\n";
   for (int row = 1; row <= 2; ++row) {
@@ -359,17 +363,17 @@ TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
   MemoryPrinter reference;
   MemoryPrinterPorts referencePorts;
   referencePorts.targets[0] = &reference;
-  ASSERT_EQ(sendLabelSheet(referencePorts, job), 0);
+  ASSERT_EQ(printSheet(referencePorts, job), JobEnd::done());
   const std::string row = reference.received.substr(0, reference.received.size() / 3);
 
-  EXPECT_EQ(sendLabelSheet(ports, job), 160);
+  EXPECT_EQ(printSheet(ports, job), JobEnd::after(160));
   EXPECT_EQ(arrivedSoFar(reader), row + row);
   ::close(reader);
 }
 
 TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
   auto missing = makeDevicePrinter(dir + "/lp0", DefaultStallLimit);
-  EXPECT_FALSE(missing->present());
+  EXPECT_FALSE(missing->probe().present);
   EXPECT_EQ(missing->open(JobFormat{}), 2);
 
   if (geteuid() != 0) GTEST_SKIP() << "needs root to make a device node";
@@ -379,10 +383,9 @@ TEST_F(PrinterTargetTest, DeviceTargetWithoutDeviceOrDriver) {
     GTEST_SKIP() << "mknod refused here: " << std::strerror(errno);
   }
   auto target = makeDevicePrinter(node, DefaultStallLimit);
-  EXPECT_TRUE(target->present());
-  const uint8_t status = target->status();
-  EXPECT_FALSE((status & 0x80) && (status & 0x10) && !(status & 0x08))
-      << "not ready: " << std::hex << int(status);
+  const PrinterProbe probe = target->probe();
+  EXPECT_TRUE(probe.present);
+  EXPECT_FALSE(probe.ready);
   EXPECT_EQ(target->open(JobFormat{}), 162);
   target->abandon();
 }
@@ -408,7 +411,7 @@ TEST(DeviceTarget, ATerminalLineGetsEveryByteUnchangedAndItsSettingsBack) {
   ports.targets[0] = target.get();
   for (int job = 1; job <= 2; ++job) {
     SCOPED_TRACE(job);
-    ASSERT_EQ(sendTestPattern(ports, 0), 0);
+    ASSERT_EQ(printTestLabel(ports), JobEnd::done());
     EXPECT_EQ(line.drain(), TestLabel);
     EXPECT_TRUE(sameSettings(line.settings(), before)) << "the line's own settings after the job";
   }
@@ -443,8 +446,11 @@ TEST(DeviceTarget, PermissionsDecideBetweenPrintingAndAccessDenied) {
           auto target = makeDevicePrinter(line.path(), DefaultStallLimit);
           MemoryPrinterPorts ports;
           ports.targets[0] = target.get();
-          if (!checkPrinterReady(ports, 0, TestOutOfPaperText).succeeded()) return NotReady;
-          return sendTestPattern(ports, 0);
+          vt::TestLabel label;
+          RecordingObserver observer;
+          runPrintJob(ports, {.labels = label}, observer);
+          if (observer.checkFailure) return NotReady;
+          return observer.end ? observer.end->status.code : -1;
         },
         user);
     EXPECT_EQ(result, c.result);
@@ -456,7 +462,8 @@ TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
   const std::string path = dir + "/lpt1.prn";
   SystemPrinterPorts ports(printerValues("file:" + path, "", "/dev/null"), DefaultStallLimit);
   EXPECT_EQ(ports.target(1), nullptr);
-  EXPECT_EQ(printerCount(ports), 2);
+  EXPECT_TRUE(ports.target(0)->probe().present);
+  EXPECT_TRUE(ports.target(2)->probe().present);
 
   TestProgram program;
   Context ctx{program.job, program.console, ports, program.files};
@@ -466,8 +473,7 @@ TEST_F(PrinterTargetTest, SystemPortsFollowTheEnvironment) {
 
 TEST(DeviceTarget, DevNullIsAReadyPrinter) {
   auto target = makeDevicePrinter("/dev/null", DefaultStallLimit);
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), 0x90);
+  EXPECT_TRUE(readyForAJob(target->probe()));
   ASSERT_EQ(target->open(JobFormat{}), 0);
   EXPECT_EQ(target->write(BinaryLine), 0);
   EXPECT_EQ(target->close(), 0);
@@ -478,9 +484,11 @@ TEST(DeviceTarget, DevNullIsAReadyPrinter) {
 TEST(ModulePrinter, WithoutItsPrinterEveryStepFails) {
   auto printer = makeModulePrinter(std::make_shared<PrinterModules>(ModuleSettings{}),
                                    {PrinterSetting::Kind::File, "/dev/null"});
-  EXPECT_FALSE(printer->present());
-  EXPECT_EQ(printer->absenceReason(), "this kind of printer is not available");
-  EXPECT_EQ(printer->open(JobFormat{}), 162);
+  const PrinterProbe probe = printer->probe();
+  EXPECT_FALSE(probe.present);
+  EXPECT_FALSE(probe.ready);
+  EXPECT_EQ(probe.reason, "this kind of printer is not available");
+  EXPECT_EQ(printer->open(JobFormat{}), Status(162, probe.reason));
   EXPECT_EQ(printer->write("ACME LTD\r\n"), 103);
   EXPECT_EQ(printer->close(), 103);
   printer->abandon();
@@ -491,10 +499,6 @@ TEST(ModulePrinter, WithoutItsPrinterEveryStepFails) {
 
 int run(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
-bool printerReadyBits(uint8_t status) {
-  return (status & 0x80) && (status & 0x10) && !(status & 0x08);
 }
 
 // A raw queue of its own for each test, so tests may run side by side.
@@ -532,8 +536,7 @@ TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
   auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   TestProgram program;
   program.printers.targets[0] = target.get();
-  EXPECT_TRUE(target->present());
-  EXPECT_EQ(target->status(), 0x90);
+  EXPECT_TRUE(readyForAJob(target->probe()));
 
   printTestPattern(program.ctx);
   MemoryPrinter reference;
@@ -557,26 +560,27 @@ TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
 TEST_F(CupsQueueTest, StoppedQueueIsNotReady) {
   ASSERT_EQ(run("cupsdisable -r 'Out of labels (test)' " + queue), 0);
   auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
-  EXPECT_TRUE(target->present());
-  EXPECT_FALSE(printerReadyBits(target->status()));
+  const PrinterProbe stopped = target->probe();
+  EXPECT_TRUE(stopped.present);
+  EXPECT_FALSE(stopped.ready);
   ASSERT_EQ(run("cupsenable " + queue), 0);
-  EXPECT_TRUE(printerReadyBits(target->status())) << "every query asks afresh";
+  EXPECT_TRUE(target->probe().ready) << "every probe asks afresh";
 }
 
 TEST_F(CupsQueueTest, RejectingQueueIsNotReadyAndRefusesAJob) {
   ASSERT_EQ(run("cupsreject " + queue), 0);
   auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
-  EXPECT_FALSE(printerReadyBits(target->status()));
-  EXPECT_EQ(target->open(JobFormat{}), 162);
+  EXPECT_FALSE(target->probe().ready);
+  EXPECT_EQ(target->open(JobFormat{}).code, 162);
   target->abandon();
 }
 
 TEST_F(CupsQueueTest, MediaEmptyIsOutOfPaper) {
   ASSERT_EQ(run("lpadmin -p " + queue + " -o printer-state-reasons=media-empty-error"), 0);
   auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
-  const uint8_t status = target->status();
-  EXPECT_TRUE(printerReadyBits(status));
-  EXPECT_TRUE(status & 0x20);
+  const PrinterProbe probe = target->probe();
+  EXPECT_TRUE(probe.ready);
+  EXPECT_TRUE(probe.outOfPaper);
 }
 
 TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
@@ -597,17 +601,17 @@ TEST_F(CupsQueueTest, AbandonedJobIsCancelled) {
 
 TEST_F(CupsQueueTest, MissingQueueIsNoPrinter) {
   auto target = makeCupsPrinter(queue + "-missing", false, DefaultStallLimit);
-  EXPECT_FALSE(target->present());
-  EXPECT_FALSE(printerReadyBits(target->status()));
-  EXPECT_EQ(target->open(JobFormat{}), 162);
+  const PrinterProbe probe = target->probe();
+  EXPECT_FALSE(probe.present);
+  EXPECT_FALSE(probe.ready);
+  EXPECT_EQ(target->open(JobFormat{}).code, 162);
 }
 
 TEST_F(CupsQueueTest, DefaultDestination) {
   // scripts/cups-test-daemon.sh makes vt-default the server's default.
   for (bool implicit : {false, true}) {
     auto target = makeCupsPrinter("", implicit, DefaultStallLimit);
-    EXPECT_TRUE(target->present());
-    EXPECT_EQ(target->status(), 0x90);
+    EXPECT_TRUE(readyForAJob(target->probe()));
   }
 }
 
@@ -618,20 +622,20 @@ TEST(CupsServerGoingAway, FailsTheJobInsteadOfHangingOrEndingTheProgram) {
   ASSERT_TRUE(scheduler.started()) << "the second scheduler did not start";
 
   // libcups keeps its server per thread, so a new thread sees the second scheduler.
-  int failure = 0;
+  Status failure;
   std::thread job([&] {
     cupsSetServer(scheduler.socket().c_str());
     auto target = makeCupsPrinter("vt-default", false, DefaultStallLimit);
-    if (target->open(JobFormat{}) != 0) return;
+    if (!target->open(JobFormat{}).ok()) return;
     const std::string line = std::string(324, 'G') + "\r\n";
     target->write(line);
     scheduler.stop();
-    for (int n = 0; n < 10000 && failure == 0; ++n) failure = target->write(line);
-    if (failure == 0) failure = target->close();
+    for (int n = 0; n < 10000 && failure.ok(); ++n) failure = target->write(line);
+    if (failure.ok()) failure = target->close();
     target->abandon();
   });
   job.join();
-  EXPECT_EQ(failure, 162);
+  EXPECT_EQ(failure.code, 162);
 }
 
 }  // namespace

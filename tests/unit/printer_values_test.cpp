@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands/print_messages.h"
 #include "platform/printers/system_printers.h"
 #include "printing/printer_check.h"
 #include "support/printer_environment.h"
@@ -30,9 +31,10 @@ struct ValueCase {
 void expectCheck(const ValueCase& c) {
   SCOPED_TRACE("VELLOTAGGER_LPT1=" + c.value);
   SystemPrinterPorts ports(printerValues(c.value, "", ""), DefaultStallLimit);
-  EXPECT_EQ(checkPrinterReady(ports, 0, "").message, c.message);
+  const PrinterCheck check = checkPrinter(ports, 0, ports.target(0));
+  EXPECT_EQ(check.passed() ? "" : checkFailureText(*check.failure, JobKind::Sheet), c.message);
   const std::string label = "VELLOTAGGER_LPT1='" + c.value + "': ";
-  EXPECT_EQ(ports.absenceReason(0), c.reason.empty() ? "" : label + c.reason);
+  EXPECT_EQ(check.probe.reason, c.reason.empty() ? "" : label + c.reason);
 }
 
 TEST(PrinterValues, AValueThatIsNoDeviceSaysWhatIsWrong) {
@@ -57,9 +59,11 @@ TEST(PrinterValues, AValueThatIsNoDeviceSaysWhatIsWrong) {
 // Another printer makes the count nonzero: the printer named is not ready, and why.
 TEST(PrinterValues, TheReasonComesWithNotReadyToo) {
   SystemPrinterPorts ports(printerValues("/dev/null", "", "lpt3"), DefaultStallLimit);
-  EXPECT_EQ(checkPrinterReady(ports, 2, "").message, NotReady);
-  EXPECT_EQ(ports.absenceReason(2), "VELLOTAGGER_LPT3='lpt3': no such device or file");
-  EXPECT_EQ(ports.absenceReason(0), "");
+  const PrinterCheck check = checkPrinter(ports, 2, ports.target(2));
+  ASSERT_FALSE(check.passed());
+  EXPECT_EQ(checkFailureText(*check.failure, JobKind::Sheet), NotReady);
+  EXPECT_EQ(check.probe.reason, "VELLOTAGGER_LPT3='lpt3': no such device or file");
+  EXPECT_EQ(ports.target(0)->probe().reason, "");
 }
 
 TEST(PrinterValues, AServerWithoutThePrinterSaysSo) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "files/io_errors.h"
-#include "printing/print_commands.h"
+#include "commands/io_errors.h"
+#include "commands/print_commands.h"
 #include "printing/printer_check.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The main screen with its fields, as the command loop leaves it.
 void showMainScreen(TestProgram& program) {
-  drawMainScreen(program.console, program.job.screenColumns);
+  drawMainScreen(program.console, program.console.columns());
   refreshFields(program.console, program.job);
 }
 
@@ -173,7 +173,7 @@ TEST_F(PrintingTest, LargestAmountPrintsEveryRow) {
 TEST_F(PrintingTest, OutputGoesToTheTargetOfPrinterName) {
   MemoryPrinter second;
   program.printers.targets[1] = &second;
-  program.job.printerPort = 1;
+  program.job.printer = 1;
   printTestPattern(program.ctx);
   EXPECT_EQ(second.received, TestLabel);
   EXPECT_EQ(printer.opens, 0);
@@ -194,19 +194,18 @@ TEST_F(PrintingTest, SuccessfulRunClearsTheMessageRowOnly) {
 struct StatusCase {
   uint8_t status;
   bool passes;
-  const char* message;  // row 17 after the check; "caller" for the caller's text
-  int statusQueries;
+  const char* message;  // row 17 after the check
 };
 
 const StatusCase StatusCases[] = {
-    {0x90, true, "", 2},
-    {0x91, true, "", 2},
-    {0x10, false, "Print not ready.", 1},
-    {0x80, false, "Print not ready.", 1},
-    {0x98, false, "Print not ready.", 1},
-    {0xB8, false, "Print not ready.", 1},
-    {0xB0, false, "caller", 2},
-    {0x00, false, "Print not ready.", 1},
+    {0x90, true, ""},
+    {0x91, true, ""},
+    {0x10, false, "Print not ready."},
+    {0x80, false, "Print not ready."},
+    {0x98, false, "Print not ready."},
+    {0xB8, false, "Print not ready."},
+    {0xB0, false, "Printer is out of labels or papers."},
+    {0x00, false, "Print not ready."},
 };
 
 TEST_F(PrintingTest, CheckGoesByTheStatusBits) {
@@ -219,21 +218,19 @@ TEST_F(PrintingTest, CheckGoesByTheStatusBits) {
     showStatusDetail(program.console, "an earlier detail");
     const std::string fieldRow = program.workRow(1);
 
-    const Outcome outcome =
-        checkPrinter(program.console, program.printers, program.job, "The caller's paper text.");
+    const Outcome outcome = checkPrinter(program.ctx, JobKind::Sheet);
     EXPECT_EQ(outcome.succeeded(), c.passes);
-    const std::string expected =
-        std::string(c.message) == "caller" ? "The caller's paper text." : c.message;
-    EXPECT_EQ(messageRow(), expected);
-    EXPECT_EQ(outcome.message, expected);
+    EXPECT_EQ(messageRow(), c.message);
+    EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(detailRow(), "an earlier detail");
     EXPECT_EQ(program.workRow(1), fieldRow);
-    EXPECT_EQ(checked.statusQueries, c.statusQueries);
+    EXPECT_EQ(checked.probes, 1) << "asked once";
     EXPECT_EQ(checked.opens, 0);
   }
 }
 
-TEST_F(PrintingTest, NoInstalledPrinterIsReportedWithoutAStatusQuery) {
+// Each printer is asked once, the job's first and the others to count them.
+TEST_F(PrintingTest, NoInstalledPrinterIsReportedAfterOneProbeOfEach) {
   printer.isPresent = false;
   MemoryPrinter absent;
   absent.isPresent = false;
@@ -243,7 +240,8 @@ TEST_F(PrintingTest, NoInstalledPrinterIsReportedWithoutAStatusQuery) {
     EXPECT_EQ(messageRow(), "There are NO printer(s) installed!");
     EXPECT_EQ(detailRow(), "an earlier detail");
   }
-  EXPECT_EQ(printer.statusQueries + absent.statusQueries, 0);
+  EXPECT_EQ(printer.probes, 2);
+  EXPECT_EQ(absent.probes, 2);
   EXPECT_EQ(printer.opens + absent.opens, 0);
 }
 
@@ -274,8 +272,8 @@ TEST_F(PrintingTest, AbsentPrinterSaysWhyOnTheDetailRow) {
     MemoryPrinter absent;
     absent.isPresent = c.present;
     absent.statusByte = 0;
+    absent.reason = c.reason;
     run.printers.targets[0] = &absent;
-    run.printers.absenceReasons[0] = c.reason;
     showStatusDetail(run.console, "an earlier detail");
     const std::string frameRow = run.console.rowText(WorkWindowBottom);
     EXPECT_EQ(printLabels(run.ctx).message, c.message);
@@ -289,14 +287,13 @@ TEST_F(PrintingTest, OneAdapterAndPrinterThreeGoesByPrinterThreesStatus) {
   MemoryPrinter third;  // not counted as installed, but it answers for printer number 2
   third.isPresent = false;
   program.printers.targets[2] = &third;
-  program.job.printerPort = 2;
+  program.job.printer = 2;
   for (uint8_t status : {uint8_t{0x90}, uint8_t{0x10}}) {
     third.statusByte = status;
-    EXPECT_EQ(checkPrinter(program.console, program.printers, program.job, "paper").succeeded(),
-              status == 0x90);
+    EXPECT_EQ(checkPrinter(program.ctx, JobKind::Sheet).succeeded(), status == 0x90);
   }
-  EXPECT_EQ(printer.statusQueries, 0);
-  EXPECT_EQ(third.statusQueries, 3);
+  EXPECT_EQ(printer.probes, 2) << "asked only whether it is there";
+  EXPECT_EQ(third.probes, 2);
 }
 
 TEST_F(PrintingTest, EachCommandHasItsOwnPaperText) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "support/memory_files.h"
 #include "support/screen_text.h"
 #include "support/test_program.h"
 
@@ -46,8 +47,6 @@ TEST_P(ScreenSizeTest, RefusesOnlyAScreenSmallerThan80By25) {
   const int exitCode = runProgram(program.ctx, {});
 
   EXPECT_FALSE(program.device.breakCheck);
-  EXPECT_EQ(program.job.screenColumns, c.size.columns);
-  EXPECT_EQ(program.job.screenRows, c.size.rows);
   if (c.message == nullptr) {
     EXPECT_EQ(exitCode, ExitSuccess);
     EXPECT_EQ(program.device.passedThrough, "");
@@ -98,24 +97,21 @@ TEST(LargeScreen, IsRefusedBeforeAnythingIsDrawn) {
 
 TEST(InitLabelJob, GivesEveryFieldItsValueAtStart) {
   LabelJob job;
-  job.quitRequested = job.skipPathPrompt = true;
   job.lines = {"a", "b", "c", "d", "e"};
   job.fileName = "old";
   job.columnCount = job.startColumn = 5;
   job.printAmount = 500;
-  job.printerPort = 2;
+  job.printer = 2;
 
   initLabelJob(job, nullptr);
 
-  EXPECT_FALSE(job.quitRequested);
-  EXPECT_FALSE(job.skipPathPrompt);
   for (const std::string& line : job.lines) EXPECT_EQ(line, "");
   EXPECT_EQ(job.fileName, "");
   EXPECT_EQ(job.columnCount, 1);
   EXPECT_EQ(job.startColumn, 1);
   EXPECT_EQ(job.printAmount, 1);
   EXPECT_EQ(job.printerName(), "LPT1");
-  EXPECT_EQ(job.printerPort, 0);
+  EXPECT_EQ(job.printer, 0);
 }
 
 TEST(InitLabelJob, KeepsTheFirst50CharactersOfTheArgument) {
@@ -180,7 +176,44 @@ TEST(RunProgram, UsesOnlyTheFirstArgument) {
   program.device.type("q");
   EXPECT_EQ(runProgram(program.ctx, {"first.msg", "second.msg"}), ExitSuccess);
   EXPECT_EQ(program.job.fileName, "first.msg");
-  EXPECT_FALSE(program.job.skipPathPrompt);
+}
+
+// The terminal went away or a signal came while the program waited for a key: every reader
+// stops, the program returns the end's code to main for its clean-up, and no command goes on
+// to touch a file with what was typed before the end.
+TEST(EndOfInput, EndsTheProgramWithItsCodeWhereverItComes) {
+  struct Case {
+    const char* name;
+    std::string typed;  // before the end, without Enter
+    int code;
+  } const cases[] = {
+      {"at the command loop", "", 1},
+      {"editing a message line", "1new text", 1},
+      {"at the save prompt", "S", 128 + 15},
+      {"at the load prompt", "L", 128 + 1},
+      {"entering the number of columns", "64", 128 + 2},
+      {"entering the printer", "9LPT2", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram program;
+    program.files.files["start.msg"] = "one\r\n";
+    int opens = 0;
+    program.files.beforeStep = [&opens](FileStep step) {
+      opens += step == FileStep::Open || step == FileStep::Create;
+    };
+    program.device.type(c.typed);
+    program.device.press(KeyEvent::endOfInput(c.code));
+
+    EXPECT_EQ(runProgram(program.ctx, {"start.msg"}), c.code);
+
+    EXPECT_EQ(opens, 1) << "only the load at start used a file";
+    EXPECT_EQ(program.files.files["start.msg"], "one\r\n");
+    EXPECT_EQ(program.job.lines, (LabelLines{"one", "", "", "", ""}));
+    EXPECT_EQ(program.job.printer, 0);
+    EXPECT_NE(program.console.rowText(1).substr(0, 15), std::string(Farewell).substr(0, 15));
+    EXPECT_FALSE(program.device.keysLeft());
+  }
 }
 
 }  // namespace

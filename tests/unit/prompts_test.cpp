@@ -36,7 +36,7 @@ const std::string PromptText = "Enter pathname: [" + blanks(50) + "]";
 // The main screen as start-up leaves it, before the command loop reads its first key.
 struct PromptsTest : ::testing::Test, TestProgram {
   PromptsTest() {
-    drawMainScreen(ctx.console, ctx.job.screenColumns);
+    drawMainScreen(ctx.console, ctx.console.columns());
     refreshFields(ctx.console, ctx.job);
   }
 
@@ -107,13 +107,12 @@ TEST_F(PromptsTest, EnterWithoutChangesStoresTheSameLine) {
 
 TEST_F(PromptsTest, EditMessageLineRedrawsTheFieldsBeforeTheLineIsCopiedBack) {
   job.line(3) = "old";
-  job.editLineNumber = 3;
-  job.editBuffer = "old";
+  std::string text = "old";
   device.type("new ");
   device.press(Enter);
-  editMessageLine(ctx.console, ctx.job);
+  editMessageLine(ctx.console, ctx.job, 3, text);
 
-  EXPECT_EQ(job.editBuffer, "new old");
+  EXPECT_EQ(text, "new old");
   EXPECT_EQ(workRow(3), messageRow(3, "old"));
   expectBackground(21, 27, 3, 0);
   expectCursorShownOnlyWhileEditing();
@@ -139,7 +138,7 @@ TEST_F(PromptsTest, OnlyTheCellsTheEditorWritesTakeTheEditingColours) {
 TEST_F(PromptsTest, ThePathnamePromptStandsInTheMessageRow) {
   job.fileName = "labels.txt";
   device.press(Esc);
-  promptPathname(ctx.console, ctx.job);
+  promptPathname(ctx.console, ctx.job.fileName);
 
   EXPECT_EQ(workRow(17, 6), PromptText.substr(0, 18) + "labels.txt" + blanks(39) + "]");
   expectColours(6, 22, 17, 13, 0);
@@ -153,7 +152,7 @@ TEST_F(PromptsTest, ThePathnamePromptStandsInTheMessageRow) {
 
 TEST_F(PromptsTest, ThePathnamePromptLeavesLightGreenOnBlackAndTheCursorHidden) {
   device.press(Enter);
-  promptPathname(ctx.console, ctx.job);
+  promptPathname(ctx.console, ctx.job.fileName);
 
   EXPECT_EQ(workRow(17, 6), PromptText);
   expectCursorShownOnlyWhileEditing();
@@ -165,7 +164,7 @@ TEST_F(PromptsTest, ANameTypedIntoAnEmptyPromptStopsAt49Characters) {
   const std::string typed = "/home/someone/labels/2026/december/christmas-cards-all.txt";
   device.type(typed);
   device.press(Enter);
-  promptPathname(ctx.console, ctx.job);
+  promptPathname(ctx.console, ctx.job.fileName);
 
   EXPECT_EQ(job.fileName, typed.substr(0, 49));
   EXPECT_EQ(workRow(17, 6), "Enter pathname: [ " + typed.substr(0, 49) + "]");
@@ -178,7 +177,7 @@ TEST_F(PromptsTest, TheSpaceBarIsIgnoredInThePathname) {
   job.fileName = "b.txt";
   device.type("my a");
   device.press(Enter);
-  promptPathname(ctx.console, ctx.job);
+  promptPathname(ctx.console, ctx.job.fileName);
   EXPECT_EQ(job.fileName, "myab.txt");
 }
 
@@ -192,7 +191,7 @@ TEST_F(PromptsTest, AFiftyCharacterNameIsShownCutTo49) {
   for (const auto& c : cases) {
     job.fileName = fifty;
     device.press(c.key);
-    promptPathname(ctx.console, ctx.job);
+    promptPathname(ctx.console, ctx.job.fileName);
 
     EXPECT_EQ(job.fileName, c.storedName);
     EXPECT_EQ(workRow(17, 6), "Enter pathname: [ " + fifty.substr(0, 49) + "]");
@@ -254,7 +253,7 @@ TEST_F(PromptsTest, ALineThePasteMovesOnToIsShownWithoutItsOldText) {
 TEST_F(PromptsTest, ThePathnameTakesThePastesFirstLine) {
   device.press(pasted("list.txt\nq"));
   device.press(Enter);
-  promptPathname(ctx.console, ctx.job);
+  promptPathname(ctx.console, ctx.job.fileName);
   EXPECT_EQ(job.fileName, "list.txt");
   EXPECT_FALSE(device.keysLeft());
 }

@@ -28,7 +28,7 @@ constexpr char PrinterHint[] = "You must input either LPT1, LPT2, or LPT3.";
 
 struct SettingsEntryTest : ::testing::Test, TestProgram {
   SettingsEntryTest() {
-    drawMainScreen(ctx.console, ctx.job.screenColumns);
+    drawMainScreen(ctx.console, ctx.console.columns());
     refreshFields(ctx.console, ctx.job);
   }
 
@@ -49,8 +49,8 @@ struct SettingsEntryTest : ::testing::Test, TestProgram {
     EXPECT_LE(job.columnCount + job.startColumn, 10);
     EXPECT_GE(job.printAmount, 1);
     EXPECT_LE(job.printAmount, 99999);
-    EXPECT_GE(job.printerPort, 0);
-    EXPECT_LE(job.printerPort, 2);
+    EXPECT_GE(job.printer, 0);
+    EXPECT_LE(job.printer, 2);
   }
   // The entry area: blank from column 21, the bracket in light cyan, the cursor at 21.
   void expectFreshEntryArea(int row, int bracketColumn) const {
@@ -270,7 +270,7 @@ TEST_F(SettingsEntryTest, PrinterNamesAreUpperCasedAndAccepted) {
     device.type(std::string(c.typed) + "\r");
     enterPrinterPort(ctx.console, ctx.job);
     EXPECT_EQ(job.printerName(), c.name);
-    EXPECT_EQ(job.printerPort, c.port);
+    EXPECT_EQ(job.printer, c.port);
     EXPECT_EQ(statusRow(), "");
     EXPECT_EQ(detailRow(), "");
     EXPECT_EQ(fieldValue(9), std::string(c.name) + "]");
@@ -308,11 +308,11 @@ TEST(PrinterNames, UpperCasingTouchesOnlyAsciiLetters) {
 }
 
 TEST(PrinterNames, OnlyTheThreePortNamesHaveAPort) {
-  EXPECT_EQ(printerPortOf("lpt1"), 0);
-  EXPECT_EQ(printerPortOf("LpT2"), 1);
-  EXPECT_EQ(printerPortOf("LPT3"), 2);
+  EXPECT_EQ(printerNumberOf("lpt1"), 0);
+  EXPECT_EQ(printerNumberOf("LpT2"), 1);
+  EXPECT_EQ(printerNumberOf("LPT3"), 2);
   for (const char* name : {"LPT4", "LPT0", "LPT", "LPT1:", " LPT1", "PRN", "", "LPT\xb1"})
-    EXPECT_EQ(printerPortOf(name), std::nullopt) << name;
+    EXPECT_EQ(printerNumberOf(name), std::nullopt) << name;
 }
 
 struct VerdictCase {

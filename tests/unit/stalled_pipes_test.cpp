@@ -64,11 +64,11 @@ TEST_P(StalledPrinter, FailsWithAWriteFault) {
   const bool device = GetParam();
   auto target = device ? makeDevicePrinter(path, ShortLimit) : makeFilePrinter(path, ShortLimit);
   ASSERT_EQ(target->open(JobFormat{}), 0);
-  int failure = 0;
+  Status failure;
   // Far more than the FIFO holds: the writes must stop somewhere.
-  for (int n = 0; n < 1000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));
-  if (failure == 0) failure = target->close();
-  EXPECT_EQ(failure, WriteFault);
+  for (int n = 0; n < 1000 && failure.ok(); ++n) failure = target->write(std::string(400, 'P'));
+  if (failure.ok()) failure = target->close();
+  EXPECT_EQ(failure.code, WriteFault);
   target->abandon();
 }
 
@@ -119,11 +119,11 @@ TEST_P(StalledPrinter, RoomThatComesToLightAfterTheLimitEndsTheJob) {
     ::signal(SIGALRM, SIG_DFL);
     ::alarm(10);
     auto target = device ? makeDevicePrinter(path, Limit) : makeFilePrinter(path, Limit);
-    int failure = target->open(JobFormat{});
+    Status failure = target->open(JobFormat{});
     // Far more than the FIFO holds.
-    for (int n = 0; n < 100000 && failure == 0; ++n) failure = target->write(std::string(400, 'P'));
+    for (int n = 0; n < 100000 && failure.ok(); ++n) failure = target->write(std::string(400, 'P'));
     target->abandon();
-    ::_exit(failure);
+    ::_exit(failure.code);
   }
   ASSERT_GT(job.pid, 0);
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -155,14 +155,14 @@ TEST(StalledDevice, FailsWithAWriteFault) {
   const int result = test::runInChild(
       [&terminal] {
         auto target = makeDevicePrinter(terminal.path(), ShortLimit);
-        if (const int opened = target->open(JobFormat{})) return opened;
+        if (const int opened = target->open(JobFormat{}).code) return opened;
         const std::string line = std::string(400, 'P') + "\r\n";
-        int failure = 0;
+        Status failure;
         // Far more than the line holds.
-        for (int n = 0; n < 5000 && failure == 0; ++n) failure = target->write(line);
-        if (failure == 0) failure = target->close();
+        for (int n = 0; n < 5000 && failure.ok(); ++n) failure = target->write(line);
+        if (failure.ok()) failure = target->close();
         target->abandon();
-        return failure;
+        return failure.code;
       },
       std::nullopt, HangSeconds);
   EXPECT_EQ(result, WriteFault) << (result == 128 + SIGALRM ? "the write hung" : "");
@@ -200,13 +200,13 @@ TEST_F(StalledFifo, APdfFileGivesUpAfterTheLimitItsModuleIsMadeWith) {
         settings.stallLimit = ShortLimit;
         const std::unique_ptr<PagesModule> pages(vellotagger_pages_module(settings));
         auto target = pages->pdfFile(path);
-        if (const int opened = target->open({JobFormat::Kind::Pdf, A4Paper})) return opened;
-        int failure = 0;
-        for (int n = 0; n < 1000 && failure == 0; ++n)
+        if (const int opened = target->open({JobFormat::Kind::Pdf, A4Paper}).code) return opened;
+        Status failure;
+        for (int n = 0; n < 1000 && failure.ok(); ++n)
           failure = target->write(std::string(400, 'P'));
-        if (failure == 0) failure = target->close();
+        if (failure.ok()) failure = target->close();
         target->abandon();
-        return failure;
+        return failure.code;
       },
       std::nullopt, HangSeconds);
   EXPECT_EQ(result, WriteFault) << (result == 128 + SIGALRM ? "the default limit held" : "");

@@ -15,35 +15,37 @@ class LazyModulePrinter : public PrinterTarget {
                     std::string label)
       : modules_(std::move(modules)), setting_(std::move(setting)), label_(std::move(label)) {}
 
-  bool present() override { return real() && real_->present(); }
-  uint8_t status() override { return real() ? real_->status() : 0; }
-  PrinterInput input() override { return real() ? real_->input() : PrinterInput::Pages; }
-  PaperSize defaultPaper() override { return real() ? real_->defaultPaper() : LetterPaper; }
-  int open(const JobFormat& format) override {
-    if (!real()) return Result::GeneralFailure;
+  // A module that cannot be loaded is the installation's fault, not the value's.
+  PrinterProbe probe() override {
+    if (!real()) {
+      PrinterProbe absent;
+      absent.input = PrinterInput::Pages;
+      absent.reason = reason_;
+      return absent;
+    }
+    PrinterProbe probe = real_->probe();
+    probe.reason = labelledReason(label_, probe.reason);
+    return probe;
+  }
+  Status open(const JobFormat& format) override {
+    if (!real()) return {Result::GeneralFailure, reason_};
     // Pages that cannot be drawn fail before a job is made.
-    openFailure_ = format.kind == JobFormat::Kind::Pdf ? modules_->pagesProblem() : std::string();
-    if (!openFailure_.empty()) return Result::GeneralFailure;
+    if (std::string problem =
+            format.kind == JobFormat::Kind::Pdf ? modules_->pagesProblem() : std::string();
+        !problem.empty())
+      return {Result::GeneralFailure, std::move(problem)};
     return real_->open(format);
   }
   // Nothing was opened without the printer.
-  int write(std::string_view bytes) override {
-    return real_ ? real_->write(bytes) : Result::NotOpen;
+  Status write(std::string_view bytes) override {
+    return real_ ? real_->write(bytes) : Status(Result::NotOpen);
   }
-  int close() override { return real_ ? real_->close() : Result::NotOpen; }
+  Status close() override { return real_ ? real_->close() : Status(Result::NotOpen); }
   void abandon() override {
     if (real_) real_->abandon();
   }
-  std::string failureDetail() override {
-    if (!openFailure_.empty()) return openFailure_;
-    return real_ ? real_->failureDetail() : reason_;
-  }
-  int waitForCompletion(const JobProgress& progress) override {
-    return real_ ? real_->waitForCompletion(progress) : 0;
-  }
-  // A module that cannot be loaded is the installation's fault, not the value's.
-  std::string absenceReason() override {
-    return real() ? labelledReason(label_, real_->absenceReason()) : reason_;
+  Status waitForCompletion(const JobProgress& progress) override {
+    return real_ ? real_->waitForCompletion(progress) : Status();
   }
 
  private:
@@ -75,7 +77,6 @@ class LazyModulePrinter : public PrinterTarget {
   std::string label_;
   std::unique_ptr<PrinterTarget> real_;
   std::string reason_;
-  std::string openFailure_;
 };
 
 }  // namespace

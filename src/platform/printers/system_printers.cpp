@@ -56,11 +56,6 @@ PrinterSettings SystemPrinterPorts::settings(int port) {
   return settings_[static_cast<std::size_t>(port)];
 }
 
-std::string SystemPrinterPorts::absenceReason(int port) {
-  PrinterTarget* printer = target(port);
-  return printer ? printer->absenceReason() : std::string();
-}
-
 PageRenderer* SystemPrinterPorts::renderer() {
   std::string ignored;
   PagesModule* pages = modules_->pages(ignored);

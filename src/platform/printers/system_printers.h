@@ -31,7 +31,6 @@ class SystemPrinterPorts : public PrinterPorts {
 
   PrinterTarget* target(int port) override;
   PrinterSettings settings(int port) override;
-  std::string absenceReason(int port) override;
   PageRenderer* renderer() override;
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override;
 

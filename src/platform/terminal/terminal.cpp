@@ -149,8 +149,6 @@ class TtyTerminal : public Terminal {
   void readBlock();
   void waitForInput();
   void take(const DecodedKeys& decoded);
-  void endOnSignal();
-  [[noreturn]] void endProgram(int exitCode);
   void appendGlyph(std::string& out, uint8_t code) const;
   std::string textColour(int foreground) const;
   std::string text(const Console& console, int row, int columns) const;
@@ -254,9 +252,9 @@ void TtyTerminal::show(const Console& console) {
 // burst of keys is carried out before the terminal is sent the result.
 KeyEvent TtyTerminal::waitKey(const Console& console) {
   for (;;) {
-    endOnSignal();
+    if (const int signal = guard::exitSignal()) return KeyEvent::endOfInput(128 + signal);
     if (std::optional<KeyEvent> key = nextKey()) return *key;
-    if (inputEnded_) endProgram(1);
+    if (inputEnded_) return KeyEvent::endOfInput(1);
     show(console);
     waitForInput();
   }
@@ -302,15 +300,6 @@ void TtyTerminal::waitForInput() {
 
 void TtyTerminal::take(const DecodedKeys& decoded) {
   for (int i = 0; i < decoded.count; ++i) keys_.push_back(decoded.keys[static_cast<size_t>(i)]);
-}
-
-void TtyTerminal::endOnSignal() {
-  if (const int signal = guard::exitSignal()) endProgram(128 + signal);
-}
-
-void TtyTerminal::endProgram(int exitCode) {
-  leaveFullScreen();
-  std::exit(exitCode);
 }
 
 void TtyTerminal::bell() {

@@ -29,8 +29,7 @@ class CupsPrinter : public IppTarget {
   CupsPrinter(std::string queue, bool implicit, StallLimit limit)
       : IppTarget(limit), queue_(std::move(queue)), implicit_(implicit) {}
 
-  PrinterInput input() override {
-    Look queue = look();
+  PrinterInput input(Look& queue) override {
     if (queue.answer != Answer::Given) return PrinterInput::TextOrPages;
     return isRaw(queue) ? PrinterInput::TextOrPages : PrinterInput::Pages;
   }

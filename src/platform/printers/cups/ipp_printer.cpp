@@ -33,10 +33,10 @@ class IppPrinter : public IppTarget {
     place_ = {uri_, resource};
   }
 
-  bool present() override { return valid_ && IppTarget::present(); }
-  PrinterInput input() override { return PrinterInput::Pages; }
-  int open(const JobFormat& format) override {
-    return valid_ ? IppTarget::open(format) : Result::GeneralFailure;
+  bool present(const Look& printer) const override { return valid_ && IppTarget::present(printer); }
+  PrinterInput input(Look&) override { return PrinterInput::Pages; }
+  Status open(const JobFormat& format) override {
+    return valid_ ? IppTarget::open(format) : Status(Result::GeneralFailure, notAnAddress());
   }
   std::string failureDetail() override {
     return valid_ ? IppTarget::failureDetail() : notAnAddress();

@@ -60,8 +60,28 @@ std::string IppTarget::absenceOf(const Look& printer) const {
   return "the address answered, but not as a printer (a " + type + " answer)";
 }
 
-bool IppTarget::present() {
-  switch (look().answer) {
+PrinterProbe IppTarget::probe() {
+  Look printer = look();
+  PrinterProbe probe;
+  probe.present = present(printer);
+  const PrinterAttributes& attributes = printer.attributes;
+  probe.takeStatus(printer.answer == Answer::Given
+                       ? cupsStatusToPc(attributes.state, attributes.reasons, attributes.accepting)
+                       : UnreachableStatus);
+  probe.input = input(printer);
+  const PaperSize paper = paperOfMedia(attributes.mediaDefault);
+  probe.paper = paper.width > 0 ? paper : LetterPaper;
+  probe.reason = absenceReason();
+  probed_.reset();
+  // Its connection is not held until the job: a descriptor left open may be the one that
+  // standard output was, when that is closed.
+  printer.connection.reset();
+  if (printer.answer == Answer::Given) probed_ = std::move(printer);
+  return probe;
+}
+
+bool IppTarget::present(const Look& printer) const {
+  switch (printer.answer) {
     case Answer::Given:
       return true;
     case Answer::NotFound:
@@ -72,30 +92,25 @@ bool IppTarget::present() {
   return countsWithoutAnswer();
 }
 
-uint8_t IppTarget::status() {
-  const Look printer = look();
-  if (printer.answer != Answer::Given) return UnreachableStatus;
-  const PrinterAttributes& attributes = printer.attributes;
-  return cupsStatusToPc(attributes.state, attributes.reasons, attributes.accepting);
-}
-
-PaperSize IppTarget::defaultPaper() {
-  const Look printer = look();
-  const PaperSize paper = paperOfMedia(printer.attributes.mediaDefault);
-  return paper.width > 0 ? paper : LetterPaper;
-}
-
-int IppTarget::open(const JobFormat& format) {
+Status IppTarget::open(const JobFormat& format) {
   openFailure_.clear();
-  Look printer = look();
+  // The job's printer was just probed: its answer holds for the job, which asks nothing more
+  // of it.
+  Look printer = probed_ ? std::move(*probed_) : look();
+  probed_.reset();
+  if (printer.answer == Answer::Given && !printer.connection) {
+    printer.connection = IppConnection::open(endpoint(), limit_, printer.failure);
+    if (!printer.connection) printer.answer = Answer::NoAnswer;
+  }
   if (printer.answer != Answer::Given) {
     openFailure_ = printer.failure;
-    return Result::GeneralFailure;
+    return withDetail(Result::GeneralFailure);
   }
   JobRequest request;
-  if (!jobRequestFor(format, printer, request, openFailure_)) return Result::GeneralFailure;
+  if (!jobRequestFor(format, printer, request, openFailure_))
+    return withDetail(Result::GeneralFailure);
   printer.connection.reset();
-  return job_.start(endpoint(), printer.place, request);
+  return withDetail(job_.start(endpoint(), printer.place, request));
 }
 
 std::string IppTarget::failureDetail() {

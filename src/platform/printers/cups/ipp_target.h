@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/printer_port.h"
@@ -12,23 +13,22 @@
 
 namespace vt {
 
-// A printer reached over IPP, a CUPS queue or a printer by its address: every check asks it
-// afresh, and a job is streamed to it as it is written.
+// A printer reached over IPP, a CUPS queue or a printer by its address: every probe asks it
+// afresh, with one request, and the job that follows a probe goes by its answer; a job is
+// streamed to it as it is written.
 class IppTarget : public PrinterTarget {
  public:
   explicit IppTarget(StallLimit limit) : limit_(limit), job_(limit) {}
-  bool present() override;
-  uint8_t status() override;
-  PaperSize defaultPaper() override;
-  int open(const JobFormat& format) override;
-  int write(std::string_view bytes) override { return job_.write(bytes); }
-  int close() override { return job_.finish(); }
+  PrinterProbe probe() override;
+  Status open(const JobFormat& format) override;
+  Status write(std::string_view bytes) override { return withDetail(job_.write(bytes)); }
+  Status close() override { return withDetail(job_.finish()); }
   void abandon() override { job_.abandon(); }
-  std::string failureDetail() override;
+  virtual std::string failureDetail();
   // Why the last look found no printer, where the other side said so.
-  std::string absenceReason() override { return absence_; }
-  int waitForCompletion(const JobProgress& progress) override {
-    return job_.waitForCompletion(progress);
+  virtual std::string absenceReason() { return absence_; }
+  Status waitForCompletion(const JobProgress& progress) override {
+    return withDetail(job_.waitForCompletion(progress));
   }
 
  protected:
@@ -42,6 +42,10 @@ class IppTarget : public PrinterTarget {
   };
   Look look();
   Look askNow();
+
+  // What a look says of the printer: whether it counts as installed, and what it takes.
+  virtual bool present(const Look& printer) const;
+  virtual PrinterInput input(Look& /*printer*/) { return PrinterInput::TextOrPages; }
 
   virtual IppEndpoint endpoint() const = 0;
   // Finds the printer on the connection.
@@ -59,6 +63,10 @@ class IppTarget : public PrinterTarget {
 
   // The job template attributes that print a page at its own size, unscaled.
   static void addPageOptions(PaperSize page, JobRequest& request);
+  // A step's code with the other side's words about a failure.
+  Status withDetail(int code) {
+    return code == Result::Ok ? Status() : Status(code, failureDetail());
+  }
 
  private:
   std::string absenceOf(const Look& printer) const;
@@ -67,6 +75,8 @@ class IppTarget : public PrinterTarget {
   IppJob job_;
   std::string openFailure_;
   std::string absence_;
+  // The last probe's look at a printer that answered, for the job that follows it.
+  std::optional<Look> probed_;
   // A printer that has just taken the whole stall limit not to answer is not asked again
   // within the limit: the next question of the same check would only wait as long again.
   std::chrono::steady_clock::time_point silentUntil_;

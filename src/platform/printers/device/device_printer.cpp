@@ -76,18 +76,26 @@ class DevicePrinter : public PrinterTarget {
         pagesProblem_(std::move(pagesProblem)) {}
   ~DevicePrinter() override { abandon(); }
 
-  bool present() override {
+  PrinterProbe probe() override {
+    PrinterProbe probe;
+    probe.present = present();
+    probe.takeStatus(status());
+    probe.reason = absenceReason();
+    return probe;
+  }
+
+  bool present() const {
     struct stat info {};
     return stat(path_.c_str(), &info) == 0;
   }
 
-  std::string absenceReason() override {
+  std::string absenceReason() const {
     struct stat info {};
     if (stat(path_.c_str(), &info) == 0) return {};
     return labelledReason(label_, missingDeviceReason(path_, errno));
   }
 
-  uint8_t status() override {
+  uint8_t status() const {
     struct stat info {};
     if (stat(path_.c_str(), &info) != 0) return UnreachableStatus;
     // Only a device has a status to give. Opening a FIFO would also tell its reader that a
@@ -104,11 +112,12 @@ class DevicePrinter : public PrinterTarget {
     return status;
   }
 
-  int open(const JobFormat& format) override {
+  Status open(const JobFormat& format) override {
     pages_ = format.kind == JobFormat::Kind::Pdf;
     // Pages that cannot be drawn fail before the device is touched.
-    openFailure_ = pages_ && pagesProblem_ ? pagesProblem_() : std::string();
-    if (!openFailure_.empty()) return Result::GeneralFailure;
+    if (std::string problem = pages_ && pagesProblem_ ? pagesProblem_() : std::string();
+        !problem.empty())
+      return {Result::GeneralFailure, std::move(problem)};
     // Opening without waiting also keeps a parallel port set to refuse opening while off line,
     // or a serial line without carrier, from hanging the program. Writes do not block: a
     // device that takes nothing for the stall limit fails the job, and paper out and off line
@@ -129,14 +138,14 @@ class DevicePrinter : public PrinterTarget {
   // system call per printer line cost more than the bytes. A printer that fails stops the
   // output at the end of the last row it took whole, where it takes a row whole or not at
   // all, as a pipe does. Pages go out as they come.
-  int write(std::string_view bytes) override {
+  Status write(std::string_view bytes) override {
     if (pages_) return send(bytes);
     row_.append(bytes);
     if (!row_.ends_with(LabelEnd) && row_.size() < PrinterBlockSize) return 0;
     return sendRow();
   }
 
-  int close() override {
+  Status close() override {
     int result = sendRow();
     setAbortOnError(0);
     rawLine_.leave(fd_);
@@ -144,8 +153,6 @@ class DevicePrinter : public PrinterTarget {
     release();
     return result;
   }
-
-  std::string failureDetail() override { return openFailure_; }
 
   void abandon() override {
     if (fd_ < 0) return;
@@ -181,7 +188,6 @@ class DevicePrinter : public PrinterTarget {
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
   bool pages_ = false;
-  std::string openFailure_;
   std::string row_;
   RawLine rawLine_;
   std::optional<SigpipeIgnored> sigpipe_;

@@ -23,12 +23,15 @@ class FilePrinter : public PrinterTarget {
   FilePrinter(std::string path, StallLimit limit) : path_(std::move(path)), limit_(limit) {}
   ~FilePrinter() override { abandon(); }
 
-  bool present() override { return true; }
-  uint8_t status() override { return ReadyStatus; }
+  PrinterProbe probe() override {
+    PrinterProbe probe;
+    probe.present = true;
+    probe.takeStatus(ReadyStatus);
+    probe.input = PrinterInput::Text;
+    return probe;
+  }
 
-  PrinterInput input() override { return PrinterInput::Text; }
-
-  int open(const JobFormat&) override {
+  Status open(const JobFormat&) override {
     // A FIFO without a reader fails with ENXIO instead of hanging.
     fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryOfPathMissing(path_));
@@ -40,9 +43,9 @@ class FilePrinter : public PrinterTarget {
     return 0;
   }
 
-  int write(std::string_view bytes) override { return buffer_.add(bytes); }
+  Status write(std::string_view bytes) override { return buffer_.add(bytes); }
 
-  int close() override {
+  Status close() override {
     int result = buffer_.flush();
     if (::close(fd_) != 0 && errno != EINTR && result == 0) result = fileErrorCode(errno, false);
     release();

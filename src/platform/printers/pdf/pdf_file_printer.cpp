@@ -38,20 +38,24 @@ class PdfFilePrinter : public PrinterTarget {
       : path_(std::move(path)), paperLocale_(std::move(paperLocale)), file_(limit) {}
   ~PdfFilePrinter() override { abandon(); }
 
-  bool present() override { return true; }
-  uint8_t status() override { return ReadyStatus; }
-  PrinterInput input() override { return PrinterInput::Pages; }
-  PaperSize defaultPaper() override { return localePaper(paperLocale_); }
+  PrinterProbe probe() override {
+    PrinterProbe probe;
+    probe.present = true;
+    probe.takeStatus(ReadyStatus);
+    probe.input = PrinterInput::Pages;
+    probe.paper = localePaper(paperLocale_);
+    return probe;
+  }
 
-  int open(const JobFormat& format) override {
+  Status open(const JobFormat& format) override {
     abandon();
     if (format.kind != JobFormat::Kind::Pdf) return Result::GeneralFailure;
-    if (const int code = file_.begin(path_)) return code;
+    if (const int code = file_.begin(path_)) return refused(code);
     sigpipe_.emplace();
     return Result::Ok;
   }
 
-  int write(std::string_view bytes) override {
+  Status write(std::string_view bytes) override {
     if (!file_.isOpen()) return Result::NotOpen;
     // Asked to end: the job is given up, so the caller removes what was written and the
     // program ends once the hold is let go.
@@ -59,16 +63,13 @@ class PdfFilePrinter : public PrinterTarget {
     return buffer_.add(bytes);
   }
 
-  int close() override {
+  Status close() override {
     if (!file_.isOpen()) return Result::NotOpen;
     int result = buffer_.flush();
     if (result == Result::Ok) result = file_.commit();
     abandon();
-    return result;
+    return refused(result);
   }
-
-  // Why the file was refused: another user's name in a shared folder.
-  std::string failureDetail() override { return file_.failureDetail(); }
 
   void abandon() override {
     file_.cancel();
@@ -77,6 +78,11 @@ class PdfFilePrinter : public PrinterTarget {
   }
 
  private:
+  // A step's code, with why the file was refused where it was: another user's name in a
+  // shared folder.
+  Status refused(int code) const {
+    return code == Result::Ok ? Status() : Status(code, file_.failureDetail());
+  }
   // A FIFO or a device that takes nothing for the stall limit is a stalled printer, as a
   // file: target's is.
   int sendBlock(std::string_view block) {

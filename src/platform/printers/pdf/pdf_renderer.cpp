@@ -171,20 +171,20 @@ class PdfDocument : public PageDocument {
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
-  int beginPage() override {
+  Status beginPage() override {
     placements_.clear();
     looks_.clear();
     return result();
   }
 
   // The labels are placed when the page ends, once it is known whether they are alike.
-  int drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
+  Status drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
     looks_.push_back(lookOf(label, lines));
     placements_.push_back({label.text, label.turned});
     return result();
   }
 
-  int drawOutline(const PlacedLabel& label) override {
+  Status drawOutline(const PlacedLabel& label) override {
     cairo_t* cr = cr_.get();
     cairo_new_path(cr);
     roundedRectangle(cr, label.edge, label.cornerRadius);
@@ -194,7 +194,7 @@ class PdfDocument : public PageDocument {
     return result();
   }
 
-  int endPage() override {
+  Status endPage() override {
     if (labelsAlike()) {
       placeSheet();
     } else {
@@ -204,12 +204,12 @@ class PdfDocument : public PageDocument {
     return result();
   }
 
-  int finish() override {
+  Status finish() override {
     cairo_surface_finish(surface_.get());
-    int code = result();
-    if (code == Result::Ok) code = stream_.flush();
+    Status status = result();
+    if (status.ok() && stream_.flush() != Result::Ok) status = writeFailure_;
     stopped_ = true;
-    return code;
+    return status;
   }
 
  private:
@@ -246,11 +246,16 @@ class PdfDocument : public PageDocument {
     return sheetForm_.get();
   }
 
-  int result() {
-    if (written_ != Result::Ok) return written_;
+  Status result() {
+    if (written_ != Result::Ok) return writeFailure_;
     const bool drawn = cairo_status(cr_.get()) == CAIRO_STATUS_SUCCESS &&
                        cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS;
     return drawn ? Result::Ok : Result::GeneralFailure;
+  }
+
+  int keep(Status written) {
+    if (!written.ok()) writeFailure_ = written;
+    return written.code;
   }
 
   static cairo_status_t take(void* closure, const unsigned char* data, unsigned int length) {
@@ -265,8 +270,9 @@ class PdfDocument : public PageDocument {
   PaperSize page_;
   cairo_font_face_t* font_;
   // cairo writes in small pieces; the target gets blocks.
-  BlockBuffer stream_{[this](std::string_view block) { return target_.write(block); }};
+  BlockBuffer stream_{[this](std::string_view block) { return keep(target_.write(block)); }};
   int written_ = Result::Ok;
+  Status writeFailure_;  // the target's, with its words
   bool stopped_ = false;
   Surface surface_;
   Context cr_;

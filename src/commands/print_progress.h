@@ -2,17 +2,11 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "core/clock.h"
-#include "core/context.h"
-#include "core/outcome.h"
-#include "printing/print_commands.h"
 #include "screen/console.h"
 
 namespace vt {
-
-constexpr std::string_view PrintCancelledText = "Printing cancelled.";
 
 // How far a print on the full screen has come, on the detail row, and Esc to stop it. The
 // row is redrawn at most every IntervalMillis, and nothing is drawn before the first interval
@@ -32,10 +26,7 @@ class PrintProgress {
 
   // After each row that went out: false once Esc has been typed and the run is to stop. Keys
   // are looked at only while rows are left to print.
-  bool rowPrinted(int32_t printed, int32_t total);
-  RowProgress callback() {
-    return [this](int32_t printed, int32_t total) { return rowPrinted(printed, total); };
-  }
+  bool rowPrinted(int64_t printed, int64_t total);
   // Clears the detail row where progress was shown.
   void finish();
 
@@ -49,13 +40,5 @@ class PrintProgress {
   int64_t lastKeyCheck_;
   bool drawn_ = false;
 };
-
-// The steps a print command of the full screen takes around its output. A check of the
-// printer may wait (a CUPS server is asked), and so may opening it, so the terminal is brought
-// up to date before each.
-Outcome checkBeforePrinting(Context& ctx, std::string_view outOfPaperText);
-// A run's result on the status rows: "Printing cancelled." for one stopped by Esc, else the
-// I/O error report of a failed step.
-Outcome reportPrintResult(Console& console, int code);
 
 }  // namespace vt

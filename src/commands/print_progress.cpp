@@ -1,8 +1,7 @@
-#include "printing/print_progress.h"
+#include "commands/print_progress.h"
 
 #include <utility>
 
-#include "printing/printer_check.h"
 #include "screen/colours.h"
 #include "screen/status_area.h"
 
@@ -14,7 +13,7 @@ PrintProgress::PrintProgress(Console& console, MillisClock clock)
       lastDrawn_(clock_ ? clock_() : 0),
       lastKeyCheck_(lastDrawn_) {}
 
-bool PrintProgress::rowPrinted(int32_t printed, int32_t total) {
+bool PrintProgress::rowPrinted(int64_t printed, int64_t total) {
   // After the last row nothing is left to stop, and an Esc then is the command loop's.
   if (printed >= total) return true;
   const int64_t now = clock_ ? clock_() : 0;
@@ -44,20 +43,6 @@ void PrintProgress::draw(const std::string& text) {
   showStatusDetail(console_, text);
   console_.flush();
   drawn_ = true;
-}
-
-Outcome checkBeforePrinting(Context& ctx, std::string_view outOfPaperText) {
-  ctx.console.flush();
-  Outcome checked = checkPrinter(ctx.console, ctx.printers, ctx.job, outOfPaperText);
-  // The cleared message row stands before the printer is opened.
-  if (checked.succeeded()) ctx.console.flush();
-  return checked;
-}
-
-Outcome reportPrintResult(Console& console, int code) {
-  if (code != PrintCancelled) return reportResult(console, code);
-  showStatus(console, PrintCancelledText);
-  return Outcome::refused(std::string(PrintCancelledText));
 }
 
 }  // namespace vt

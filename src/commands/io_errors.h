@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "core/text_file.h"
 #include "screen/console.h"
 
@@ -9,6 +7,6 @@ namespace vt {
 
 // Fetches the file's pending result code, shows the I/O error report when it is nonzero, and
 // returns it.
-uint8_t checkFileResult(Console& console, TextFile& file);
+int checkFileResult(Console& console, TextFile& file);
 
 }  // namespace vt

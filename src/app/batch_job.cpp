@@ -1,0 +1,150 @@
+#include "app/batch_job.h"
+
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "app/program.h"
+#include "app/progress_line.h"
+#include "commands/print_messages.h"
+#include "core/code_page.h"
+#include "core/result_codes.h"
+#include "printing/print_job.h"
+
+namespace vt {
+
+namespace {
+
+StatusRows scriptRows(const PlanProblem& problem) {
+  const auto* startLabel = std::get_if<StartLabelOnText>(&problem);
+  if (!startLabel) return planProblemRows(problem);
+  return {std::string(printerNameOf(startLabel->printer)) +
+              " gets plain text, which has no start label.",
+          startLabel->textOnly ? "A start label needs pages: print with --output FILE.pdf, or on a "
+                                 "pdf: printer, or on a device or queue with --stock."
+                               : "A start label needs pages: name a stock with --stock."};
+}
+
+// A job as a script is told of it. A failure of --output is the file's, which the user named;
+// the check and the wait speak of the printer.
+class BatchJob : public PrintObserver {
+ public:
+  BatchJob(const BatchRequest& request, JobKind kind, BatchParts& parts,
+           std::function<void()> handedOver)
+      : parts_(parts),
+        kind_(kind),
+        printer_(request.job.printerName()),
+        subject_(request.output ? *request.output : printer_),
+        handedOver_(std::move(handedOver)) {}
+
+  void checkFailed(CheckFailure failure, const PrinterProbe& probe) override {
+    say(std::string(checkFailureText(failure, kind_)));
+    // The reason may quote a printer variable's value, control bytes and all.
+    if (!probe.reason.empty()) say(printer_ + ": " + printableText(probe.reason));
+  }
+  // A stock or an offset may come from the command line or a variable, control bytes and all.
+  void refused(const PlanProblem& problem) override {
+    say(printableText(planProblemText(problem)));
+  }
+  // A script has no key to stop a job; its signals do.
+  bool sent(Progress progress) override {
+    if (!parts_.errorsOnTerminal) return true;
+    if (progress.total > ProgressMinimumRows)
+      line(sendLine_).update(progress.sent, progress.total);
+    else if (progress.total == 0 && progress.sent > ProgressMinimumRows)
+      line(sendLine_).show(std::string(ProgramName) + ": printed " + std::to_string(progress.sent) +
+                           " labels");
+    return true;
+  }
+  void handedOver() override {
+    removeProgress();
+    if (handedOver_) handedOver_();
+  }
+  void waiting(std::string_view state) override {
+    if (parts_.errorsOnTerminal)
+      line(waitLine_).show(std::string(ProgramName) + ": " + printer_ + ": " +
+                           printableText(state));
+  }
+  void finished(const JobEnd& end) override {
+    removeProgress();
+    if (end.isFailed()) reportPrintFailure(end.status);
+  }
+  void removeProgress() {
+    if (sendLine_) sendLine_->remove();
+    if (waitLine_) waitLine_->remove();
+  }
+
+ private:
+  void say(const std::string& text) { parts_.errors << ProgramName << ": " << text << "\n"; }
+  // The printer's or the server's own words about a failure follow the code's text.
+  void reportPrintFailure(const Status& failure) {
+    reportIoError(parts_.errors, subject_, failure.code);
+    if (!failure.detail.empty())
+      say(printableText(subject_) + ": " + printableText(failure.detail));
+  }
+  ProgressLine& line(std::optional<ProgressLine>& line) {
+    if (!line) line.emplace(parts_.errors, parts_.clock);
+    return *line;
+  }
+
+  BatchParts& parts_;
+  JobKind kind_;
+  std::string printer_;
+  std::string subject_;
+  std::function<void()> handedOver_;
+  std::optional<ProgressLine> sendLine_;
+  std::optional<ProgressLine> waitLine_;
+};
+
+}  // namespace
+
+std::string planProblemText(const PlanProblem& problem) {
+  const StatusRows rows = scriptRows(problem);
+  return rows.detail.empty() ? rows.message : rows.message + " " + rows.detail;
+}
+
+std::unique_ptr<PrinterTarget> outputTarget(const BatchRequest& request, BatchParts& parts) {
+  if (!request.output || !parts.pdfFile) return nullptr;
+  return parts.pdfFile(*request.output);
+}
+
+PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
+                            PrinterTarget* output) {
+  const LabelJob& job = request.job;
+  return {.labels = labels,
+          .layout = {job.columnCount, job.startColumn},
+          .printer = job.printer,
+          .stock = request.pages.stock,
+          .startLabel = request.pages.startLabel,
+          .startLabelAsGiven = request.pages.startLabelAsGiven,
+          .output = output,
+          .wait = request.wait};
+}
+
+int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts) {
+  const std::unique_ptr<PrinterTarget> output = outputTarget(request, parts);
+  if (request.output && !output) {
+    reportIoError(parts.errors, *request.output, Result::GeneralFailure);
+    return ExitPrintFailed;
+  }
+  BatchJob job(request, labels.labels.kind(), parts, labels.handedOver);
+  switch (runPrintJob(parts.printers, printRequestOf(request, labels.labels, output.get()), job)) {
+    case JobResult::Printed:
+      return ExitSuccess;
+    case JobResult::CheckFailed:
+      return ExitPrinterCheckFailed;
+    case JobResult::Refused:
+      return ExitBadOption;
+    case JobResult::LabelsFailed:
+      job.removeProgress();
+      return labels.failed();
+    case JobResult::Cancelled:
+    case JobResult::PrintFailed:
+      break;
+  }
+  return ExitPrintFailed;
+}
+
+}  // namespace vt

@@ -1,0 +1,94 @@
+#include "commands/print_messages.h"
+
+#include <variant>
+
+#include "core/label_job.h"
+#include "printing/page_layout.h"
+
+namespace vt {
+
+namespace {
+
+std::string printerName(int printer) {
+  return std::string(printerNameOf(printer));
+}
+
+std::string columnRange(int first, int last) {
+  return first == last ? "column " + std::to_string(first)
+                       : "columns " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+StatusRows rowsOf(const UnknownStock& unknown) {
+  std::string message = "unknown label stock '" + unknown.name + "'";
+  if (!unknown.nearName.empty()) message += " (did you mean '" + unknown.nearName + "'?)";
+  return {message +
+              "; 'vellotagger --stocks' lists the stocks by name, and custom:page=...,grid=...,"
+              "label=... describes any other",
+          {}};
+}
+
+StatusRows rowsOf(const StockNotUsable& stock) {
+  return {stock.reason, {}};
+}
+
+StatusRows rowsOf(const StockOnTextPrinter& problem) {
+  return {printerName(problem.printer) + " is a file: printer, which takes plain text, not pages.",
+          "Use pdf:PATH for pages of a stock, or no stock for the text."};
+}
+
+// The full screen has no start label; a script words its own.
+StatusRows rowsOf(const StartLabelOnText& problem) {
+  return {printerName(problem.printer) + " gets plain text, which has no start label.",
+          "A start label needs pages."};
+}
+
+StatusRows rowsOf(const BadOffset& problem) {
+  return {"VELLOTAGGER_" + printerName(problem.printer) + "_OFFSET is not an offset.",
+          "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
+}
+
+StatusRows rowsOf(const OffsetOffPage& problem) {
+  return {"The offset " + millimetresText(problem.offset.x) + "," +
+              millimetresText(problem.offset.y) + " mm of " + printerName(problem.printer) +
+              " moves labels off the page.",
+          "It may be " + millimetreRangeText(problem.lowest.x, problem.highest.x) + " across and " +
+              millimetreRangeText(problem.lowest.y, problem.highest.y) + " down."};
+}
+
+StatusRows rowsOf(const ColumnsOffStock& problem) {
+  return {"Columns " + std::to_string(problem.firstColumn) + " to " +
+              std::to_string(problem.lastColumn) + " do not fit " + problem.stock + ", which has " +
+              std::to_string(problem.stockColumns) +
+              (problem.stockColumns == 1 ? " column." : " columns."),
+          "On it, columns and starting column together are at most " +
+              std::to_string(problem.stockColumns + 1) + "."};
+}
+
+StatusRows rowsOf(const StartLabelOffSheet& problem) {
+  return {"Start label " + problem.startLabel + " leaves no label of " +
+              columnRange(problem.firstColumn, problem.lastColumn) + " on a sheet of " +
+              problem.stock + ".",
+          "Start labels 1 to " + std::to_string(problem.lastStart) + " do, on its " +
+              std::to_string(problem.stockColumns) + " x " + std::to_string(problem.stockRows) +
+              " labels."};
+}
+
+}  // namespace
+
+std::string_view checkFailureText(CheckFailure failure, JobKind kind) {
+  switch (failure) {
+    case CheckFailure::NoPrinters:
+      return "There are NO printer(s) installed!";
+    case CheckFailure::NotReady:
+      return "Print not ready.";
+    case CheckFailure::OutOfPaper:
+      break;
+  }
+  return kind == JobKind::TestLabel ? TestOutOfPaperText : SheetOutOfPaperText;
+}
+
+StatusRows planProblemRows(const PlanProblem& problem) {
+  return std::visit([](const auto& each) { return rowsOf(each); }, problem);
+}
+
+}  // namespace vt

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "printing/label_source.h"
+#include "printing/plan_problems.h"
+#include "printing/printer_check.h"
+
+namespace vt {
+
+// The words of the full screen for a print job's problems, which a script's messages share
+// where they fit it too.
+
+// The out-of-paper texts of the test label and of the other jobs.
+constexpr std::string_view TestOutOfPaperText = "Printer is out of labels.";
+constexpr std::string_view SheetOutOfPaperText = "Printer is out of labels or papers.";
+constexpr std::string_view PrintCancelledText = "Printing cancelled.";
+
+// The message of a failed printer check.
+std::string_view checkFailureText(CheckFailure failure, JobKind kind);
+
+// A refusal on the message row and the detail row beneath it.
+struct StatusRows {
+  std::string message;
+  std::string detail;
+};
+StatusRows planProblemRows(const PlanProblem& problem);
+
+}  // namespace vt

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "printing/label_stocks.h"
+
+namespace vt {
+
+// Why a job cannot be printed as asked, with the values the front ends word it with, each in
+// its own way. Printers are numbered 0 to 2, for LPT1 to LPT3.
+
+// A stock's name or description that gives no stock that can be, in one sentence naming the
+// value and what is allowed (a custom stock's fields, a template's geometry).
+struct StockNotUsable {
+  std::string reason;
+  friend bool operator==(const StockNotUsable&, const StockNotUsable&) = default;
+};
+
+// A stock set for a file: printer, which takes only the plain text.
+struct StockOnTextPrinter {
+  int printer = 0;
+  friend bool operator==(const StockOnTextPrinter&, const StockOnTextPrinter&) = default;
+};
+
+// A start label for a job that gets the plain text, which has none; textOnly: the printer
+// takes nothing but the text, so a stock would not help.
+struct StartLabelOnText {
+  int printer = 0;
+  bool textOnly = false;
+  friend bool operator==(const StartLabelOnText&, const StartLabelOnText&) = default;
+};
+
+// The printer's offset setting is no offset.
+struct BadOffset {
+  int printer = 0;
+  std::string value;
+  friend bool operator==(const BadOffset&, const BadOffset&) = default;
+};
+
+// The printer's offset moves a label's printable area off the page; the offsets that do not
+// run from lowest to highest, in points.
+struct OffsetOffPage {
+  int printer = 0;
+  PageOffset offset;
+  PageOffset lowest;
+  PageOffset highest;
+  friend bool operator==(const OffsetOffPage&, const OffsetOffPage&) = default;
+};
+
+// The job's label columns, firstColumn to lastColumn (from 1), are more than the stock has.
+struct ColumnsOffStock {
+  std::string stock;
+  int stockColumns = 1;
+  int firstColumn = 1;
+  int lastColumn = 1;
+  friend bool operator==(const ColumnsOffStock&, const ColumnsOffStock&) = default;
+};
+
+// The start label, as the user wrote it, leaves no label of the job's columns on the sheet;
+// labels 1 to lastStart do.
+struct StartLabelOffSheet {
+  std::string startLabel;
+  std::string stock;
+  int stockColumns = 1;
+  int stockRows = 1;
+  int firstColumn = 1;
+  int lastColumn = 1;
+  int lastStart = 1;
+  friend bool operator==(const StartLabelOffSheet&, const StartLabelOffSheet&) = default;
+};
+
+using PlanProblem = std::variant<UnknownStock, StockNotUsable, StockOnTextPrinter, StartLabelOnText,
+                                 BadOffset, OffsetOffPage, ColumnsOffStock, StartLabelOffSheet>;
+
+}  // namespace vt

@@ -1,0 +1,90 @@
+#include "printing/print_plan.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "printing/label_stocks.h"
+
+namespace vt {
+
+namespace {
+
+// gLabels' templates are read only for a name the built-in stocks do not give.
+Expected<LabelStock, StockProblem> stockNamed(PrinterPorts& printers, const std::string& name) {
+  Expected<LabelStock, StockProblem> choice = chooseStock(name, {});
+  if (!choice) {
+    std::vector<std::string> warnings;
+    Expected<LabelStock, StockProblem> fromTemplates =
+        chooseStock(name, printers.templateStocks(warnings));
+    if (fromTemplates) return fromTemplates;
+  }
+  return choice;
+}
+
+PlanProblem asPlanProblem(const StockProblem& problem) {
+  if (const auto* unknown = std::get_if<UnknownStock>(&problem)) return *unknown;
+  return StockNotUsable{std::get<Problem>(problem).text};
+}
+
+// The stock of a job: the one named, or for a printer that takes only pages its paper's
+// default; nothing when the printer gets the plain text.
+Expected<std::optional<LabelStock>, PlanProblem> jobStock(PrinterPorts& printers,
+                                                          const PrinterProbe& probe, int printer,
+                                                          const std::string& name) {
+  if (name.empty()) {
+    if (probe.input != PrinterInput::Pages) return std::optional<LabelStock>();
+    return std::optional<LabelStock>(defaultStock(probe.paper));
+  }
+  if (probe.input == PrinterInput::Text) return PlanProblem{StockOnTextPrinter{printer}};
+  Expected<LabelStock, StockProblem> choice = stockNamed(printers, name);
+  if (!choice) return asPlanProblem(choice.problem());
+  return std::optional<LabelStock>(std::move(*choice));
+}
+
+// The pages of a stock, shifted by the printer's offset, which must keep the stock's labels
+// on the page.
+Expected<PrintPlan, PlanProblem> pagesOn(LabelStock stock, const std::string& offsetText,
+                                         int printer) {
+  const Parsed<PageOffset> offset = parseOffset(offsetText);
+  if (!offset) return PlanProblem{BadOffset{printer, offsetText}};
+  if (std::optional<PlanProblem> off = offsetProblem(stock, *offset, printer)) return *off;
+  PrintPlan plan;
+  plan.pages = true;
+  plan.stock = std::move(stock);
+  plan.offset = *offset;
+  return plan;
+}
+
+// The labels of a sheet or a list fill the job's columns from the start label on.
+Expected<PrintPlan, PlanProblem> filled(PrintPlan plan, const PrintRequest& request) {
+  Expected<SheetFill, PlanProblem> fill =
+      fillSheets(plan.stock, request.layout.startColumn, request.layout.columnCount,
+                 request.startLabel, request.startLabelAsGiven);
+  if (!fill) return fill.problem();
+  plan.fill = *fill;
+  return plan;
+}
+
+}  // namespace
+
+Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterProbe& probe,
+                                         const PrintRequest& request) {
+  const PrinterSettings settings = printers.settings(request.printer);
+  Expected<std::optional<LabelStock>, PlanProblem> stock =
+      jobStock(printers, probe, request.printer, request.stock.value_or(settings.stock));
+  if (!stock) return stock.problem();
+  const bool alone = request.labels.kind() == JobKind::TestLabel;
+  if (!*stock) {
+    if (!alone && request.startLabel != 1)
+      return PlanProblem{StartLabelOnText{request.printer, probe.input == PrinterInput::Text}};
+    return PrintPlan{};
+  }
+  Expected<PrintPlan, PlanProblem> plan =
+      pagesOn(std::move(**stock), settings.offset, request.printer);
+  if (!plan || alone) return plan;
+  return filled(std::move(*plan), request);
+}
+
+}  // namespace vt

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/label_stock.h"
+#include "core/printer_port.h"
+#include "core/status.h"
+#include "printing/page_layout.h"
+#include "printing/plan_problems.h"
+#include "printing/print_request.h"
+
+namespace vt {
+
+// How a job reaches its printer: PDF pages on a label stock, or the plain printer text. A
+// printer with a stock gets pages, and so does one that takes nothing but pages (on the
+// default stock of its paper); any other gets the text.
+struct PrintPlan {
+  bool pages = false;
+  LabelStock stock;
+  PageOffset offset;
+  SheetFill fill;
+};
+
+// The plan of a job on the printer that answered the probe, with the printer's settings; or
+// why the job cannot be printed as asked.
+Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterProbe& probe,
+                                         const PrintRequest& request);
+
+}  // namespace vt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/printer_port.h"
+#include "printing/label_source.h"
+
+namespace vt {
+
+// The label columns a sheet or a list fills, both from 1.
+struct SheetLayout {
+  int columnCount = 1;
+  int startColumn = 1;
+};
+
+// One job, as either front end asks for it.
+struct PrintRequest {
+  LabelSource& labels;      // what to print
+  SheetLayout layout = {};  // where on the sheet; the test label stands alone and has none
+  int printer = 0;          // 0 to 2, for LPT1 to LPT3
+  std::optional<std::string> stock = {};  // in place of the printer's own
+  int startLabel = 1;                     // the first label of a partly used first sheet
+  std::string startLabelAsGiven = {};     // for messages, as written
+  PrinterTarget* output = nullptr;        // a PDF file in the place of the printer's own target
+  bool wait = false;                      // until the queue reports the job printed
+};
+
+}  // namespace vt
