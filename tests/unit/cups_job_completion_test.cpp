@@ -9,6 +9,7 @@
 #include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
 #include "support/status_printing.h"
+#include "support/web_server.h"
 
 namespace vt::test {
 namespace {
@@ -81,6 +82,28 @@ TEST_F(JobCompletion, NothingToWaitForWithoutAJob) {
   ASSERT_EQ(target->open(JobFormat{}), 0);
   target->abandon();
   EXPECT_EQ(target->waitForCompletion({}), 0) << "an abandoned job was not handed over";
+}
+
+// A printer that numbers the job 0 gives it no number that a question about it could name: a
+// wait that cannot follow the job fails, with the reason, rather than report it printed. The
+// printer here says "completed" to any question, so only a wait that asks nothing passes.
+TEST(JobCompletionByNumber, AJobNumberedZeroCannotBeWaitedFor) {
+  const CannedWebServer printer(ippAnswer([](ipp_t* answer) {
+    ippAddInteger(answer, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+    ippAddBoolean(answer, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+    ippAddInteger(answer, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", 0);
+    ippAddInteger(answer, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_COMPLETED);
+  }));
+  ASSERT_TRUE(printer.listening());
+  auto target = makeIppPrinter(printer.ippUri("/ipp/print"), DefaultStallLimit);
+  ASSERT_TRUE(target->probe().ready);
+  ASSERT_EQ(target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper}), 0);
+  ASSERT_EQ(target->write(smallPdf(LetterPaper.width, LetterPaper.height)), 0);
+  ASSERT_EQ(target->close(), 0) << "the printer took the job";
+  const Status waited = target->waitForCompletion({});
+  EXPECT_EQ(waited.code, 162);
+  EXPECT_EQ(waited.detail,
+            "job 0: the printer gave the job no number to follow it by; it may still print");
 }
 
 }  // namespace

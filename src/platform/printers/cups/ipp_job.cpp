@@ -79,7 +79,7 @@ int IppJob::start(const IppEndpoint& endpoint, const PrinterPlace& place,
                   const JobRequest& request) {
   abandon();
   failureDetail_.clear();
-  finishedJobId_ = 0;
+  finishedJobId_.reset();
   endpoint_ = endpoint;
   place_ = place;
   signalsHeld_.emplace();
@@ -110,7 +110,7 @@ int IppJob::createJob(const JobRequest& request) {
 
 int IppJob::startDocument(const JobRequest& request) {
   ipp_t* send = printerRequest(IPP_OP_SEND_DOCUMENT, place_);
-  ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId_);
+  ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", *jobId_);
   ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, DocumentName);
   ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
                request.documentFormat.c_str());
@@ -143,19 +143,19 @@ int IppJob::finish() {
   // after it.
   if (const int stopped = failOnEndingSignal()) return stopped;
   finishedJobId_ = jobId_;
-  jobId_ = 0;
+  jobId_.reset();
   release();
   return 0;
 }
 
 void IppJob::abandon() {
-  if (!connection_ && jobId_ == 0 && !signalsHeld_) return;
+  if (!connection_ && !jobId_ && !signalsHeld_) return;
   // The document being streamed is broken off; the job is cancelled over a connection of its
   // own, before an ending signal that waits is let through.
   connection_.reset();
   std::string ignored;
-  if (jobId_ != 0) cancel(jobId_, ignored);
-  jobId_ = 0;
+  if (jobId_) cancel(*jobId_, ignored);
+  jobId_.reset();
   release();
 }
 
@@ -204,8 +204,12 @@ std::string IppJob::endReason(IppConnection& connection, const JobState& job) co
 }
 
 int IppJob::waitForCompletion(const JobProgress& progress) {
-  if (finishedJobId_ == 0) return 0;
+  if (!finishedJobId_) return 0;
   failureDetail_.clear();
+  // Job numbers start at 1: no question about a job can name one numbered otherwise.
+  if (*finishedJobId_ < 1)
+    return fail("job " + std::to_string(*finishedJobId_) +
+                ": the printer gave the job no number to follow it by; it may still print");
   // An ending signal stops the wait, so that the job can be cancelled before it ends the
   // program.
   signalsHeld_.emplace();
@@ -217,12 +221,12 @@ int IppJob::waitForCompletion(const JobProgress& progress) {
 }
 
 int IppJob::awaitCompletion(const JobProgress& progress) {
-  const std::string job = "job " + std::to_string(finishedJobId_);
+  const std::string job = "job " + std::to_string(*finishedJobId_);
   std::string failure;
   std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, limit_, failure);
   if (!connection) return giveUp(job + ": " + failure, nullptr);
   JobState state;
-  while (readJobState(*connection, place_, finishedJobId_, state)) {
+  while (readJobState(*connection, place_, *finishedJobId_, state)) {
     if (state.state == IPP_JSTATE_COMPLETED) return 0;
     if (hasEnded(state)) {
       const char* name = waitsOnAStoppedPrinter(state) ? "stopped" : stateName(state.state);
@@ -241,9 +245,9 @@ int IppJob::awaitCompletion(const JobProgress& progress) {
 // answering.
 int IppJob::giveUp(const std::string& why, const JobState* last) {
   if (last && !mayStillPrint(*last)) return fail(why);
-  const std::string job = "job " + std::to_string(finishedJobId_);
+  const std::string job = "job " + std::to_string(*finishedJobId_);
   std::string failure;
-  if (cancel(finishedJobId_, failure)) return fail(why + "; " + job + " cancelled");
+  if (cancel(*finishedJobId_, failure)) return fail(why + "; " + job + " cancelled");
   return fail(why + "; " + job + " could not be cancelled (" + failure + ") and may still print");
 }
 

@@ -48,9 +48,10 @@ class IppJob {
   // Breaks the document off and cancels the job; does nothing when none is open.
   void abandon();
   // After a finished job: waits until the printer reports it completed; 162 with the reason
-  // when it was cancelled, aborted, held or stopped, when the server stops answering, or when
-  // an ending signal came. A job given up on that may still print is cancelled, and the
-  // reason says whether that worked. The signal ends the program once the job is released.
+  // when it was cancelled, aborted, held or stopped, when the server stops answering, when
+  // an ending signal came, or when the printer gave the job no number it can be asked by. A job
+  // given up on that may still print is cancelled, and the reason says whether that worked. The
+  // signal ends the program once the job is released.
   int waitForCompletion(const JobProgress& progress);
   const std::string& failureDetail() const { return failureDetail_; }
 
@@ -73,8 +74,8 @@ class IppJob {
   IppEndpoint endpoint_;
   PrinterPlace place_;
   std::unique_ptr<IppConnection> connection_;
-  int jobId_ = 0;          // the open job
-  int finishedJobId_ = 0;  // the last job handed over whole
+  std::optional<int> jobId_;          // the open job's number
+  std::optional<int> finishedJobId_;  // the last job handed over whole
   std::string failureDetail_;
   BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
   std::optional<EndingSignalsHeld> signalsHeld_;
