@@ -60,6 +60,7 @@ class BatchJob : public PrintObserver {
   }
   void handedOver() override {
     removeProgress();
+    handedOverDone_ = true;
     if (handedOver_) handedOver_();
   }
   void waiting(std::string_view state) override {
@@ -78,11 +79,14 @@ class BatchJob : public PrintObserver {
 
  private:
   void say(const std::string& text) { parts_.errors << ProgramName << ": " << text << "\n"; }
-  // The printer's or the server's own words about a failure follow the code's text.
+  // The printer's or the server's own words about a failure follow the code's text; after a
+  // wait they are the queue's verdict on the job, and come first.
   void reportPrintFailure(const Status& failure) {
-    reportIoError(parts_.errors, subject_, failure.code);
+    const bool verdict = handedOverDone_;
+    if (!verdict) reportIoError(parts_.errors, subject_, failure.code);
     if (!failure.detail.empty())
       say(printableText(subject_) + ": " + printableText(failure.detail));
+    if (verdict) reportIoError(parts_.errors, subject_, failure.code);
   }
   ProgressLine& line(std::optional<ProgressLine>& line) {
     if (!line) line.emplace(parts_.errors, parts_.clock);
@@ -94,6 +98,7 @@ class BatchJob : public PrintObserver {
   std::string printer_;
   std::string subject_;
   std::function<void()> handedOver_;
+  bool handedOverDone_ = false;  // the job left whole; a failure after it is the wait's
   std::optional<ProgressLine> sendLine_;
   std::optional<ProgressLine> waitLine_;
 };

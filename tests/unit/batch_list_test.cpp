@@ -340,7 +340,7 @@ TEST(BatchLists, PrinterAndReadFailuresWhileSending) {
   EXPECT_EQ(failingClose.printer.abandons, 1);
 }
 
-TEST(BatchLists, WaitWaitsForTheQueueAndTheDetailFollowsAFailure) {
+TEST(BatchLists, WaitWaitsForTheQueueAndItsVerdictComesFirst) {
   ListBatch waiting;
   waiting.printer.waitResult = Result::WriteFault;
   waiting.printer.detail = "the printer jammed";
@@ -348,8 +348,8 @@ TEST(BatchLists, WaitWaitsForTheQueueAndTheDetailFollowsAFailure) {
   EXPECT_EQ(waiting.printer.closes, 1);
   EXPECT_EQ(waiting.printer.waits, 1);
   EXPECT_EQ(waiting.errors.str(),
-            "vellotagger: LPT1: I/O error 160: Error in writing to disk\n"
-            "vellotagger: LPT1: the printer jammed\n");
+            "vellotagger: LPT1: the printer jammed\n"
+            "vellotagger: LPT1: I/O error 160: Error in writing to disk\n");
 
   ListBatch done;
   EXPECT_EQ(done.run({"--list", "customers.csv", "--wait"}), ExitSuccess);

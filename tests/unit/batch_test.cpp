@@ -417,7 +417,8 @@ TEST(BatchPrinting, ThePrintersWordsFollowTheCodesText) {
 
 // ---- waiting for the queue ----
 
-// Exit 0 means the job was handed over; with --wait it means the queue printed it.
+// Exit 0 means the job was handed over; with --wait it means the queue printed it. The queue's
+// verdict on a job comes before the code's text.
 TEST(BatchWaiting, WaitsOnlyWhenAskedAndFailsWithTheQueuesReason) {
   struct Case {
     Arguments arguments;
@@ -434,8 +435,8 @@ TEST(BatchWaiting, WaitsOnlyWhenAskedAndFailsWithTheQueuesReason) {
        162,
        ExitPrintFailed,
        1,
-       "vellotagger: LPT1: I/O error 162: General hardware failure\n"
-       "vellotagger: LPT1: job 7 canceled: the backend failed\n"},
+       "vellotagger: LPT1: job 7 canceled: the backend failed\n"
+       "vellotagger: LPT1: I/O error 162: General hardware failure\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back() + " " + std::to_string(c.waitResult));

@@ -19,7 +19,8 @@ bool refused() {
 bool readJobState(IppConnection& connection, const PrinterPlace& place, int jobId, JobState& job) {
   ipp_t* request = printerRequest(IPP_OP_GET_JOB_ATTRIBUTES, place);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  addRequestedAttributes(request, {"job-state", "job-state-reasons", "job-state-message"});
+  addRequestedAttributes(
+      request, {"job-state", "job-state-reasons", "job-state-message", "time-at-processing"});
   const IppMessage response(cupsDoRequest(connection.http(), request, place.resource.c_str()));
   if (!response || refused()) return false;
   ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
@@ -27,6 +28,8 @@ bool readJobState(IppConnection& connection, const PrinterPlace& place, int jobI
   job.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
   job.reasons = valuesOf(response.get(), "job-state-reasons");
   job.message = firstValueOf(response.get(), "job-state-message");
+  // A job not begun on has the value "no-value" there instead of a time.
+  job.processed = ippFindAttribute(response.get(), "time-at-processing", IPP_TAG_INTEGER);
   return true;
 }
 
@@ -194,12 +197,16 @@ int IppJob::connectionFailure() {
 }
 
 // The job's own message; else the printer's, where a failed backend leaves its words; else
-// the job's reasons.
+// the job's reasons. CUPS gives a job that its backend cancelled without a word no reason of
+// its own, only the keyword of any cancelled job (processing-to-stop-point): that one had
+// been begun on (and so has one that someone cancelled while it printed).
 std::string IppJob::endReason(IppConnection& connection, const JobState& job) const {
   if (!job.message.empty()) return job.message;
   PrinterAttributes printer;
   if (askPrinter(connection, place_, printer) == Answer::Given && !printer.stateMessage.empty())
     return printer.stateMessage;
+  if (job.state == IPP_JSTATE_CANCELED && job.processed)
+    return "the printer's backend stopped the job";
   return job.reasons;
 }
 

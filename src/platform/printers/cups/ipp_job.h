@@ -27,6 +27,7 @@ struct JobState {
   ipp_jstate_t state = IPP_JSTATE_PENDING;
   std::string reasons;
   std::string message;
+  bool processed = false;  // the printer had begun on it (its backend ran)
 };
 
 // One job streamed to a CUPS queue or an IPP printer: Create-Job, then one Send-Document
