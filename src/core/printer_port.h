@@ -80,6 +80,9 @@ class PrinterTarget {
   // Releases the target after a failed step without sending anything more; a CUPS job is
   // cancelled. Does nothing when nothing is open.
   virtual void abandon() = 0;
+  // After abandon(): a job it could not take back from the printer, in words ("job 12 could
+  // not be cancelled (...) and may still print"); empty when it left nothing behind.
+  virtual std::string leftBehind() const { return {}; }
   // After a close() that succeeded: waits until the printer reports the job printed. Ok then;
   // else why not (a queue that cancelled, aborted, held or stopped the job). A job given up on
   // that could still print is cancelled. An ending signal stops the wait too, and ends the

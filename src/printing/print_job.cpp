@@ -40,6 +40,14 @@ std::optional<JobEnd> sendLabels(LabelSink& output, const PrintRequest& request,
   return JobEnd::after(output.finish());
 }
 
+// A failed job that the printer may print all the same says so after its own words.
+void addLeftBehind(JobEnd& end, const PrinterTarget& target) {
+  const std::string left = target.leftBehind();
+  if (!end.isFailed() || left.empty()) return;
+  std::string& detail = end.status.detail;
+  detail += detail.empty() ? left : "; " + left;
+}
+
 JobResult resultOf(const JobEnd& end) {
   if (end.isDone()) return JobResult::Printed;
   return end.isCancelled() ? JobResult::Cancelled : JobResult::PrintFailed;
@@ -67,6 +75,7 @@ JobResult runPrintJob(PrinterPorts& printers, const PrintRequest& request,
   const std::optional<JobEnd> sent = sendLabels(*output, request, observer);
   if (!sent) return JobResult::LabelsFailed;
   JobEnd end = *sent;
+  addLeftBehind(end, *target);
   if (end.isDone()) observer.handedOver();
   if (end.isDone() && request.wait)
     end = JobEnd::after(target->waitForCompletion(

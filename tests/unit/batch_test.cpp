@@ -405,6 +405,29 @@ TEST(BatchPrinting, FailureWhilePrintingStopsAndNamesThePrinterAndCode) {
   EXPECT_EQ(failingOpen.errors.str(), "vellotagger: LPT1: I/O error 3: No such directory path\n");
 }
 
+// A job given up on that the queue kept: the report says it may still print.
+TEST(BatchPrinting, AJobThatCouldNotBeCancelledIsReportedAsOneThatMayStillPrint) {
+  struct Case {
+    const char* name;
+    int failingWrite;
+    int closeResult;
+  };
+  const Case cases[] = {{"a write failed", 2, 0}, {"the close failed", 0, 160}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchRun batch;
+    batch.printer.failingWrite = c.failingWrite;
+    batch.printer.closeResult = c.closeResult;
+    batch.printer.detail = "print.example: no answer for 10 seconds";
+    batch.printer.leftBehindWords = "job 3 could not be cancelled (no answer) and may still print";
+    EXPECT_EQ(batch.run({"--test"}), ExitPrintFailed);
+    EXPECT_EQ(batch.errors.str(),
+              "vellotagger: LPT1: I/O error 160: Error in writing to disk\n"
+              "vellotagger: LPT1: print.example: no answer for 10 seconds; job 3 could not be "
+              "cancelled (no answer) and may still print\n");
+  }
+}
+
 TEST(BatchPrinting, ThePrintersWordsFollowTheCodesText) {
   BatchRun batch;
   batch.printer.closeResult = 162;

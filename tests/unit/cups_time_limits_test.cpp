@@ -135,5 +135,30 @@ TEST(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
   });
 }
 
+// The same while the scheduler stays stopped: the cancel gets no answer either, and the job
+// stays queued once the scheduler goes on. The program gave up on it, so it says so, as a
+// wait that gives up on a job does.
+TEST(ShortStallLimit, AJobThatCannotBeCancelledIsReportedAsOneThatMayStillPrint) {
+  if (const std::string missing = PrivateCups::missing(); !missing.empty()) GTEST_SKIP() << missing;
+  OwnScheduler scheduler;
+  ASSERT_TRUE(scheduler.started());
+  withCupsServer(scheduler.socket(), [&] {
+    auto target = makeCupsPrinter("vt-default", false, ShortLimit);
+    ASSERT_EQ(target->open(JobFormat{}), 0);
+    const std::string line = std::string(324, 'G') + "\r\n";
+    ASSERT_EQ(target->write(line), 0);
+    ASSERT_EQ(kill(scheduler.pid(), SIGSTOP), 0);
+    Status failure;
+    for (int n = 0; n < 100000 && failure.ok(); ++n) failure = target->write(line);
+    EXPECT_EQ(failure.code, 160);
+    target->abandon();
+    kill(scheduler.pid(), SIGCONT);
+    const std::string job = "job " + lastJobOf("vt-default")["job-id"];
+    EXPECT_EQ(target->leftBehind(), job + " could not be cancelled (" + scheduler.socket() +
+                                        ": no answer for 0.3 seconds) and may still print");
+    EXPECT_TRUE(hasUnfinishedJob("vt-default")) << "the job was cancelled after all";
+  });
+}
+
 }  // namespace
 }  // namespace vt::test

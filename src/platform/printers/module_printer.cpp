@@ -44,6 +44,7 @@ class LazyModulePrinter : public PrinterTarget {
   void abandon() override {
     if (real_) real_->abandon();
   }
+  std::string leftBehind() const override { return real_ ? real_->leftBehind() : ""; }
   Status waitForCompletion(const JobProgress& progress) override {
     return real_ ? real_->waitForCompletion(progress) : Status();
   }

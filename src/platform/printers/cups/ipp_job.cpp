@@ -71,6 +71,11 @@ bool mayStillPrint(const JobState& job) {
   return job.state < IPP_JSTATE_CANCELED;
 }
 
+// A job given up on that the printer kept.
+std::string notCancelled(const std::string& job, const std::string& failure) {
+  return job + " could not be cancelled (" + failure + ") and may still print";
+}
+
 void waitBeforeAskingAgain() {
   const timespec interval{0, PollMilliseconds * 1000000L};
   nanosleep(&interval, nullptr);
@@ -82,6 +87,7 @@ int IppJob::start(const IppEndpoint& endpoint, const PrinterPlace& place,
                   const JobRequest& request) {
   abandon();
   failureDetail_.clear();
+  leftBehind_.clear();
   finishedJobId_.reset();
   endpoint_ = endpoint;
   place_ = place;
@@ -156,8 +162,9 @@ void IppJob::abandon() {
   // The document being streamed is broken off; the job is cancelled over a connection of its
   // own, before an ending signal that waits is let through.
   connection_.reset();
-  std::string ignored;
-  if (jobId_) cancel(*jobId_, ignored);
+  std::string failure;
+  if (jobId_ && !cancel(*jobId_, failure))
+    leftBehind_ = notCancelled("job " + std::to_string(*jobId_), failure);
   jobId_.reset();
   release();
 }
@@ -255,7 +262,7 @@ int IppJob::giveUp(const std::string& why, const JobState* last) {
   const std::string job = "job " + std::to_string(*finishedJobId_);
   std::string failure;
   if (cancel(*finishedJobId_, failure)) return fail(why + "; " + job + " cancelled");
-  return fail(why + "; " + job + " could not be cancelled (" + failure + ") and may still print");
+  return fail(why + "; " + notCancelled(job, failure));
 }
 
 }  // namespace vt

@@ -48,6 +48,8 @@ class IppJob {
   int finish();
   // Breaks the document off and cancels the job; does nothing when none is open.
   void abandon();
+  // After abandon(): the job it could not cancel, in words; empty when there is none.
+  const std::string& leftBehind() const { return leftBehind_; }
   // After a finished job: waits until the printer reports it completed; 162 with the reason
   // when it was cancelled, aborted, held or stopped, when the server stops answering, when
   // an ending signal came, or when the printer gave the job no number it can be asked by. A job
@@ -78,6 +80,7 @@ class IppJob {
   std::optional<int> jobId_;          // the open job's number
   std::optional<int> finishedJobId_;  // the last job handed over whole
   std::string failureDetail_;
+  std::string leftBehind_;
   BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
   std::optional<EndingSignalsHeld> signalsHeld_;
   std::optional<SigpipeIgnored> sigpipe_;

@@ -24,6 +24,7 @@ class IppTarget : public PrinterTarget {
   Status write(std::string_view bytes) override { return withDetail(job_.write(bytes)); }
   Status close() override { return withDetail(job_.finish()); }
   void abandon() override { job_.abandon(); }
+  std::string leftBehind() const override { return job_.leftBehind(); }
   virtual std::string failureDetail();
   // Why the last look found no printer, where the other side said so.
   virtual std::string absenceReason() { return absence_; }
