@@ -35,14 +35,17 @@ class BatchJob : public PrintObserver {
            std::function<void()> handedOver)
       : parts_(parts),
         kind_(kind),
+        printerNumber_(request.job.printer),
         printer_(request.job.printerName()),
         subject_(request.output ? *request.output : printer_),
         handedOver_(std::move(handedOver)) {}
 
   void checkFailed(CheckFailure failure, const PrinterProbe& probe) override {
     say(std::string(checkFailureText(failure, kind_)));
-    // The reason may quote a printer variable's value, control bytes and all.
-    if (!probe.reason.empty()) say(printer_ + ": " + printableText(probe.reason));
+    // The reason may quote a printer variable's value or a server's words, control bytes and
+    // all.
+    if (const std::string detail = checkFailureDetail(probe, printerNumber_); !detail.empty())
+      say(printer_ + ": " + printableText(detail));
   }
   // A stock or an offset may come from the command line or a variable, control bytes and all.
   void refused(const PlanProblem& problem) override {
@@ -95,6 +98,7 @@ class BatchJob : public PrintObserver {
 
   BatchParts& parts_;
   JobKind kind_;
+  int printerNumber_;
   std::string printer_;
   std::string subject_;
   std::function<void()> handedOver_;

@@ -87,6 +87,12 @@ std::string_view checkFailureText(CheckFailure failure, JobKind kind) {
   return kind == JobKind::TestLabel ? TestOutOfPaperText : SheetOutOfPaperText;
 }
 
+std::string checkFailureDetail(const PrinterProbe& probe, int printer) {
+  if (!probe.reason.empty() || probe.present) return probe.reason;
+  return "Set VELLOTAGGER_" + printerName(printer) +
+         " to a device, cups:QUEUE, ipp://... or pdf:FILE";
+}
+
 StatusRows planProblemRows(const PlanProblem& problem) {
   return std::visit([](const auto& each) { return rowsOf(each); }, problem);
 }

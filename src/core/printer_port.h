@@ -53,8 +53,12 @@ struct PrinterProbe {
   // The paper a job without a label stock is laid out on, where the printer takes pages.
   PaperSize paper = LetterPaper;
   // Why the printer is missing or not ready, where the target knows (a module that cannot be
-  // loaded, an address that is no printer's, a value that names no device); empty otherwise.
+  // loaded, an address that is no printer's, a value that names no device, a queue's state
+  // message, a server that cannot be reached); empty otherwise.
   std::string reason;
+  // The reason is the printer's or its server's word on its state ("Paused", "connection
+  // refused by 10.0.0.5:631"), not about the value that names it.
+  bool stateReason = false;
 
   // Readiness and paper from a status byte in the PC convention.
   void takeStatus(uint8_t status) {

@@ -203,8 +203,8 @@ TEST_F(CupsBatch, PagesGoAsPdfAtTheStocksMedia) {
 }
 
 // The printer check against a server that takes the connection and never answers: "not
-// ready", once the stall limit is up, rather than minutes later "no printer". The runs' limit
-// is 1 second, and the check is over well within half the default 10.
+// ready", once the stall limit is up, rather than minutes later "no printer", and why. The
+// runs' limit is 1 second, and the check is over well within half the default 10.
 TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
   const int listener = test::silentListener();
   ASSERT_GE(listener, 0);
@@ -213,8 +213,32 @@ TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
                      {{"VELLOTAGGER_LPT1", "cups:labels"}, {"CUPS_SERVER", server}});
   const BatchOutcome run = check.wait(std::chrono::seconds(5));
   EXPECT_EQ(run.exitCode, 4);
-  EXPECT_EQ(run.errors, "vellotagger: Print not ready.\n");
+  EXPECT_EQ(run.errors, "vellotagger: Print not ready.\nvellotagger: LPT1: " + server +
+                            ": no answer for 1 second\n");
   close(listener);
+}
+
+// A queue that is not ready says why after the check's message: its state message, as the
+// administrator gave it or the scheduler made it.
+TEST_F(CupsBatch, AQueueThatIsNotReadySaysWhy) {
+  struct Case {
+    const char* tool;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cupsdisable -r 'Out for repair'", "Out for repair"},
+      {"cupsreject", "Rejecting Jobs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const TestQueue queue("unready", Kind::Raw);
+    ASSERT_TRUE(queue.made());
+    ASSERT_EQ(queue.command(c.tool), 0);
+    const BatchOutcome run = test("cups:" + queue.name());
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.errors,
+              std::string("vellotagger: Print not ready.\nvellotagger: LPT1: ") + c.reason + "\n");
+  }
 }
 
 }  // namespace

@@ -311,7 +311,10 @@ TEST(BatchLists, ThePrinterIsCheckedBeforeTheListIsRead) {
   broken.printer.isPresent = false;
   broken.files.files["customers.csv"] = "a\n\"open";
   EXPECT_EQ(broken.run({"--list", "customers.csv"}), ExitPrinterCheckFailed);
-  EXPECT_EQ(broken.errors.str(), "vellotagger: There are NO printer(s) installed!\n");
+  EXPECT_EQ(
+      broken.errors.str(),
+      "vellotagger: There are NO printer(s) installed!\n"
+      "vellotagger: LPT1: Set VELLOTAGGER_LPT1 to a device, cups:QUEUE, ipp://... or pdf:FILE\n");
   EXPECT_EQ(broken.printer.probes, 1);
 }
 

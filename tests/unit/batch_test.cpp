@@ -338,30 +338,40 @@ TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsOpened) {
             "vellotagger: nowhere.txt: I/O error 2: No such filename in directory\n");
 }
 
+// With no printer at all, and none that says why, the second line says which variable sets
+// one up; a printer that is not ready says why where it knows (a queue's state message).
 TEST(BatchPrinting, FailedPrinterChecksGiveTheScreensMessage) {
   struct Check {
     const char* command;
     bool present;
     uint8_t status;
+    std::string reason;
     const char* message;
+    std::string detail;  // the next line, after "vellotagger: LPT1: "
   };
   const uint8_t ready = PrinterStatus::NotBusy | PrinterStatus::Selected;
   for (const Check& check : {
-           Check{"--print", false, ready, "There are NO printer(s) installed!"},
-           Check{"--test", true, PrinterStatus::Selected, "Print not ready."},
-           Check{"--print", true, ready | PrinterStatus::IoError, "Print not ready."},
-           Check{"--print", true, ready | PrinterStatus::OutOfPaper,
-                 "Printer is out of labels or papers."},
-           Check{"--test", true, ready | PrinterStatus::OutOfPaper, "Printer is out of labels."},
+           Check{"--print", false, ready, "", "There are NO printer(s) installed!",
+                 "Set VELLOTAGGER_LPT1 to a device, cups:QUEUE, ipp://... or pdf:FILE"},
+           Check{"--test", true, PrinterStatus::Selected, "", "Print not ready.", ""},
+           Check{"--test", true, PrinterStatus::Selected, "Paused", "Print not ready.", "Paused"},
+           Check{"--print", true, ready | PrinterStatus::IoError, "", "Print not ready.", ""},
+           Check{"--print", true, ready | PrinterStatus::OutOfPaper, "",
+                 "Printer is out of labels or papers.", ""},
+           Check{"--test", true, ready | PrinterStatus::OutOfPaper, "", "Printer is out of labels.",
+                 ""},
        }) {
     SCOPED_TRACE(check.message);
     BatchRun batch;
     batch.printer.isPresent = check.present;
     batch.printer.statusByte = check.status;
+    batch.printer.reason = check.reason;
     const std::string command = check.command;
     EXPECT_EQ(batch.run(command == "--test" ? Arguments{"--test"} : Arguments{"--print", FileName}),
               ExitPrinterCheckFailed);
-    EXPECT_EQ(batch.errors.str(), std::string("vellotagger: ") + check.message + "\n");
+    EXPECT_EQ(batch.errors.str(),
+              std::string("vellotagger: ") + check.message + "\n" +
+                  (check.detail.empty() ? "" : "vellotagger: LPT1: " + check.detail + "\n"));
     EXPECT_EQ(batch.printer.opens, 0);
   }
 }

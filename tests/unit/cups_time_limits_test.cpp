@@ -109,6 +109,31 @@ TEST(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
   }
 }
 
+// A server that cannot be reached at all: not ready either, and the reason says what the
+// system said of the connection.
+TEST(ServerThatCannotBeReached, TheCheckSaysNotReadyAndWhy) {
+  struct Case {
+    const char* server;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:1", "connection refused by 127.0.0.1:1"},
+      {"/nonexistent/cups.sock", "/nonexistent/cups.sock: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server);
+    withCupsServer(c.server, [&] {
+      auto target = makeCupsPrinter("labels", false, DefaultStallLimit);
+      MemoryPrinterPorts ports;
+      ports.targets[0] = target.get();
+      const PrinterCheck check = checkPrinter(ports, 0, target.get());
+      ASSERT_FALSE(check.passed());
+      EXPECT_EQ(checkFailureText(*check.failure, JobKind::Sheet), "Print not ready.");
+      EXPECT_EQ(check.probe.reason, c.reason);
+    });
+  }
+}
+
 // A scheduler that stops (kill -STOP) in the middle of a long job: the job fails with a write
 // fault instead of hanging, and once the scheduler goes on it finds the job cancelled.
 TEST(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {

@@ -24,7 +24,8 @@ class LazyModulePrinter : public PrinterTarget {
       return absent;
     }
     PrinterProbe probe = real_->probe();
-    probe.reason = labelledReason(label_, probe.reason);
+    // A printer's word on its state needs no name of the value before it.
+    if (!probe.stateReason) probe.reason = labelledReason(label_, probe.reason);
     return probe;
   }
   Status open(const JobFormat& format) override {

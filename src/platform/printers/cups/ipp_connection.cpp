@@ -2,9 +2,11 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <ctime>
 
 #include "platform/posix/ending_signals.h"
+#include "platform/printers/cups/connect_failure.h"
 
 namespace vt {
 
@@ -27,13 +29,19 @@ std::unique_ptr<IppConnection> IppConnection::open(const IppEndpoint& endpoint, 
   cupsSetPasswordCB2(noPassword, nullptr);
   // Encryption is switched on once the time limit is in place, so that a server that never
   // answers cannot hold the handshake either.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   http_t* http = httpConnect2(endpoint.host.c_str(), endpoint.port, nullptr, AF_UNSPEC,
                               HTTP_ENCRYPTION_IF_REQUESTED, 1, limit.milliseconds, nullptr);
+  const std::string name = endpointName(endpoint.host, endpoint.port);
   if (!http) {
-    failure = endpoint.host + ": " + cupsLastErrorString();
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    failure = connectFailure(endpoint.host, endpoint.port, limit,
+                             limit.milliseconds - static_cast<int>(spent));
     return nullptr;
   }
-  std::unique_ptr<IppConnection> connection(new IppConnection(http, endpoint.host, limit));
+  std::unique_ptr<IppConnection> connection(new IppConnection(http, name, limit));
   httpSetTimeout(http, PollSeconds, keepWaiting, connection.get());
   const bool encrypt = endpoint.encryption == HTTP_ENCRYPTION_REQUIRED ||
                        endpoint.encryption == HTTP_ENCRYPTION_ALWAYS;
@@ -64,7 +72,7 @@ int IppConnection::keepWaiting(http_t* http, void* self) {
 
 std::string IppConnection::failure() const {
   if (interrupted_) return stoppedBySignal(heldEndingSignal());
-  if (stalled_) return host_ + ": no answer for " + secondsText(limit_);
+  if (stalled_) return name_ + ": no answer for " + secondsText(limit_);
   return cupsLastErrorString();
 }
 

@@ -37,12 +37,12 @@ class IppConnection {
   std::string failure() const;
 
  private:
-  IppConnection(http_t* http, std::string host, StallLimit limit)
-      : http_(http), host_(std::move(host)), limit_(limit) {}
+  IppConnection(http_t* http, std::string name, StallLimit limit)
+      : http_(http), name_(std::move(name)), limit_(limit) {}
   static int keepWaiting(http_t* http, void* connection);
 
   http_t* http_;
-  std::string host_;
+  std::string name_;  // the server's socket or HOST:PORT, for messages
   StallLimit limit_;
   bool stalled_ = false;
   bool interrupted_ = false;
