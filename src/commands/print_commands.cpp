@@ -39,6 +39,8 @@ class ScreenJob : public PrintObserver {
         progress_(ctx.console, ctx.clock) {}
 
   void checking() override { console_.flush(); }
+  // A printer or a server that is slow to answer holds the screen still: Esc gives it up.
+  bool stopWaiting() override { return console_.escapePending(); }
   void checkFailed(CheckFailure failure, const PrinterProbe& probe) override {
     outcome_ = showCheckFailure(console_, failure, probe, kind_, printer_);
   }

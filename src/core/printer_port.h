@@ -44,6 +44,10 @@ struct JobFormat {
 // processing").
 using JobProgress = std::function<void(std::string_view state)>;
 
+// Asked every so often while a step waits on a printer or its server (a CUPS check, a job's
+// creation, the answer to a document): true gives the wait up. Esc does so on the full screen.
+using StopAsked = std::function<bool()>;
+
 // What a printer check needs to know of a printer, asked of it once.
 struct PrinterProbe {
   bool present = false;  // the name counts as an installed printer
@@ -73,6 +77,10 @@ struct PrinterProbe {
 class PrinterTarget {
  public:
   virtual ~PrinterTarget() = default;
+  // From here on a step that waits on the other side asks `stop` every so often, and fails
+  // once it says yes; an empty one is never asked. A target that never waits long on the
+  // other side has nothing to ask.
+  virtual void setStopAsked(StopAsked /*stop*/) {}
   // Asks the printer afresh.
   virtual PrinterProbe probe() = 0;
   virtual Status open(const JobFormat& format) = 0;

@@ -101,19 +101,19 @@ std::string CannedWebServer::address() const {
 
 void CannedWebServer::serve() const {
   pollfd waits[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-  for (int number = 0; poll(waits, 2, -1) > 0 && !(waits[1].revents & POLLIN); ++number) {
+  for (int number = 0; poll(waits, 2, -1) > 0 && !(waits[1].revents & POLLIN);) {
     const int connection = accept(listener_, nullptr, nullptr);
     if (connection < 0) continue;
-    answer(connection, number);
+    if (answer(connection, number)) ++number;
     close(connection);
   }
 }
 
 // The whole request is read before the answer, so that closing sends no reset that could
 // take the answer with it.
-void CannedWebServer::answer(int connection, int number) const {
+bool CannedWebServer::answer(int connection, int number) const {
   Received request{connection, {}};
-  if (!request.until("\r\n\r\n")) return;
+  if (!request.until("\r\n\r\n")) return false;
   const std::size_t headersEnd = request.bytes.find("\r\n\r\n");
   const std::string headers = request.bytes.substr(0, headersEnd);
   request.drop(headersEnd + 4);
@@ -124,6 +124,7 @@ void CannedWebServer::answer(int connection, int number) const {
   else
     request.atLeast(contentLength(headers));
   send(connection, response_, number);
+  return true;
 }
 
 void CannedWebServer::send(int connection, const std::string& text, int number) const {

@@ -9,7 +9,7 @@
 
 namespace vt::test {
 
-// How a CannedWebServer answers: the first `atOnce` answers whole, every later one a byte at
+// How a CannedWebServer answers: the first `atOnce` requests whole, every later one a byte at
 // a time, `perByte` apart (a printer or print server that answers, but at a trickle). A pace
 // of zero sends every answer whole.
 struct AnswerPace {
@@ -35,7 +35,9 @@ class CannedWebServer {
 
  private:
   void serve() const;
-  void answer(int connection, int number) const;
+  // The answer to the request on the connection, its number counted from 0; false when the
+  // connection brought none.
+  bool answer(int connection, int number) const;
   void send(int connection, const std::string& text, int number) const;
 
   std::string response_;

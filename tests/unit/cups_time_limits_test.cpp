@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "support/memory_printers.h"
 #include "support/private_cups.h"
 #include "support/status_printing.h"
+#include "support/web_server.h"
 
 namespace vt::test {
 namespace {
@@ -131,6 +133,91 @@ TEST(ServerThatCannotBeReached, TheCheckSaysNotReadyAndWhy) {
       EXPECT_EQ(checkFailureText(*check.failure, JobKind::Sheet), "Print not ready.");
       EXPECT_EQ(check.probe.reason, c.reason);
     });
+  }
+}
+
+// A printer that answers everything, as one that is idle and takes jobs (number 7).
+std::string idlePrinterAnswer() {
+  return ippAnswer([](ipp_t* answer) {
+    ippAddInteger(answer, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+    ippAddBoolean(answer, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+    ippAddString(answer, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-info", nullptr,
+                 "A printer that takes its time to say so");
+    ippAddInteger(answer, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", 7);
+    ippAddInteger(answer, IPP_TAG_JOB, IPP_TAG_ENUM, "job-state", IPP_JSTATE_COMPLETED);
+  });
+}
+
+// A server that answers, but a byte at a time: each exchange must be done within the limit
+// however often a byte comes, so a check gives up as on a silent server, and so does each
+// step of a job. A byte every 50 ms never leaves libcups' wait idle; one every 400 ms does.
+TEST(ServerThatTrickles, EachExchangeIsGivenUpAtTheLimitWhateverThePace) {
+  using std::chrono::milliseconds;
+  enum class Step { Check, Open, Close };
+  struct Case {
+    const char* name;
+    bool cups;  // a CUPS queue on that server, else the printer by its address
+    milliseconds perByte;
+    int answeredAtOnce;  // the check, then Create-Job, then the document
+    Step slow;
+  };
+  const Case cases[] = {
+      {"the check, a byte every 50 ms", false, milliseconds(50), 0, Step::Check},
+      {"the check, a byte every 400 ms", false, milliseconds(400), 0, Step::Check},
+      {"a queue's check", true, milliseconds(50), 0, Step::Check},
+      {"the job's creation", false, milliseconds(50), 1, Step::Open},
+      {"the answer to the document", false, milliseconds(50), 2, Step::Close},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CannedWebServer server(idlePrinterAnswer(), {c.perByte, c.answeredAtOnce});
+    ASSERT_TRUE(server.listening());
+    withCupsServer(server.address(), [&] {
+      auto target = c.cups ? makeCupsPrinter("labels", false, ShortLimit)
+                           : makeIppPrinter(server.ippUri("/ipp/print"), ShortLimit);
+      const std::string gaveUp = server.address() + ": ";
+      const PrinterProbe probe = target->probe();
+      EXPECT_EQ(probe.ready, c.slow != Step::Check);
+      if (c.slow == Step::Check) {
+        EXPECT_EQ(probe.reason.rfind(gaveUp, 0), 0u) << probe.reason;
+        EXPECT_NE(probe.reason.find("0.3 seconds"), std::string::npos) << probe.reason;
+        return;
+      }
+      Status failed = target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper});
+      if (c.slow == Step::Close) {
+        ASSERT_EQ(failed, 0);
+        ASSERT_EQ(target->write(smallPdf(LetterPaper.width, LetterPaper.height)), 0);
+        failed = target->close();
+      }
+      EXPECT_EQ(failed.code, 160);
+      EXPECT_EQ(failed.detail.rfind(gaveUp, 0), 0u) << failed.detail;
+      EXPECT_NE(failed.detail.find("0.3 seconds"), std::string::npos) << failed.detail;
+      target->abandon();
+    });
+  }
+}
+
+// Esc on the full screen: a step that waits on the other side asks whether to stop, and gives
+// up once told to, long before its limit.
+TEST(ServerThatNeverAnswers, AWaitThatTheUserStopsIsGivenUp) {
+  for (const bool job : {false, true}) {
+    SCOPED_TRACE(job ? "the job's open" : "the check");
+    const SilentServer server;
+    auto target = makeIppPrinter("ipp://127.0.0.1:" + std::to_string(server.port()) + "/ipp/print",
+                                 StallLimit{60000});
+    int asked = 0;
+    target->setStopAsked([&] { return ++asked == 3; });
+    if (job) {
+      const Status opened = target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper});
+      EXPECT_EQ(opened.code, 162);
+      EXPECT_NE(opened.detail.find("the wait was given up"), std::string::npos) << opened.detail;
+    } else {
+      const PrinterProbe probe = target->probe();
+      EXPECT_FALSE(probe.ready);
+      EXPECT_EQ(probe.reason, "the wait was given up");
+    }
+    EXPECT_EQ(asked, 3);
+    target->setStopAsked({});
   }
 }
 

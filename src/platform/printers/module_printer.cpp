@@ -15,6 +15,10 @@ class LazyModulePrinter : public PrinterTarget {
                     std::string label)
       : modules_(std::move(modules)), setting_(std::move(setting)), label_(std::move(label)) {}
 
+  void setStopAsked(StopAsked stop) override {
+    stop_ = stop;
+    if (real_) real_->setStopAsked(std::move(stop));
+  }
   // A module that cannot be loaded is the installation's fault, not the value's.
   PrinterProbe probe() override {
     if (!real()) {
@@ -61,6 +65,7 @@ class LazyModulePrinter : public PrinterTarget {
       real_ = make(*module);
     }
     if (!real_ && reason_.empty()) reason_ = "this kind of printer is not available";
+    if (real_) real_->setStopAsked(stop_);
     return real_.get();
   }
   std::unique_ptr<PrinterTarget> make(PrintingModule& module) const {
@@ -79,6 +84,7 @@ class LazyModulePrinter : public PrinterTarget {
   std::string label_;
   std::unique_ptr<PrinterTarget> real_;
   std::string reason_;
+  StopAsked stop_;
 };
 
 }  // namespace

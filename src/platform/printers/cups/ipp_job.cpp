@@ -21,7 +21,7 @@ bool readJobState(IppConnection& connection, const PrinterPlace& place, int jobI
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
   addRequestedAttributes(
       request, {"job-state", "job-state-reasons", "job-state-message", "time-at-processing"});
-  const IppMessage response(cupsDoRequest(connection.http(), request, place.resource.c_str()));
+  const IppMessage response = connection.request(request, place.resource);
   if (!response || refused()) return false;
   ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
   if (!state) return false;
@@ -93,7 +93,7 @@ int IppJob::start(const IppEndpoint& endpoint, const PrinterPlace& place,
   place_ = place;
   signalsHeld_.emplace();
   sigpipe_.emplace();
-  connection_ = IppConnection::open(endpoint, limit_, failureDetail_);
+  connection_ = IppConnection::open(endpoint, limit_, failureDetail_, stop_);
   int result = connection_ ? createJob(request) : fail(failureDetail_);
   if (result == 0) result = startDocument(request);
   if (result != 0) abandon();
@@ -109,7 +109,7 @@ int IppJob::createJob(const JobRequest& request) {
     count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
   cupsEncodeOptions2(create, count, options, IPP_TAG_JOB);
   cupsFreeOptions(count, options);
-  const IppMessage response(cupsDoRequest(connection_->http(), create, place_.resource.c_str()));
+  const IppMessage response = connection_->request(create, place_.resource);
   if (!response || refused()) return connectionFailure();
   ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
   if (!id) return fail(place_.uri + ": the printer gave the job no number");
@@ -124,8 +124,12 @@ int IppJob::startDocument(const JobRequest& request) {
   ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
                request.documentFormat.c_str());
   ippAddBoolean(send, IPP_TAG_OPERATION, "last-document", 1);
-  const http_status_t status =
-      cupsSendRequest(connection_->http(), send, place_.resource.c_str(), CUPS_LENGTH_VARIABLE);
+  http_status_t status;
+  {
+    const IppConnection::Step step(*connection_);
+    status =
+        cupsSendRequest(connection_->http(), send, place_.resource.c_str(), CUPS_LENGTH_VARIABLE);
+  }
   ippDelete(send);
   return status == HTTP_STATUS_CONTINUE ? 0 : connectionFailure();
 }
@@ -133,12 +137,18 @@ int IppJob::startDocument(const JobRequest& request) {
 int IppJob::sendBlock(std::string_view block) {
   if (!connection_) return Result::GeneralFailure;
   if (const int stopped = failOnEndingSignal()) return stopped;
-  const http_status_t status =
-      cupsWriteRequestData(connection_->http(), block.data(), block.size());
+  http_status_t status;
+  {
+    // Each block within the limit: a document may take long as a whole.
+    const IppConnection::Step step(*connection_);
+    status = cupsWriteRequestData(connection_->http(), block.data(), block.size());
+  }
   if (status == HTTP_STATUS_CONTINUE) return 0;
   // A server that refuses the document answers at once; its answer says why.
-  if (!connection_->stalled() && !connection_->interrupted())
+  if (!connection_->stalled() && !connection_->interrupted() && !connection_->stopped()) {
+    const IppConnection::Step step(*connection_);
     IppMessage(cupsGetResponse(connection_->http(), place_.resource.c_str()));
+  }
   return connectionFailure();
 }
 
@@ -146,7 +156,11 @@ int IppJob::finish() {
   if (!connection_) return Result::GeneralFailure;
   if (int result = buffer_.flush()) return result;
   if (const int stopped = failOnEndingSignal()) return stopped;
-  const IppMessage response(cupsGetResponse(connection_->http(), place_.resource.c_str()));
+  IppMessage response;
+  {
+    const IppConnection::Step step(*connection_);
+    response.reset(cupsGetResponse(connection_->http(), place_.resource.c_str()));
+  }
   if (!response || refused()) return connectionFailure();
   // One that came while the answer was awaited ends the program too: the job must not print
   // after it.
@@ -170,11 +184,12 @@ void IppJob::abandon() {
 }
 
 bool IppJob::cancel(int jobId, std::string& failure) {
-  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, limit_, failure);
+  std::unique_ptr<IppConnection> connection =
+      IppConnection::openForCancel(endpoint_, limit_, failure);
   if (!connection) return false;
   ipp_t* request = printerRequest(IPP_OP_CANCEL_JOB, place_);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  const IppMessage response(cupsDoRequest(connection->http(), request, place_.resource.c_str()));
+  const IppMessage response = connection->request(request, place_.resource);
   if (response && !refused()) return true;
   failure = connection->failure();
   return false;
@@ -237,7 +252,8 @@ int IppJob::waitForCompletion(const JobProgress& progress) {
 int IppJob::awaitCompletion(const JobProgress& progress) {
   const std::string job = "job " + std::to_string(*finishedJobId_);
   std::string failure;
-  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, limit_, failure);
+  std::unique_ptr<IppConnection> connection =
+      IppConnection::open(endpoint_, limit_, failure, stop_);
   if (!connection) return giveUp(job + ": " + failure, nullptr);
   JobState state;
   while (readJobState(*connection, place_, *finishedJobId_, state)) {

@@ -39,6 +39,8 @@ class IppJob {
  public:
   explicit IppJob(StallLimit limit) : limit_(limit) {}
   ~IppJob() { abandon(); }
+  // Asked while a step waits (not while a job is cancelled, which must have its chance).
+  void setStopAsked(StopAsked stop) { stop_ = std::move(stop); }
   IppJob(const IppJob&) = delete;
   IppJob& operator=(const IppJob&) = delete;
 
@@ -74,6 +76,7 @@ class IppJob {
   std::string endReason(IppConnection& connection, const JobState& job) const;
 
   StallLimit limit_;
+  StopAsked stop_;
   IppEndpoint endpoint_;
   PrinterPlace place_;
   std::unique_ptr<IppConnection> connection_;

@@ -52,7 +52,7 @@ IppTarget::Look IppTarget::look() {
 
 IppTarget::Look IppTarget::askNow() {
   Look printer;
-  printer.connection = IppConnection::open(endpoint(), limit_, printer.failure);
+  printer.connection = IppConnection::open(endpoint(), limit_, printer.failure, stop_);
   if (!printer.connection) return printer;
   printer.answer = locate(*printer.connection, printer.place);
   if (printer.answer == Answer::Given)
@@ -111,7 +111,7 @@ Status IppTarget::open(const JobFormat& format) {
   Look printer = probed_ ? std::move(*probed_) : look();
   probed_.reset();
   if (printer.answer == Answer::Given && !printer.connection) {
-    printer.connection = IppConnection::open(endpoint(), limit_, printer.failure);
+    printer.connection = IppConnection::open(endpoint(), limit_, printer.failure, stop_);
     if (!printer.connection) printer.answer = Answer::NoAnswer;
   }
   if (printer.answer != Answer::Given) {

@@ -19,6 +19,10 @@ namespace vt {
 class IppTarget : public PrinterTarget {
  public:
   explicit IppTarget(StallLimit limit) : limit_(limit), job_(limit) {}
+  void setStopAsked(StopAsked stop) override {
+    stop_ = stop;
+    job_.setStopAsked(std::move(stop));
+  }
   PrinterProbe probe() override;
   Status open(const JobFormat& format) override;
   Status write(std::string_view bytes) override { return withDetail(job_.write(bytes)); }
@@ -73,6 +77,7 @@ class IppTarget : public PrinterTarget {
   std::string absenceOf(const Look& printer) const;
 
   StallLimit limit_;
+  StopAsked stop_;
   IppJob job_;
   std::string openFailure_;
   std::string absence_;
