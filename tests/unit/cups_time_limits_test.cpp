@@ -221,21 +221,28 @@ TEST(ServerThatNeverAnswers, AWaitThatTheUserStopsIsGivenUp) {
   }
 }
 
-// A scheduler that stops (kill -STOP) in the middle of a long job: the job fails with a write
-// fault instead of hanging, and once the scheduler goes on it finds the job cancelled.
+// A job on the scheduler's raw queue that goes out until the scheduler is stopped (kill
+// -STOP) in the middle of it; the status of the write that failed.
+Status stalledJob(PrinterTarget& target, const OwnScheduler& scheduler) {
+  if (Status opened = target.open(JobFormat{}); !opened.ok()) return opened;
+  const std::string line = std::string(324, 'G') + "\r\n";
+  if (Status written = target.write(line); !written.ok()) return written;
+  kill(scheduler.pid(), SIGSTOP);
+  Status failure;
+  // Far more than the socket holds: 33 MB.
+  for (int n = 0; n < 100000 && failure.ok(); ++n) failure = target.write(line);
+  return failure;
+}
+
+// A scheduler that stops in the middle of a long job: the job fails with a write fault
+// instead of hanging, and once the scheduler goes on it finds the job cancelled.
 TEST(ShortStallLimit, AJobThatStopsMovingFailsWithAWriteFaultAndIsCancelled) {
   if (const std::string missing = PrivateCups::missing(); !missing.empty()) GTEST_SKIP() << missing;
   OwnScheduler scheduler;
   ASSERT_TRUE(scheduler.started());
   withCupsServer(scheduler.socket(), [&] {
     auto target = makeCupsPrinter("vt-default", false, ShortLimit);
-    ASSERT_EQ(target->open(JobFormat{}), 0);
-    const std::string line = std::string(324, 'G') + "\r\n";
-    ASSERT_EQ(target->write(line), 0);
-    ASSERT_EQ(kill(scheduler.pid(), SIGSTOP), 0);
-    Status failure;
-    // Far more than the socket holds: 33 MB.
-    for (int n = 0; n < 100000 && failure.ok(); ++n) failure = target->write(line);
+    const Status failure = stalledJob(*target, scheduler);
     EXPECT_EQ(failure.code, 160);
     EXPECT_NE(failure.detail.find("no answer"), std::string::npos) << failure.detail;
     kill(scheduler.pid(), SIGCONT);
@@ -256,13 +263,7 @@ TEST(ShortStallLimit, AJobThatCannotBeCancelledIsReportedAsOneThatMayStillPrint)
   ASSERT_TRUE(scheduler.started());
   withCupsServer(scheduler.socket(), [&] {
     auto target = makeCupsPrinter("vt-default", false, ShortLimit);
-    ASSERT_EQ(target->open(JobFormat{}), 0);
-    const std::string line = std::string(324, 'G') + "\r\n";
-    ASSERT_EQ(target->write(line), 0);
-    ASSERT_EQ(kill(scheduler.pid(), SIGSTOP), 0);
-    Status failure;
-    for (int n = 0; n < 100000 && failure.ok(); ++n) failure = target->write(line);
-    EXPECT_EQ(failure.code, 160);
+    EXPECT_EQ(stalledJob(*target, scheduler).code, 160);
     target->abandon();
     kill(scheduler.pid(), SIGCONT);
     const std::string job = "job " + lastJobOf("vt-default")["job-id"];
