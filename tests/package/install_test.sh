@@ -22,7 +22,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
   { cat "$work/install.log" >&2; exit 1; }
 
 for file in "$bindir/vellotagger" "$moduledir/libvellotagger-printing.so" \
-  "$moduledir/libvellotagger-pages.so" "$mandir/man1/vellotagger.1" "$docdir/copyright"; do
+  "$moduledir/libvellotagger-pages.so" "$mandir/man1/vellotagger.1" "$docdir/copyright" \
+  "$datadir/bash-completion/completions/vellotagger"; do
   [[ -f $prefix/$file ]] || fail "not installed: $file"
 done
 cmp -s "$source_dir/LICENSE" "$prefix/$docdir/copyright" || fail "$docdir/copyright is not LICENSE"
