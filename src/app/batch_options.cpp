@@ -305,8 +305,14 @@ failed. See vellotagger(1).
 )";
 }
 
+// As GNU tools print theirs: the version, then the copyright and the licence.
 std::string versionText() {
-  return std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n";
+  return std::string(ProgramName) + " " + std::string(ProgramVersion) +
+         "\n"
+         "Copyright (C) 2027 The Vellotagger developers.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace vt

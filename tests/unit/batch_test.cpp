@@ -202,7 +202,13 @@ TEST(BatchOptions, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(batch.printer.opens, 0);
     EXPECT_EQ(batch.out.str(), arguments.back() == "--version" ? versionText() : usageText());
   }
-  EXPECT_EQ(versionText(), std::string("vellotagger ") + VELLOTAGGER_VERSION + "\n");
+  EXPECT_EQ(versionText(), std::string("vellotagger ") + VELLOTAGGER_VERSION +
+                               "\n"
+                               "Copyright (C) 2027 The Vellotagger developers.\n"
+                               "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                               "This is free software: you are free to change and redistribute "
+                               "it.\n"
+                               "There is NO WARRANTY, to the extent permitted by law.\n");
   for (const char* option :
        {"--print", "--test", "--columns", "--start-column", "--rows", "--printer",
         "--stocks [WORD]", "--help", "--version", "./--name", "--list", "--lines", "--dry-run"}) {
