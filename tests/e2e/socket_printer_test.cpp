@@ -1,13 +1,12 @@
 // A network printer by its address, socket://HOST[:PORT], as the program meets it from a
 // script: a listener on a loopback port receives the job's bytes.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e/batch_process.h"
+#include "e2e/test_files.h"
 #include "support/file_contents.h"
 #include "support/raw_listener.h"
 
@@ -20,18 +19,13 @@ const std::string TestLabel =
     X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\r\n" + X34 + "\n\r\n";
 
 struct SocketPrinter : ::testing::Test {
-  SocketPrinter() {
-    char pattern[] = "/tmp/vellotagger-e2e-socket.XXXXXX";
-    dir = mkdtemp(pattern);
-    labels = dir + "/labels.txt";
-    std::ofstream(labels, std::ios::binary) << LabelFile;
-  }
-  ~SocketPrinter() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  SocketPrinter() { test::writeFile(labels, LabelFile); }
 
   static std::string value(int port) { return "socket://127.0.0.1:" + std::to_string(port); }
 
-  std::string dir;
-  std::string labels;
+  TemporaryDirectory directory;
+  const std::string& dir = directory.path();
+  const std::string labels = dir + "/labels.txt";
 };
 
 // The printer check's connection brings nothing; the job's brings the raw text, as a file

@@ -118,10 +118,11 @@ class SocketPrinter : public PrinterTarget {
 
   Status open(const JobFormat& format) override {
     if (!address_) return {Result::GeneralFailure, address_.problem().text};
-    pages_ = format.kind == JobFormat::Kind::Pdf;
-    if (std::string problem = pages_ && pagesProblem_ ? pagesProblem_() : std::string();
+    const bool pages = format.kind == JobFormat::Kind::Pdf;
+    if (std::string problem = pages && pagesProblem_ ? pagesProblem_() : std::string();
         !problem.empty())
       return {Result::GeneralFailure, std::move(problem)};
+    output_.start(pages);
     Connection connection = connectTo(*address_, limit_);
     if (connection.fd < 0) return {Result::NotReady, std::move(connection.problem)};
     fd_ = connection.fd;
@@ -129,18 +130,13 @@ class SocketPrinter : public PrinterTarget {
     return 0;
   }
 
-  // As on a device, a row of labels leaves in one write once it is complete.
-  Status write(std::string_view bytes) override {
-    if (pages_) return send(bytes);
-    row_.append(bytes);
-    if (!row_.ends_with(LabelEnd) && row_.size() < PrinterBlockSize) return 0;
-    return sendRow();
-  }
+  // As on a device, a row at a time (RowBuffer).
+  Status write(std::string_view bytes) override { return output_.add(bytes); }
 
   // The job is done once the printer has taken every byte: a printer that stops taking them
   // fails the job after the limit, even where they all fitted into the system's buffers.
   Status close() override {
-    int result = sendRow();
+    int result = output_.flush();
     if (result == 0) result = drain();
     ::close(fd_);
     release();
@@ -157,11 +153,6 @@ class SocketPrinter : public PrinterTarget {
   int send(std::string_view bytes) const {
     const int error = writeAll(fd_, bytes, limit_);
     return error ? socketErrorCode(error) : 0;
-  }
-  int sendRow() {
-    const int result = row_.empty() ? 0 : send(row_);
-    row_.clear();
-    return result;
   }
   // Waits until the printer has acknowledged every byte sent, the limit starting over each
   // time it takes some.
@@ -196,7 +187,7 @@ class SocketPrinter : public PrinterTarget {
   }
   void release() {
     fd_ = -1;
-    row_.clear();
+    output_.discard();
     sigpipe_.reset();
   }
 
@@ -205,8 +196,7 @@ class SocketPrinter : public PrinterTarget {
   std::string label_;
   PagesProblem pagesProblem_;
   int fd_ = -1;
-  bool pages_ = false;
-  std::string row_;
+  RowBuffer output_{[this](std::string_view bytes) { return send(bytes); }};
   std::optional<SigpipeIgnored> sigpipe_;
 };
 
