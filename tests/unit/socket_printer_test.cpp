@@ -74,7 +74,8 @@ TEST(SocketPrinter, TheListenerReceivesTheBytesAsWritten) {
 // The printer takes the connection, then nothing: the job fails with a write fault after the
 // limit, whether the bytes are still to be written or already in the system's buffers.
 TEST(SocketPrinter, AListenerThatStopsReadingFailsTheJobWithAWriteFault) {
-  for (const std::size_t size : {std::size_t{200}, std::size_t{8} << 20}) {
+  // 64 KiB fit into the system's buffers on this side, 8 MiB do not.
+  for (const std::size_t size : {std::size_t{200}, std::size_t{64} << 10, std::size_t{8} << 20}) {
     SCOPED_TRACE(size);
     RawListener listener(RawListener::Reading::Nothing);
     ASSERT_TRUE(listener.listening());
@@ -116,19 +117,17 @@ TEST(SocketPrinter, AConnectionNotAnsweredWithinTheLimitMakesThePrinterNotReady)
   ASSERT_EQ(::listen(fd, 0), 0);
   ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &size), 0);
   const std::string where = "127.0.0.1:" + std::to_string(ntohs(in.sin_port));
-  // Connections that fill the queue, never accepted.
-  std::vector<int> waiting;
-  for (int i = 0; i < 2; ++i) {
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    (void)::connect(client, reinterpret_cast<sockaddr*>(&in), size);
-    waiting.push_back(client);
-  }
+  // A connection that fills the queue, never accepted: in it once connect returns.
+  const int waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(::connect(waiting, reinterpret_cast<sockaddr*>(&in), size), 0);
   auto printer = makeSocketPrinter(where, ShortLimit);
   const PrinterProbe probe = printer->probe();
   EXPECT_TRUE(probe.present);
   EXPECT_FALSE(probe.ready);
   EXPECT_EQ(probe.reason, "no answer from " + where + " within 0.1 seconds");
-  for (int client : waiting) ::close(client);
+  EXPECT_EQ(printer->open({}),
+            Status(Result::NotReady, "no answer from " + where + " within 0.1 seconds"));
+  ::close(waiting);
   ::close(fd);
 }
 
