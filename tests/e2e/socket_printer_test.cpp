@@ -28,7 +28,7 @@ struct SocketPrinter : ::testing::Test {
   const std::string labels = dir + "/labels.txt";
 };
 
-// The printer check's connection brings nothing; the job's brings the raw text, as a file
+// Two connections: the printer check's brings nothing, the job's the raw text, as a file
 // target gets it.
 TEST_F(SocketPrinter, TheListenerGetsTheTestLabelAndASheetByteForByte) {
   const std::vector<std::string> sheet = {"--print", labels, "--columns", "3", "--rows", "4"};
@@ -48,8 +48,22 @@ TEST_F(SocketPrinter, TheListenerGetsTheTestLabelAndASheetByteForByte) {
     const BatchOutcome result =
         runBatchProcess(c.arguments, dir, {{"VELLOTAGGER_LPT1", value(listener.port())}});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_EQ(listener.received(listener.connections()), c.bytes);
+    EXPECT_EQ(listener.received(2), c.bytes);
+    EXPECT_EQ(listener.connections(), 2);
   }
+}
+
+// A stock set: the pages, as a device gets them.
+TEST_F(SocketPrinter, WithAStockTheListenerGetsPdfPages) {
+  test::RawListener listener;
+  ASSERT_TRUE(listener.listening());
+  const BatchOutcome result = runBatchProcess({"--test", "--stock", "avery-5160"}, dir,
+                                              {{"VELLOTAGGER_LPT1", value(listener.port())}});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  const std::string bytes = listener.received(2);
+  EXPECT_TRUE(bytes.starts_with("%PDF-")) << bytes.substr(0, 40);
+  EXPECT_EQ(listener.connections(), 2);
+  EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
 }
 
 // With the runs' stall limit of 1 second.
