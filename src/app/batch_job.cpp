@@ -35,7 +35,8 @@ class BatchJob : public PrintObserver {
            std::function<void()> handedOver)
       : parts_(parts),
         kind_(kind),
-        printer_(request.job.printerName()),
+        printer_(request.printerValue.empty() ? std::string(request.job.printerName())
+                                              : printableText(request.printerValue)),
         subject_(request.output ? *request.output : printer_),
         handedOver_(std::move(handedOver)) {}
 

@@ -11,6 +11,9 @@ struct PrinterVariables {
   std::optional<std::string> target;  // VELLOTAGGER_LPTn; none when it is unset
   std::string stock;                  // VELLOTAGGER_LPTn_STOCK
   std::string offset;                 // VELLOTAGGER_LPTn_OFFSET
+  // Where messages say the target was written when a settings file gave it
+  // ("~/.config/vellotagger/settings:3: printer = 'lpt1'"); empty: VELLOTAGGER_LPTn.
+  std::string targetLabel = {};
 };
 
 // The environment variables the program reads, read once at the start and handed down, so
@@ -26,6 +29,9 @@ struct Environment {
   // library chooses; empty when none is set.
   std::string paperLocale;
   std::string terminalType;  // TERM
+  // The folder of the system's settings in place of the one the program was built for
+  // (/etc): VELLOTAGGER_SYSCONFDIR, for tests.
+  std::string systemConfigFolder;
 };
 
 // The environment in NAME=VALUE entries, as `environ` holds them up to a null pointer. Where

@@ -40,8 +40,10 @@ SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, StallLimi
     const PrinterVariables& variables = environment.printers[at];
     const char* value = variables.target ? variables.target->c_str() : nullptr;
     const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
+    std::string label = variables.targetLabel;
+    if (label.empty()) label = printerVariableLabel(number, value);
     targets_[at] = makePrinterTarget(printerSettingFor(number, value, defaultDevice), limit,
-                                     printerVariableLabel(number, value), modules_);
+                                     std::move(label), modules_);
     settings_[at] = {variables.stock, variables.offset};
   }
 }
