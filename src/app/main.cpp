@@ -116,8 +116,39 @@ vt::Environment withPrinterValue(vt::Environment environment, const vt::BatchReq
   return environment;
 }
 
-// What LPT1 to LPT3 lead to and whether each is ready, for --printers.
-std::string printerListing(vt::PrinterPorts& printers, const vt::Settings& settings) {
+// How --printers shows a CUPS destination.
+std::string destinationLine(const vt::CupsDestination& destination) {
+  using State = vt::CupsDestination::State;
+  std::string line = "  cups:" + destination.name + "   ";
+  switch (destination.state) {
+    case State::Idle:
+      line += "idle";
+      break;
+    case State::Printing:
+      line += "printing";
+      break;
+    case State::Stopped:
+      line += "stopped";
+      break;
+    case State::Unknown:
+      line += "state unknown";
+      break;
+  }
+  if (destination.discovered) line += ", found on the network";
+  if (destination.raw)
+    line += ", raw queue (text)";
+  else if (!destination.model.empty())
+    line += ", " + destination.model;
+  if (destination.isDefault) line += ", the default (cups:)";
+  return vt::printableText(line) + "\n";
+}
+
+// The time CUPS is given to find printers on the network.
+constexpr std::chrono::milliseconds DiscoveryTime{1500};
+
+// What LPT1 to LPT3 lead to and whether each is ready, then the CUPS destinations with the
+// value that names each, for --printers.
+std::string printerListing(vt::SystemPrinterPorts& printers, const vt::Settings& settings) {
   std::string text;
   for (int at = 0; at < vt::PrinterCount; ++at) {
     const std::string name(vt::printerNameOf(at));
@@ -129,6 +160,13 @@ std::string printerListing(vt::PrinterPorts& printers, const vt::Settings& setti
     if (!probe.reason.empty()) state += ": " + probe.reason;
     text += name + " = " + vt::printableText(value) + "   " + vt::printableText(state) + "\n";
   }
+  std::string error;
+  const std::vector<vt::CupsDestination> destinations =
+      printers.cupsDestinations(DiscoveryTime, error);
+  if (!error.empty()) return text + "CUPS destinations: none (" + vt::printableText(error) + ")\n";
+  if (destinations.empty()) return text + "CUPS destinations: none\n";
+  text += "CUPS destinations, by the value that names each:\n";
+  for (const vt::CupsDestination& destination : destinations) text += destinationLine(destination);
   return text;
 }
 

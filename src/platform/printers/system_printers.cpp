@@ -82,6 +82,12 @@ std::vector<LabelStock> SystemPrinterPorts::templateStocks(std::vector<std::stri
   return templates_->stocks;
 }
 
+std::vector<CupsDestination> SystemPrinterPorts::cupsDestinations(std::chrono::milliseconds time,
+                                                                  std::string& error) const {
+  PrintingModule* module = modules_->printing(error);
+  return module ? module->cupsDestinations(time) : std::vector<CupsDestination>{};
+}
+
 std::unique_ptr<PrinterTarget> SystemPrinterPorts::pdfFile(std::string path) const {
   return makeModulePrinter(modules_, {PrinterSetting::Kind::Pdf, std::move(path)});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,11 @@ class SystemPrinterPorts : public PrinterPorts {
   PrinterSettings settings(int port) override;
   PageRenderer* renderer() override;
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override;
+
+  // The CUPS destinations found within the time, through the printing module; none, with
+  // the reason, when the module cannot be loaded.
+  std::vector<CupsDestination> cupsDestinations(std::chrono::milliseconds time,
+                                                std::string& error) const;
 
   // The target of pdf:PATH, as a job's one-off printer.
   std::unique_ptr<PrinterTarget> pdfFile(std::string path) const;
