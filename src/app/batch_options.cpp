@@ -305,7 +305,8 @@ std::string usageText() {
 
 Without options, compose and print mailing labels on the full screen (a
 terminal of at least 80 columns and 25 rows), loading MESSAGE-FILE at start if
-one is named. A message file whose name begins with "--" is given as ./--name.
+one is named. A message file whose name begins with "--", "-d" or "-P" is
+given as ./--name.
 
 Printing from a script, without the full screen:
   --print FILE       print the label sheet of the five lines in FILE
