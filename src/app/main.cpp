@@ -111,8 +111,8 @@ vt::Settings readSettings(const vt::Environment& environment) {
 // A printer value given to --printer takes LPT1's place for the run, with no stock of LPT1's.
 vt::Environment withPrinterValue(vt::Environment environment, const vt::BatchRequest& request) {
   if (request.printerValue.empty()) return environment;
-  environment.printers[0] = {request.printerValue, "", "",
-                             "--printer '" + request.printerValue + "'"};
+  // Its messages name it by its value, so the reason needs no label of its own.
+  environment.printers[0] = {request.printerValue, "", "", ""};
   return environment;
 }
 
@@ -143,6 +143,13 @@ std::string destinationLine(const vt::CupsDestination& destination) {
   return vt::printableText(line) + "\n";
 }
 
+// Where a name that nothing sets leads.
+std::string defaultTarget(const vt::PrinterSetting& setting) {
+  if (setting.kind == vt::PrinterSetting::Kind::Device) return setting.path + " (default)";
+  if (setting.kind == vt::PrinterSetting::Kind::Cups) return "cups: (default)";
+  return "nothing (default)";
+}
+
 // The time CUPS is given to find printers on the network.
 constexpr std::chrono::milliseconds DiscoveryTime{1500};
 
@@ -153,7 +160,7 @@ std::string printerListing(vt::SystemPrinterPorts& printers, const vt::Settings&
   for (int at = 0; at < vt::PrinterCount; ++at) {
     const std::string name(vt::printerNameOf(at));
     const auto& variables = settings.environment.printers[static_cast<std::size_t>(at)];
-    std::string value = variables.target ? *variables.target : "(default)";
+    std::string value = variables.target ? *variables.target : defaultTarget(printers.reached(at));
     vt::PrinterTarget* target = printers.target(at);
     const vt::PrinterProbe probe = target ? target->probe() : vt::PrinterProbe{};
     std::string state = !probe.present ? "not installed" : probe.ready ? "ready" : "not ready";

@@ -11,9 +11,10 @@ struct PrinterVariables {
   std::optional<std::string> target;  // VELLOTAGGER_LPTn; none when it is unset
   std::string stock;                  // VELLOTAGGER_LPTn_STOCK
   std::string offset;                 // VELLOTAGGER_LPTn_OFFSET
-  // Where messages say the target was written when a settings file gave it
-  // ("~/.config/vellotagger/settings:3: printer = 'lpt1'"); empty: VELLOTAGGER_LPTn.
-  std::string targetLabel = {};
+  // Where messages say the target was written when it was not VELLOTAGGER_LPTn: a settings
+  // file's line ("~/.config/vellotagger/settings:3: printer = 'lpt1'"), or empty for a value
+  // the command line gave, which messages name the printer by; none for the variable.
+  std::optional<std::string> targetLabel = {};
 };
 
 // The environment variables the program reads, read once at the start and handed down, so

@@ -155,8 +155,7 @@ TEST_F(SettingsFiles, APrinterValueOnTheCommandLineIsNamedByItself) {
   EXPECT_EQ(result.exitCode, 4);
   EXPECT_EQ(result.errors,
             "vellotagger: There are NO printer(s) installed!\n"
-            "vellotagger: /nonexistent/lp0: --printer '/nonexistent/lp0': no such device or "
-            "file\n");
+            "vellotagger: /nonexistent/lp0: no such device or file\n");
 }
 
 // The full screen starts with the layout of [defaults], and shows a mistake on the detail row.

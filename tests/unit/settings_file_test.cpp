@@ -182,7 +182,7 @@ TEST(SettingsFile, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
   environment.timeout = "5";
   const Settings overridden = settingsInForce(environment, files);
   EXPECT_EQ(overridden.environment.printers[0].target, "cups:env");
-  EXPECT_EQ(overridden.environment.printers[0].targetLabel, "");
+  EXPECT_EQ(overridden.environment.printers[0].targetLabel, std::nullopt);
   EXPECT_EQ(overridden.environment.printers[0].stock, "avery-l7160");
   EXPECT_EQ(overridden.environment.printers[1].target, "");
   EXPECT_EQ(overridden.environment.timeout, "5");

@@ -40,10 +40,10 @@ SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, StallLimi
     const PrinterVariables& variables = environment.printers[at];
     const char* value = variables.target ? variables.target->c_str() : nullptr;
     const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
-    std::string label = variables.targetLabel;
-    if (label.empty()) label = printerVariableLabel(number, value);
-    targets_[at] = makePrinterTarget(printerSettingFor(number, value, defaultDevice), limit,
-                                     std::move(label), modules_);
+    setting_[at] = printerSettingFor(number, value, defaultDevice);
+    targets_[at] = makePrinterTarget(
+        setting_[at], limit, variables.targetLabel.value_or(printerVariableLabel(number, value)),
+        modules_);
     settings_[at] = {variables.stock, variables.offset};
   }
 }
@@ -51,6 +51,11 @@ SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, StallLimi
 PrinterTarget* SystemPrinterPorts::target(int port) {
   if (port < 0 || port >= static_cast<int>(Count)) return nullptr;
   return targets_[static_cast<std::size_t>(port)].get();
+}
+
+PrinterSetting SystemPrinterPorts::reached(int port) const {
+  if (port < 0 || port >= static_cast<int>(Count)) return {};
+  return setting_[static_cast<std::size_t>(port)];
 }
 
 PrinterSettings SystemPrinterPorts::settings(int port) {

@@ -13,6 +13,7 @@
 #include "core/stall_limit.h"
 #include "core/xml_tree.h"
 #include "platform/printers/printer_modules.h"
+#include "platform/printers/printer_values.h"
 
 namespace vt {
 
@@ -32,6 +33,8 @@ class SystemPrinterPorts : public PrinterPorts {
 
   PrinterTarget* target(int port) override;
   PrinterSettings settings(int port) override;
+  // What printer number 0 to 2 reaches: its value, or the default an unset one takes.
+  PrinterSetting reached(int port) const;
   PageRenderer* renderer() override;
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override;
 
@@ -52,6 +55,7 @@ class SystemPrinterPorts : public PrinterPorts {
   };
 
   std::shared_ptr<PrinterModules> modules_;
+  std::array<PrinterSetting, Count> setting_;
   std::array<std::unique_ptr<PrinterTarget>, Count> targets_;
   std::array<PrinterSettings, Count> settings_;
   TemplateReader readTemplates_;
