@@ -118,22 +118,10 @@ vt::Environment withPrinterValue(vt::Environment environment, const vt::BatchReq
 
 // How --printers shows a CUPS destination.
 std::string destinationLine(const vt::CupsDestination& destination) {
-  using State = vt::CupsDestination::State;
-  std::string line = "  cups:" + destination.name + "   ";
-  switch (destination.state) {
-    case State::Idle:
-      line += "idle";
-      break;
-    case State::Printing:
-      line += "printing";
-      break;
-    case State::Stopped:
-      line += "stopped";
-      break;
-    case State::Unknown:
-      line += "state unknown";
-      break;
-  }
+  // In the order of CupsDestination::State.
+  constexpr std::string_view States[] = {"idle", "printing", "stopped", "state unknown"};
+  std::string line = "  cups:" + destination.name + "   " +
+                     std::string(States[static_cast<std::size_t>(destination.state)]);
   if (destination.discovered) line += ", found on the network";
   if (destination.raw)
     line += ", raw queue (text)";

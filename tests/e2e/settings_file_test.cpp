@@ -174,6 +174,21 @@ TEST(SettingsFileScreen, TheFullScreenStartsWithTheDefaultsLayout) {
   quit(session);
 }
 
+// As a mistyped printer variable: the printer check's reason on the detail row.
+TEST(SettingsFileScreen, ABadPrinterLineIsTheReasonOnTheDetailRow) {
+  TmuxSession session(80, 25);
+  std::filesystem::create_directories(session.directory() + "/.config/vellotagger");
+  test::writeFile(session.directory() + "/.config/vellotagger/settings",
+                  "[LPT1]\nprinter = lpt1\n");
+  session.startProgram();
+  session.sendLiteral("P");
+  EXPECT_TRUE(session.waitForRow(MessageRow, "There are NO printer(s) installed!"));
+  // Cut at the box's edge.
+  EXPECT_TRUE(session.waitForRow(
+      DetailRow, "~/.config/vellotagger/settings:2: printer = 'lpt1': no such device o"));
+  quit(session);
+}
+
 TEST(SettingsFileScreen, WithoutAFileTheScreenStartsAsAlways) {
   TmuxSession session(80, 25);
   session.startProgram();
