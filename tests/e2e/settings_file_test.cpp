@@ -151,11 +151,34 @@ TEST_F(SettingsFiles, ABadPrinterLineLeavesThatPrinterNotInstalled) {
 }
 
 TEST_F(SettingsFiles, APrinterValueOnTheCommandLineIsNamedByItself) {
-  const BatchOutcome result = run({"--test", "--printer", "/nonexistent/lp0"});
-  EXPECT_EQ(result.exitCode, 4);
-  EXPECT_EQ(result.errors,
-            "vellotagger: There are NO printer(s) installed!\n"
-            "vellotagger: /nonexistent/lp0: no such device or file\n");
+  const std::string text = "file:" + file("text.prn");
+  const struct {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string errors;
+  } cases[] = {
+      {{"--test", "--printer", "/nonexistent/lp0"},
+       4,
+       "vellotagger: There are NO printer(s) installed!\n"
+       "vellotagger: /nonexistent/lp0: no such device or file\n"},
+      {{"--test", "--printer", text, "--stock", "avery-5160"},
+       2,
+       "vellotagger: " + text +
+           " is a file: printer, which takes plain text, not pages. Use pdf:PATH for pages of a "
+           "stock, or no stock for the text.\n"},
+  };
+  // LPT1's own stock does not go with a printer given in its place.
+  writeUserFile("[LPT1]\nprinter = file:" + file("lpt1.prn") + "\nstock = avery-5160\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[2]);
+    const BatchOutcome result = run(c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.errors, c.errors);
+  }
+  const BatchOutcome text_only = run({"--test", "--printer", text});
+  EXPECT_EQ(text_only.exitCode, 0) << text_only.errors;
+  EXPECT_NE(test::contents(file("text.prn")), "");
+  EXPECT_FALSE(std::filesystem::exists(file("lpt1.prn")));
 }
 
 // The full screen starts with the layout of [defaults], and shows a mistake on the detail row.
