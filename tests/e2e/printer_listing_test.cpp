@@ -6,6 +6,7 @@
 
 #include "e2e/batch_process.h"
 #include "e2e/test_files.h"
+#include "support/file_contents.h"
 #include "support/private_cups.h"
 
 namespace vt::e2e {
@@ -46,6 +47,28 @@ TEST(PrinterListing, NamesEachPrinterAndEachQueueWithItsState) {
   ASSERT_NE(office, std::string::npos) << out;
   const std::string officeLine = out.substr(office, out.find('\n', office) - office);
   EXPECT_EQ(officeLine.find("raw queue"), std::string::npos) << officeLine;
+}
+
+// As lp -d and lpr -P name a queue: a list printed there, whatever LPT1 leads to.
+TEST(PrinterListing, MinusDAndMinusPNameTheQueueAJobGoesTo) {
+  if (const std::string missing = PrivateCups::missing(); !missing.empty()) GTEST_SKIP() << missing;
+  const TestQueue raw("named", TestQueue::Kind::Raw);
+  ASSERT_TRUE(raw.made());
+  TemporaryDirectory directory;
+  test::writeFile(directory.path() + "/a.csv", "name,city\nACME LTD,SPRINGFIELD\n");
+  const std::string lpt1 = directory.path() + "/lpt1.prn";
+  std::size_t before = 0;  // what the queue had captured before the run
+  for (const char* option : {"-d", "-P"}) {
+    SCOPED_TRACE(option);
+    const BatchOutcome result =
+        runBatchProcess({option, raw.name(), "--list", directory.path() + "/a.csv"},
+                        directory.path(), {{"VELLOTAGGER_LPT1", "file:" + lpt1}});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    const std::string captured = raw.captured(before + 1);
+    EXPECT_NE(captured.find("ACME LTD", before), std::string::npos);
+    before = captured.size();
+  }
+  EXPECT_EQ(test::contents(lpt1), "");
 }
 
 }  // namespace
