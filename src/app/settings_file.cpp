@@ -150,7 +150,8 @@ struct Layers {
   Settings& settings;
   const FileSettings& files;
 
-  // The value in force; `fromEnvironment` is set when a variable gave it.
+  // The value in force, listed with where it came from: the variable when it is given, else
+  // the highest file's line, else the default.
   std::string resolve(const std::string& name, const std::optional<std::string>& variable,
                       std::string_view variableName, const std::string& defaultValue) {
     if (variable) {
@@ -189,6 +190,7 @@ void resolvePrinter(Layers& layers, std::size_t at) {
   layers.resolve(section + ".paper-check", std::nullopt, {}, "on");
 }
 
+// A number of [defaults], checked when it was read: the widest field's rules read it.
 int number(const std::string& value) {
   return static_cast<int>(checkNumericEntry(NumericSetting::PrintAmount, value, LabelJob{}).value);
 }
