@@ -6,7 +6,8 @@
 # without bash-completion, source it from ~/.bashrc.
 
 _vellotagger_options=(--print --list --lines --dry-run --test --columns --start-column --rows
-  --printer --stock --start-label --output --wait --stocks -h --help --version)
+  --printer -d -P --stock --start-label --output --wait --stocks --settings --printers -h --help
+  --version)
 
 # The program being completed, to ask for its stocks; `vellotagger` when it cannot be run.
 _vellotagger_program() {
@@ -50,6 +51,7 @@ _vellotagger() {
   case $option in
     --print | --list | --output) _vellotagger_files "$cur" ;;
     --printer) _vellotagger_words "LPT1 LPT2 LPT3" "$cur" ;;
+    -d | -P) ;;
     --stock | --stocks) _vellotagger_stocks "${COMP_WORDS[0]}" "$cur" ;;
     --columns | --start-column) _vellotagger_words "1 2 3 4 5 6 7 8 9" "$cur" ;;
     --rows | --start-label | --lines) ;;

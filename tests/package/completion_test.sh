@@ -53,14 +53,17 @@ completions() {
   printf '%s\n' "${COMPREPLY[@]}" | sort
 }
 
-options=$( (printf -- '-h\n' && "$program" --help | sed -nE 's/^  (-h, )?(--[a-z-]+).*/\2/p') | sort)
+options=$( (printf -- '-h\n' && "$program" --help |
+  sed -nE -e 's/^  (-h, )?(--[a-z-]+).*/\2/p' -e 's/^  (-[a-zA-Z]), (-[a-zA-Z]) .*/\1\n\2/p') | sort)
 [[ $(wc -l <<<"$options") -ge 16 ]] || fail "--help lists too few options: $options"
 numbers=$(printf '%s\n' 1 2 3 4 5 6 7 8 9)
 built_in_5160=$("$program" --stocks | cut -d ' ' -f 1 | grep '^avery-516' | sort)
 
 # words after the program (the last one is completed) | the completions, "\n" between them
 cases=(
-  "--pr|--print\n--printer"
+  "--pr|--print\n--printer\n--printers"
+  "--se|--settings"
+  "-d||"
   "--st|--start-column\n--start-label\n--stock\n--stocks"
   "-|$options"
   "--test|--|$(grep -- '^--' <<<"$options")"
