@@ -126,6 +126,10 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
       return showText(usageText(), parts);
     case BatchAction::ShowVersion:
       return showText(versionText(), parts);
+    case BatchAction::ShowSettings:
+      return showText(parts.settingsListing, parts);
+    case BatchAction::ListPrinters:
+      return showText(parts.printerListing ? parts.printerListing() : std::string(), parts);
     case BatchAction::ListStocks:
       return listStocks(request.stockWord, parts);
     default:

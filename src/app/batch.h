@@ -39,9 +39,13 @@ struct BatchParts {
   std::function<std::unique_ptr<ListBytes>()> standardInput = {};
   // Whether writing the second file would replace the first (namesSameFile).
   std::function<bool(const std::string&, const std::string&)> sameFile = {};
+  // The text of --settings, and what makes the text of --printers.
+  std::string settingsListing = {};
+  std::function<std::string()> printerListing = {};
 };
 
-// --help, --version, --print, --list, --test and --stocks; returns the exit code.
+// --help, --version, --settings, --printers, --print, --list, --test and --stocks; returns the
+// exit code.
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
 // The messages the commands share: a failed file or printer step, and standard output that

@@ -38,6 +38,8 @@ struct JobFormat {
   enum class Kind { Text, Pdf };
   Kind kind = Kind::Text;
   PaperSize page;  // for a PDF: the job's media, the stock's page size
+  // What the job is, for a target that names a new file after it: "labels" or "test".
+  std::string_view name = "labels";
 };
 
 // Told, while a job handed to a queue is waited for, what the job is doing ("job 12

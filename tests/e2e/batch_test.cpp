@@ -82,7 +82,12 @@ TEST_F(BatchRunsWithoutATerminal, HelpAndVersionGoToStandardOutput) {
       EXPECT_EQ(result.out.rfind("Usage: vellotagger", 0), 0u) << result.out;
       EXPECT_NE(result.out.find("--start-column N"), std::string::npos);
     } else {
-      EXPECT_EQ(result.out, "vellotagger 1.31.0\n");
+      EXPECT_EQ(result.out,
+                "vellotagger 1.31.0\n"
+                "Copyright (C) 2027 The Vellotagger developers.\n"
+                "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                "This is free software: you are free to change and redistribute it.\n"
+                "There is NO WARRANTY, to the extent permitted by law.\n");
     }
   }
   // A pipe, as a script reads it.

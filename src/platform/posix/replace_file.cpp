@@ -314,6 +314,38 @@ int FileReplacement::begin(const std::string& name) {
   }
 }
 
+int FileReplacement::beginNew(const std::string& folder, const std::string& stem,
+                              const std::string& extension) {
+  // The most names tried: past it, the folder is taken to be full of them.
+  constexpr int MostAttempts = 1000;
+  cancel();
+  failureDetail_.clear();
+  Place place;
+  if (const int code = place.startAt(folder.starts_with('/'))) return code;
+  place.names = namesOf(folder);
+  place.names.push_back(stem);
+  if (const int code = place.toLastFolder(failureDetail_)) return code;
+  signalsHeld_.emplace();
+  for (int attempt = 1; attempt <= MostAttempts; ++attempt) {
+    const std::string name =
+        stem + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + "." + extension;
+    const int fd = ::openat(place.folder.get(), name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
+    fd_ = fd;
+    folder_ = place.folder.release();
+    temporary_ = name_ = name;
+    target_ = joined(place.folderPath, name);
+    syncing_ = true;
+    created_ = true;
+    return 0;
+  }
+  const int error = errno;
+  signalsHeld_.reset();
+  return fileResultCode(error, false);
+}
+
 // Opens the file that was looked at, under its name in its folder; a file that took the name
 // since is not written.
 int FileReplacement::beginInPlace(const Place& place, const struct stat& existing, InPlace kind,
@@ -390,7 +422,12 @@ int FileReplacement::commit() {
   if (syncing_ && ::fsync(fd_) != 0) result = pathResultCode(errno, target_);
   if (::close(fd_) != 0 && result == 0) result = pathResultCode(errno, target_);
   fd_ = -1;
-  if (result == 0 && !temporary_.empty()) result = putInPlace();
+  if (result == 0 && created_) {
+    temporary_.clear();
+    syncFolder(folder_);
+  } else if (result == 0 && !temporary_.empty()) {
+    result = putInPlace();
+  }
   cancel();
   return result;
 }
@@ -413,6 +450,7 @@ void FileReplacement::cancel() {
     *fd = -1;
   }
   syncing_ = false;
+  created_ = false;
   signalsHeld_.reset();
 }
 

@@ -36,6 +36,12 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   int begin(const std::string& name);
+  // A new file in the folder, never one that is there: STEM.EXTENSION, else STEM-2.EXTENSION,
+  // STEM-3... , made with O_EXCL so that no other job can take the same name. A failure
+  // removes it again; the links on the way to the folder are judged as begin() judges them.
+  int beginNew(const std::string& folder, const std::string& stem, const std::string& extension);
+  // The path of the file begun, as far as the links were followed.
+  const std::string& path() const { return target_; }
   int write(std::string_view bytes);
   // Flushes the new content to disk and puts it in place; the file is closed either way.
   int commit();
@@ -62,6 +68,7 @@ class FileReplacement {
   StallLimit limit_;
   int fd_ = -1;
   bool syncing_ = false;
+  bool created_ = false;   // a new file of beginNew(), removed unless committed
   int folder_ = -1;        // the folder the file is in, while a temporary file is open
   int lock_ = -1;          // holds the temporary file's lock until it is renamed or removed
   std::string name_;       // the file's name in it

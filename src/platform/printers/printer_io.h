@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/printer_port.h"
+
 namespace vt {
 
 // Blocks of at most this size leave a file target or a CUPS job at once.
@@ -40,6 +42,38 @@ class BlockBuffer {
  private:
   Sink sink_;
   std::string block_;
+};
+
+// What a printer written directly (a device, a network printer) gets, for a sink that returns
+// 0 or a result code: the lines of one row of labels in one write as soon as the row is
+// complete (a system call per printer line cost more than the bytes), so that a printer that
+// fails stops the output at the end of the last row it took whole; pages as they come.
+class RowBuffer {
+ public:
+  using Sink = std::function<int(std::string_view bytes)>;
+  explicit RowBuffer(Sink sink) : sink_(std::move(sink)) {}
+
+  void start(bool pages) {
+    pages_ = pages;
+    row_.clear();
+  }
+  int add(std::string_view bytes) {
+    if (pages_) return sink_(bytes);
+    row_.append(bytes);
+    if (!row_.ends_with(LabelEnd) && row_.size() < PrinterBlockSize) return 0;
+    return flush();
+  }
+  int flush() {
+    const int result = row_.empty() ? 0 : sink_(row_);
+    row_.clear();
+    return result;
+  }
+  void discard() { row_.clear(); }
+
+ private:
+  Sink sink_;
+  bool pages_ = false;
+  std::string row_;
 };
 
 }  // namespace vt

@@ -113,11 +113,12 @@ class DevicePrinter : public PrinterTarget {
   }
 
   Status open(const JobFormat& format) override {
-    pages_ = format.kind == JobFormat::Kind::Pdf;
+    const bool pages = format.kind == JobFormat::Kind::Pdf;
     // Pages that cannot be drawn fail before the device is touched.
-    if (std::string problem = pages_ && pagesProblem_ ? pagesProblem_() : std::string();
+    if (std::string problem = pages && pagesProblem_ ? pagesProblem_() : std::string();
         !problem.empty())
       return {Result::GeneralFailure, std::move(problem)};
+    output_.start(pages);
     // Opening without waiting also keeps a parallel port set to refuse opening while off line,
     // or a serial line without carrier, from hanging the program. Writes do not block: a
     // device that takes nothing for the stall limit fails the job, and paper out and off line
@@ -134,19 +135,12 @@ class DevicePrinter : public PrinterTarget {
     return 0;
   }
 
-  // The lines of one row of labels leave in one write as soon as the row is complete: a
-  // system call per printer line cost more than the bytes. A printer that fails stops the
-  // output at the end of the last row it took whole, where it takes a row whole or not at
-  // all, as a pipe does. Pages go out as they come.
-  Status write(std::string_view bytes) override {
-    if (pages_) return send(bytes);
-    row_.append(bytes);
-    if (!row_.ends_with(LabelEnd) && row_.size() < PrinterBlockSize) return 0;
-    return sendRow();
-  }
+  // A row at a time (RowBuffer), where the device takes a row whole or not at all, as a pipe
+  // does.
+  Status write(std::string_view bytes) override { return output_.add(bytes); }
 
   Status close() override {
-    int result = sendRow();
+    int result = output_.flush();
     setAbortOnError(0);
     rawLine_.leave(fd_);
     if (::close(fd_) != 0 && errno != EINTR && result == 0) result = deviceErrorCode(errno);
@@ -170,14 +164,9 @@ class DevicePrinter : public PrinterTarget {
     const int error = writeAll(fd_, bytes, limit_);
     return error ? deviceErrorCode(error) : 0;
   }
-  int sendRow() {
-    const int result = row_.empty() ? 0 : send(row_);
-    row_.clear();
-    return result;
-  }
   void release() {
     fd_ = -1;
-    row_.clear();
+    output_.discard();
     sigpipe_.reset();
   }
 
@@ -187,8 +176,7 @@ class DevicePrinter : public PrinterTarget {
   PagesProblem pagesProblem_;
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
-  bool pages_ = false;
-  std::string row_;
+  RowBuffer output_{[this](std::string_view bytes) { return send(bytes); }};
   RawLine rawLine_;
   std::optional<SigpipeIgnored> sigpipe_;
 };
