@@ -89,8 +89,8 @@ std::string_view checkFailureText(CheckFailure failure, JobKind kind) {
 
 std::string checkFailureDetail(const PrinterProbe& probe, int printer) {
   if (!probe.reason.empty() || probe.present) return probe.reason;
-  return "Set VELLOTAGGER_" + printerName(printer) +
-         " to a device, cups:QUEUE, ipp://... or pdf:FILE";
+  const std::string name = printerName(printer);
+  return "Set VELLOTAGGER_" + name + ", or printer in [" + name + "] of the settings file";
 }
 
 StatusRows planProblemRows(const PlanProblem& problem) {

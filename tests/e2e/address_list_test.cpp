@@ -171,7 +171,7 @@ TEST_F(AddressListRuns, FailuresHaveTheirExitCodesAndMessages) {
        "",
        4,
        "vellotagger: There are NO printer(s) installed!\n"
-       "vellotagger: LPT1: Set VELLOTAGGER_LPT1 to a device, cups:QUEUE, ipp://... or pdf:FILE\n"},
+       "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n"},
       {"rows",
        {"--list", dir + "/export.csv", "--rows", "2"},
        "file:" + output,

@@ -290,13 +290,13 @@ TEST_F(BatchRunsWithoutATerminal, FailuresHaveTheirExitCodesAndMessages) {
        "",
        4,
        "vellotagger: There are NO printer(s) installed!\n"
-       "vellotagger: LPT1: Set VELLOTAGGER_LPT1 to a device, cups:QUEUE, ipp://... or pdf:FILE\n"},
+       "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n"},
       {"no printer for the test",
        {"--test"},
        "",
        4,
        "vellotagger: There are NO printer(s) installed!\n"
-       "vellotagger: LPT1: Set VELLOTAGGER_LPT1 to a device, cups:QUEUE, ipp://... or pdf:FILE\n"},
+       "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n"},
       {"target in a missing directory",
        {"--test"},
        "file:" + dir + "/missing/labels.prn",

@@ -88,7 +88,7 @@ TEST(Printing, NoPrinterInstalled) {
     session.sendLiteral(command);
     EXPECT_TRUE(session.waitFor("There are NO printer(s) installed!"));
     EXPECT_TRUE(session.waitForRow(
-        DetailRow, "Set VELLOTAGGER_LPT1 to a device, cups:QUEUE, ipp://... or pdf:FILE"));
+        DetailRow, "Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file"));
     quit(session);
   }
 }

@@ -314,7 +314,7 @@ TEST(BatchLists, ThePrinterIsCheckedBeforeTheListIsRead) {
   EXPECT_EQ(
       broken.errors.str(),
       "vellotagger: There are NO printer(s) installed!\n"
-      "vellotagger: LPT1: Set VELLOTAGGER_LPT1 to a device, cups:QUEUE, ipp://... or pdf:FILE\n");
+      "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n");
   EXPECT_EQ(broken.printer.probes, 1);
 }
 

@@ -399,7 +399,7 @@ TEST(BatchPrinting, FailedPrinterChecksGiveTheScreensMessage) {
   const uint8_t ready = PrinterStatus::NotBusy | PrinterStatus::Selected;
   for (const Check& check : {
            Check{"--print", false, ready, "", "There are NO printer(s) installed!",
-                 "Set VELLOTAGGER_LPT1 to a device, cups:QUEUE, ipp://... or pdf:FILE"},
+                 "Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file"},
            Check{"--test", true, PrinterStatus::Selected, "", "Print not ready.", ""},
            Check{"--test", true, PrinterStatus::Selected, "Paused", "Print not ready.", "Paused"},
            Check{"--print", true, ready | PrinterStatus::IoError, "", "Print not ready.", ""},
