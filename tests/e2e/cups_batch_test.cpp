@@ -213,8 +213,8 @@ TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
                      {{"VELLOTAGGER_LPT1", "cups:labels"}, {"CUPS_SERVER", server}});
   const BatchOutcome run = check.wait(std::chrono::seconds(5));
   EXPECT_EQ(run.exitCode, 4);
-  EXPECT_EQ(run.errors, "vellotagger: Print not ready.\nvellotagger: LPT1: " + server +
-                            ": no answer for 1 second\n");
+  EXPECT_EQ(run.errors, "vellotagger: Print not ready.\nvellotagger: LPT1: no answer from " +
+                            server + " within 1 second\n");
   close(listener);
 }
 

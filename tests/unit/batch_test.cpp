@@ -475,13 +475,14 @@ TEST(BatchPrinting, AJobThatCouldNotBeCancelledIsReportedAsOneThatMayStillPrint)
     BatchRun batch;
     batch.printer.failingWrite = c.failingWrite;
     batch.printer.closeResult = c.closeResult;
-    batch.printer.detail = "print.example: no answer for 10 seconds";
+    batch.printer.detail = "no answer from print.example:631 within 10 seconds";
     batch.printer.leftBehindWords = "job 3 could not be cancelled (no answer) and may still print";
     EXPECT_EQ(batch.run({"--test"}), ExitPrintFailed);
-    EXPECT_EQ(batch.errors.str(),
-              "vellotagger: LPT1: I/O error 160: Error in writing to disk\n"
-              "vellotagger: LPT1: print.example: no answer for 10 seconds; job 3 could not be "
-              "cancelled (no answer) and may still print\n");
+    EXPECT_EQ(
+        batch.errors.str(),
+        "vellotagger: LPT1: I/O error 160: Error in writing to disk\n"
+        "vellotagger: LPT1: no answer from print.example:631 within 10 seconds; job 3 could not be "
+        "cancelled (no answer) and may still print\n");
   }
 }
 

@@ -103,8 +103,7 @@ TEST(ServerThatNeverAnswers, TheCheckSaysNotReadyAndAJobFailsWithTheReason) {
       EXPECT_EQ(check.passed() ? "" : checkFailureText(*check.failure, JobKind::Sheet), c.message);
       const Status opened = target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper});
       EXPECT_EQ(opened.code, 162);
-      EXPECT_NE(opened.detail.find("no answer for 0.3 seconds"), std::string::npos)
-          << opened.detail;
+      EXPECT_NE(opened.detail.find("within 0.3 seconds"), std::string::npos) << opened.detail;
       target->abandon();
     });
     EXPECT_EQ(server.connections(), 1);
@@ -175,12 +174,11 @@ TEST(ServerThatTrickles, EachExchangeIsGivenUpAtTheLimitWhateverThePace) {
     withCupsServer(server.address(), [&] {
       auto target = c.cups ? makeCupsPrinter("labels", false, ShortLimit)
                            : makeIppPrinter(server.ippUri("/ipp/print"), ShortLimit);
-      const std::string gaveUp = server.address() + ": ";
+      const std::string gaveUp = "no answer from " + server.address() + " within 0.3 seconds";
       const PrinterProbe probe = target->probe();
       EXPECT_EQ(probe.ready, c.slow != Step::Check);
       if (c.slow == Step::Check) {
-        EXPECT_EQ(probe.reason.rfind(gaveUp, 0), 0u) << probe.reason;
-        EXPECT_NE(probe.reason.find("0.3 seconds"), std::string::npos) << probe.reason;
+        EXPECT_EQ(probe.reason, gaveUp);
         return;
       }
       Status failed = target->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper});
@@ -190,8 +188,7 @@ TEST(ServerThatTrickles, EachExchangeIsGivenUpAtTheLimitWhateverThePace) {
         failed = target->close();
       }
       EXPECT_EQ(failed.code, 160);
-      EXPECT_EQ(failed.detail.rfind(gaveUp, 0), 0u) << failed.detail;
-      EXPECT_NE(failed.detail.find("0.3 seconds"), std::string::npos) << failed.detail;
+      EXPECT_EQ(failed.detail, gaveUp);
       target->abandon();
     });
   }
@@ -267,8 +264,9 @@ TEST(ShortStallLimit, AJobThatCannotBeCancelledIsReportedAsOneThatMayStillPrint)
     target->abandon();
     kill(scheduler.pid(), SIGCONT);
     const std::string job = "job " + lastJobOf("vt-default")["job-id"];
-    EXPECT_EQ(target->leftBehind(), job + " could not be cancelled (" + scheduler.socket() +
-                                        ": no answer for 0.3 seconds) and may still print");
+    EXPECT_EQ(target->leftBehind(), job + " could not be cancelled (no answer from " +
+                                        scheduler.socket() +
+                                        " within 0.3 seconds) and may still print");
     EXPECT_TRUE(hasUnfinishedJob("vt-default")) << "the job was cancelled after all";
   });
 }

@@ -51,7 +51,7 @@ std::unique_ptr<IppConnection> IppConnection::connect(const IppEndpoint& endpoin
                               HTTP_ENCRYPTION_IF_REQUESTED, 1, limit.milliseconds, nullptr);
   if (!http) {
     failure = connectFailure(endpoint.host, endpoint.port, limit,
-                             limit.milliseconds - millisecondsSince(start));
+                             millisecondsSince(start) >= limit.milliseconds);
     return nullptr;
   }
   std::unique_ptr<IppConnection> connection(new IppConnection(
@@ -124,8 +124,8 @@ int IppConnection::keepWaiting(http_t* http, void* self) {
 std::string IppConnection::failure() const {
   if (interrupted_) return stoppedBySignal(heldEndingSignal());
   if (stopped_) return "the wait was given up";
-  // Nothing came, or not the whole answer.
-  if (stalled()) return name_ + ": no answer for " + secondsText(limit_);
+  // Nothing came, or not the whole answer, as a connection that does not come says.
+  if (stalled()) return "no answer from " + name_ + " within " + secondsText(limit_);
   return cupsLastErrorString();
 }
 
