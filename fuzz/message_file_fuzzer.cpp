@@ -1,7 +1,8 @@
 // Any message file content, read as a file or as a FIFO's data, with a read failure at any
 // point: at most 34 bytes a line, no line end or end-of-data byte inside a line, nothing read
-// after the data ended, a FIFO read no further than the limit, and the lines and whether
-// they were read whole by those reading rules, worked out here over the whole buffer.
+// after the data ended, a FIFO read no further than the limit, and the lines, which of them
+// were cut and whether they were read whole by those reading rules, worked out here over the
+// whole buffer.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -57,6 +58,7 @@ class BufferFile : public vt::TextFile {
 
 struct Expected {
   std::array<std::string, MessageLineCount> lines;
+  std::array<bool, MessageLineCount> cut{};
   bool whole = true;
 };
 
@@ -74,15 +76,21 @@ Expected expectedLines(const std::string& bytes, std::size_t failAt, bool stream
     }
     return static_cast<uint8_t>(bytes[i]);
   };
+  auto blank = [](int byte) { return byte == ' ' || byte == '\t'; };
   std::size_t i = 0;
   for (std::size_t n = 0; n < expected.lines.size(); ++n) {
     std::string& line = expected.lines[n];
+    const bool last = n + 1 == expected.lines.size();
     while (line.size() < MessageWidth && at(i) >= 0 && at(i) != CarriageReturn)
       line.push_back(bytes[i++]);
-    if (n + 1 == expected.lines.size()) break;  // nothing after the last line is read
-    if (at(i) != CarriageReturn && line.size() < MessageWidth) continue;
-    while (at(i) >= 0 && at(i) != CarriageReturn) ++i;  // the rest of a long line
-    if (at(i) != CarriageReturn) continue;
+    if (line.size() == MessageWidth) {
+      // The rest of a long line; of the last one only as far as it tells whether it was cut.
+      for (; at(i) >= 0 && at(i) != CarriageReturn; ++i) {
+        expected.cut[n] = expected.cut[n] || !blank(at(i));
+        if (last && expected.cut[n]) break;
+      }
+    }
+    if (last || at(i) != CarriageReturn) continue;  // the line feed after the last is not read
     ++i;
     if (at(i) == LineFeed) ++i;
   }
@@ -110,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const Expected expected = expectedLines(bytes, failAt, stream);
   FUZZ_CHECK(read.lines == expected.lines);
+  FUZZ_CHECK(read.cut == expected.cut);
   FUZZ_CHECK(read.whole == expected.whole);
   return 0;
 }

@@ -21,19 +21,22 @@ class MessageReader {
  public:
   explicit MessageReader(TextFile& file) : file_(file), limited_(file.mayNeverEnd()) {}
 
-  // Nothing follows the last line, so neither the rest of it nor its line feed is read.
-  std::string readLine(bool last) {
-    std::string line;
-    while (line.size() < MessageWidth) {
+  struct Line {
+    std::string text;
+    bool cut = false;
+  };
+  Line readLine(bool last) {
+    Line line;
+    while (line.text.size() < MessageWidth) {
       const int byte = next();
       if (byte < 0) return line;
       if (byte == CarriageReturn) {
         if (!last) takeLineFeed();
         return line;
       }
-      line.push_back(static_cast<char>(byte));
+      line.text.push_back(static_cast<char>(byte));
     }
-    if (!last) skipRestOfLine();
+    line.cut = skipRestOfLine(last);
     return line;
   }
   bool whole() const { return whole_; }
@@ -58,9 +61,19 @@ class MessageReader {
     const int byte = next();
     if (byte != LineFeed) lookahead_ = byte;
   }
-  void skipRestOfLine() {
-    for (int byte = next(); byte >= 0; byte = next())
-      if (byte == CarriageReturn) return takeLineFeed();
+  // Whether the rest of the line held more than blanks. Nothing follows the last line, so
+  // its rest is read only as far as that tells, and its line feed not at all.
+  bool skipRestOfLine(bool last) {
+    bool text = false;
+    for (int byte = next(); byte >= 0; byte = next()) {
+      if (byte == CarriageReturn) {
+        if (!last) takeLineFeed();
+        break;
+      }
+      text = text || (byte != ' ' && byte != '\t');
+      if (text && last) break;
+    }
+    return text;
   }
 
   TextFile& file_;
@@ -76,20 +89,22 @@ class MessageReader {
 MessageLines readMessageLines(TextFile& file) {
   MessageReader reader(file);
   MessageLines read;
-  LabelLines& lines = read.lines;
-  for (std::size_t n = 0; n < lines.size(); ++n) lines[n] = reader.readLine(n + 1 == lines.size());
+  for (std::size_t n = 0; n < read.lines.size(); ++n) {
+    auto [text, cut] = reader.readLine(n + 1 == read.lines.size());
+    read.lines[n] = std::move(text);
+    read.cut[n] = cut;
+  }
   read.whole = reader.whole();
   return read;
 }
 
-int readMessageFile(FileLayer& files, const std::string& name, LabelLines& lines) {
+int readMessageFile(FileLayer& files, const std::string& name, MessageLines& read) {
   std::unique_ptr<TextFile> file = files.newTextFile();
   file->bind(name);
   if (const int code = file->takeResult()) return code;
   file->openForReading();
   if (const int code = file->takeResult()) return code;
-  const MessageLines read = readMessageLines(*file);
-  lines = read.lines;
+  read = readMessageLines(*file);
   file->close();
   if (const int code = file->takeResult()) return code;
   return read.whole ? Result::Ok : Result::ReadFault;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -15,6 +16,8 @@ constexpr std::size_t MaxMessageStreamBytes = 64 * 1024;
 
 struct MessageLines {
   LabelLines lines;
+  // Lines that went on past MessageWidth with more than blanks, the rest skipped.
+  std::array<bool, MessageLineCount> cut{};
   // False when a FIFO's or a device's data went on past MaxMessageStreamBytes before the
   // five lines ended: the lines after the limit are empty.
   bool whole = true;
@@ -27,8 +30,8 @@ MessageLines readMessageLines(TextFile& file);
 
 // The file steps of a load without prompt or screen: bind, open, read, close. Returns 0, or
 // the result code of the first failed step, or ReadFault for a file that could not be read
-// whole; lines are replaced once the file is open.
-int readMessageFile(FileLayer& files, const std::string& name, LabelLines& lines);
+// whole; what was read is replaced once the file is open.
+int readMessageFile(FileLayer& files, const std::string& name, MessageLines& read);
 
 // The five message lines into a file created for writing, each with CR LF, as a message file
 // is written.
