@@ -11,7 +11,8 @@ PrintProgress::PrintProgress(Console& console, MillisClock clock)
     : console_(console),
       clock_(std::move(clock)),
       lastDrawn_(clock_ ? clock_() : 0),
-      lastKeyCheck_(lastDrawn_) {}
+      lastKeyCheck_(lastDrawn_),
+      keptBefore_(console.keysKept()) {}
 
 bool PrintProgress::rowPrinted(int64_t printed, int64_t total) {
   // After the last row nothing is left to stop, and an Esc then is the command loop's.
@@ -34,7 +35,7 @@ void PrintProgress::finish() {
 bool PrintProgress::escapeTyped(int64_t now) {
   if (clock_ && now - lastKeyCheck_ < KeyCheckMillis) return false;
   lastKeyCheck_ = now;
-  return console_.escapePending();
+  return console_.escapeTypedFirst(keptBefore_);
 }
 
 // The next rows may wait for the printer, so the row is on the terminal before they go.

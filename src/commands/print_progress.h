@@ -10,8 +10,9 @@ namespace vt {
 
 // How far a print on the full screen has come, on the detail row, and Esc to stop it. The
 // row is redrawn at most every IntervalMillis, and nothing is drawn before the first interval
-// has passed, so the test label and short runs leave the status rows as they were. Keys other
-// than Esc typed meanwhile stay queued, in order, for the command loop.
+// has passed, so the test label and short runs leave the status rows as they were. Only an
+// Esc typed as the first key since the run began stops it; the keys typed meanwhile, an Esc
+// after others too, stay queued, in order, for the command loop.
 class PrintProgress {
  public:
   static constexpr int64_t IntervalMillis = 250;
@@ -38,6 +39,7 @@ class PrintProgress {
   MillisClock clock_;
   int64_t lastDrawn_;
   int64_t lastKeyCheck_;
+  std::size_t keptBefore_;  // keys waiting from before the run
   bool drawn_ = false;
 };
 

@@ -115,6 +115,47 @@ TEST(PrintProgressOnTheScreen, EscStopsTheRunAtARowAndTheProgramGoesOn) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
+// The keys of the line-1 edit, then Esc: the run goes on, and afterwards the edit opens, takes
+// "abc" and is abandoned by the Esc.
+TEST(PrintProgressOnTheScreen, AnEscTypedAfterOtherKeysIsCarriedOutAfterTheRun) {
+  SlowRun run(2000);
+  TmuxSession& session = run.session;
+  session.sendLiteral("P");
+  ASSERT_TRUE(session.waitForRow(DetailRow, " of 2000. Esc cancels."));
+  session.sendLiteral("1abc");
+  session.sendKeys("Escape");
+  // Three later rows shown: the program looked at the keyboard twice since, so it has read the
+  // keys and told the Esc from an Alt combination while the run went on.
+  for (int n = 0, shown = shownRow(session); n < 3; ++n, shown = shownRow(session)) {
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return shownRow(session) > shown || contains(session.row(MessageRow), "Printing"); },
+        "a later row shown"));
+    ASSERT_FALSE(contains(session.row(MessageRow), "Printing cancelled."));
+  }
+
+  run.printer.hurry();
+  // The first screen after the run shows where its keys led: the edit abandoned, the command
+  // loop waiting with the cursor hidden.
+  EXPECT_TRUE(session.waitUntil(
+      [&] {
+        return shownRow(session) == 0 && contains(session.row(FirstLineRow), field(1, "")) &&
+               !session.cursor().visible;
+      },
+      "the line-1 edit abandoned after the run"))
+      << session.screenDump();
+  EXPECT_FALSE(contains(session.row(MessageRow), "Printing cancelled.")) << session.screenDump();
+  const std::string received = run.printer.received();
+  EXPECT_EQ(received.size(), 2000 * emptyRow(1).size());
+  EXPECT_TRUE(wholeRows(received, emptyRow(1)));
+  // Back at the command loop: the next keys edit line 2, not line 1.
+  session.sendLiteral("2xyz");
+  session.sendKeys("Enter");
+  EXPECT_TRUE(session.waitForRow(FirstLineRow + 1, field(2, "xyz")));
+  EXPECT_TRUE(contains(session.row(FirstLineRow), field(1, ""))) << session.row(FirstLineRow);
+  session.sendLiteral("Q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
 // The scheduler, a test's own, is stopped while Esc is typed, so that the job is surely still
 // streaming when the key comes; a whole sheet reaches it in well under a second.
 TEST(PrintProgressOnCups, EscCancelsTheJob) {

@@ -276,10 +276,9 @@ TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
     if (c.clock) run.useClock();
     run.atRowEnd = [&](int row) {
       run.now += 100;
-      if (row == 2) run.program.device.type("8");
       if (row == 3) {
         run.program.device.press(Esc);
-        run.program.device.type("x");
+        run.program.device.type("8x");
       }
     };
     const Outcome outcome = printLabels(run.program.ctx);
@@ -300,6 +299,58 @@ TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
     EXPECT_EQ(run.program.device.bells, 0) << "no error report";
     EXPECT_EQ(run.keysLeft(), (std::vector<KeyEvent>{ch('8'), ch('x')}));
   }
+}
+
+// Keys typed during a run are carried out after it, in order; so is an Esc that follows
+// them, which is the command loop's or an edit's to take.
+TEST(PrintProgress, OnlyAnEscTypedFirstSinceTheRunBeganStopsIt) {
+  std::vector<KeyEvent> pastedThenEsc = pasted("ab");
+  pastedThenEsc.push_back(Esc);
+  std::vector<KeyEvent> pastedEscThenEsc = pasted("\x1b");
+  pastedEscThenEsc.push_back(Esc);
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> atRow2;
+    std::vector<KeyEvent> atRow3;
+    std::size_t rowsSent;
+    std::vector<KeyEvent> keysLeft;
+  } const cases[] = {
+      {"Esc first, keys after it", {}, {Esc, ch('8'), ch('x')}, 3, {ch('8'), ch('x')}},
+      {"Esc after keys",
+       {},
+       {ch('1'), ch('a'), ch('b'), ch('c'), Esc},
+       10,
+       {ch('1'), ch('a'), ch('b'), ch('c'), Esc}},
+      {"Esc after a key typed earlier in the run", {ch('1')}, {Esc}, 10, {ch('1'), Esc}},
+      {"Esc after a paste", {}, pastedThenEsc, 10, pastedThenEsc},
+      {"a pasted Esc is text", {}, pastedEscThenEsc, 10, pastedEscThenEsc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun run(Output::Text, 1, 10);
+    run.atRowEnd = [&](int row) {
+      if (row == 2) run.program.device.press(c.atRow2);
+      if (row == 3) run.program.device.press(c.atRow3);
+    };
+    const Outcome outcome = printLabels(run.program.ctx);
+    EXPECT_EQ(run.rowsReceived(), c.rowsSent);
+    EXPECT_EQ(outcome.message, c.rowsSent < 10 ? "Printing cancelled." : "");
+    EXPECT_EQ(run.keysLeft(), c.keysLeft);
+  }
+}
+
+// Keys still waiting from an earlier run were typed before this one began.
+TEST(PrintProgress, KeysLeftFromAnEarlierRunDoNotKeepEscFromStoppingTheNext) {
+  PrintRun run(Output::Text, 1, 10);
+  // The printer counts the rows of both runs: the second one's third row is its 13th.
+  run.atRowEnd = [&](int row) {
+    if (row == 2) run.program.device.type("ab");
+    if (row == 13) run.program.device.press(Esc);
+  };
+  EXPECT_TRUE(printLabels(run.program.ctx).succeeded());
+  EXPECT_EQ(printLabels(run.program.ctx).message, "Printing cancelled.");
+  EXPECT_EQ(run.rowsReceived(), 13u);
+  EXPECT_EQ(run.keysLeft(), (std::vector<KeyEvent>{ch('a'), ch('b')}));
 }
 
 // A fast printer takes many rows between two looks at the keyboard.
