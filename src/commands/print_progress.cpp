@@ -28,7 +28,7 @@ bool PrintProgress::rowPrinted(int64_t printed, int64_t total) {
 
 void PrintProgress::finish() {
   if (!drawn_) return;
-  showStatusDetail(console_, "");
+  restoreStatusDetail(console_, hidden_);
   drawn_ = false;
 }
 
@@ -40,6 +40,7 @@ bool PrintProgress::escapeTyped(int64_t now) {
 
 // The next rows may wait for the printer, so the row is on the terminal before they go.
 void PrintProgress::draw(const std::string& text) {
+  if (!drawn_) hidden_ = statusDetailCells(console_);
   console_.setForeground(Colour::LightMagenta);
   showStatusDetail(console_, text);
   console_.flush();

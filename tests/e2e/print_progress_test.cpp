@@ -58,10 +58,11 @@ testing::AssertionResult progressGone(const TmuxSession& session) {
 }
 
 struct SlowRun {
-  explicit SlowRun(int rows)
+  explicit SlowRun(int rows, const std::string& arguments = "",
+                   const std::string& waitText = "Status:")
       : printer(directory.path() + "/printer", emptyRow(1).size()),
         session(80, 25, {"VELLOTAGGER_LPT1=" + directory.path() + "/printer"}) {
-    session.startProgram();
+    session.startProgram(arguments, waitText);
     enterSetting(session, "8", std::to_string(rows));
   }
   TemporaryDirectory directory;
@@ -111,6 +112,23 @@ TEST(PrintProgressOnTheScreen, EscStopsTheRunAtARowAndTheProgramGoesOn) {
   session.sendLiteral("1abc");
   session.sendKeys("Enter");
   EXPECT_TRUE(session.waitForRow(FirstLineRow, "Message line 1:    [abc"));
+  session.sendLiteral("Q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// A file error shown before the run stands on the detail row again once the progress is gone.
+TEST(PrintProgressOnTheScreen, TheDetailRowGetsBackTheTextTheProgressCovered) {
+  SlowRun run(2000, "missing.txt", "Error code 2");
+  TmuxSession& session = run.session;
+  const std::string report = "*** No such filename in directory. ***";
+  ASSERT_TRUE(session.waitForRow(DetailRow, report));
+  session.sendLiteral("P");
+  ASSERT_TRUE(session.waitForRow(DetailRow, " of 2000. Esc cancels."));
+  run.printer.hurry();
+  EXPECT_TRUE(progressGone(session));
+  EXPECT_TRUE(session.waitForRow(DetailRow, report));
+  EXPECT_EQ(session.cells()[DetailRow - 1][10].foreground, 13) << "light magenta, as it was";
+  EXPECT_TRUE(wholeRows(run.printer.received(), emptyRow(1)));
   session.sendLiteral("Q");
   EXPECT_EQ(session.waitForExit(), 0);
 }

@@ -187,7 +187,7 @@ const char* outputName(Output output) {
   return output == Output::Text ? "text" : "pages";
 }
 
-TEST(PrintProgress, ShowsTheRowBeingPrintedAtMostEveryIntervalAndClearsItAfter) {
+TEST(PrintProgress, ShowsTheRowBeingPrintedAtMostEveryIntervalAndPutsBackTheRowAfter) {
   for (const Output output : {Output::Text, Output::Pages}) {
     SCOPED_TRACE(outputName(output));
     PrintRun run(output, 3, 10);
@@ -214,7 +214,7 @@ TEST(PrintProgress, ShowsTheRowBeingPrintedAtMostEveryIntervalAndClearsItAfter) 
     EXPECT_EQ(shownAtRowEnd[6], Row7);
     EXPECT_EQ(shownAtRowEnd[9], Row10);
 
-    EXPECT_EQ(run.detailRow(), "") << "cleared when the run ends";
+    EXPECT_EQ(run.detailRow(), "an earlier detail") << "what the row held comes back";
     EXPECT_EQ(run.messageRow(), "");
   }
 }
@@ -232,6 +232,48 @@ TEST(PrintProgress, IsInTheColourOfStatusMessages) {
   printLabels(run.program.ctx);
   ASSERT_EQ(colours.size(), 5u);
   EXPECT_EQ(colours[1], 13);
+}
+
+// An earlier report on the detail row, the text and its colours, stands there again once the
+// progress over it is gone, unless the run ends with a report of its own.
+TEST(PrintProgress, TheDetailRowGetsBackWhatItHeldBeforeTheProgress) {
+  struct Case {
+    const char* name;
+    bool cancel;
+    int failingWrite;  // 0: none
+    const char* message;
+    const char* detail;
+  } const cases[] = {
+      {"printed", false, 0, "", "*** General hardware failure. ***"},
+      {"cancelled", true, 0, "Printing cancelled.", "*** General hardware failure. ***"},
+      {"failed", false, 30, "", "*** Printer is out of paper. ***"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun run(Output::Text, 1, 10);
+    run.useClock();
+    run.printer.failingWrite = c.failingWrite;
+    run.printer.writeFailure = 159;
+    showIoErrorReport(run.program.console, 162);
+    run.program.console.setForeground(11);
+    std::vector<Cell> before;
+    for (int x = 1; x <= run.program.console.columns(); ++x)
+      before.push_back(run.program.console.cellAt(x, ScreenDetailRow));
+    bool drawn = false;
+    run.atRowEnd = [&](int row) {
+      run.now += 100;
+      drawn = drawn || run.detailRow().starts_with("Printing row");
+      if (row == 5 && c.cancel) run.program.device.press(Esc);
+    };
+    EXPECT_EQ(printLabels(run.program.ctx).message, c.message);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(run.detailRow(), c.detail);
+    if (c.failingWrite != 0) continue;
+    for (int x = 1; x <= run.program.console.columns(); ++x)
+      EXPECT_EQ(run.program.console.cellAt(x, ScreenDetailRow),
+                before[static_cast<std::size_t>(x - 1)])
+          << "column " << x;
+  }
 }
 
 TEST(PrintProgress, ShortRunsAndTheTestLabelLeaveTheStatusRowsAsBefore) {
@@ -262,13 +304,12 @@ TEST(PrintProgress, ShortRunsAndTheTestLabelLeaveTheStatusRowsAsBefore) {
 TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
   struct Case {
     Output output;
-    bool clock;
-    const char* detailAfter;  // the progress, once drawn, is cleared
+    bool clock;  // the progress drawn
   } const cases[] = {
-      {Output::Text, false, "an earlier detail"},
-      {Output::Text, true, ""},
-      {Output::Pages, false, "an earlier detail"},
-      {Output::Pages, true, ""},
+      {Output::Text, false},
+      {Output::Text, true},
+      {Output::Pages, false},
+      {Output::Pages, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(outputName(c.output)) + (c.clock ? ", progress shown" : ""));
@@ -295,7 +336,7 @@ TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
     EXPECT_EQ(run.printer.closes, 0);
     EXPECT_EQ(run.messageRow(), "Printing cancelled.");
     EXPECT_EQ(run.program.workCell(6, 17).foreground, 13);
-    EXPECT_EQ(run.detailRow(), c.detailAfter);
+    EXPECT_EQ(run.detailRow(), "an earlier detail");
     EXPECT_EQ(run.program.device.bells, 0) << "no error report";
     EXPECT_EQ(run.keysLeft(), (std::vector<KeyEvent>{ch('8'), ch('x')}));
   }
