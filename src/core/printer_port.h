@@ -73,7 +73,9 @@ class PrinterTarget {
   virtual PrinterProbe probe() = 0;
   virtual Status open(const JobFormat& format) = 0;
   // Printer text: one complete printer line, its line end included, or a PDF's next bytes.
-  // A target may gather them into blocks of at most 64 KiB before they leave.
+  // A target may gather them into blocks of at most 64 KiB before they leave; text leaves in
+  // whole rows of labels (a row's last line ends with LabelEnd), so that a job broken off has
+  // never sent part of a row.
   virtual Status write(std::string_view bytes) = 0;
   // Sends what is left and releases the target.
   virtual Status close() = 0;

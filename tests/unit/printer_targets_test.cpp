@@ -252,6 +252,64 @@ TEST_F(PrinterTargetTest, AbandonedFileTargetSendsNothingMore) {
   target->abandon();  // nothing open: nothing happens
 }
 
+// Esc in the middle of a long sheet: the file, or a FIFO's reader, has whole rows of labels, so
+// that the next job's labels start at the top of a label. A row of three labels is 551 bytes,
+// so a 64 KiB block holds no whole number of them.
+TEST_F(PrinterTargetTest, ACancelledSheetLeavesWholeRows) {
+  LabelJob job;
+  job.columnCount = 3;
+  job.printAmount = 1000;
+  job.lines = {"ACME LTD", "12 MAIN ST", "", "SPRINGFIELD", "USA"};
+  MemoryPrinter reference;
+  MemoryPrinterPorts referencePorts;
+  referencePorts.targets[0] = &reference;
+  ASSERT_EQ(printSheet(referencePorts, job), JobEnd::done());
+  const std::size_t row = reference.received.size() / 1000;
+  ASSERT_NE(64 * 1024 % row, 0u);
+
+  const std::string path = dir + "/labels.prn";
+  const struct {
+    const char* name;
+    bool fifo;
+    bool device;
+  } cases[] = {
+      {"file: on a file", false, false},
+      {"file: on a FIFO", true, false},
+      {"device on a FIFO", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(path.c_str());
+    ASSERT_TRUE(!c.fifo || mkfifo(path.c_str(), 0666) == 0);
+    // A FIFO's reader takes everything that arrives, until the job lets the FIFO go.
+    std::string arrived;
+    std::thread reader;
+    if (c.fifo) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(fcntl(fd, F_SETFL, 0), 0);
+      reader = std::thread([fd, &arrived] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+          if (n > 0) arrived.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+      });
+    }
+    auto target = c.device ? makeDevicePrinter(path, DefaultStallLimit)
+                           : makeFilePrinter(path, DefaultStallLimit);
+    MemoryPrinterPorts ports;
+    ports.targets[0] = target.get();
+    EXPECT_EQ(printSheet(ports, job, [](Progress progress) { return progress.sent < 300; }),
+              JobEnd::cancelled());
+    if (reader.joinable()) reader.join();
+    if (!c.fifo) arrived = contents(path);
+    EXPECT_GT(arrived.size(), 64u * 1024) << "rows went out before the cancel";
+    EXPECT_EQ(arrived.size() % row, 0u) << arrived.size() << " bytes";
+    EXPECT_EQ(arrived, reference.received.substr(0, arrived.size()));
+  }
+}
+
 TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
   mkdir((dir + "/directory").c_str(), 0755);
   mkfifo((dir + "/fifo").c_str(), 0666);

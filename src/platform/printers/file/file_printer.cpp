@@ -1,4 +1,5 @@
-// A file target: the printer output is appended to a file, in blocks of at most 64 KiB.
+// A file target: the printer output is appended to a file, in blocks of at most 64 KiB that
+// end at the end of a row of labels.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -43,7 +44,7 @@ class FilePrinter : public PrinterTarget {
     return 0;
   }
 
-  Status write(std::string_view bytes) override { return buffer_.add(bytes); }
+  Status write(std::string_view bytes) override { return buffer_.addLine(bytes); }
 
   Status close() override {
     int result = buffer_.flush();
