@@ -1,6 +1,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -21,6 +22,7 @@
 
 #include "commands/print_commands.h"
 #include "core/stall_limit.h"
+#include "platform/posix/ending_signals.h"
 #include "platform/printers/cups/cups_printers.h"
 #include "platform/printers/printer_modules.h"
 #include "platform/printers/printer_status.h"
@@ -477,6 +479,46 @@ TEST(DeviceTarget, ATerminalLineGetsEveryByteUnchangedAndItsSettingsBack) {
   ASSERT_EQ(target->write("given up\n"), 0);
   target->abandon();
   EXPECT_TRUE(sameSettings(line.settings(), before)) << "after an abandoned job too";
+}
+
+// The full screen, waiting for a key, takes an ending signal as an event and goes on to end
+// the job itself: the line is put back for the handler and raw again for the rest of the job.
+// Once the job is done, the handler that was there is there again.
+volatile sig_atomic_t signalsTaken = 0;
+struct termios settingsSeenByTheHandler {};
+int lineOfTheHandler = -1;
+void takeAsAnEvent(int) {
+  ::tcgetattr(lineOfTheHandler, &settingsSeenByTheHandler);
+  signalsTaken = signalsTaken + 1;
+}
+
+TEST(DeviceTarget, AnEndingSignalTakenAsAnEventLeavesTheJobItsLine) {
+  PseudoTerminal line;
+  ASSERT_TRUE(line.ready());
+  const int fd = ::open(line.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  lineOfTheHandler = fd;
+  struct sigaction event {
+  }, before{};
+  event.sa_handler = takeAsAnEvent;
+  sigemptyset(&event.sa_mask);
+  ASSERT_EQ(sigaction(SIGTERM, &event, &before), 0);
+  const struct termios found = line.settings();
+  struct termios job = found;
+  job.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  {
+    const LineSettingsRestoredOnEnd restored(fd, found, job);
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &job), 0);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_EQ(signalsTaken, 1);
+    EXPECT_TRUE(sameSettings(settingsSeenByTheHandler, found)) << "put back for the handler";
+    EXPECT_TRUE(sameSettings(line.settings(), job)) << "raw again for the job";
+  }
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  EXPECT_EQ(signalsTaken, 2) << "the handler that was there";
+  EXPECT_TRUE(sameSettings(settingsSeenByTheHandler, job)) << "nothing put back after the job";
+  sigaction(SIGTERM, &before, nullptr);
+  ::close(fd);
 }
 
 // The printer check and the test label as a user with only some rights to the device, a
