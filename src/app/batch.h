@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "app/batch_pages.h"
 #include "app/command_line.h"
 #include "app/progress_line.h"
+#include "core/file_identity.h"
 #include "core/list_bytes.h"
 #include "core/printer_port.h"
 #include "core/text_file.h"
@@ -39,6 +41,9 @@ struct BatchParts {
   std::function<std::unique_ptr<ListBytes>()> standardInput = {};
   // Whether writing the second file would replace the first (namesSameFile).
   std::function<bool(const std::string&, const std::string&)> sameFile = {};
+  // The file a name leads to (fileIdentityOf), for a printer that would write into the file
+  // the job reads.
+  std::function<std::optional<FileIdentity>(const std::string&)> fileIdentity = {};
 };
 
 // --help, --version, --print, --list, --test and --stocks; returns the exit code.

@@ -91,7 +91,8 @@ int runFromOptions(const std::vector<std::string>& arguments, const vt::Environm
                        steadyMillis,
                        [&printers](std::string path) { return printers.pdfFile(std::move(path)); },
                        [] { return vt::descriptorListBytes(STDIN_FILENO); },
-                       vt::namesSameFile};
+                       vt::namesSameFile,
+                       vt::fileIdentityOf};
   return vt::runBatch(options, parts);
 }
 

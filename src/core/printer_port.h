@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/file_identity.h"
 #include "core/label_stock.h"
 #include "core/status.h"
 
@@ -55,6 +57,10 @@ struct PrinterProbe {
   // Why the printer is missing or not ready, where the target knows (a module that cannot be
   // loaded, an address that is no printer's, a value that names no device); empty otherwise.
   std::string reason;
+  // The file on this machine that a job writes into, where one is there already that gives
+  // back what is written (a regular file or a FIFO): a file: target's, a path written
+  // directly, a PDF file's. None for a queue, a device, or a file not made yet.
+  std::optional<FileIdentity> file;
 
   // Readiness and paper from a status byte in the PC convention.
   void takeStatus(uint8_t status) {

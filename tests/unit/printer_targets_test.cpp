@@ -29,6 +29,7 @@
 #include "platform/printers/printer_targets.h"
 #include "platform/printers/system_printers.h"
 #include "support/child_process.h"
+#include "support/pages_module.h"
 #include "support/print_jobs.h"
 #include "support/printer_environment.h"
 #include "support/private_cups.h"
@@ -309,6 +310,39 @@ TEST_F(PrinterTargetTest, ACancelledSheetLeavesWholeRows) {
     EXPECT_GT(arrived.size(), 64u * 1024) << "rows went out before the cancel";
     EXPECT_EQ(arrived.size() % row, 0u) << arrived.size() << " bytes";
     EXPECT_EQ(arrived, reference.received.substr(0, arrived.size()));
+  }
+}
+
+// The file a job would write into, asked of every target that writes a file of this machine,
+// whatever name leads to it; none where what is written does not come back (a device) and
+// where there is no file yet.
+TEST_F(PrinterTargetTest, TargetsNameTheFileTheyWriteInto) {
+  const std::string file = dir + "/labels.txt";
+  std::ofstream(file) << "ACME\r\n";
+  ASSERT_EQ(::symlink("labels.txt", (dir + "/link").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0666), 0);
+  const auto identity = [](const std::string& path) -> std::optional<FileIdentity> {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+  };
+  const struct {
+    std::string path;
+    std::optional<FileIdentity> file;
+  } places[] = {
+      {file, identity(file)},
+      {dir + "/link", identity(file)},
+      {dir + "/fifo", identity(dir + "/fifo")},
+      {dir + "/missing", std::nullopt},
+      {"/dev/null", std::nullopt},
+  };
+  ASSERT_TRUE(places[0].file && places[2].file);
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.path);
+    EXPECT_EQ(makeFilePrinter(place.path, DefaultStallLimit)->probe().file, place.file) << "file:";
+    EXPECT_EQ(makeDevicePrinter(place.path, DefaultStallLimit)->probe().file, place.file)
+        << "a path written directly";
+    EXPECT_EQ(testPagesModule().pdfFile(place.path)->probe().file, place.file) << "pdf:";
   }
 }
 

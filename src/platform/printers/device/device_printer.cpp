@@ -16,6 +16,7 @@
 #include "core/result_codes.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/pipe_wait.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/write_all.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
@@ -86,6 +87,7 @@ class DevicePrinter : public PrinterTarget {
     probe.present = present();
     probe.takeStatus(status());
     probe.reason = absenceReason();
+    probe.file = fileIdentityOf(path_);
     return probe;
   }
 

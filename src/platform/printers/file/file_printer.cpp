@@ -10,6 +10,7 @@
 #include "core/result_codes.h"
 #include "platform/posix/file_errors.h"
 #include "platform/posix/pipe_wait.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/write_all.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
@@ -29,6 +30,7 @@ class FilePrinter : public PrinterTarget {
     probe.present = true;
     probe.takeStatus(ReadyStatus);
     probe.input = PrinterInput::Text;
+    probe.file = fileIdentityOf(path_);
     return probe;
   }
 

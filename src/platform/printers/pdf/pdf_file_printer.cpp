@@ -8,6 +8,7 @@
 
 #include "core/label_stock.h"
 #include "core/result_codes.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/replace_file.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
@@ -44,6 +45,7 @@ class PdfFilePrinter : public PrinterTarget {
     probe.takeStatus(ReadyStatus);
     probe.input = PrinterInput::Pages;
     probe.paper = localePaper(paperLocale_);
+    probe.file = fileIdentityOf(path_);
     return probe;
   }
 
