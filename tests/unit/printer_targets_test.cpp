@@ -29,6 +29,7 @@
 #include "platform/printers/printer_targets.h"
 #include "platform/printers/system_printers.h"
 #include "support/child_process.h"
+#include "support/kernel_protections.h"
 #include "support/pages_module.h"
 #include "support/print_jobs.h"
 #include "support/printer_environment.h"
@@ -362,6 +363,113 @@ TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
     auto target = makeFilePrinter(c.path, DefaultStallLimit);
     EXPECT_EQ(target->open(JobFormat{}), c.code);
     target->abandon();
+  }
+}
+
+// What one job told of its end, run as another user: the result code and the words about it.
+struct JobAsUser {
+  int code = -1;
+  std::string detail;
+};
+
+JobAsUser printLineAs(const TestUser& user, PrinterTarget& target, const std::string& line) {
+  int said[2];
+  if (::pipe(said) != 0) return {};
+  const int code = runInChild(
+      [&] {
+        Status done = target.open(JobFormat{});
+        if (done.ok() && target.write(line).ok()) done = target.close();
+        const std::string& detail = done.detail;
+        return ::write(said[1], detail.data(), detail.size()) < 0 ? 98 : done.code;
+      },
+      user);
+  ::close(said[1]);
+  std::string detail(512, '\0');
+  detail.resize(
+      static_cast<std::size_t>(std::max<ssize_t>(::read(said[0], detail.data(), 512), 0)));
+  ::close(said[0]);
+  return {code, detail};
+}
+
+// file: in a shared folder such as /tmp, whatever the kernel's own protections: another user's
+// file, FIFO or link there takes nothing of the job, which fails with error 5 and says why.
+// The user's own file, the folder owner's, a new one, and another user's file in a folder
+// that is not shared are printed into. Root owns the folders, the test user prints, and the
+// other user is nobody.
+TEST_F(PrinterTargetTest, AFileTargetInASharedFolderWritesNoOtherUsersName) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to print as a second user into a shared folder";
+  const KernelProtectionsOff protectionsOff;
+  if (!protectionsOff.problem().empty()) GTEST_SKIP() << protectionsOff.problem();
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  const std::string shared = dir + "/shared", notShared = dir + "/not-shared";
+  ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::mkdir(notShared.c_str(), 0755), 0);
+  const std::string own = dir + "/own.prn", ownFolder = dir + "/own";
+  ASSERT_EQ(::mkdir(ownFolder.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(ownFolder.c_str(), user->uid, user->gid), 0);
+  constexpr uid_t Nobody = 65534;
+  const auto fileOf = [](const std::string& at, uid_t owner) {
+    std::ofstream(at) << "earlier\n";
+    return ::chmod(at.c_str(), 0666) == 0 && ::chown(at.c_str(), owner, owner) == 0;
+  };
+  const auto linkOfNobody = [](const std::string& at, const std::string& to) {
+    return ::symlink(to.c_str(), at.c_str()) == 0 && ::lchown(at.c_str(), Nobody, Nobody) == 0;
+  };
+  ASSERT_TRUE(fileOf(own, user->uid));
+  const std::string line = "ADDRESS\n\r\n";
+  const struct {
+    const char* name;
+    std::string path;
+    std::function<bool()> plant;
+    std::string detail;  // empty: printed
+  } cases[] = {
+      {"another user's file", shared + "/labels.prn",
+       [&] { return fileOf(shared + "/labels.prn", Nobody); },
+       "another user's file in a shared folder is not written: " + shared + "/labels.prn"},
+      {"another user's FIFO", shared + "/fifo.prn",
+       [&] {
+         return ::mkfifo((shared + "/fifo.prn").c_str(), 0666) == 0 &&
+                ::chmod((shared + "/fifo.prn").c_str(), 0666) == 0 &&
+                ::chown((shared + "/fifo.prn").c_str(), Nobody, Nobody) == 0;
+       },
+       "another user's FIFO in a shared folder is not written: " + shared + "/fifo.prn"},
+      {"another user's link to the user's own file", shared + "/link.prn",
+       [&] { return linkOfNobody(shared + "/link.prn", own); },
+       "another user's link in a shared folder is not followed: " + shared + "/link.prn"},
+      {"another user's link on the way", shared + "/folder/labels.prn",
+       [&] { return linkOfNobody(shared + "/folder", ownFolder); },
+       "another user's link in a shared folder is not followed: " + shared + "/folder"},
+      {"the user's own file", shared + "/mine.prn",
+       [&] { return fileOf(shared + "/mine.prn", user->uid); }, ""},
+      {"the folder owner's file", shared + "/root.prn",
+       [&] { return fileOf(shared + "/root.prn", 0); }, ""},
+      {"a new file", shared + "/new.prn", [] { return true; }, ""},
+      {"another user's file in a folder not shared", notShared + "/labels.prn",
+       [&] { return fileOf(notShared + "/labels.prn", Nobody); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.plant());
+    const bool fifo = std::string(c.name).find("FIFO") != std::string::npos;
+    const int reader = fifo ? ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    const std::string before = fifo ? "" : contents(c.path);
+    auto target = makeFilePrinter(c.path, DefaultStallLimit);
+    const JobAsUser job = printLineAs(*user, *target, line);
+    EXPECT_EQ(job.code, c.detail.empty() ? 0 : 5);
+    EXPECT_EQ(job.detail, c.detail);
+    if (c.detail.empty()) {
+      EXPECT_EQ(contents(c.path), before + line);
+    } else if (!fifo) {
+      EXPECT_EQ(contents(c.path), before);
+    }
+    if (fifo) {
+      char received[64];
+      EXPECT_LE(::read(reader, received, sizeof received), 0) << "the reader got nothing";
+      ::close(reader);
+    }
+    EXPECT_EQ(contents(own), "earlier\n") << "the user's own file";
   }
 }
 

@@ -1,6 +1,5 @@
 // A file target: the printer output is appended to a file, in blocks of at most 64 KiB that
 // end at the end of a row of labels.
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -8,9 +7,9 @@
 #include <optional>
 
 #include "core/result_codes.h"
-#include "platform/posix/file_errors.h"
 #include "platform/posix/pipe_wait.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/replace_file.h"
 #include "platform/posix/write_all.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
@@ -34,10 +33,13 @@ class FilePrinter : public PrinterTarget {
     return probe;
   }
 
+  // As a message file is saved: in a shared folder such as /tmp, another user's link, file or
+  // FIFO under the name takes nothing of the job. A FIFO without a reader fails at once
+  // instead of hanging.
   Status open(const JobFormat&) override {
-    // A FIFO without a reader fails with ENXIO instead of hanging.
-    fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
-    if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryOfPathMissing(path_));
+    AppendingFile file = openForAppending(path_, fileErrorCode);
+    if (file.fd < 0) return {file.code, std::move(file.refusal)};
+    fd_ = file.fd;
     sigpipe_.emplace();
     if (const int code = lockForTheJob()) {
       abandon();
