@@ -256,19 +256,30 @@ TEST_F(PrinterTargetTest, AbandonedFileTargetSendsNothingMore) {
   target->abandon();  // nothing open: nothing happens
 }
 
+// A sheet of the same label in columns, and the bytes its printer gets.
+struct SheetJob {
+  SheetJob(int columns, int rows) {
+    job.columnCount = columns;
+    job.printAmount = rows;
+    job.lines = {"ACME LTD", "12 MAIN ST", "", "SPRINGFIELD", "USA"};
+    MemoryPrinter reference;
+    MemoryPrinterPorts referencePorts;
+    referencePorts.targets[0] = &reference;
+    EXPECT_EQ(printSheet(referencePorts, job), JobEnd::done());
+    bytes = reference.received;
+    row = bytes.substr(0, bytes.size() / static_cast<std::size_t>(rows));
+  }
+  LabelJob job;
+  std::string bytes;
+  std::string row;  // one row's
+};
+
 // Esc in the middle of a long sheet: the file, or a FIFO's reader, has whole rows of labels, so
 // that the next job's labels start at the top of a label. A row of three labels is 551 bytes,
 // so a 64 KiB block holds no whole number of them.
 TEST_F(PrinterTargetTest, ACancelledSheetLeavesWholeRows) {
-  LabelJob job;
-  job.columnCount = 3;
-  job.printAmount = 1000;
-  job.lines = {"ACME LTD", "12 MAIN ST", "", "SPRINGFIELD", "USA"};
-  MemoryPrinter reference;
-  MemoryPrinterPorts referencePorts;
-  referencePorts.targets[0] = &reference;
-  ASSERT_EQ(printSheet(referencePorts, job), JobEnd::done());
-  const std::size_t row = reference.received.size() / 1000;
+  const SheetJob sheet(3, 1000);
+  const std::size_t row = sheet.row.size();
   ASSERT_NE(64 * 1024 % row, 0u);
 
   const std::string path = dir + "/labels.prn";
@@ -304,13 +315,13 @@ TEST_F(PrinterTargetTest, ACancelledSheetLeavesWholeRows) {
                            : makeFilePrinter(path, DefaultStallLimit);
     MemoryPrinterPorts ports;
     ports.targets[0] = target.get();
-    EXPECT_EQ(printSheet(ports, job, [](Progress progress) { return progress.sent < 300; }),
+    EXPECT_EQ(printSheet(ports, sheet.job, [](Progress progress) { return progress.sent < 300; }),
               JobEnd::cancelled());
     if (reader.joinable()) reader.join();
     if (!c.fifo) arrived = contents(path);
     EXPECT_GT(arrived.size(), 64u * 1024) << "rows went out before the cancel";
     EXPECT_EQ(arrived.size() % row, 0u) << arrived.size() << " bytes";
-    EXPECT_EQ(arrived, reference.received.substr(0, arrived.size()));
+    EXPECT_EQ(arrived, sheet.bytes.substr(0, arrived.size()));
   }
 }
 
@@ -364,31 +375,6 @@ TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
     EXPECT_EQ(target->open(JobFormat{}), c.code);
     target->abandon();
   }
-}
-
-// What one job told of its end, run as another user: the result code and the words about it.
-struct JobAsUser {
-  int code = -1;
-  std::string detail;
-};
-
-JobAsUser printLineAs(const TestUser& user, PrinterTarget& target, const std::string& line) {
-  int said[2];
-  if (::pipe(said) != 0) return {};
-  const int code = runInChild(
-      [&] {
-        Status done = target.open(JobFormat{});
-        if (done.ok() && target.write(line).ok()) done = target.close();
-        const std::string& detail = done.detail;
-        return ::write(said[1], detail.data(), detail.size()) < 0 ? 98 : done.code;
-      },
-      user);
-  ::close(said[1]);
-  std::string detail(512, '\0');
-  detail.resize(
-      static_cast<std::size_t>(std::max<ssize_t>(::read(said[0], detail.data(), 512), 0)));
-  ::close(said[0]);
-  return {code, detail};
 }
 
 // file: in a shared folder such as /tmp, whatever the kernel's own protections: another user's
@@ -456,9 +442,16 @@ TEST_F(PrinterTargetTest, AFileTargetInASharedFolderWritesNoOtherUsersName) {
     const int reader = fifo ? ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     const std::string before = fifo ? "" : contents(c.path);
     auto target = makeFilePrinter(c.path, DefaultStallLimit);
-    const JobAsUser job = printLineAs(*user, *target, line);
+    const ChildReport job = runReportingInChild(
+        [&](std::string& detail) {
+          Status done = target->open(JobFormat{});
+          if (done.ok() && target->write(line).ok()) done = target->close();
+          detail = done.detail;
+          return done.code;
+        },
+        user);
     EXPECT_EQ(job.code, c.detail.empty() ? 0 : 5);
-    EXPECT_EQ(job.detail, c.detail);
+    EXPECT_EQ(job.words, c.detail);
     if (c.detail.empty()) {
       EXPECT_EQ(contents(c.path), before + line);
     } else if (!fifo) {
@@ -558,18 +551,10 @@ TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
   auto target = makeDevicePrinter(path, ShortLimit);
   MemoryPrinterPorts ports;
   ports.targets[0] = target.get();
-  LabelJob job;
-  job.columnCount = 9;
-  job.printAmount = 3;
-  job.lines = {"ACME LTD", "12 MAIN ST", "", "SPRINGFIELD", "USA"};
-  MemoryPrinter reference;
-  MemoryPrinterPorts referencePorts;
-  referencePorts.targets[0] = &reference;
-  ASSERT_EQ(printSheet(referencePorts, job), JobEnd::done());
-  const std::string row = reference.received.substr(0, reference.received.size() / 3);
+  const SheetJob sheet(9, 3);
 
-  EXPECT_EQ(printSheet(ports, job), JobEnd::after(160));
-  EXPECT_EQ(arrivedSoFar(reader), row + row);
+  EXPECT_EQ(printSheet(ports, sheet.job), JobEnd::after(160));
+  EXPECT_EQ(arrivedSoFar(reader), sheet.row + sheet.row);
   ::close(reader);
 }
 
