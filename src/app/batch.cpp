@@ -44,6 +44,10 @@ class MessageFileSheet : public SheetLabels {
         name_(request.messageFile),
         parts_(parts) {}
 
+  std::optional<FileIdentity> inputFile() const override {
+    return parts_.fileIdentity ? parts_.fileIdentity(name_) : std::nullopt;
+  }
+
   bool start() override {
     const int code = readMessageFile(parts_.files, name_, label_);
     if (code != 0) reportIoError(parts_.errors, name_, code);

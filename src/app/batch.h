@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "app/batch_pages.h"
 #include "app/command_line.h"
 #include "app/progress_line.h"
+#include "core/file_identity.h"
 #include "core/list_bytes.h"
 #include "core/printer_port.h"
 #include "core/text_file.h"
@@ -42,6 +44,9 @@ struct BatchParts {
   // The text of --settings, and what makes the text of --printers.
   std::string settingsListing = {};
   std::function<std::string()> printerListing = {};
+  // The file a name leads to (fileIdentityOf), for a printer that would write into the file
+  // the job reads.
+  std::function<std::optional<FileIdentity>(const std::string&)> fileIdentity = {};
 };
 
 // --help, --version, --settings, --printers, --print, --list, --test and --stocks; returns the
