@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs when they are missing.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test|package
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libcups2-dev libcairo2-dev libxml2-dev
   fonts-dejavu-core)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev tmux cups-daemon cups-client
-  cups-ipp-utils cups-filters poppler-utils qpdf locales clang libclang-rt-14-dev glabels-data)
+  cups-ipp-utils cups-filters poppler-utils qpdf locales clang libclang-rt-14-dev glabels-data
+  dpkg-dev)
+# dpkg-shlibdeps, which finds the packages of the libraries the program links.
+package_packages=("${build_packages[@]}" dpkg-dev)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  package) wanted=("${package_packages[@]}") ;;
+  *) echo "usage: $0 build|test|package" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -66,6 +66,10 @@ class MessageFileSheet : public SheetLabels {
         name_(request.messageFile),
         parts_(parts) {}
 
+  std::optional<FileIdentity> inputFile() const override {
+    return parts_.fileIdentity ? parts_.fileIdentity(name_) : std::nullopt;
+  }
+
   bool start() override {
     const int code = readMessageFile(parts_.files, name_, read_);
     label_ = read_.lines;
@@ -161,6 +165,10 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts) {
       return showText(usageText(), parts);
     case BatchAction::ShowVersion:
       return showText(versionText(), parts);
+    case BatchAction::ShowSettings:
+      return showText(parts.settingsListing, parts);
+    case BatchAction::ListPrinters:
+      return showText(parts.printerListing ? parts.printerListing() : std::string(), parts);
     case BatchAction::ListStocks:
       return listStocks(request.stockWord, parts);
     default:

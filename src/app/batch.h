@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/batch_pages.h"
 #include "app/command_line.h"
 #include "app/progress_line.h"
+#include "core/file_identity.h"
 #include "core/list_bytes.h"
 #include "core/printer_port.h"
 #include "core/text_file.h"
@@ -41,9 +43,16 @@ struct BatchParts {
   std::function<std::unique_ptr<ListBytes>()> standardInput = {};
   // Whether writing the second file would replace the first (namesSameFile).
   std::function<bool(const std::string&, const std::string&)> sameFile = {};
+  // The text of --settings, and what makes the text of --printers.
+  std::string settingsListing = {};
+  std::function<std::string()> printerListing = {};
+  // The file a name leads to (fileIdentityOf), for a printer that would write into the file
+  // the job reads.
+  std::function<std::optional<FileIdentity>(const std::string&)> fileIdentity = {};
 };
 
-// --help, --version, --print, --list, --test and --stocks; returns the exit code.
+// --help, --version, --settings, --printers, --print, --list, --test and --stocks; returns the
+// exit code.
 int runBatch(const CommandLineOptions& options, BatchParts& parts);
 
 // The messages the commands share: a failed file or printer step, and standard output that

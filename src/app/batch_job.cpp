@@ -27,6 +27,26 @@ StatusRows scriptRows(const PlanProblem& problem) {
                                : "A start label needs pages: name a stock with --stock."};
 }
 
+bool isNamePart(char c) {
+  return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The text with each word `name` ("LPT1", not in "VELLOTAGGER_LPT1") replaced by `value`.
+std::string renamed(std::string text, std::string_view name, std::string_view value) {
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
+    const std::size_t end = at + name.size();
+    const bool word =
+        (at == 0 || !isNamePart(text[at - 1])) && (end == text.size() || !isNamePart(text[end]));
+    if (!word) {
+      at = end;
+      continue;
+    }
+    text.replace(at, name.size(), value);
+    at += value.size();
+  }
+  return text;
+}
+
 // A job as a script is told of it. A failure of --output is the file's, which the user named;
 // the check and the wait speak of the printer.
 class BatchJob : public PrintObserver {
@@ -35,7 +55,9 @@ class BatchJob : public PrintObserver {
            std::function<void()> handedOver)
       : parts_(parts),
         kind_(kind),
-        printer_(request.job.printerName()),
+        name_(request.job.printerName()),
+        printer_(request.printerValue.empty() ? std::string(name_)
+                                              : printableText(request.printerValue)),
         subject_(request.output ? *request.output : printer_),
         handedOver_(std::move(handedOver)) {}
 
@@ -45,8 +67,9 @@ class BatchJob : public PrintObserver {
     if (!probe.reason.empty()) say(printer_ + ": " + printableText(probe.reason));
   }
   // A stock or an offset may come from the command line or a variable, control bytes and all.
+  // A printer given by its value is named by it, not by the LPT1 it stands in for.
   void refused(const PlanProblem& problem) override {
-    say(printableText(planProblemText(problem)));
+    say(renamed(printableText(planProblemText(problem)), name_, printer_));
   }
   // A script has no key to stop a job; its signals do.
   bool sent(Progress progress) override {
@@ -91,7 +114,8 @@ class BatchJob : public PrintObserver {
 
   BatchParts& parts_;
   JobKind kind_;
-  std::string printer_;
+  std::string_view name_;  // LPT1 to LPT3
+  std::string printer_;    // the name, or the printer value given in its place
   std::string subject_;
   std::function<void()> handedOver_;
   std::optional<ProgressLine> sendLine_;

@@ -76,6 +76,10 @@ class ListLabels : public LabelSource {
         file_(name_, parts) {}
 
   JobKind kind() const override { return JobKind::List; }
+  std::optional<FileIdentity> inputFile() const override {
+    if (!parts_.fileIdentity) return std::nullopt;
+    return parts_.fileIdentity(name_.standardInput() ? "/dev/stdin" : name_.path);
+  }
 
   bool start() override {
     if (const int code = file_.open()) return fail(Failure::FileStep, code);

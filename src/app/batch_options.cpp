@@ -134,6 +134,22 @@ BatchRequest stocksRequest(const CommandLineOptions& options) {
   return request;
 }
 
+// --settings and --printers stand alone.
+BatchRequest listingRequest(const CommandLineOptions& options) {
+  const char* name = options.settings ? "--settings" : "--printers";
+  if (options.settings && options.printers)
+    return refused("--settings and --printers cannot be given together", true);
+  for (const OptionUse& option : optionUses(options))
+    if (option.given) return refused(std::string(name) + " takes no option of printing", true);
+  if (options.stocks)
+    return refused(std::string(name) + " and --stocks cannot be given together", true);
+  if (!options.operands.empty())
+    return refused("unexpected argument " + quoted(options.operands.front()), true);
+  BatchRequest request;
+  request.action = options.settings ? BatchAction::ShowSettings : BatchAction::ListPrinters;
+  return request;
+}
+
 struct NumericOption {
   const char* name;
   NumericSetting setting;
@@ -182,17 +198,35 @@ std::string applyNumeric(const NumericOption& option, LabelJob& job) {
   return {};
 }
 
-// The screen takes the first four characters; a longer name ("LPT1:") is refused here.
-std::string applyPrinter(const std::optional<std::string>& value, LabelJob& job) {
+// A printer value in place of a name: a kind the printers know, or a device path.
+bool isPrinterValue(std::string_view value) {
+  for (std::string_view kind : {"cups:", "ipp://", "ipps://", "pdf:", "file:", "socket://"})
+    if (value.starts_with(kind)) return true;
+  return value.find('/') != std::string_view::npos;
+}
+
+// The screen takes the first four characters; a longer name ("LPT1:") is refused here. Any
+// other printer value is put in place of LPT1's for the run.
+std::string applyPrinter(const std::optional<std::string>& value, BatchRequest& request) {
   if (!value) return {};
+  if (isPrinterValue(*value)) {
+    request.job.printer = 0;
+    request.printerValue = *value;
+    return {};
+  }
   const std::optional<int> printer =
       value->size() <= PrinterNameWidth ? printerNumberOf(*value) : std::nullopt;
-  if (!printer) return refusedValue("printer", "LPT1, LPT2 or LPT3", *value);
-  job.printer = *printer;
+  if (!printer)
+    return refusedValue("printer",
+                        "LPT1, LPT2, LPT3 or a printer value (cups:QUEUE, ipp://..., pdf:PATH, "
+                        "file:PATH, a device path)",
+                        *value);
+  request.job.printer = *printer;
   return {};
 }
 
-std::string applySettings(const CommandLineOptions& options, LabelJob& job) {
+std::string applySettings(const CommandLineOptions& options, BatchRequest& request) {
+  LabelJob& job = request.job;
   const NumericOption numeric[] = {
       {"columns", NumericSetting::ColumnCount, IntegerFieldMaximum, options.columns},
       {"start-column", NumericSetting::StartColumn, IntegerFieldMaximum, options.startColumn},
@@ -205,7 +239,7 @@ std::string applySettings(const CommandLineOptions& options, LabelJob& job) {
   if (!columnsFit(job.columnCount, job.startColumn))
     return "--columns and --start-column add up to at most " + std::to_string(MaximumColumnSum) +
            ", not " + std::to_string(job.columnCount) + " + " + std::to_string(job.startColumn);
-  return applyPrinter(options.printer, job);
+  return applyPrinter(options.printer, request);
 }
 
 // The list, its --lines, checked as far as they can be before the list is read.
@@ -224,7 +258,10 @@ BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
 }  // namespace
 
 bool namesOptions(const std::vector<std::string>& arguments) {
-  return !arguments.empty() && (arguments.front().starts_with("--") || arguments.front() == "-h");
+  if (arguments.empty()) return false;
+  const std::string& first = arguments.front();
+  return first.starts_with("--") || first == "-h" || first.starts_with("-d") ||
+         first.starts_with("-P");
 }
 
 BatchRequest checkBatchOptions(const CommandLineOptions& options) {
@@ -235,6 +272,7 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
     request.action = BatchAction::ShowVersion;
     return request;
   }
+  if (options.settings || options.printers) return listingRequest(options);
   if (options.stocks) return stocksRequest(options);
   if (std::string problem = formProblem(options); !problem.empty())
     return refused(std::move(problem), true);
@@ -242,7 +280,7 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
   if (options.printFile) request.messageFile = *options.printFile;
   request.wait = options.wait;
   initLabelJob(request.job, nullptr);
-  if (std::string problem = applySettings(options, request.job); !problem.empty())
+  if (std::string problem = applySettings(options, request); !problem.empty())
     return refused(std::move(problem));
   if (std::string problem = applyPageOptions(options, request); !problem.empty())
     return refused(std::move(problem));
@@ -253,20 +291,22 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
 std::string usageText() {
   return R"(Usage: vellotagger [MESSAGE-FILE]
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
-                   [--rows N] [--printer LPTn] [--stock NAME]
+                   [--rows N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
        vellotagger --list LIST [--lines TEMPLATE] [--columns N]
-                   [--start-column N] [--printer LPTn] [--stock NAME]
+                   [--start-column N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
                    [--dry-run]
-       vellotagger --test [--printer LPTn] [--stock NAME] [--output FILE.pdf]
-                   [--wait]
+       vellotagger --test [--printer PRINTER] [--stock NAME]
+                   [--output FILE.pdf] [--wait]
        vellotagger --stocks [WORD]
+       vellotagger --settings | --printers
        vellotagger --help | --version
 
 Without options, compose and print mailing labels on the full screen (a
 terminal of at least 80 columns and 25 rows), loading MESSAGE-FILE at start if
-one is named. A message file whose name begins with "--" is given as ./--name.
+one is named. A message file whose name begins with "--", "-d" or "-P" is
+given as ./--name.
 
 Printing from a script, without the full screen:
   --print FILE       print the label sheet of the five lines in FILE
@@ -283,8 +323,11 @@ Printing from a script, without the full screen:
   --start-column N   label column in which printing begins, 1 to 9 (default 1);
                      columns and starting column together at most 10
   --rows N           rows of labels to print, 1 to 99999 (default 1)
-  --printer LPTn     LPT1, LPT2 or LPT3 (default LPT1); VELLOTAGGER_LPT1 to
-                     VELLOTAGGER_LPT3 say where each name leads
+  --printer PRINTER  LPT1, LPT2 or LPT3 (default LPT1), which the settings
+                     file or VELLOTAGGER_LPT1 to _LPT3 lead somewhere; or a
+                     printer value in place of LPT1's: cups:QUEUE, ipp://...,
+                     pdf:PATH, file:PATH, a device path
+  -d, -P QUEUE       --printer cups:QUEUE, as lp and lpr take it
   --stock NAME       print pages on this label stock, in place of the
                      printer's own (VELLOTAGGER_LPTn_STOCK)
   --start-label N    on a partly used first sheet, begin at label N, counted
@@ -295,6 +338,10 @@ Printing from a script, without the full screen:
                      and cancel a job given up on that could still print
   --stocks [WORD]    list the label stocks (built in, and gLabels' templates
                      where installed), those with WORD in them if given
+  --settings         show the settings in force and where each came from
+                     (~/.config/vellotagger/settings, then
+                     /etc/vellotagger/settings, the environment)
+  --printers         list LPT1 to LPT3, where each leads, whether it is ready
   -h, --help         show this text
   --version          show the version
 
@@ -305,8 +352,14 @@ failed. See vellotagger(1).
 )";
 }
 
+// As GNU tools print theirs: the version, then the copyright and the licence.
 std::string versionText() {
-  return std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n";
+  return std::string(ProgramName) + " " + std::string(ProgramVersion) +
+         "\n"
+         "Copyright (C) 2027 The Vellotagger developers.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace vt

@@ -15,11 +15,20 @@ constexpr std::string_view ProgramName = "vellotagger";
 
 constexpr int ExitBadOption = 2;
 
-// A first argument beginning with "--", or "-h", asks for an option; any other one is the
-// full screen's message file (a file named "--x" is given as "./--x").
+// A first argument beginning with "--", "-d" or "-P", or "-h", asks for an option; any other
+// one is the full screen's message file (a file named "--x" is given as "./--x").
 bool namesOptions(const std::vector<std::string>& arguments);
 
-enum class BatchAction { ShowHelp, ShowVersion, PrintLabels, PrintTest, ListStocks, PrintList };
+enum class BatchAction {
+  ShowHelp,
+  ShowVersion,
+  PrintLabels,
+  PrintTest,
+  ListStocks,
+  PrintList,
+  ShowSettings,
+  ListPrinters,
+};
 
 // What --stock and --start-label add to a job.
 struct PageOptions {
@@ -38,6 +47,9 @@ struct BatchRequest {
   std::optional<std::string> lines;  // --lines
   bool dryRun = false;
   LabelJob job;
+  // A printer value given to --printer (cups:office), put in place of LPT1's for the run and
+  // named by messages; empty when a name LPT1 to LPT3 was given.
+  std::string printerValue;
   PageOptions pages;
   std::optional<std::string> output;  // a PDF file in place of the printer
   bool wait = false;                  // until the queue reports the job printed

@@ -28,7 +28,9 @@ enum OptionKey {
   List,
   Lines,
   DryRun,
-  LastOption = DryRun,
+  Settings,
+  Printers,
+  LastOption = Printers,
 };
 
 constexpr option LongOptions[] = {
@@ -48,6 +50,8 @@ constexpr option LongOptions[] = {
     {"list", required_argument, nullptr, List},
     {"lines", required_argument, nullptr, Lines},
     {"dry-run", no_argument, nullptr, DryRun},
+    {"settings", no_argument, nullptr, Settings},
+    {"printers", no_argument, nullptr, Printers},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -107,8 +111,18 @@ void store(CommandLineOptions& options, int key, const char* value) {
     case DryRun:
       options.dryRun = true;
       break;
+    case Settings:
+      options.settings = true;
+      break;
+    case Printers:
+      options.printers = true;
+      break;
     case 'h':
       options.help = true;
+      break;
+    case 'd':
+    case 'P':
+      options.printer = std::string("cups:") + value;
       break;
   }
 }
@@ -168,7 +182,7 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments) {
   opterr = 0;  // the caller words every message itself
   optind = 0;  // a fresh scan, also after an earlier parse
   // The leading ":" tells a missing value from an unknown option.
-  for (int key; (key = getopt_long(argc, argv.data(), ":h", LongOptions, nullptr)) != -1;) {
+  for (int key; (key = getopt_long(argc, argv.data(), ":hd:P:", LongOptions, nullptr)) != -1;) {
     if (key == '?' || key == ':') {
       noteFault(options, key, argv[static_cast<std::size_t>(optind - 1)]);
       return options;

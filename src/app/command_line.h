@@ -24,6 +24,8 @@ struct CommandLineOptions {
   std::optional<std::string> listFile;
   std::optional<std::string> lines;
   bool dryRun = false;
+  bool settings = false;  // show the settings in force and where each came from
+  bool printers = false;  // list the printers
   std::vector<std::string> operands;
 
   // The first option getopt_long refused, as written; parsing stops there.
@@ -33,7 +35,8 @@ struct CommandLineOptions {
   std::vector<std::string> possibilities;  // the options an ambiguous one may mean, sorted
 };
 
-// Parses the arguments after the program name with getopt_long: long options and -h, each
+// Parses the arguments after the program name with getopt_long: long options, -h, and -d or
+// -P QUEUE as lp and lpr have them (--printer cups:QUEUE), each
 // value as the next argument or after "=", a unique abbreviation accepted, a repeated option
 // keeping its last value.
 CommandLineOptions parseCommandLine(const std::vector<std::string>& arguments);

@@ -4,12 +4,14 @@
 
 #include "app/command_loop.h"
 #include "commands/message_commands.h"
+#include "core/code_page.h"
 #include "core/version.h"
 #include "input/keys.h"
 #include "screen/colours.h"
 #include "screen/console.h"
 #include "screen/fields.h"
 #include "screen/main_screen.h"
+#include "screen/status_area.h"
 
 namespace vt {
 
@@ -26,6 +28,15 @@ std::string sizeRefusal(ScreenSize size) {
   return {};
 }
 
+// The first mistake in the settings files on the detail row, and how many more there are;
+// --settings shows what is in force.
+void showSettingsProblems(Console& console, const std::vector<std::string>& problems) {
+  if (problems.empty()) return;
+  std::string text = problems.front();
+  if (problems.size() > 1) text += " (+" + std::to_string(problems.size() - 1) + " more)";
+  showStatusDetail(console, printableText(text));
+}
+
 }  // namespace
 
 bool checkScreenSize(Console& console) {
@@ -37,13 +48,13 @@ bool checkScreenSize(Console& console) {
   return false;
 }
 
-void initLabelJob(LabelJob& job, const std::string* firstArgument) {
+void initLabelJob(LabelJob& job, const std::string* firstArgument, const ScreenStart& layout) {
   for (std::string& line : job.lines) line.clear();
   storeText(job.fileName, firstArgument ? *firstArgument : std::string(), FileNameWidth);
-  job.columnCount = 1;
-  job.startColumn = 1;
-  job.printAmount = 1;
-  job.printer = 0;  // LPT1
+  job.columnCount = layout.columns;
+  job.startColumn = layout.startColumn;
+  job.printAmount = layout.rows;
+  job.printer = layout.printer;
 }
 
 // The grid has the size of the screen found at start.
@@ -57,13 +68,14 @@ void showFarewell(Console& console) {
   setCursorVisible(console, true);
 }
 
-int runProgram(Context& ctx, const std::vector<std::string>& arguments) {
+int runProgram(Context& ctx, const std::vector<std::string>& arguments, const ProgramStart& start) {
   if (!checkScreenSize(ctx.console)) return ExitScreenTooSmall;
   ctx.console.enterFullScreen();
   drawMainScreen(ctx.console, ctx.console.columns());
   const std::string* firstArgument = arguments.empty() ? nullptr : &arguments.front();
-  initLabelJob(ctx.job, firstArgument);
+  initLabelJob(ctx.job, firstArgument, start.layout);
   refreshFields(ctx.console, ctx.job);
+  showSettingsProblems(ctx.console, start.problems);
   if (firstArgument && !firstArgument->empty()) loadMessages(ctx, NamePrompt::Skip);
   return commandLoop(ctx).exitCode;
 }

@@ -41,6 +41,7 @@ Environment environmentOf(const char* const* entries) {
   environment.home = text(entries, "HOME");
   environment.paperLocale = firstLocale(entries, {"LC_ALL", "LC_PAPER", "LANG"});
   environment.terminalType = text(entries, "TERM");
+  environment.systemConfigFolder = text(entries, "VELLOTAGGER_SYSCONFDIR");
   return environment;
 }
 

@@ -11,6 +11,10 @@ struct PrinterVariables {
   std::optional<std::string> target;  // VELLOTAGGER_LPTn; none when it is unset
   std::string stock;                  // VELLOTAGGER_LPTn_STOCK
   std::string offset;                 // VELLOTAGGER_LPTn_OFFSET
+  // Where messages say the target was written when it was not VELLOTAGGER_LPTn: a settings
+  // file's line ("~/.config/vellotagger/settings:3: printer = 'lpt1'"), or empty for a value
+  // the command line gave, which messages name the printer by; none for the variable.
+  std::optional<std::string> targetLabel = {};
 };
 
 // The environment variables the program reads, read once at the start and handed down, so
@@ -26,6 +30,9 @@ struct Environment {
   // library chooses; empty when none is set.
   std::string paperLocale;
   std::string terminalType;  // TERM
+  // The folder of the system's settings in place of the one the program was built for
+  // (/etc): VELLOTAGGER_SYSCONFDIR, for tests.
+  std::string systemConfigFolder;
 };
 
 // The environment in NAME=VALUE entries, as `environ` holds them up to a null pointer. Where

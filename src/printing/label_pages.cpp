@@ -8,8 +8,12 @@
 namespace vt {
 
 LabelPages::LabelPages(PrinterTarget* target, PageRenderer* renderer, PrintPlan plan,
-                       double fontSize)
-    : target_(target), renderer_(renderer), plan_(std::move(plan)), fontSize_(fontSize) {}
+                       double fontSize, std::string_view jobName)
+    : target_(target),
+      renderer_(renderer),
+      plan_(std::move(plan)),
+      fontSize_(fontSize),
+      jobName_(jobName) {}
 
 Status LabelPages::open() {
   if (!target_ || !renderer_) {
@@ -18,7 +22,7 @@ Status LabelPages::open() {
   }
   opened_ = true;
   const PaperSize page = plan_.stock.page;
-  result_ = target_->open({JobFormat::Kind::Pdf, page});
+  result_ = target_->open({JobFormat::Kind::Pdf, page, jobName_});
   if (!result_.ok()) return result_;
   document_ = renderer_->startDocument(*target_, page);
   if (!document_) result_ = Result::GeneralFailure;

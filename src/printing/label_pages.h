@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/page_output.h"
 #include "core/printer_port.h"
@@ -18,7 +20,9 @@ namespace vt {
 // target is released and nothing more is sent.
 class LabelPages : public LabelSink {
  public:
-  LabelPages(PrinterTarget* target, PageRenderer* renderer, PrintPlan plan, double fontSize);
+  // The job's name as JobFormat has it.
+  LabelPages(PrinterTarget* target, PageRenderer* renderer, PrintPlan plan, double fontSize,
+             std::string_view jobName = "labels");
   ~LabelPages() override { abandon(); }
   LabelPages(const LabelPages&) = delete;
   LabelPages& operator=(const LabelPages&) = delete;
@@ -40,6 +44,7 @@ class LabelPages : public LabelSink {
   PageRenderer* renderer_;
   PrintPlan plan_;
   double fontSize_;
+  std::string jobName_;
   std::unique_ptr<PageDocument> document_;
   bool opened_ = false;
   int64_t labels_ = 0;

@@ -28,13 +28,15 @@ void appendCell(std::string& line, std::string_view text) {
   line.append("  ");
 }
 
-LabelRows::LabelRows(PrinterTarget* target, SheetLayout layout) : target_(target), layout_(layout) {
+LabelRows::LabelRows(PrinterTarget* target, SheetLayout layout, std::string_view jobName)
+    : target_(target), layout_(layout), jobName_(jobName) {
   row_.reserve(static_cast<std::size_t>(layout_.columnCount));
   line_.reserve(MessageWidth * 10 + LabelEnd.size());
 }
 
 Status LabelRows::open() {
-  status_ = target_ ? target_->open(JobFormat{}) : Status(Result::GeneralFailure);
+  status_ = target_ ? target_->open({JobFormat::Kind::Text, {}, jobName_})
+                    : Status(Result::GeneralFailure);
   return status_;
 }
 

@@ -24,7 +24,8 @@ void appendCell(std::string& line, std::string_view text);
 class LabelRows : public LabelSink {
  public:
   // A target of nullptr, a name that reaches nothing, cannot be opened at all.
-  LabelRows(PrinterTarget* target, SheetLayout layout);
+  // The job's name as JobFormat has it.
+  LabelRows(PrinterTarget* target, SheetLayout layout, std::string_view jobName = "labels");
   Status open() override;
   Status add(const LabelLines& label) override;
   // Every row of a sheet is the same, so its printer lines are built once.
@@ -41,6 +42,7 @@ class LabelRows : public LabelSink {
 
   PrinterTarget* target_;
   SheetLayout layout_;
+  std::string jobName_;
   std::vector<LabelLines> row_;
   std::string line_;
   LabelLines preparedLabel_;

@@ -15,9 +15,10 @@ namespace {
 
 std::unique_ptr<LabelSink> outputOf(const PrintPlan& plan, PrinterTarget* target,
                                     PageRenderer* renderer, const PrintRequest& request) {
-  if (!plan.pages) return std::make_unique<LabelRows>(target, request.layout);
+  const std::string_view name = request.labels.kind() == JobKind::TestLabel ? "test" : "labels";
+  if (!plan.pages) return std::make_unique<LabelRows>(target, request.layout, name);
   const double fontSize = labelFontSize(plan.stock, request.labels.sizingLabel());
-  return std::make_unique<LabelPages>(target, renderer, plan, fontSize);
+  return std::make_unique<LabelPages>(target, renderer, plan, fontSize, name);
 }
 
 // Open, send and finish: how the output ended, or nothing when the labels failed.

@@ -25,7 +25,12 @@ namespace {
                               const std::optional<test::TestUser>& user, const std::string& binary,
                               int in, const std::string& outPath, const std::string& errorsPath) {
   unsetenv(std::string(StallLimitVariable).c_str());
-  for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  for (const auto& [name, value] : environment) {
+    if (value == UnsetVariable)
+      unsetenv(name.c_str());
+    else
+      setenv(name.c_str(), value.c_str(), 1);
+  }
   if (in < 0) in = open("/dev/null", O_RDONLY);
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -21,6 +21,10 @@ struct BatchOutcome {
   long peakKilobytes = 0;  // the largest resident set the program had
 };
 
+// A value of the environment map that unsets the variable, such as a printer variable the
+// test wants the settings file to give.
+inline const std::string UnsetVariable = "<unset>";
+
 // Writes standard input into the pipe it is given; the pipe is closed when it returns.
 using InputFeed = std::function<void(int fd)>;
 

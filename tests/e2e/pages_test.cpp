@@ -126,6 +126,42 @@ TEST_F(FullScreenPages, PrintAndTestOnAPdfPrinterWithAStock) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::istringstream listed(pdf::commandOutput("ls -A " + pdf::quoted(folder)));
+  for (std::string name; std::getline(listed, name);) names.push_back(name);
+  return names;
+}
+
+// The job's kind, the date and the time: labels-2027-01-01-153012.pdf, test-...-2.pdf.
+bool namedAfterJob(const std::string& name, const std::string& kind) {
+  const std::string pattern = "^" + kind + "-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}(-[0-9]+)?[.]pdf$";
+  return pdf::commandOutput("printf '%s' " + pdf::quoted(name) + " | grep -Ec " +
+                            pdf::quoted(pattern)) == "1\n";
+}
+
+// pdf:DIR/: "T" after "P" is a file of its own beside the labels.
+TEST_F(FullScreenPages, PrintAndTestIntoAPdfFolderMakeTwoFiles) {
+  const std::string folder = dir + "/out";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  TmuxSession session(
+      80, 25, {"VELLOTAGGER_LPT1=pdf:" + folder + "/", "VELLOTAGGER_LPT1_STOCK=avery-5160"});
+  session.startProgram(shellQuote(labels));
+  session.sendLiteral("P");
+  ASSERT_TRUE(session.waitUntil([&] { return namesIn(folder).size() == 1; }, "the labels"));
+  session.sendLiteral("T");
+  ASSERT_TRUE(session.waitUntil([&] { return namesIn(folder).size() == 2; }, "the test page"));
+  session.sendLiteral("Q");
+  EXPECT_EQ(session.waitForExit(), 0);
+  const std::vector<std::string> names = namesIn(folder);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(namedAfterJob(names[0], "labels")) << names[0];
+  EXPECT_TRUE(namedAfterJob(names[1], "test")) << names[1];
+  EXPECT_EQ(wordsNamed(pdf::words(folder + "/" + names[1], 1), std::string(34, 'X')).size(), 5u);
+  EXPECT_FALSE(wordsNamed(pdf::words(folder + "/" + names[0], 1), "ACME").empty());
+}
+
 struct ScreenRefusal {
   const char* name;
   std::vector<std::string> environment;
@@ -241,6 +277,30 @@ TEST_F(BatchPages, AStockAStartLabelAndAnOutputFile) {
   EXPECT_NEAR(pdf::info(output).pageSize.height, 841.89, 0.01);
   EXPECT_EQ(wordsNamed(pdf::words(output, 1), std::string(34, 'X')).size(), 5u);
   EXPECT_TRUE(strayFiles().empty());
+}
+
+// pdf:DIR/ from a script: jobs in the same second get names of their own, and a folder that
+// is not there is a printer that is not ready.
+TEST_F(BatchPages, JobsIntoAPdfFolderNeverReplaceOneAnother) {
+  const std::string folder = dir + "/out";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  const std::string printer = "VELLOTAGGER_LPT1=pdf:" + folder + "/";
+  for (int job = 0; job < 2; ++job) {
+    const Finished result = run("--test --stock avery-5160", {printer});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+  }
+  const std::vector<std::string> names = namesIn(folder);
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string& name : names) EXPECT_TRUE(namedAfterJob(name, "test")) << name;
+  EXPECT_EQ(run("--print labels.txt --rows 3", {printer}).exitCode, 0);
+  EXPECT_EQ(namesIn(folder).size(), 3u);
+
+  const Finished missing = run("--test", {"VELLOTAGGER_LPT1=pdf:" + dir + "/nosuch/"});
+  EXPECT_EQ(missing.exitCode, 4);
+  EXPECT_EQ(missing.errors,
+            "vellotagger: Print not ready.\nvellotagger: LPT1: VELLOTAGGER_LPT1='pdf:" + dir +
+                "/nosuch/': no such folder\n");
 }
 
 // What a print filter or a viewer reads without a complaint: qpdf finds nothing to warn of in a

@@ -44,8 +44,8 @@ struct PrinterValues : ::testing::Test {
 
 TEST_F(PrinterValues, BatchNamesTheVariableAndWhatIsWrong) {
   const std::string known =
-      "printer values are a device path, file:PATH, pdf:PATH, cups:QUEUE, ipp://... or "
-      "ipps://...";
+      "printer values are a device path, file:PATH, pdf:PATH, pdf:DIR/, cups:QUEUE, "
+      "socket://HOST[:PORT], ipp://... or ipps://...";
   const Value cases[] = {
       {"lpt1", "no such device or file"},
       {"/nonexistent", "no such device or file"},

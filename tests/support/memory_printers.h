@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class MemoryPrinter : public PrinterTarget {
   std::vector<std::string> waitStates;  // what it tells while it waits
   PrinterInput takes = PrinterInput::TextOrPages;
   PaperSize paper = LetterPaper;
+  std::optional<FileIdentity> file;  // the file it writes into
 
   JobFormat openedFormat;
   std::string received;
@@ -42,6 +44,7 @@ class MemoryPrinter : public PrinterTarget {
     probe.input = takes;
     probe.paper = paper;
     probe.reason = reason;
+    probe.file = file;
     return probe;
   }
   Status open(const JobFormat& format) override {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -22,6 +23,10 @@ using Arguments = std::vector<std::string>;
 constexpr const char* FileName = "labels.txt";
 const std::string LabelFile = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
 const std::string TryHelp = "Try 'vellotagger --help'.\n";
+// What --printer takes besides the names: a value that is neither is refused.
+const std::string PrinterValues =
+    "LPT1, LPT2, LPT3 or a printer value (cups:QUEUE, ipp://..., pdf:PATH, file:PATH, a device "
+    "path)";
 
 // One message file beside the printer.
 struct BatchRun : MemoryBatch {
@@ -71,22 +76,30 @@ const Refusal Refusals[] = {
      "vellotagger: --columns takes at most 5 characters, as its field on the screen, not '     "
      "3'\n"},
     {{"--print", FileName, "--printer", "lpt4"},
-     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not 'lpt4'\n"},
+     "vellotagger: --printer takes " + PrinterValues + ", not 'lpt4'\n"},
     {{"--print", FileName, "--printer", "PRN"},
-     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not 'PRN'\n"},
+     "vellotagger: --printer takes " + PrinterValues + ", not 'PRN'\n"},
     {{"--print", FileName, "--printer", "LPT1:"},
-     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not 'LPT1:'\n"},
+     "vellotagger: --printer takes " + PrinterValues + ", not 'LPT1:'\n"},
     {{"--print", FileName, "--printer", " LPT1"},
-     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not ' LPT1'\n"},
+     "vellotagger: --printer takes " + PrinterValues + ", not ' LPT1'\n"},
     // A control byte in an argument must not reach the terminal.
     {{"--print", FileName, "--printer", "\033[2J"},
-     "vellotagger: --printer takes LPT1, LPT2 or LPT3, not '?[2J'\n"},
+     "vellotagger: --printer takes " + PrinterValues + ", not '?[2J'\n"},
+    {{"--settings", "--test"}, "vellotagger: --settings takes no option of printing\n" + TryHelp},
+    {{"--printers", "--printer", "LPT2"},
+     "vellotagger: --printers takes no option of printing\n" + TryHelp},
+    {{"--settings", "--printers"},
+     "vellotagger: --settings and --printers cannot be given together\n" + TryHelp},
+    {{"--settings", "extra"}, "vellotagger: unexpected argument 'extra'\n" + TryHelp},
+    {{"--test", "-d"}, "vellotagger: option '-d' needs a value\n" + TryHelp},
     {{"--print", FileName, "--colour", "3"},
      "vellotagger: unrecognized option '--colour'\n" + TryHelp},
     {{"--test", "-x"}, "vellotagger: unrecognized option '-x'\n" + TryHelp},
     // An abbreviation must name one option: --pr could be --print or --printer.
     {{"--pr", FileName},
-     "vellotagger: option '--pr' is ambiguous; possibilities: --print --printer\n" + TryHelp},
+     "vellotagger: option '--pr' is ambiguous; possibilities: --print --printer --printers\n" +
+         TryHelp},
     {{"--st", "2", "--test"},
      "vellotagger: option '--st' is ambiguous; possibilities: --start-column --start-label "
      "--stock --stocks\n" +
@@ -182,10 +195,37 @@ TEST(BatchOptions, AcceptedValuesBecomeTheJobsSettings) {
   }
 }
 
+// A printer value takes LPT1's place for the run; -d and -P name a CUPS queue as lp and lpr do.
+TEST(BatchOptions, APrinterValueOrAQueueIsTheJobsPrinter) {
+  const std::pair<Arguments, std::string> cases[] = {
+      {{"--test", "--printer", "cups:office"}, "cups:office"},
+      {{"--test", "--printer", "ipp://printer.local/ipp/print"}, "ipp://printer.local/ipp/print"},
+      {{"--test", "--printer=pdf:out.pdf"}, "pdf:out.pdf"},
+      {{"--test", "--printer", "file:labels.txt"}, "file:labels.txt"},
+      {{"--test", "--printer", "socket://label-printer:9100"}, "socket://label-printer:9100"},
+      {{"--test", "--printer", "/dev/usb/lp0"}, "/dev/usb/lp0"},
+      {{"--test", "--printer", "LPT2", "--printer", "./lp0"}, "./lp0"},
+      {{"-d", "office", "--test"}, "cups:office"},
+      {{"-doffice", "--test"}, "cups:office"},
+      {{"-P", "office", "--test"}, "cups:office"},
+      {{"--test", "--printer", "LPT3", "-P", "shared"}, "cups:shared"},
+      {{"--test", "-d", "office", "--printer", "LPT2"}, ""},
+  };
+  for (const auto& [arguments, value] : cases) {
+    SCOPED_TRACE(arguments.back());
+    const BatchRequest request = checkBatchOptions(parseCommandLine(arguments));
+    ASSERT_EQ(request.refusal, "");
+    EXPECT_EQ(request.printerValue, value);
+    EXPECT_EQ(request.job.printer, value.empty() ? 1 : 0);
+  }
+}
+
 TEST(BatchOptions, OnlyAFirstArgumentBeginningWithTwoDashesOrMinusHAsksForOptions) {
   EXPECT_TRUE(namesOptions({"--print", FileName}));
   EXPECT_TRUE(namesOptions({"--"}));
   EXPECT_TRUE(namesOptions({"-h"}));
+  EXPECT_TRUE(namesOptions({"-d", "office", "--test"}));
+  EXPECT_TRUE(namesOptions({"-Poffice", "--test"}));
   for (const Arguments& screen : {Arguments{}, Arguments{FileName, "--print"},
                                   Arguments{"./--print"}, Arguments{"-hx"}, Arguments{"-"}}) {
     EXPECT_FALSE(namesOptions(screen)) << (screen.empty() ? "" : screen.front());
@@ -202,10 +242,17 @@ TEST(BatchOptions, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(batch.printer.opens, 0);
     EXPECT_EQ(batch.out.str(), arguments.back() == "--version" ? versionText() : usageText());
   }
-  EXPECT_EQ(versionText(), std::string("vellotagger ") + VELLOTAGGER_VERSION + "\n");
+  EXPECT_EQ(versionText(), std::string("vellotagger ") + VELLOTAGGER_VERSION +
+                               "\n"
+                               "Copyright (C) 2027 The Vellotagger developers.\n"
+                               "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                               "This is free software: you are free to change and redistribute "
+                               "it.\n"
+                               "There is NO WARRANTY, to the extent permitted by law.\n");
   for (const char* option :
        {"--print", "--test", "--columns", "--start-column", "--rows", "--printer",
-        "--stocks [WORD]", "--help", "--version", "./--name", "--list", "--lines", "--dry-run"}) {
+        "--stocks [WORD]", "--help", "--version", "./--name", "--list", "--lines", "--dry-run",
+        "--settings", "--printers", "-d, -P QUEUE"}) {
     EXPECT_NE(usageText().find(option), std::string::npos) << option;
   }
   std::istringstream lines(usageText());

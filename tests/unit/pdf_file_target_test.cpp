@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/replace_file.h"
 #include "support/child_process.h"
 #include "support/file_contents.h"
 #include "support/kernel_protections.h"
@@ -223,24 +224,17 @@ TEST_F(PdfFileTarget, AnotherUsersNameInASharedFolderFailsTheJobAndSaysWhy) {
     const bool fifo = std::string(c.kind) == "FIFO";
     const int reader = fifo ? ::open(planted.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     target = testPagesModule().pdfFile(planted);
-    int said[2];
-    ASSERT_EQ(::pipe(said), 0);
-    const int code = runInChild(
-        [&] {
+    const ChildReport job = runReportingInChild(
+        [&](std::string& detail) {
           Status opened = target->open(PdfJob);
           if (opened.ok() && target->write("%PDF-1.5 the user's addresses").ok())
             opened = target->close();
-          const std::string& detail = opened.detail;
-          return ::write(said[1], detail.data(), detail.size()) < 0 ? 98 : opened.code;
+          detail = opened.detail;
+          return opened.code;
         },
         user);
-    ::close(said[1]);
-    std::string detail(512, '\0');
-    detail.resize(
-        static_cast<std::size_t>(std::max<ssize_t>(::read(said[0], detail.data(), 512), 0)));
-    ::close(said[0]);
-    EXPECT_EQ(code, 5);
-    EXPECT_EQ(detail, c.detail + planted);
+    EXPECT_EQ(job.code, 5);
+    EXPECT_EQ(job.words, c.detail + planted);
     EXPECT_EQ(contents(own), "the user's own PDF");
     if (std::string(c.kind) == "file") {
       EXPECT_EQ(contents(planted), "nobody's");
@@ -323,5 +317,103 @@ TEST_F(PdfFileTarget, ThePaperOfTheUsersLocale) {
   kept ? ::setenv("LOCPATH", kept->c_str(), 1) : ::unsetenv("LOCPATH");
 }
 
+// pdf:DIR/: every job a new file in the folder, named after the job and its time.
+struct PdfFolderTarget : PdfFileTarget {
+  PdfFolderTarget() {
+    folder = directory + "/out";
+    ::mkdir(folder.c_str(), 0755);
+    target = testPagesModule().pdfFile(folder + "/");
+  }
+  // The job's file names in the folder after a job of `bytes` named `name`.
+  int printAs(std::string_view name, const std::string& bytes) const {
+    if (const int code = target->open({JobFormat::Kind::Pdf, A4Paper, name}).code) return code;
+    if (const int code = target->write(bytes).code) return code;
+    return target->close().code;
+  }
+  std::string folder;
+};
+
+// labels-2027-01-01-153012.pdf, with -2, -3... after the time for a second job in its second.
+bool isJobFileName(const std::string& name, const std::string& job) {
+  const std::string stamp = "0000-00-00-000000";
+  if (!name.starts_with(job + "-") || !name.ends_with(".pdf")) return false;
+  const std::string rest = name.substr(job.size() + 1, name.size() - job.size() - 5);
+  if (rest.size() < stamp.size()) return false;
+  for (std::size_t at = 0; at < stamp.size(); ++at)
+    if ((stamp[at] == '-') != (rest[at] == '-') || (stamp[at] == '0' && !isdigit(rest[at])))
+      return false;
+  const std::string suffix = rest.substr(stamp.size());
+  return suffix.empty() || (suffix.size() >= 2 && suffix[0] == '-' && suffix[1] >= '2' &&
+                            suffix.find_first_not_of("0123456789", 1) == std::string::npos);
+}
+
+TEST_F(PdfFolderTarget, EachJobIsANewFileNamedAfterTheJobAndItsTime) {
+  ASSERT_EQ(printAs("labels", "%PDF-1.5 one"), 0);
+  ASSERT_EQ(printAs("labels", "%PDF-1.5 two"), 0);
+  ASSERT_EQ(printAs("test", "%PDF-1.5 three"), 0);
+  const std::vector<std::string> names = entries(folder);
+  ASSERT_EQ(names.size(), 3u);
+  std::vector<std::string> bytes;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(isJobFileName(name, name.starts_with("test") ? "test" : "labels"));
+    bytes.push_back(contents(folder + "/" + name));
+  }
+  std::sort(bytes.begin(), bytes.end());
+  EXPECT_EQ(bytes, (std::vector<std::string>{"%PDF-1.5 one", "%PDF-1.5 three", "%PDF-1.5 two"}));
+}
+
+// Two jobs in one second, and a name that is taken: none replaces a file.
+TEST_F(PdfFolderTarget, ANameThatIsTakenGetsTheNextNumber) {
+  writeFile(folder + "/labels-2027-01-01-153012.pdf", "there before");
+  FileReplacement first(DefaultStallLimit), second(DefaultStallLimit);
+  ASSERT_EQ(first.beginNew(folder + "/", "labels-2027-01-01-153012", "pdf"), 0);
+  ASSERT_EQ(second.beginNew(folder, "labels-2027-01-01-153012", "pdf"), 0);
+  EXPECT_EQ(first.path(), folder + "/labels-2027-01-01-153012-2.pdf");
+  EXPECT_EQ(second.path(), folder + "/labels-2027-01-01-153012-3.pdf");
+  ASSERT_EQ(first.write("first"), 0);
+  ASSERT_EQ(second.write("second"), 0);
+  ASSERT_EQ(second.commit(), 0);
+  ASSERT_EQ(first.commit(), 0);
+  EXPECT_EQ(contents(folder + "/labels-2027-01-01-153012.pdf"), "there before");
+  EXPECT_EQ(contents(folder + "/labels-2027-01-01-153012-2.pdf"), "first");
+  EXPECT_EQ(contents(folder + "/labels-2027-01-01-153012-3.pdf"), "second");
+}
+
+TEST_F(PdfFolderTarget, AFailedJobLeavesNoFile) {
+  ASSERT_EQ(target->open(PdfJob), 0);
+  ASSERT_EQ(target->write(std::string(200 * 1024, 'p')), 0);
+  target->abandon();
+  EXPECT_EQ(entries(folder), std::vector<std::string>{});
+}
+
+TEST_F(PdfFolderTarget, AMissingFolderIsNotReady) {
+  for (const std::string& missing : {directory + "/nosuch/", directory + "/file/"}) {
+    SCOPED_TRACE(missing);
+    writeFile(directory + "/file", "a file, not a folder");
+    target = testPagesModule().pdfFile(missing);
+    const PrinterProbe probe = target->probe();
+    EXPECT_TRUE(probe.present);
+    EXPECT_FALSE(probe.ready);
+    EXPECT_EQ(probe.reason, "no such folder");
+    EXPECT_EQ(target->open(PdfJob), 3);
+  }
+  EXPECT_EQ(entries(directory), (std::vector<std::string>{"file", "out"}));
+}
+
+// A link in a shared folder that is neither the user's nor the folder's owner's is not
+// followed to the folder, as with pdf:FILE.
+TEST_F(PdfFolderTarget, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  const std::string shared = directory + "/shared", planted = shared + "/out";
+  ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::symlink(folder.c_str(), planted.c_str()), 0);
+  ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+  target = testPagesModule().pdfFile(planted + "/");
+  const Status opened = target->open(PdfJob);
+  EXPECT_EQ(opened,
+            Status(5, "another user's link in a shared folder is not followed: " + planted));
+  EXPECT_EQ(entries(folder), std::vector<std::string>{});
+}
 }  // namespace
 }  // namespace vt::test

@@ -18,8 +18,11 @@ namespace {
 constexpr const char* NoPrinters = "There are NO printer(s) installed!";
 constexpr const char* NotReady = "Print not ready.";
 const std::string KnownValues =
-    "printer values are a device path, file:PATH, pdf:PATH, cups:QUEUE, ipp://... or "
-    "ipps://...";
+    "printer values are a device path, file:PATH, pdf:PATH, pdf:DIR/, cups:QUEUE, "
+    "socket://HOST[:PORT], ipp://... or ipps://...";
+const std::string SocketForm =
+    "a network printer's address is socket://HOST[:PORT], PORT from 1 to 65535 (9100 when left "
+    "out), an IPv6 address in brackets ([::1]:9100)";
 
 struct ValueCase {
   std::string value;
@@ -51,6 +54,21 @@ TEST(PrinterValues, AValueThatIsNoDeviceSaysWhatIsWrong) {
       {" file:/tmp/x", NoPrinters, "the value begins with a blank" + blank},
       {"/dev/null ", NoPrinters, "the value ends with a blank" + blank},
       {"ipp://", NoPrinters, "not the address of a printer"},
+      {"SOCKET://zebra", NoPrinters, "unknown kind 'SOCKET:'; " + KnownValues + " (case matters)"},
+      {"socket:zebra", NoPrinters, SocketForm},
+      {"socket://", NoPrinters, "no host; " + SocketForm},
+      {"socket://:9100", NoPrinters, "no host; " + SocketForm},
+      {"socket://zebra:", NoPrinters, "a bad port ''; " + SocketForm},
+      {"socket://zebra:0", NoPrinters, "a bad port '0'; " + SocketForm},
+      {"socket://zebra:65536", NoPrinters, "a bad port '65536'; " + SocketForm},
+      {"socket://zebra:91x", NoPrinters, "a bad port '91x'; " + SocketForm},
+      {"socket://zebra:9100/raw", NoPrinters, "a path after the address; " + SocketForm},
+      {"socket://zebra/", NoPrinters, "a path after the address; " + SocketForm},
+      {"socket://::1", NoPrinters, "an IPv6 address without brackets; " + SocketForm},
+      {"socket://[::1", NoPrinters, "no ']' after the IPv6 address; " + SocketForm},
+      {"socket://[::1]9100", NoPrinters, "'9100' after the IPv6 address; " + SocketForm},
+      {"socket://[]:9100", NoPrinters, "no host; " + SocketForm},
+      {"socket://ze bra", NoPrinters, "' ' in the host; " + SocketForm},
       {"/dev/null", "", ""},
   };
   for (const ValueCase& c : cases) expectCheck(c);

@@ -21,6 +21,13 @@ std::string executableDirectory() {
   return directory.substr(0, directory.find_last_of('/'));
 }
 
+// The folder the modules were installed in: VELLOTAGGER_MODULE_DIR is relative to the program's
+// own folder, so that an installed tree works wherever it was put, or absolute.
+std::string installedModuleDirectory(const std::string& programDirectory) {
+  const std::string folder = VELLOTAGGER_MODULE_DIR;
+  return folder.starts_with('/') ? folder : programDirectory + "/" + folder;
+}
+
 // Why the module at path, just loaded, must not be used: it is no module of the program's, or
 // one of another build, whose objects need not be laid out as this build's are; empty when it
 // is of this build.
@@ -34,14 +41,14 @@ std::string refusal(void* handle, const std::string& kind, const std::string& pa
          buildIdentity() + ")";
 }
 
-// Beside the executable in the build tree, under the prefix's lib directory when installed.
+// Beside the executable in the build tree, in the modules' folder when installed.
 // `kind` names the module in messages: "printing module". A module once loaded stays: what it
 // made may live as long as the program.
 void* moduleEntry(const std::string& kind, const std::string& file, const char* symbol,
                   std::string& error) {
   const std::string directory = executableDirectory();
   for (const std::string& path :
-       {directory + "/" + file, directory + "/../lib/vellotagger/" + file}) {
+       {directory + "/" + file, installedModuleDirectory(directory) + "/" + file}) {
     if (::access(path.c_str(), F_OK) != 0) continue;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

@@ -10,9 +10,9 @@
 namespace vt {
 
 // The printing and the pages modules, each loaded the first time a printer needs it and made
-// with the settings: from beside the executable in the build tree, or from lib/vellotagger
-// under the prefix when installed. A module that cannot be loaded is absent with the reason;
-// the program goes on without its printers.
+// with the settings: from beside the executable in the build tree, or from the modules' install
+// folder (lib/vellotagger, or lib/ARCH/vellotagger, under the prefix). A module that cannot be
+// loaded is absent with the reason; the program goes on without its printers.
 class PrinterModules {
  public:
   explicit PrinterModules(ModuleSettings settings) : settings_(std::move(settings)) {}

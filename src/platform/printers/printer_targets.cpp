@@ -13,6 +13,9 @@ std::unique_ptr<PrinterTarget> makePrinterTarget(const PrinterSetting& setting, 
     case PrinterSetting::Kind::Device:
       return makeDevicePrinter(setting.path, limit, std::move(label),
                                [modules] { return modules->pagesProblem(); });
+    case PrinterSetting::Kind::Socket:
+      return makeSocketPrinter(setting.path, limit, std::move(label),
+                               [modules] { return modules->pagesProblem(); });
     case PrinterSetting::Kind::File:
       return makeFilePrinter(setting.path, limit);
     case PrinterSetting::Kind::Cups:

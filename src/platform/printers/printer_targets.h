@@ -27,6 +27,11 @@ std::unique_ptr<PrinterTarget> makeDevicePrinter(std::string path, StallLimit li
                                                  PagesProblem pagesProblem = {});
 // file/: the printer text appended to a file.
 std::unique_ptr<PrinterTarget> makeFilePrinter(std::string path, StallLimit limit);
+// socket/: a network printer by its address, what follows socket:// (HOST[:PORT]); taken as a
+// device is.
+std::unique_ptr<PrinterTarget> makeSocketPrinter(std::string value, StallLimit limit,
+                                                 std::string label = {},
+                                                 PagesProblem pagesProblem = {});
 // cups/ and pdf/: a printer of the printing or the pages module, made when it is first used;
 // absent, with the reason, when the module cannot be loaded. Its limit is the one the
 // modules were made with.

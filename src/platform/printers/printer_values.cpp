@@ -13,7 +13,13 @@ namespace {
 
 // The values a printer variable may have, for a message about one that is none of them.
 constexpr std::string_view KnownValues =
-    "printer values are a device path, file:PATH, pdf:PATH, cups:QUEUE, ipp://... or ipps://...";
+    "printer values are a device path, file:PATH, pdf:PATH, pdf:DIR/, cups:QUEUE, "
+    "socket://HOST[:PORT], ipp://... or ipps://...";
+
+// What a socket:// value may be, for a message about one that is not.
+constexpr std::string_view SocketForm =
+    "a network printer's address is socket://HOST[:PORT], PORT from 1 to 65535 (9100 when left "
+    "out), an IPv6 address in brackets ([::1]:9100)";
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -38,7 +44,7 @@ std::string_view kindOf(std::string_view value) {
 bool isKnownKind(std::string_view kind) {
   std::string lower(kind);
   for (char& c : lower) c = lowerCaseLetter(c);
-  for (std::string_view known : {"cups:", "ipp:", "ipps:", "pdf:", "file:"})
+  for (std::string_view known : {"cups:", "ipp:", "ipps:", "pdf:", "file:", "socket:"})
     if (lower == known) return true;
   return false;
 }
@@ -47,12 +53,66 @@ std::string kindReason(std::string_view kind) {
   // Only an IPP kind written without its slashes gets here in the right case.
   if (kind == "ipp:" || kind == "ipps:")
     return "an IPP printer's address is ipp://HOST[:PORT]/PATH or ipps://...";
+  if (kind == "socket:") return std::string(SocketForm);
   std::string reason = "unknown kind '" + std::string(kind) + "'; " + std::string(KnownValues);
   if (isKnownKind(kind)) reason += " (case matters)";
   return reason;
 }
 
+Problem socketProblem(std::string_view what) {
+  return {std::string(what) + "; " + std::string(SocketForm)};
+}
+
+bool isPortNumber(std::string_view port) {
+  if (port.empty() || port.size() > 5 || port.front() == '0') return false;
+  int number = 0;
+  for (char c : port) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  return number <= 65535;
+}
+
 }  // namespace
+
+std::string SocketAddress::text() const {
+  const bool ipv6 = host.find(':') != std::string::npos;
+  return (ipv6 ? "[" + host + "]" : host) + ":" + port;
+}
+
+Parsed<SocketAddress> parseSocketAddress(std::string_view text) {
+  SocketAddress address;
+  std::string_view rest;
+  if (text.starts_with('[')) {
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos) return socketProblem("no ']' after the IPv6 address");
+    address.host = std::string(text.substr(1, close - 1));
+    rest = text.substr(close + 1);
+  } else {
+    const std::size_t end = text.find_first_of(":/");
+    address.host = std::string(text.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : text.substr(end);
+    if (rest.starts_with(':') && rest.find(':', 1) != std::string_view::npos &&
+        rest.find('/') == std::string_view::npos)
+      return socketProblem("an IPv6 address without brackets");
+  }
+  if (address.host.empty()) return socketProblem("no host");
+  for (char c : address.host)
+    if (isBlank(c) || c == '@' || c == '?' || c == '#')
+      return socketProblem("'" + std::string(1, c) + "' in the host");
+  address.port = std::string(DefaultSocketPort);
+  if (!rest.empty() && rest.front() == ':') {
+    const std::size_t slash = rest.find('/');
+    address.port = std::string(rest.substr(1, slash == std::string_view::npos ? slash : slash - 1));
+    if (!isPortNumber(address.port)) return socketProblem("a bad port '" + address.port + "'");
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  }
+  if (!rest.empty()) {
+    if (rest.front() == '/') return socketProblem("a path after the address");
+    return socketProblem("'" + std::string(rest) + "' after the IPv6 address");
+  }
+  return address;
+}
 
 std::string printerVariableLabel(int number, const char* value) {
   if (value == nullptr) return {};
@@ -85,6 +145,8 @@ PrinterSetting printerSettingFor(int number, const char* value, bool defaultDevi
   const std::string_view text = value;
   if (text.empty()) return {};
   if (text.starts_with("cups:")) return {Kind::Cups, std::string(text.substr(5))};
+  if (text.starts_with(SocketPrefix))
+    return {Kind::Socket, std::string(text.substr(SocketPrefix.size()))};
   if (text.starts_with("ipp://") || text.starts_with("ipps://")) return {Kind::Ipp, value};
   if (text.starts_with("pdf:")) {
     if (text.size() == 4) return {};

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/printer_port.h"
 #include "core/xml_tree.h"
@@ -13,6 +15,17 @@ namespace vt {
 // parser that gLabels' templates are read with. They live in a shared library of the
 // program's own, loaded the first time one is needed, so the full screen starts without those
 // libraries; the PDF pages are the pages module's (pages_module.h).
+// A destination CUPS knows of: a queue of the server, or a printer it found on the network.
+struct CupsDestination {
+  std::string name;   // the queue, as cups:NAME names it
+  std::string model;  // printer-make-and-model or printer-info, as the server says
+  enum class State { Idle, Printing, Stopped, Unknown };
+  State state = State::Unknown;
+  bool raw = false;         // a queue without a driver, which takes the raw text
+  bool isDefault = false;   // the default destination (cups:)
+  bool discovered = false;  // found on the network, no queue of the server yet
+};
+
 class PrintingModule {
  public:
   virtual ~PrintingModule() = default;
@@ -22,6 +35,9 @@ class PrintingModule {
   virtual std::unique_ptr<PrinterTarget> cupsPrinter(std::string queue, bool implicit) = 0;
   // A driverless printer by its address, ipp:// or ipps://, with the same limit.
   virtual std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) = 0;
+  // The destinations of the server, and those CUPS finds on the network within the time,
+  // sorted by name.
+  virtual std::vector<CupsDestination> cupsDestinations(std::chrono::milliseconds time) = 0;
   // The XML file at path as an element tree (platform/xml/xml_reader.h).
   virtual XmlFile readXml(const std::string& path) = 0;
 };

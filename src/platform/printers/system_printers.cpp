@@ -40,8 +40,10 @@ SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, StallLimi
     const PrinterVariables& variables = environment.printers[at];
     const char* value = variables.target ? variables.target->c_str() : nullptr;
     const bool defaultDevice = deviceExists("/dev/lp" + std::to_string(number - 1));
-    targets_[at] = makePrinterTarget(printerSettingFor(number, value, defaultDevice), limit,
-                                     printerVariableLabel(number, value), modules_);
+    setting_[at] = printerSettingFor(number, value, defaultDevice);
+    targets_[at] = makePrinterTarget(
+        setting_[at], limit, variables.targetLabel.value_or(printerVariableLabel(number, value)),
+        modules_);
     settings_[at] = {variables.stock, variables.offset};
   }
 }
@@ -49,6 +51,11 @@ SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, StallLimi
 PrinterTarget* SystemPrinterPorts::target(int port) {
   if (port < 0 || port >= static_cast<int>(Count)) return nullptr;
   return targets_[static_cast<std::size_t>(port)].get();
+}
+
+PrinterSetting SystemPrinterPorts::reached(int port) const {
+  if (port < 0 || port >= static_cast<int>(Count)) return {};
+  return setting_[static_cast<std::size_t>(port)];
 }
 
 PrinterSettings SystemPrinterPorts::settings(int port) {
@@ -78,6 +85,12 @@ std::vector<LabelStock> SystemPrinterPorts::templateStocks(std::vector<std::stri
   }
   warnings.insert(warnings.end(), templates_->warnings.begin(), templates_->warnings.end());
   return templates_->stocks;
+}
+
+std::vector<CupsDestination> SystemPrinterPorts::cupsDestinations(std::chrono::milliseconds time,
+                                                                  std::string& error) const {
+  PrintingModule* module = modules_->printing(error);
+  return module ? module->cupsDestinations(time) : std::vector<CupsDestination>{};
 }
 
 std::unique_ptr<PrinterTarget> SystemPrinterPorts::pdfFile(std::string path) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/stall_limit.h"
 #include "core/xml_tree.h"
 #include "platform/printers/printer_modules.h"
+#include "platform/printers/printer_values.h"
 
 namespace vt {
 
@@ -31,8 +33,15 @@ class SystemPrinterPorts : public PrinterPorts {
 
   PrinterTarget* target(int port) override;
   PrinterSettings settings(int port) override;
+  // What printer number 0 to 2 reaches: its value, or the default an unset one takes.
+  PrinterSetting reached(int port) const;
   PageRenderer* renderer() override;
   std::vector<LabelStock> templateStocks(std::vector<std::string>& warnings) override;
+
+  // The CUPS destinations found within the time, through the printing module; none, with
+  // the reason, when the module cannot be loaded.
+  std::vector<CupsDestination> cupsDestinations(std::chrono::milliseconds time,
+                                                std::string& error) const;
 
   // The target of pdf:PATH, as a job's one-off printer.
   std::unique_ptr<PrinterTarget> pdfFile(std::string path) const;
@@ -46,6 +55,7 @@ class SystemPrinterPorts : public PrinterPorts {
   };
 
   std::shared_ptr<PrinterModules> modules_;
+  std::array<PrinterSetting, Count> setting_;
   std::array<std::unique_ptr<PrinterTarget>, Count> targets_;
   std::array<PrinterSettings, Count> settings_;
   TemplateReader readTemplates_;

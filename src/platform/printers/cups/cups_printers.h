@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/printer_port.h"
 #include "core/stall_limit.h"
+#include "platform/printers/printing_module.h"
 
 namespace vt {
 
@@ -12,5 +15,6 @@ namespace vt {
 // PrintingModule.
 std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit, StallLimit limit);
 std::unique_ptr<PrinterTarget> makeIppPrinter(std::string uri, StallLimit limit);
+std::vector<CupsDestination> enumerateCupsDestinations(std::chrono::milliseconds time);
 
 }  // namespace vt

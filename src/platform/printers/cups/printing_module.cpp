@@ -20,6 +20,9 @@ class Module : public PrintingModule {
   std::unique_ptr<PrinterTarget> ippPrinter(std::string uri) override {
     return makeIppPrinter(std::move(uri), limit_);
   }
+  std::vector<CupsDestination> cupsDestinations(std::chrono::milliseconds time) override {
+    return enumerateCupsDestinations(time);
+  }
   XmlFile readXml(const std::string& path) override { return readXmlFile(path); }
 
  private:

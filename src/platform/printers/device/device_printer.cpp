@@ -14,7 +14,9 @@
 #include <string_view>
 
 #include "core/result_codes.h"
+#include "platform/posix/ending_signals.h"
 #include "platform/posix/pipe_wait.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/write_all.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
@@ -46,7 +48,8 @@ uint8_t queryStatus(int fd, DeviceDriver driver) {
 // printer says back to it. The line's speed, framing and flow control belong to the printer
 // and stay as they are set (stty). The settings are put back at once, not after the output
 // has drained, which a stopped printer would never let happen; bytes already written keep
-// the form they were written in.
+// the form they were written in. A signal that ends the program in the middle of a job puts
+// them back too.
 class RawLine {
  public:
   // 0, or the errno of a terminal line that could not be made raw.
@@ -56,15 +59,18 @@ class RawLine {
     saved_ = modes;
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    restoredOnEnd_.emplace(fd, *saved_, modes);
     return ::tcsetattr(fd, TCSANOW, &modes) == 0 ? 0 : errno;
   }
   void leave(int fd) {
     if (saved_) ::tcsetattr(fd, TCSANOW, &*saved_);
+    restoredOnEnd_.reset();
     saved_.reset();
   }
 
  private:
   std::optional<struct termios> saved_;
+  std::optional<LineSettingsRestoredOnEnd> restoredOnEnd_;
 };
 
 class DevicePrinter : public PrinterTarget {
@@ -81,6 +87,7 @@ class DevicePrinter : public PrinterTarget {
     probe.present = present();
     probe.takeStatus(status());
     probe.reason = absenceReason();
+    probe.file = fileIdentityOf(path_);
     return probe;
   }
 
@@ -113,11 +120,12 @@ class DevicePrinter : public PrinterTarget {
   }
 
   Status open(const JobFormat& format) override {
-    pages_ = format.kind == JobFormat::Kind::Pdf;
+    const bool pages = format.kind == JobFormat::Kind::Pdf;
     // Pages that cannot be drawn fail before the device is touched.
-    if (std::string problem = pages_ && pagesProblem_ ? pagesProblem_() : std::string();
+    if (std::string problem = pages && pagesProblem_ ? pagesProblem_() : std::string();
         !problem.empty())
       return {Result::GeneralFailure, std::move(problem)};
+    output_.start(pages);
     // Opening without waiting also keeps a parallel port set to refuse opening while off line,
     // or a serial line without carrier, from hanging the program. Writes do not block: a
     // device that takes nothing for the stall limit fails the job, and paper out and off line
@@ -134,19 +142,12 @@ class DevicePrinter : public PrinterTarget {
     return 0;
   }
 
-  // The lines of one row of labels leave in one write as soon as the row is complete: a
-  // system call per printer line cost more than the bytes. A printer that fails stops the
-  // output at the end of the last row it took whole, where it takes a row whole or not at
-  // all, as a pipe does. Pages go out as they come.
-  Status write(std::string_view bytes) override {
-    if (pages_) return send(bytes);
-    row_.append(bytes);
-    if (!row_.ends_with(LabelEnd) && row_.size() < PrinterBlockSize) return 0;
-    return sendRow();
-  }
+  // A row at a time (RowBuffer), where the device takes a row whole or not at all, as a pipe
+  // does.
+  Status write(std::string_view bytes) override { return output_.add(bytes); }
 
   Status close() override {
-    int result = sendRow();
+    int result = output_.flush();
     setAbortOnError(0);
     rawLine_.leave(fd_);
     if (::close(fd_) != 0 && errno != EINTR && result == 0) result = deviceErrorCode(errno);
@@ -170,14 +171,9 @@ class DevicePrinter : public PrinterTarget {
     const int error = writeAll(fd_, bytes, limit_);
     return error ? deviceErrorCode(error) : 0;
   }
-  int sendRow() {
-    const int result = row_.empty() ? 0 : send(row_);
-    row_.clear();
-    return result;
-  }
   void release() {
     fd_ = -1;
-    row_.clear();
+    output_.discard();
     sigpipe_.reset();
   }
 
@@ -187,8 +183,7 @@ class DevicePrinter : public PrinterTarget {
   PagesProblem pagesProblem_;
   int fd_ = -1;
   DeviceDriver driver_ = DeviceDriver::Other;
-  bool pages_ = false;
-  std::string row_;
+  RowBuffer output_{[this](std::string_view bytes) { return send(bytes); }};
   RawLine rawLine_;
   std::optional<SigpipeIgnored> sigpipe_;
 };

@@ -2,12 +2,16 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
+#include <string>
 
 #include "core/label_stock.h"
 #include "core/result_codes.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/replace_file.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
@@ -31,6 +35,16 @@ PaperSize localePaper(const std::string& name) {
   return letter ? LetterPaper : A4Paper;
 }
 
+// A new file's name for a job at `when`, without its extension: the job's name, the date and
+// the time of day, local time ("labels-2027-01-01-153012").
+std::string jobFileStem(std::string_view job, std::time_t when) {
+  struct tm local {};
+  ::localtime_r(&when, &local);
+  char stamp[32];
+  const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  return std::string(job) + "-" + std::string(stamp, length);
+}
+
 // The PDF is written as a message file is saved: a failed job leaves the old file as it was.
 class PdfFilePrinter : public PrinterTarget {
  public:
@@ -44,13 +58,22 @@ class PdfFilePrinter : public PrinterTarget {
     probe.takeStatus(ReadyStatus);
     probe.input = PrinterInput::Pages;
     probe.paper = localePaper(paperLocale_);
+    probe.file = fileIdentityOf(path_);
+    struct stat folder {};
+    if (isFolder() && (::stat(path_.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
+      probe.ready = false;
+      probe.reason = "no such folder";
+    }
     return probe;
   }
 
   Status open(const JobFormat& format) override {
     abandon();
     if (format.kind != JobFormat::Kind::Pdf) return Result::GeneralFailure;
-    if (const int code = file_.begin(path_)) return refused(code);
+    const int code =
+        isFolder() ? file_.beginNew(path_, jobFileStem(format.name, std::time(nullptr)), "pdf")
+                   : file_.begin(path_);
+    if (code) return refused(code);
     sigpipe_.emplace();
     return Result::Ok;
   }
@@ -78,6 +101,8 @@ class PdfFilePrinter : public PrinterTarget {
   }
 
  private:
+  // pdf:DIR/: a new file there for each job.
+  bool isFolder() const { return path_.ends_with('/'); }
   // A step's code, with why the file was refused where it was: another user's name in a
   // shared folder.
   Status refused(int code) const {

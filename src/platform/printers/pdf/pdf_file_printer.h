@@ -8,6 +8,10 @@
 
 namespace vt {
 
+// pdf:DIR/ (a folder, with the slash): each job's PDF is a new file there, named after the job
+// ("labels" or "test"), the date and the time (labels-2027-01-01-153012.pdf, then
+// labels-2027-01-01-153012-2.pdf for the next one in the same second), never replacing one; a
+// failed job leaves none. Not ready where there is no such folder.
 // pdf:PATH: the PDF of each job replaces the file at path once the job is complete, so a
 // failed job leaves the old file as it was; a link is followed, a FIFO or a device is
 // written in place, one that takes nothing for the limit fails the job, and another user's

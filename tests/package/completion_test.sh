@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The bash completion, sourced into bash and called as bash calls it, for a table of command
+# lines: the options (the same as --help lists), printer names, the stocks of --stocks with
+# the characters the shell takes quoted, file names where a file goes, nothing where a number
+# or a template goes.
+# Usage: tests/package/completion_test.sh PROGRAM COMPLETION-FILE
+set -euo pipefail
+export LC_ALL=C
+program=$(realpath "${1:?usage: $0 PROGRAM COMPLETION-FILE}")
+completion=$(realpath "${2:?usage: $0 PROGRAM COMPLETION-FILE}")
+work=$(mktemp -d "${TMPDIR:-/tmp}/vellotagger-completion.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The stocks: the built-in ones and a user's gLabels templates, none of this machine's.
+templates=$work/config/libglabels/templates
+mkdir -p "$templates"
+template() {
+  printf '  <Template brand="Acme" part="%s" size="A4" _description="Cards">\n' "$1"
+  printf '    <Label-rectangle id="0" width="70mm" height="42mm"><Layout nx="1" ny="1"/>'
+  printf '</Label-rectangle>\n  </Template>\n'
+}
+{
+  printf '<?xml version="1.0"?>\n<Glabels-templates>\n'
+  template "BC#11 (box)" && template "BC#12" && template "Labels 1"
+  printf '</Glabels-templates>\n'
+} >"$templates/own.template"
+export XDG_CONFIG_HOME=$work/config XDG_DATA_DIRS=$work/no-data
+acme=$("$program" --stocks acme | cut -d ' ' -f 1 | tr '\n' ' ')
+[[ $acme == "acme-bc#11-(box) acme-bc#12 acme-labels-1 " ]] || fail "the stocks are: $acme"
+
+mkdir -p "$work/files/letters"
+touch "$work/files/notes.txt" "$work/files/names.csv" "$work/files/two words.txt"
+cd "$work/files"
+
+# shellcheck source=/dev/null
+source "$completion"
+complete -p vellotagger | grep -q -- '-F _vellotagger' || fail "not registered for vellotagger"
+
+# The completions of the last word, sorted, one a line, as bash asks for them.
+completions() {
+  COMP_WORDS=("$program" "$@")
+  COMP_CWORD=$#
+  COMP_LINE="${COMP_WORDS[*]}"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _vellotagger "$program" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  printf '%s\n' "${COMPREPLY[@]}" | sort
+}
+
+options=$( (printf -- '-h\n' && "$program" --help |
+  sed -nE -e 's/^  (-h, )?(--[a-z-]+).*/\2/p' -e 's/^  (-[a-zA-Z]), (-[a-zA-Z]) .*/\1\n\2/p') | sort)
+[[ $(wc -l <<<"$options") -ge 16 ]] || fail "--help lists too few options: $options"
+numbers=$(printf '%s\n' 1 2 3 4 5 6 7 8 9)
+built_in_5160=$("$program" --stocks | cut -d ' ' -f 1 | grep '^avery-516' | sort)
+
+# words after the program (the last one is completed) | the completions, "\n" between them
+cases=(
+  "--pr|--print\n--printer\n--printers"
+  "--se|--settings"
+  "-d||"
+  "--st|--start-column\n--start-label\n--stock\n--stocks"
+  "-|$options"
+  "--test|--|$(grep -- '^--' <<<"$options")"
+  "--printer||LPT1\nLPT2\nLPT3"
+  "--printer|=|LPT1\nLPT2\nLPT3"
+  "--printer|=|LPT|LPT1\nLPT2\nLPT3"
+  "--printer|LPT2|LPT2"
+  "--stock|acme-|acme-bc#11-\\(box\\)\nacme-bc#12\nacme-labels-1"
+  "--stock|acme-bc#11-\\(|acme-bc#11-\\(box\\)"
+  "--stock|=|acme-l|acme-labels-1"
+  "--stock|avery-516|$built_in_5160"
+  "--stocks|acme-la|acme-labels-1"
+  "--print|no|notes.txt"
+  "|letters\nnames.csv\nnotes.txt\ntwo words.txt"
+  "--list|na|names.csv"
+  "--output|=|tw|two words.txt"
+  "--test|--output|le|letters"
+  "--columns||$numbers"
+  "--rows||"
+  "--start-label||"
+  "--lines||"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r -a words <<<"${entry%|*}"
+  # A case ending in "|" completes an empty last word.
+  [[ ${entry%|*} == *"|" || ${#words[@]} -eq 0 ]] && words+=("")
+  expected=$(printf '%b' "${entry##*|}")
+  got=$(completions "${words[@]}")
+  [[ $got == "$expected" ]] || fail "$(printf '[%s] ' "${words[@]}"): got '$got', not '$expected'"
+done
+
+if ((failures > 0)); then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "completion: ${#cases[@]} command lines as they should be"
