@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/batch_options.h"
 #include "app/batch_pages.h"
@@ -56,6 +58,14 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts);
 // The messages the commands share: a failed file or printer step, and standard output that
 // could not be written.
 void reportIoError(std::ostream& errors, std::string_view subject, int code);
+// "1 line", "3 lines".
+std::string counted(int64_t count, const std::string& thing);
+// "4", "4 and 17", "4, 17 and 230"; when count is more than the numbers given, "4, 17 and 3
+// more".
+std::string numbersNamed(const std::vector<int64_t>& numbers, int64_t count);
+// That the run cut lines longer than a label's, and where.
+void warnCutLines(std::ostream& errors, std::string_view subject, int64_t count,
+                  const std::string& where);
 // A write to standard output that failed, with the system's reason (errno) where it gave
 // one; returns ExitOutputFailed, or quietly ExitReaderGone when the reader went away.
 int reportOutputFailure(std::ostream& errors, int error);

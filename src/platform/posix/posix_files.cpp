@@ -49,6 +49,7 @@ class PosixTextFile : public TextFile {
     readPosition_ = readLength_ = 0;
     atEnd_ = false;
     awaitingWriter_ = S_ISFIFO(status.st_mode);
+    regular_ = S_ISREG(status.st_mode);
   }
 
   void create() override {
@@ -66,6 +67,8 @@ class PosixTextFile : public TextFile {
     if (readPosition_ == readLength_ && (atEnd_ || !fillReadBuffer())) return -1;
     return static_cast<unsigned char>(readBuffer_[readPosition_++]);
   }
+
+  bool mayNeverEnd() const override { return mode_ == Mode::Reading && !regular_; }
 
   void write(std::string_view bytes) override {
     if (result_ != 0) return;
@@ -157,6 +160,7 @@ class PosixTextFile : public TextFile {
   std::size_t readLength_ = 0;
   bool atEnd_ = false;
   bool awaitingWriter_ = false;  // a FIFO not read from yet
+  bool regular_ = false;
   std::string writeBuffer_;
   int result_ = 0;
 };
