@@ -1,6 +1,8 @@
-// Any message file content, with a read failure at any point: at most 34 bytes a line, no
-// line end or end-of-data byte inside a line, nothing read after the data ended, and the
-// lines those reading rules give, worked out here over the whole buffer.
+// Any message file content, read as a file or as a FIFO's data, with a read failure at any
+// point: at most 34 bytes a line, no line end or end-of-data byte inside a line, nothing read
+// after the data ended, a FIFO read no further than the limit, and the lines, which of them
+// were cut and whether they were read whole by those reading rules, worked out here over the
+// whole buffer.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -22,7 +24,8 @@ constexpr uint8_t EndOfData = 26;
 // The file's bytes; after failAt of them every read fails.
 class BufferFile : public vt::TextFile {
  public:
-  BufferFile(std::string bytes, std::size_t failAt) : bytes_(std::move(bytes)), failAt_(failAt) {}
+  BufferFile(std::string bytes, std::size_t failAt, bool stream)
+      : bytes_(std::move(bytes)), failAt_(failAt), stream_(stream) {}
 
   void bind(std::string_view) override {}
   void openForReading() override {}
@@ -38,6 +41,7 @@ class BufferFile : public vt::TextFile {
     ended_ = byte == EndOfData;
     return byte;
   }
+  bool mayNeverEnd() const override { return stream_; }
   void write(std::string_view) override {}
   void close() override {}
   int takeResult() override { return 0; }
@@ -46,49 +50,75 @@ class BufferFile : public vt::TextFile {
  private:
   std::string bytes_;
   std::size_t failAt_;
+  bool stream_;
   std::size_t at_ = 0;
   std::size_t reads_ = 0;
   bool ended_ = false;
 };
 
-// The five lines by the file format's rules, by index over the bytes up to the data's end.
-std::array<std::string, MessageLineCount> expectedLines(const std::string& bytes,
-                                                        std::size_t failAt) {
-  std::size_t end = std::min({bytes.size(), failAt, vt::MaxMessageFileBytes});
-  end = std::min(end, bytes.find(static_cast<char>(EndOfData)));
-  auto at = [&](std::size_t i) { return i < end ? static_cast<uint8_t>(bytes[i]) : -1; };
+struct Expected {
   std::array<std::string, MessageLineCount> lines;
+  std::array<bool, MessageLineCount> cut{};
+  bool whole = true;
+};
+
+// The five lines by the file format's rules, by index over the bytes up to the data's end.
+Expected expectedLines(const std::string& bytes, std::size_t failAt, bool stream) {
+  const std::size_t end =
+      std::min({bytes.size(), failAt, bytes.find(static_cast<char>(EndOfData))});
+  Expected expected;
+  // A FIFO's byte past the limit ends the data, and it was not read whole.
+  auto at = [&](std::size_t i) -> int {
+    if (i >= end) return -1;
+    if (stream && i >= vt::MaxMessageStreamBytes) {
+      expected.whole = false;
+      return -1;
+    }
+    return static_cast<uint8_t>(bytes[i]);
+  };
+  auto blank = [](int byte) { return byte == ' ' || byte == '\t'; };
   std::size_t i = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    std::string& line = lines[n];
-    while (i < end && line.size() < MessageWidth && at(i) != CarriageReturn)
+  for (std::size_t n = 0; n < expected.lines.size(); ++n) {
+    std::string& line = expected.lines[n];
+    const bool last = n + 1 == expected.lines.size();
+    while (line.size() < MessageWidth && at(i) >= 0 && at(i) != CarriageReturn)
       line.push_back(bytes[i++]);
-    const bool last = n + 1 == lines.size();
-    if (at(i) != CarriageReturn && (line.size() < MessageWidth || last)) continue;
-    while (i < end && at(i) != CarriageReturn) ++i;  // the rest of a long line
-    if (i < end) ++i;
+    if (line.size() == MessageWidth) {
+      // The rest of a long line; of the last one only as far as it tells whether it was cut.
+      for (; at(i) >= 0 && at(i) != CarriageReturn; ++i) {
+        expected.cut[n] = expected.cut[n] || !blank(at(i));
+        if (last && expected.cut[n]) break;
+      }
+    }
+    if (last || at(i) != CarriageReturn) continue;  // the line feed after the last is not read
+    ++i;
     if (at(i) == LineFeed) ++i;
   }
-  return lines;
+  return expected;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vt::fuzz::FuzzInput input(data, size);
-  const bool fails = input.byte() & 1;
+  const uint8_t choice = input.byte();
+  const bool fails = choice & 1;
+  const bool stream = choice & 2;
   const std::size_t failAt = fails ? static_cast<std::size_t>(input.number(0, 65535)) : SIZE_MAX;
   std::string bytes;
   while (!input.empty()) bytes.push_back(static_cast<char>(input.byte()));
 
-  BufferFile file(bytes, failAt);
-  const std::array<std::string, MessageLineCount> lines = vt::readMessageLines(file);
-  FUZZ_CHECK(file.reads() <= vt::MaxMessageFileBytes);
-  for (const std::string& line : lines) {
+  BufferFile file(bytes, failAt, stream);
+  const vt::MessageLines read = vt::readMessageLines(file);
+  FUZZ_CHECK(file.reads() <= (stream ? vt::MaxMessageStreamBytes : bytes.size()) + 1);
+  for (const std::string& line : read.lines) {
     FUZZ_CHECK(line.size() <= MessageWidth);
     FUZZ_CHECK(line.find(static_cast<char>(CarriageReturn)) == std::string::npos);
     FUZZ_CHECK(line.find(static_cast<char>(EndOfData)) == std::string::npos);
   }
-  FUZZ_CHECK(lines == expectedLines(bytes, failAt));
+  const Expected expected = expectedLines(bytes, failAt, stream);
+  FUZZ_CHECK(read.lines == expected.lines);
+  FUZZ_CHECK(read.cut == expected.cut);
+  FUZZ_CHECK(read.whole == expected.whole);
   return 0;
 }

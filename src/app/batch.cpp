@@ -26,6 +26,28 @@ void reportIoError(std::ostream& errors, std::string_view subject, int code) {
          << ioErrorMessage(shown) << "\n";
 }
 
+std::string counted(int64_t count, const std::string& thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+std::string numbersNamed(const std::vector<int64_t>& numbers, int64_t count) {
+  std::string text;
+  const auto named = static_cast<int64_t>(numbers.size());
+  for (std::size_t at = 0; at < numbers.size(); ++at) {
+    const bool last = at + 1 == numbers.size() && named == count;
+    text += at == 0 ? "" : last ? " and " : ", ";
+    text += std::to_string(numbers[at]);
+  }
+  if (named < count) text += " and " + std::to_string(count - named) + " more";
+  return text;
+}
+
+void warnCutLines(std::ostream& errors, std::string_view subject, int64_t count,
+                  const std::string& where) {
+  errors << ProgramName << ": " << printableText(subject) << ": " << counted(count, "line")
+         << " longer than " << MessageWidth << " characters cut, in " << where << "\n";
+}
+
 int reportOutputFailure(std::ostream& errors, int error) {
   if (error == EPIPE) return ExitReaderGone;
   errors << ProgramName << ": cannot write to standard output";
@@ -44,15 +66,32 @@ class MessageFileSheet : public SheetLabels {
         name_(request.messageFile),
         parts_(parts) {}
 
+  std::optional<FileIdentity> inputFile() const override {
+    return parts_.fileIdentity ? parts_.fileIdentity(name_) : std::nullopt;
+  }
+
   bool start() override {
-    const int code = readMessageFile(parts_.files, name_, label_);
+    const int code = readMessageFile(parts_.files, name_, read_);
+    label_ = read_.lines;
     if (code != 0) reportIoError(parts_.errors, name_, code);
     return code == 0;
+  }
+
+  // Once the labels went out, as --list warns.
+  void warnAboutCutLines() const {
+    std::vector<int64_t> cut;
+    for (std::size_t n = 0; n < read_.cut.size(); ++n)
+      if (read_.cut[n]) cut.push_back(static_cast<int64_t>(n + 1));
+    if (cut.empty()) return;
+    const auto count = static_cast<int64_t>(cut.size());
+    warnCutLines(parts_.errors, name_, count,
+                 (count == 1 ? "line " : "lines ") + numbersNamed(cut, count));
   }
 
  private:
   const std::string& name_;
   BatchParts& parts_;
+  MessageLines read_;
 };
 
 // --print and --test.
@@ -63,7 +102,7 @@ int printLabels(const BatchRequest& request, BatchParts& parts) {
     return runBatchJob(request, {label, fileFailed}, parts);
   }
   MessageFileSheet sheet(request, parts);
-  return runBatchJob(request, {sheet, fileFailed}, parts);
+  return runBatchJob(request, {sheet, fileFailed, [&sheet] { sheet.warnAboutCutLines(); }}, parts);
 }
 
 // The text of --help, --version or --stocks; a failed write is reported.

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/batch_options.h"
 #include "app/batch_pages.h"
 #include "app/command_line.h"
 #include "app/progress_line.h"
+#include "core/file_identity.h"
 #include "core/list_bytes.h"
 #include "core/printer_port.h"
 #include "core/text_file.h"
@@ -42,6 +46,9 @@ struct BatchParts {
   // The text of --settings, and what makes the text of --printers.
   std::string settingsListing = {};
   std::function<std::string()> printerListing = {};
+  // The file a name leads to (fileIdentityOf), for a printer that would write into the file
+  // the job reads.
+  std::function<std::optional<FileIdentity>(const std::string&)> fileIdentity = {};
 };
 
 // --help, --version, --settings, --printers, --print, --list, --test and --stocks; returns the
@@ -51,6 +58,14 @@ int runBatch(const CommandLineOptions& options, BatchParts& parts);
 // The messages the commands share: a failed file or printer step, and standard output that
 // could not be written.
 void reportIoError(std::ostream& errors, std::string_view subject, int code);
+// "1 line", "3 lines".
+std::string counted(int64_t count, const std::string& thing);
+// "4", "4 and 17", "4, 17 and 230"; when count is more than the numbers given, "4, 17 and 3
+// more".
+std::string numbersNamed(const std::vector<int64_t>& numbers, int64_t count);
+// That the run cut lines longer than a label's, and where.
+void warnCutLines(std::ostream& errors, std::string_view subject, int64_t count,
+                  const std::string& where);
 // A write to standard output that failed, with the system's reason (errno) where it gave
 // one; returns ExitOutputFailed, or quietly ExitReaderGone when the reader went away.
 int reportOutputFailure(std::ostream& errors, int error);

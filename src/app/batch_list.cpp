@@ -21,21 +21,10 @@ namespace vt {
 
 namespace {
 
-std::string counted(int64_t count, const std::string& thing) {
-  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
-}
-
 // "the record on line 4", "the records on lines 4, 17 and 230", "... 11 and 3 more".
 std::string recordsNamed(const RecordLines& records) {
-  std::string text = records.count == 1 ? "the record on line " : "the records on lines ";
-  const auto named = static_cast<int64_t>(records.first.size());
-  for (std::size_t at = 0; at < records.first.size(); ++at) {
-    const bool last = at + 1 == records.first.size() && named == records.count;
-    text += at == 0 ? "" : last ? " and " : ", ";
-    text += std::to_string(records.first[at]);
-  }
-  if (named < records.count) text += " and " + std::to_string(records.count - named) + " more";
-  return text;
+  return (records.count == 1 ? "the record on line " : "the records on lines ") +
+         numbersNamed(records.first, records.count);
 }
 
 // The list's bytes: standard input, or a file of the file layer, open from start to end.
@@ -87,6 +76,10 @@ class ListLabels : public LabelSource {
         file_(name_, parts) {}
 
   JobKind kind() const override { return JobKind::List; }
+  std::optional<FileIdentity> inputFile() const override {
+    if (!parts_.fileIdentity) return std::nullopt;
+    return parts_.fileIdentity(name_.standardInput() ? "/dev/stdin" : name_.path);
+  }
 
   bool start() override {
     if (const int code = file_.open()) return fail(Failure::FileStep, code);
@@ -149,8 +142,7 @@ class ListLabels : public LabelSource {
                     << " that code page 437 lacks replaced by \"?\", in "
                     << recordsNamed(counts.replacedIn) << "\n";
     if (counts.cutLines > 0)
-      parts_.errors << start << counted(counts.cutLines, "line") << " longer than " << MessageWidth
-                    << " characters cut, in " << recordsNamed(counts.cutIn) << "\n";
+      warnCutLines(parts_.errors, shownName_, counts.cutLines, recordsNamed(counts.cutIn));
   }
 
  private:

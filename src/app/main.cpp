@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,19 @@ extern "C" const char* __lsan_default_options() {
 #endif
 
 namespace {
+
+// A standard descriptor that whoever started the program closed (`<&-`) would be the next
+// one opened, a list, a printer or the descriptor that watches for signals, and be read or
+// written as standard input, output or error. Each is held by /dev/null, opened for reading
+// only: a closed standard input reads as empty, and a write to a closed standard output or
+// error still fails as on a closed descriptor (EBADF).
+void holdClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is this one: those below it are held already.
+    [[maybe_unused]] const int held = ::open("/dev/null", O_RDONLY);
+  }
+}
 
 int64_t steadyMillis() {
   using namespace std::chrono;
@@ -188,7 +202,8 @@ int runFromOptions(const std::vector<std::string>& arguments, const vt::Settings
                        [] { return vt::descriptorListBytes(STDIN_FILENO); },
                        vt::namesSameFile,
                        vt::settingsListing(settings),
-                       [&] { return printerListing(printers, settings); }};
+                       [&] { return printerListing(printers, settings); },
+                       vt::fileIdentityOf};
   return vt::runBatch(options, parts);
 }
 
@@ -215,6 +230,7 @@ int runFullScreen(const std::vector<std::string>& arguments, const vt::Settings&
 }  // namespace
 
 int main(int argc, char** argv) {
+  holdClosedStandardDescriptors();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   // The one look at the environment: everything below is handed what it needs of it.
   // So are the settings files, which the environment's variables override.

@@ -48,7 +48,9 @@ Outcome loadMessages(Context& ctx, NamePrompt prompt) {
   showProgress(ctx.console, "Loading ", job.fileName,
                prompted ? Colour::LightGreen : Colour::LightCyan);
 
-  const int code = readMessageFile(ctx.files, job.fileName, job.lines) & 0xFF;
+  MessageLines read{job.lines};
+  const int code = readMessageFile(ctx.files, job.fileName, read) & 0xFF;
+  job.lines = read.lines;
   if (code == 0) return finishOperation(ctx);
   // A load that fails after the file was opened has replaced the lines; the fields show what
   // "P" would print, and the report then takes the status rows.

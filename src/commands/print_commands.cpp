@@ -40,7 +40,7 @@ class ScreenJob : public PrintObserver {
 
   void checking() override { console_.flush(); }
   // A printer or a server that is slow to answer holds the screen still: Esc gives it up.
-  bool stopWaiting() override { return console_.escapePending(); }
+  bool stopWaiting() override { return progress_.stopAsked(); }
   void checkFailed(CheckFailure failure, const PrinterProbe& probe) override {
     outcome_ = showCheckFailure(console_, failure, probe, kind_, printer_);
   }

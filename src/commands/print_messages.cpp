@@ -31,6 +31,17 @@ StatusRows rowsOf(const StockNotUsable& stock) {
   return {stock.reason, {}};
 }
 
+// Only a script's jobs read their labels from a file.
+StatusRows rowsOf(const WritesIntoInput& problem) {
+  const std::string input = problem.list ? "list" : "message file";
+  if (problem.output)
+    return {"--output writes into the " + input + ", which the job reads.",
+            "Name another file for the PDF."};
+  const std::string printer = printerName(problem.printer);
+  return {printer + " writes into the " + input + ", which the job reads.",
+          "Set VELLOTAGGER_" + printer + " to another file or printer."};
+}
+
 StatusRows rowsOf(const StockOnTextPrinter& problem) {
   return {printerName(problem.printer) + " is a file: printer, which takes plain text, not pages.",
           "Use pdf:PATH for pages of a stock, or no stock for the text."};

@@ -11,7 +11,8 @@ PrintProgress::PrintProgress(Console& console, MillisClock clock)
     : console_(console),
       clock_(std::move(clock)),
       lastDrawn_(clock_ ? clock_() : 0),
-      lastKeyCheck_(lastDrawn_) {}
+      lastKeyCheck_(lastDrawn_),
+      keptBefore_(console.keysKept()) {}
 
 bool PrintProgress::rowPrinted(int64_t printed, int64_t total) {
   // After the last row nothing is left to stop, and an Esc then is the command loop's.
@@ -27,18 +28,19 @@ bool PrintProgress::rowPrinted(int64_t printed, int64_t total) {
 
 void PrintProgress::finish() {
   if (!drawn_) return;
-  showStatusDetail(console_, "");
+  restoreStatusDetail(console_, hidden_);
   drawn_ = false;
 }
 
 bool PrintProgress::escapeTyped(int64_t now) {
   if (clock_ && now - lastKeyCheck_ < KeyCheckMillis) return false;
   lastKeyCheck_ = now;
-  return console_.escapePending();
+  return console_.escapeTypedFirst(keptBefore_);
 }
 
 // The next rows may wait for the printer, so the row is on the terminal before they go.
 void PrintProgress::draw(const std::string& text) {
+  if (!drawn_) hidden_ = statusDetailCells(console_);
   console_.setForeground(Colour::LightMagenta);
   showStatusDetail(console_, text);
   console_.flush();

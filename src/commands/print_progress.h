@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/clock.h"
 #include "screen/console.h"
@@ -10,8 +11,10 @@ namespace vt {
 
 // How far a print on the full screen has come, on the detail row, and Esc to stop it. The
 // row is redrawn at most every IntervalMillis, and nothing is drawn before the first interval
-// has passed, so the test label and short runs leave the status rows as they were. Keys other
-// than Esc typed meanwhile stay queued, in order, for the command loop.
+// has passed, so the test label and short runs leave the status rows as they were; once the
+// run is over, the row gets back what it showed before. Only an
+// Esc typed as the first key since the run began stops it; the keys typed meanwhile, an Esc
+// after others too, stay queued, in order, for the command loop.
 class PrintProgress {
  public:
   static constexpr int64_t IntervalMillis = 250;
@@ -27,7 +30,10 @@ class PrintProgress {
   // After each row that went out: false once Esc has been typed and the run is to stop. Keys
   // are looked at only while rows are left to print.
   bool rowPrinted(int64_t printed, int64_t total);
-  // Clears the detail row where progress was shown.
+  // While a printer step waits on the other side (the check, the open, a block): true once
+  // Esc has been typed first since the run began, as between rows.
+  bool stopAsked() { return console_.escapeTypedFirst(keptBefore_); }
+  // Puts back what the detail row showed before the progress.
   void finish();
 
  private:
@@ -38,7 +44,9 @@ class PrintProgress {
   MillisClock clock_;
   int64_t lastDrawn_;
   int64_t lastKeyCheck_;
+  std::size_t keptBefore_;  // keys waiting from before the run
   bool drawn_ = false;
+  std::vector<Cell> hidden_;  // the detail row under the progress
 };
 
 }  // namespace vt

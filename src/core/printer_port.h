@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/file_identity.h"
 #include "core/label_stock.h"
 #include "core/status.h"
 
@@ -65,6 +67,10 @@ struct PrinterProbe {
   // The reason is the printer's or its server's word on its state ("Paused", "connection
   // refused by 10.0.0.5:631"), not about the value that names it.
   bool stateReason = false;
+  // The file on this machine that a job writes into, where one is there already that gives
+  // back what is written (a regular file or a FIFO): a file: target's, a path written
+  // directly, a PDF file's. None for a queue, a device, or a file not made yet.
+  std::optional<FileIdentity> file;
 
   // Readiness and paper from a status byte in the PC convention.
   void takeStatus(uint8_t status) {
@@ -87,7 +93,9 @@ class PrinterTarget {
   virtual PrinterProbe probe() = 0;
   virtual Status open(const JobFormat& format) = 0;
   // Printer text: one complete printer line, its line end included, or a PDF's next bytes.
-  // A target may gather them into blocks of at most 64 KiB before they leave.
+  // A target may gather them into blocks of at most 64 KiB before they leave; text leaves in
+  // whole rows of labels (a row's last line ends with LabelEnd), so that a job broken off has
+  // never sent part of a row.
   virtual Status write(std::string_view bytes) = 0;
   // Sends what is left and releases the target.
   virtual Status close() = 0;

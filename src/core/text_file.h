@@ -20,6 +20,9 @@ class TextFile {
   virtual void create() = 0;
   // The next byte, or -1 at the end of the file or while a failure is pending.
   virtual int readByte() = 0;
+  // Whether the data of the file open for reading may go on for ever, as a FIFO's, a
+  // device's or a terminal's may; a regular file's ends.
+  virtual bool mayNeverEnd() const = 0;
   virtual void write(std::string_view bytes) = 0;
   virtual void close() = 0;
   // Returns the pending result code (0 when nothing failed) and resets it.

@@ -33,7 +33,7 @@ ListFormat formatOfEnding(std::string_view path) {
 }
 
 bool isEmptyRecord(const ListRecord& record) {
-  return !record.textPastKept &&
+  return !record.textNotHeld &&
          std::all_of(record.fields.begin(), record.fields.end(), isBlankText);
 }
 
@@ -51,18 +51,19 @@ Parsed<LineTemplate> templateFor(std::string_view text, ListFormat format) {
 }
 
 std::unique_ptr<RecordReader> recordReader(ListInput& input, ListFormat format,
-                                           const std::optional<LineTemplate>& lines) {
+                                           std::optional<LineTemplate>& lines) {
   if (format != ListFormat::Text) {
     auto records = std::make_unique<CsvRecords>(input, format == ListFormat::Tsv ? '\t' : ',');
-    // A template picks the fields it places, so a record's other fields are passed over; the
-    // header's are held as far as they can be, for the names.
-    if (lines) records->keepFields(MaxHeldFields, false);
+    // A template names the header's columns, so they are held as names first; a record's
+    // fields that it does not place are passed over.
+    if (lines) records->holdFields(firstFields(MaxHeldFields, FieldUse::ColumnName, false));
     return records;
   }
-  if (!lines) return std::make_unique<TextRecords>(input, MessageLineCount, true);
-  // The first line is always held, so that no record looks empty.
-  return std::make_unique<TextRecords>(input, std::max<std::size_t>(1, fieldsNeeded(*lines)),
-                                       false);
+  if (!lines)
+    return std::make_unique<TextRecords>(input,
+                                         firstFields(MessageLineCount, FieldUse::EachLine, true));
+  return std::make_unique<TextRecords>(
+      input, HeldFields{holdPlacedFields(*lines), FieldUse::OnALine, false});
 }
 
 }  // namespace
@@ -120,10 +121,10 @@ bool AddressList::readHeader() {
     if (!template_) return true;
     std::string mismatch = resolveColumnNames(*template_, record_.fields);
     if (mismatch.empty()) {
-      records_->keepFields(fieldsNeeded(*template_), false);
+      records_->holdFields({holdPlacedFields(*template_), FieldUse::OnALine, false});
       return true;
     }
-    if (record_.textPastKept)
+    if (record_.textNotHeld)
       mismatch += "; a column past the first " + std::to_string(MaxHeldFields) + " cannot be named";
     problem_ = badLines(std::move(mismatch));
     return false;

@@ -150,12 +150,19 @@ std::string resolveLineNumbers(LineTemplate& lines) {
   });
 }
 
-std::size_t fieldsNeeded(const LineTemplate& lines) {
-  std::size_t needed = 0;
+std::vector<std::size_t> holdPlacedFields(LineTemplate& lines) {
+  std::vector<std::size_t> placed;
   for (const LinePattern& line : lines.lines)
     for (const LinePiece& piece : line)
-      if (piece.placeholder) needed = std::max(needed, piece.field + 1);
-  return needed;
+      if (piece.placeholder) placed.push_back(piece.field);
+  std::ranges::sort(placed);
+  placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
+  for (LinePattern& line : lines.lines)
+    for (LinePiece& piece : line)
+      if (piece.placeholder)
+        piece.field = static_cast<std::size_t>(std::ranges::lower_bound(placed, piece.field) -
+                                               placed.begin());
+  return placed;
 }
 
 void RecordLines::note(int64_t line) {

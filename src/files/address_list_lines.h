@@ -34,8 +34,9 @@ Parsed<LineTemplate> parseLineTemplate(std::string_view text);
 std::string resolveColumnNames(LineTemplate& lines, const std::vector<std::string>& header);
 // Lines of a plain-text record by number, {1} for its first line; a name is a problem.
 std::string resolveLineNumbers(LineTemplate& lines);
-// How many fields a record must hold for the template: the highest one it names, plus one.
-std::size_t fieldsNeeded(const LineTemplate& lines);
+// The fields the template places, by number, rising. A record holds only those, so the
+// placeholders are numbered again by their field's place among them.
+std::vector<std::size_t> holdPlacedFields(LineTemplate& lines);
 
 // ---- label lines ----
 

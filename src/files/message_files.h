@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -8,19 +9,29 @@
 
 namespace vt {
 
-// A load reads at most this many bytes, so an endless file without line ends (a device, a
-// FIFO fed forever) still ends the load; the data ends there. A message file as written
-// has at most 180 bytes.
-constexpr std::size_t MaxMessageFileBytes = 64 * 1024;
+// A file is read as far as its five lines go, however long a line is, since the rest of a
+// long line is only skipped. A FIFO's or a device's data may never end, so it is read this
+// far at most; a message file as written has at most 180 bytes.
+constexpr std::size_t MaxMessageStreamBytes = 64 * 1024;
+
+struct MessageLines {
+  LabelLines lines;
+  // Lines that went on past MessageWidth with more than blanks, the rest skipped.
+  std::array<bool, MessageLineCount> cut{};
+  // False when a FIFO's or a device's data went on past MaxMessageStreamBytes before the
+  // five lines ended: the lines after the limit are empty.
+  bool whole = true;
+};
 
 // Reads the five message lines from an open file: at most MessageWidth bytes of each line;
 // a carriage return ends a line, with one line feed directly after it; byte 26, the end of
 // the file or a failed read ends the data, and every later line is empty.
-LabelLines readMessageLines(TextFile& file);
+MessageLines readMessageLines(TextFile& file);
 
 // The file steps of a load without prompt or screen: bind, open, read, close. Returns 0, or
-// the result code of the first failed step; lines are replaced once the file is open.
-int readMessageFile(FileLayer& files, const std::string& name, LabelLines& lines);
+// the result code of the first failed step, or ReadFault for a file that could not be read
+// whole; what was read is replaced once the file is open.
+int readMessageFile(FileLayer& files, const std::string& name, MessageLines& read);
 
 // The five message lines into a file created for writing, each with CR LF, as a message file
 // is written.

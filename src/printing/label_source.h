@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "core/file_identity.h"
 #include "core/label_job.h"
 #include "core/status.h"
 #include "printing/label_sink.h"
@@ -36,6 +38,9 @@ class LabelSource {
   // The label whose lines size the font of every label on pages: the widest there is, unless
   // the source knows its labels before it sends them.
   virtual LabelLines sizingLabel() const;
+  // The file the labels are read from (a message file, a list), which the job's printer must
+  // not write into; none for labels the program holds (the full screen's, the test label).
+  virtual std::optional<FileIdentity> inputFile() const { return std::nullopt; }
   // Readies the labels before the printer is opened (a message file or a list read as far as
   // its first label): false when there is nothing to send, which the source says itself.
   virtual bool start() { return true; }

@@ -17,6 +17,16 @@ struct StockNotUsable {
   friend bool operator==(const StockNotUsable&, const StockNotUsable&) = default;
 };
 
+// The job's printer writes into the file its labels are read from (the list, or the message
+// file), which would destroy it or be read back without end; output: the printer is the
+// job's own PDF file in its place.
+struct WritesIntoInput {
+  int printer = 0;
+  bool output = false;
+  bool list = false;
+  friend bool operator==(const WritesIntoInput&, const WritesIntoInput&) = default;
+};
+
 // A stock set for a file: printer, which takes only the plain text.
 struct StockOnTextPrinter {
   int printer = 0;
@@ -70,7 +80,8 @@ struct StartLabelOffSheet {
   friend bool operator==(const StartLabelOffSheet&, const StartLabelOffSheet&) = default;
 };
 
-using PlanProblem = std::variant<UnknownStock, StockNotUsable, StockOnTextPrinter, StartLabelOnText,
-                                 BadOffset, OffsetOffPage, ColumnsOffStock, StartLabelOffSheet>;
+using PlanProblem =
+    std::variant<UnknownStock, StockNotUsable, WritesIntoInput, StockOnTextPrinter,
+                 StartLabelOnText, BadOffset, OffsetOffPage, ColumnsOffStock, StartLabelOffSheet>;
 
 }  // namespace vt

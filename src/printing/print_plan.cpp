@@ -67,10 +67,19 @@ Expected<PrintPlan, PlanProblem> filled(PrintPlan plan, const PrintRequest& requ
   return plan;
 }
 
+// The printer is checked against the labels' file before anything is read or written.
+std::optional<PlanProblem> inputProblem(const PrinterProbe& probe, const PrintRequest& request) {
+  const std::optional<FileIdentity> input = request.labels.inputFile();
+  if (!input || probe.file != input) return std::nullopt;
+  return WritesIntoInput{request.printer, request.output != nullptr,
+                         request.labels.kind() == JobKind::List};
+}
+
 }  // namespace
 
 Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterProbe& probe,
                                          const PrintRequest& request) {
+  if (std::optional<PlanProblem> problem = inputProblem(probe, request)) return *problem;
   const PrinterSettings settings = printers.settings(request.printer);
   Expected<std::optional<LabelStock>, PlanProblem> stock =
       jobStock(printers, probe, request.printer, request.stock.value_or(settings.stock));

@@ -20,7 +20,8 @@ struct PrintPlan {
 };
 
 // The plan of a job on the printer that answered the probe, with the printer's settings; or
-// why the job cannot be printed as asked.
+// why the job cannot be printed as asked (a printer that writes into the labels' own file, a
+// stock or an offset that cannot be had).
 Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterProbe& probe,
                                          const PrintRequest& request);
 

@@ -154,13 +154,12 @@ KeyEvent Console::readKey() {
   }
 }
 
-bool Console::escapePending() {
+bool Console::escapeTypedFirst(std::size_t keptBefore) {
   while (std::optional<KeyEvent> key = device_.typedKey()) typedAhead_.push_back(*key);
-  const auto escape = std::find_if(typedAhead_.begin(), typedAhead_.end(), [](KeyEvent key) {
-    return key.character == Escape && key.paste == 0;
-  });
-  if (escape == typedAhead_.end()) return false;
-  typedAhead_.erase(escape);
+  if (typedAhead_.size() <= keptBefore) return false;
+  const auto first = typedAhead_.begin() + static_cast<std::ptrdiff_t>(keptBefore);
+  if (first->character != Escape || first->paste != 0) return false;
+  typedAhead_.erase(first);
   return true;
 }
 

@@ -71,9 +71,13 @@ class Console {
   // The display shows the grid now: for a step that may take long or wait for something
   // other than a key.
   void flush() { device_.show(*this); }
-  // For a long command: takes the keys typed meanwhile without waiting, keeps them in order
-  // for later reads, and tells whether a typed Esc was among them; that Esc is taken away.
-  bool escapePending();
+  // For a long command: takes the keys typed meanwhile without waiting and keeps them, in
+  // order, for later reads. Whether the first key typed since the command began, the one
+  // after the `keptBefore` keys kept then, is a typed Esc; that Esc is taken away. Any other
+  // key typed first, a pasted Esc too, leaves a later Esc to be read in its turn.
+  bool escapeTypedFirst(std::size_t keptBefore);
+  // How many keys are kept so, not read yet.
+  std::size_t keysKept() const { return typedAhead_.size(); }
   void setBreakCheck(bool on) { device_.setBreakCheck(on); }
 
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -110,7 +114,7 @@ class Console {
   bool fullScreen_ = false;
   int pendingScanCode_ = -1;
   uint64_t revision_ = 0;
-  std::deque<KeyEvent> typedAhead_;  // taken by escapePending, not read yet
+  std::deque<KeyEvent> typedAhead_;  // taken by escapeTypedFirst, not read yet
   uint8_t droppedPaste_ = 0;
   KeyEvent end_;
 };

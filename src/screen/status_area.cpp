@@ -41,6 +41,29 @@ void clearStatus(Console& console) {
   console.clearToLineEnd();
 }
 
+std::vector<Cell> statusDetailCells(const Console& console) {
+  std::vector<Cell> cells;
+  const int row = console.windowTop() + StatusDetailRow - 1;
+  const int right = console.windowLeft() + console.windowWidth() - 1;
+  for (int column = console.windowLeft() + StatusColumn - 1; column <= right; ++column)
+    cells.push_back(console.cellAt(column, row));
+  return cells;
+}
+
+void restoreStatusDetail(Console& console, const std::vector<Cell>& cells) {
+  const int foreground = console.foreground();
+  const int background = console.background();
+  console.moveCursor(StatusColumn, StatusDetailRow);
+  for (const Cell& cell : cells) {
+    console.setForeground(cell.foreground);
+    console.setBackground(cell.background);
+    console.writeGlyphs(std::string(1, static_cast<char>(cell.character)));
+  }
+  console.setForeground(foreground);
+  console.setBackground(background);
+  console.moveCursor(StatusColumn, StatusDetailRow);
+}
+
 void clearStatusMessage(Console& console) {
   console.moveCursor(StatusColumn, StatusRow);
   console.clearToLineEnd();

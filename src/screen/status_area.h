@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/outcome.h"
 #include "screen/console.h"
@@ -24,6 +25,11 @@ void showStatusText(Console& console, std::string_view text);
 // The detail row, cleared first, in the current colours.
 void showStatusDetail(Console& console, std::string_view text);
 void clearStatus(Console& console);
+// The detail row's cells, from StatusColumn to the window's edge, as they stand: for putting
+// back what something drawn over the row for a while has hidden.
+std::vector<Cell> statusDetailCells(const Console& console);
+// Puts them back; the console's colours stay as they are.
+void restoreStatusDetail(Console& console, const std::vector<Cell>& cells);
 // Only the message row: a detail such as an earlier file error stays.
 void clearStatusMessage(Console& console);
 

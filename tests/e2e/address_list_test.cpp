@@ -398,15 +398,38 @@ TEST_F(AddressListRuns, AMillionRecordsPipedInNeedNoMoreMemoryThanAThousand) {
   EXPECT_LT(grown, 4 * 1024) << "KiB more for a thousand times as many records";
 }
 
-// Writes before, then blocks of 64 KiB of commas, then after. The blocks are one string
+// Writes before, then the block `blocks` times, then after. The blocks are one string
 // written again and again: memory the test took for each would be counted to the program,
 // which starts as a copy of the test.
-void feedCommas(int fd, const std::string& before, std::size_t blocks, const std::string& after) {
-  const std::string block(64 * 1024, ',');
+void feedBlocks(int fd, const std::string& before, const std::string& block, std::size_t blocks,
+                const std::string& after) {
   if (!writeAll(fd, before)) return;
   for (std::size_t n = 0; n < blocks; ++n)
     if (!writeAll(fd, block)) return;
   writeAll(fd, after);
+}
+
+// Blocks of 64 KiB of commas.
+void feedCommas(int fd, const std::string& before, std::size_t blocks, const std::string& after) {
+  feedBlocks(fd, before, std::string(64 * 1024, ','), blocks, after);
+}
+
+// A dry run of the list on standard input, what it writes checked; its peak resident set.
+long dryRunPeak(const std::string& dir, std::vector<std::string> arguments, const InputFeed& feed,
+                const std::string& out, const std::string& errors) {
+  arguments.push_back("--dry-run");
+  BatchProcess program(arguments, dir, WithoutQuarantine, std::nullopt, VELLOTAGGER_BINARY, feed);
+  const BatchOutcome run = program.wait(std::chrono::minutes(2));
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, errors);
+  EXPECT_EQ(run.out, out);
+  return run.peakKilobytes;
+}
+
+void expectNoMoreMemory(const char* name, long peak, long shortPeak) {
+  std::cout << name << ": peak resident set " << peak << " KiB, " << shortPeak
+            << " KiB for the short list\n";
+  EXPECT_LT(peak - shortPeak, 4 * 1024) << "KiB more";
 }
 
 TEST_F(AddressListRuns, ALineOfMillionsOfCommasNeedsNoMoreMemoryThanAShortList) {
@@ -452,22 +475,78 @@ TEST_F(AddressListRuns, ALineOfMillionsOfCommasNeedsNoMoreMemoryThanAShortList) 
   long shortPeak = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> arguments = {"--list", "csv:-", "--dry-run"};
+    std::vector<std::string> arguments = {"--list", "csv:-"};
     arguments.insert(arguments.end(), c.lines.begin(), c.lines.end());
-    BatchProcess program(arguments, dir, WithoutQuarantine, std::nullopt, VELLOTAGGER_BINARY,
-                         [&c](int fd) { feedCommas(fd, c.before, c.commaBlocks, c.after); });
-    const BatchOutcome run = program.wait(std::chrono::minutes(2));
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(run.out, c.out);
+    const long peak = dryRunPeak(
+        dir, arguments, [&c](int fd) { feedCommas(fd, c.before, c.commaBlocks, c.after); }, c.out,
+        "");
     if (c.commaBlocks == 0) {
-      shortPeak = run.peakKilobytes;
+      shortPeak = peak;
       continue;
     }
-    std::cout << c.name << ": peak resident set " << run.peakKilobytes << " KiB, " << shortPeak
-              << " KiB for the short list\n";
     // Eight million empty fields held took some 500 MB.
-    EXPECT_LT(run.peakKilobytes - shortPeak, 4 * 1024) << "KiB more";
+    expectNoMoreMemory(c.name, peak, shortPeak);
+  }
+}
+
+TEST_F(AddressListRuns, ARecordOfLongLinesNeedsNoMoreMemoryThanAShortList) {
+  const std::string longLine(300, 'x');
+  const std::string cutLine(34, 'x');
+  const std::string oneCut =
+      "--- 1 label, 0 empty records skipped, 1 line cut, 0 characters replaced\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string before;
+    std::size_t lines;  // of 300 x's
+    std::string after;
+    std::string out;
+    std::string cut;  // how many lines
+    int recordLine;
+  } const cases[] = {
+      // First, so that the others are measured against it.
+      {"a short list",
+       {"--list", "text:-", "--lines", "{2}"},
+       "a\n",
+       1,
+       "",
+       "--- label 1, line 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
+       "1 line",
+       1},
+      {"the last of 99999 lines placed",
+       {"--list", "text:-", "--lines", "{99999}"},
+       "",
+       99999,
+       "",
+       "--- label 1, line 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
+       "1 line",
+       1},
+      {"a quoted field of 100000 lines",
+       {"--list", "csv:-"},
+       "name\n\"",
+       100000,
+       "\"\n",
+       "--- label 1, line 2\n" + cutLine + "\n" + cutLine + "\n" + cutLine + "\n" + cutLine + "\n" +
+           cutLine + "\n--- 1 label, 0 empty records skipped, 5 lines cut, 0 characters replaced\n",
+       "5 lines",
+       2},
+  };
+  long shortPeak = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long peak = dryRunPeak(
+        dir, c.arguments,
+        [&](int fd) { feedBlocks(fd, c.before, longLine + "\n", c.lines, c.after); }, c.out,
+        "vellotagger: standard input: " + c.cut +
+            " longer than 34 characters cut, in the "
+            "record on line " +
+            std::to_string(c.recordLine) + "\n");
+    if (c.lines == 1) {
+      shortPeak = peak;
+      continue;
+    }
+    // The 99999 lines held took some 35 MB.
+    expectNoMoreMemory(c.name, peak, shortPeak);
   }
 }
 

@@ -368,6 +368,84 @@ TEST_F(BatchRunsWithoutATerminal, AnOutputThatIsTheInputIsRefused) {
   EXPECT_EQ(contents(list), customers);
 }
 
+// A printer that writes into the file the job reads would read its own output back as
+// records without end, or replace the list or the message file with the PDF: refused before
+// anything is read or written, whatever name leads to the file. Each run has a file size
+// limit, so that one that goes on writing ends.
+TEST_F(BatchRunsWithoutATerminal, APrinterThatWritesIntoTheInputIsRefused) {
+  const std::string list = dir + "/customers.csv";
+  const std::string customers = "Name,City\r\nAda,London\r\n";
+  const std::string hardLink = dir + "/hard.prn";
+  ASSERT_EQ(::symlink("customers.csv", (dir + "/link.prn").c_str()), 0);
+  // The list and the message file as they were, whatever an earlier case did to them.
+  const auto putBack = [&] {
+    writeFile(labels, LabelFile);
+    ::unlink(list.c_str());
+    ::unlink(hardLink.c_str());
+    writeFile(list, customers);
+    return ::link(list.c_str(), hardLink.c_str()) == 0;
+  };
+  const auto unchanged = [&] {
+    return contents(list) == customers && contents(labels) == LabelFile;
+  };
+  const auto refusal = [](const std::string& printer, const std::string& input) {
+    return "vellotagger: " + printer + " writes into the " + input +
+           ", which the job reads. Set VELLOTAGGER_" + printer + " to another file or printer.\n";
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string printer;
+    std::string errors;
+    bool fromStandardInput = false;
+  } cases[] = {
+      {"a file: printer", {"--list", list}, "file:" + list, refusal("LPT1", "list")},
+      {"a pdf: printer", {"--list", list}, "pdf:" + list, refusal("LPT1", "list")},
+      {"a path written directly", {"--list", list}, list, refusal("LPT1", "list")},
+      {"a link to the list",
+       {"--list", list},
+       "file:" + dir + "/link.prn",
+       refusal("LPT1", "list")},
+      {"another name of the list", {"--list", list}, "file:" + hardLink, refusal("LPT1", "list")},
+      {"the list on standard input",
+       {"--list", "csv:-"},
+       "file:" + list,
+       refusal("LPT1", "list"),
+       true},
+      {"a dry run", {"--list", list, "--dry-run"}, "file:" + list, refusal("LPT1", "list")},
+      {"the message file", {"--print", labels}, "file:" + labels, refusal("LPT1", "message file")},
+      {"the message file as a PDF",
+       {"--print", labels},
+       "pdf:" + labels,
+       refusal("LPT1", "message file")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(putBack());
+    std::vector<std::string> shell = {"-c", "ulimit -f 1024; exec \"$0\" \"$@\"",
+                                      VELLOTAGGER_BINARY};
+    shell.insert(shell.end(), c.arguments.begin(), c.arguments.end());
+    const int input = c.fromStandardInput ? ::open(list.c_str(), O_RDONLY) : -1;
+    BatchProcess program(shell, dir, {{"VELLOTAGGER_LPT1", c.printer}}, std::nullopt, "/bin/sh",
+                         nullptr, input);
+    if (input >= 0) ::close(input);
+    const Outcome result = program.wait();
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_TRUE(unchanged()) << "the input was written";
+  }
+  ASSERT_TRUE(putBack());
+  const Outcome other = run(
+      {"--list", list, "--printer", "LPT2"},
+      {{"VELLOTAGGER_LPT1", "file:" + list}, {"VELLOTAGGER_LPT2", "file:" + dir + "/labels.prn"}});
+  EXPECT_EQ(other.exitCode, 0) << other.errors;
+  const Outcome second =
+      run({"--list", list, "--printer", "LPT2"}, {{"VELLOTAGGER_LPT2", "file:" + list}});
+  EXPECT_EQ(second.exitCode, 2);
+  EXPECT_EQ(second.errors, refusal("LPT2", "list"));
+  EXPECT_TRUE(unchanged()) << "the input was written";
+}
+
 TEST_F(BatchRunsWithoutATerminal, AFileNamedLikeAnOptionIsGivenWithItsDirectory) {
   // The first argument "./--print" is the full screen's message file, so it needs a terminal.
   const Outcome result = run({"./--print"});

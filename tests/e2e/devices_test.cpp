@@ -2,6 +2,7 @@
 // line as the printer (a pseudo-terminal), several jobs on one file, users without rights.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -21,6 +22,7 @@
 
 #include "e2e/batch_process.h"
 #include "e2e/main_screen_places.h"
+#include "e2e/test_files.h"
 #include "e2e/tmux_session.h"
 #include "support/file_contents.h"
 #include "support/pseudo_terminal.h"
@@ -99,6 +101,69 @@ TEST_F(Devices, ATerminalLineGetsTheTestLabelByteForByteAndItsSettingsBack) {
   EXPECT_EQ(after.c_oflag, before.c_oflag);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
+
+// A signal that ends the program while a job prints on a terminal line (a serial printer)
+// leaves the line's settings as the job found them, from a script and on the full screen.
+// The line takes nothing (the printer said XOFF), so the job is surely under way when the
+// signal comes: it is sent once the job has made the line raw.
+struct SignalCase {
+  int signal;
+  const char* name;
+};
+
+std::string signalName(const testing::TestParamInfo<SignalCase>& signal) {
+  return signal.param.name;
+}
+
+class EndingSignalOnATerminalLine : public Devices, public testing::WithParamInterface<SignalCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(line.ready());
+    before = line.settings();
+    ASSERT_TRUE(before.c_oflag & OPOST) << "a fresh line processes its output";
+    ASSERT_TRUE(line.stopTakingData());
+  }
+  // The job has made the line raw; then the signal.
+  void signalDuringTheJob(int pid) {
+    ASSERT_TRUE(waitUntil([this] { return (line.settings().c_oflag & OPOST) == 0; }))
+        << "the job never made the line raw";
+    ASSERT_EQ(kill(pid, GetParam().signal), 0);
+  }
+  void expectTheLineAsFound() {
+    const struct termios after = line.settings();
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+  }
+
+  test::PseudoTerminal line;
+  struct termios before {};
+  // Far beyond the test's own time: the stall does not end the job first.
+  const std::string limit = "60";
+};
+
+TEST_P(EndingSignalOnATerminalLine, FromAScript) {
+  BatchProcess program({"--print", labels}, dir,
+                       {{"VELLOTAGGER_LPT1", line.path()}, {"VELLOTAGGER_TIMEOUT", limit}});
+  signalDuringTheJob(program.pid());
+  EXPECT_EQ(program.wait().endSignal, GetParam().signal);
+  expectTheLineAsFound();
+}
+
+TEST_P(EndingSignalOnATerminalLine, OnTheFullScreen) {
+  TmuxSession session(80, 25, {"VELLOTAGGER_LPT1=" + line.path(), "VELLOTAGGER_TIMEOUT=" + limit});
+  session.startProgram();
+  const std::optional<int> pid = session.programPid();
+  ASSERT_TRUE(pid);
+  session.sendLiteral("P");
+  signalDuringTheJob(*pid);
+  EXPECT_EQ(session.waitForExit(std::chrono::seconds(30)), 128 + GetParam().signal);
+  expectTheLineAsFound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalOnATerminalLine,
+                         testing::Values(SignalCase{SIGTERM, "TERM"}, SignalCase{SIGHUP, "HUP"},
+                                         SignalCase{SIGINT, "INT"}),
+                         signalName);
 
 // As a user with some rights to the printer, a pseudo-terminal of root's.
 TEST_F(Devices, PermissionsDecideBetweenPrintingAndAccessDenied) {

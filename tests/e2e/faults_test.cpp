@@ -132,8 +132,10 @@ const OddFile OddFiles[] = {
        return pathOf(dir, "labels");
      },
      "Error code 5."},
-    // 34 zero bytes, whose glyphs are blanks; a load reads no further.
-    {"EndlessDevice", [](const FaultDirectory&) { return std::string("/dev/zero"); }, nullptr},
+    // 34 zero bytes, whose glyphs are blanks; the line goes on past what a device's data is
+    // read to, so the file was not read whole.
+    {"EndlessDevice", [](const FaultDirectory&) { return std::string("/dev/zero"); },
+     "Error code 161."},
 };
 
 void PrintTo(const OddFile& file, std::ostream* out) {

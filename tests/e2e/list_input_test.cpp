@@ -69,6 +69,35 @@ TEST(ListFromStandardInput, ADirectoryIsAReadErrorOfItsOwn) {
   EXPECT_EQ(run.out, "");
 }
 
+// A standard descriptor that a script closed (`<&-`) is not taken by the next one the program
+// opens, such as the descriptor that watches for signals while a list is read: a closed
+// standard input reads as empty, and a closed standard output fails as closed.
+TEST(ListFromStandardInput, AClosedStandardDescriptorIsNotTakenByAnother) {
+  TemporaryDirectory directory;
+  const std::string list = directory.path() + "/customers.csv";
+  test::writeFile(list, Customers);
+  const struct {
+    const char* name;
+    std::string arguments;
+    int exitCode;
+    std::string errors;
+  } cases[] = {
+      {"standard input closed", "--list - <&-", 0,
+       "vellotagger: standard input: no labels in the list; nothing printed\n"},
+      {"standard output closed", "--list - --dry-run <'" + list + "' >&-", 1,
+       "vellotagger: cannot write to standard output: Bad file descriptor\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The shell closes the descriptor for the program alone.
+    BatchProcess program({"-c", "exec \"$0\" " + c.arguments, VELLOTAGGER_BINARY}, directory.path(),
+                         {{"VELLOTAGGER_LPT1", "file:" + list + ".prn"}}, std::nullopt, "/bin/sh");
+    const BatchOutcome run = program.wait(std::chrono::seconds(20));
+    EXPECT_EQ(run.exitCode, c.exitCode) << "-1: still waiting for a list";
+    EXPECT_EQ(run.errors, c.errors);
+  }
+}
+
 // A pseudo-terminal whose line is the program's standard input; the test types into the
 // other end and then closes it, as a terminal that goes away.
 class HangingTerminal {

@@ -45,6 +45,19 @@ TEST(MessageFiles, AFileNamedAtStartIsLoadedWithoutThePrompt) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
+// The rest of a long line is skipped however long it is, and the lines after it are read.
+TEST(MessageFiles, ALineOfSeventyThousandCharactersHidesNoLaterLine) {
+  TmuxSession session(80, 25);
+  std::ofstream(session.directory() + "/long.txt", std::ios::binary)
+      << std::string(70000, 'a') << "\r\ntwo\r\nthree\r\n";
+  session.startProgram("long.txt", "[aaaa");
+  EXPECT_TRUE(session.waitForRow(FirstLineRow, field(1, std::string(34, 'a'))));
+  EXPECT_TRUE(contains(session.row(FirstLineRow + 1), field(2, "two")));
+  EXPECT_TRUE(contains(session.row(FirstLineRow + 2), field(3, "three")));
+  EXPECT_FALSE(contains(session.row(MessageRow), "Error code")) << session.row(MessageRow);
+  quit(session);
+}
+
 TEST(MessageFiles, SaveAndLoadThroughTheKeys) {
   TmuxSession session(80, 25);
   session.startProgram();

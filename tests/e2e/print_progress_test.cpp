@@ -60,12 +60,28 @@ testing::AssertionResult progressGone(const TmuxSession& session) {
 }
 
 struct SlowRun {
-  explicit SlowRun(int rows)
-      : printer(directory.path() + "/printer", emptyRow(1).size()),
+  explicit SlowRun(int rows, const std::string& arguments = "",
+                   const std::string& waitText = "Status:")
+      : rowCount(rows),
+        printer(directory.path() + "/printer", emptyRow(1).size()),
         session(80, 25, {"VELLOTAGGER_LPT1=" + directory.path() + "/printer"}) {
-    session.startProgram();
+    session.startProgram(arguments, waitText);
     enterSetting(session, "8", std::to_string(rows));
   }
+  // "P", and the progress shown.
+  testing::AssertionResult startPrinting() {
+    session.sendLiteral("P");
+    return session.waitForRow(DetailRow, " of " + std::to_string(rowCount) + ". Esc cancels.");
+  }
+  // Once the program has closed the printer: every row of the run whole.
+  testing::AssertionResult everyRowReceived() {
+    const std::string received = printer.received();
+    if (received.size() != static_cast<std::size_t>(rowCount) * emptyRow(1).size())
+      return testing::AssertionFailure() << received.size() << " bytes received";
+    return wholeRows(received, emptyRow(1));
+  }
+
+  int rowCount;
   TemporaryDirectory directory;
   SlowPrinter printer;
   TmuxSession session;
@@ -74,8 +90,7 @@ struct SlowRun {
 TEST(PrintProgressOnTheScreen, ShowsTheRowAndKeysTypedMeanwhileAreCarriedOutAfter) {
   SlowRun run(2000);
   TmuxSession& session = run.session;
-  session.sendLiteral("P");
-  ASSERT_TRUE(session.waitForRow(DetailRow, " of 2000. Esc cancels."));
+  ASSERT_TRUE(run.startPrinting());
   const int first = shownRow(session);
   EXPECT_GT(first, 0);
 
@@ -89,18 +104,14 @@ TEST(PrintProgressOnTheScreen, ShowsTheRowAndKeysTypedMeanwhileAreCarriedOutAfte
   EXPECT_TRUE(session.waitForRow(FirstLineRow, "Message line 1:    [abc"));
   EXPECT_TRUE(progressGone(session));
   EXPECT_EQ(session.row(MessageRow).find("Printing"), std::string::npos);
-  const std::string received = run.printer.received();
-  EXPECT_EQ(received.size(), 2000 * emptyRow(1).size());
-  EXPECT_TRUE(wholeRows(received, emptyRow(1)));
-  session.sendLiteral("Q");
-  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_TRUE(run.everyRowReceived());
+  quit(session);
 }
 
 TEST(PrintProgressOnTheScreen, EscStopsTheRunAtARowAndTheProgramGoesOn) {
   SlowRun run(99999);
   TmuxSession& session = run.session;
-  session.sendLiteral("P");
-  ASSERT_TRUE(session.waitForRow(DetailRow, " of 99999. Esc cancels."));
+  ASSERT_TRUE(run.startPrinting());
   session.sendKeys("Escape");
   EXPECT_TRUE(session.waitForRow(MessageRow, "Printing cancelled."));
   EXPECT_TRUE(progressGone(session));
@@ -113,8 +124,59 @@ TEST(PrintProgressOnTheScreen, EscStopsTheRunAtARowAndTheProgramGoesOn) {
   session.sendLiteral("1abc");
   session.sendKeys("Enter");
   EXPECT_TRUE(session.waitForRow(FirstLineRow, "Message line 1:    [abc"));
-  session.sendLiteral("Q");
-  EXPECT_EQ(session.waitForExit(), 0);
+  quit(session);
+}
+
+// A file error shown before the run stands on the detail row again once the progress is gone.
+TEST(PrintProgressOnTheScreen, TheDetailRowGetsBackTheTextTheProgressCovered) {
+  SlowRun run(2000, "missing.txt", "Error code 2");
+  TmuxSession& session = run.session;
+  const std::string report = "*** No such filename in directory. ***";
+  ASSERT_TRUE(session.waitForRow(DetailRow, report));
+  ASSERT_TRUE(run.startPrinting());
+  run.printer.hurry();
+  EXPECT_TRUE(progressGone(session));
+  EXPECT_TRUE(session.waitForRow(DetailRow, report));
+  EXPECT_EQ(session.cells()[DetailRow - 1][10].foreground, 13) << "light magenta, as it was";
+  EXPECT_TRUE(run.everyRowReceived());
+  quit(session);
+}
+
+// The keys of the line-1 edit, then Esc: the run goes on, and afterwards the edit opens, takes
+// "abc" and is abandoned by the Esc.
+TEST(PrintProgressOnTheScreen, AnEscTypedAfterOtherKeysIsCarriedOutAfterTheRun) {
+  SlowRun run(2000);
+  TmuxSession& session = run.session;
+  ASSERT_TRUE(run.startPrinting());
+  session.sendLiteral("1abc");
+  session.sendKeys("Escape");
+  // Three later rows shown: the program looked at the keyboard twice since, so it has read the
+  // keys and told the Esc from an Alt combination while the run went on.
+  for (int n = 0, shown = shownRow(session); n < 3; ++n, shown = shownRow(session)) {
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return shownRow(session) > shown || contains(session.row(MessageRow), "Printing"); },
+        "a later row shown"));
+    ASSERT_FALSE(contains(session.row(MessageRow), "Printing cancelled."));
+  }
+
+  run.printer.hurry();
+  // The first screen after the run shows where its keys led: the edit abandoned, the command
+  // loop waiting with the cursor hidden.
+  EXPECT_TRUE(session.waitUntil(
+      [&] {
+        return shownRow(session) == 0 && contains(session.row(FirstLineRow), field(1, "")) &&
+               !session.cursor().visible;
+      },
+      "the line-1 edit abandoned after the run"))
+      << session.screenDump();
+  EXPECT_FALSE(contains(session.row(MessageRow), "Printing cancelled.")) << session.screenDump();
+  EXPECT_TRUE(run.everyRowReceived());
+  // Back at the command loop: the next keys edit line 2, not line 1.
+  session.sendLiteral("2xyz");
+  session.sendKeys("Enter");
+  EXPECT_TRUE(session.waitForRow(FirstLineRow + 1, field(2, "xyz")));
+  EXPECT_TRUE(contains(session.row(FirstLineRow), field(1, ""))) << session.row(FirstLineRow);
+  quit(session);
 }
 
 // A printer that takes the connection and never answers, with a limit of an hour: Esc gives
@@ -165,8 +227,7 @@ TEST(PrintProgressOnCups, EscCancelsTheJob) {
   EXPECT_EQ(test::lastJobEndState("vt-default"), "canceled");
   EXPECT_TRUE(
       wholeRows(test::contents(scheduler.directory() + "/out/vt-default.prn"), emptyRow(9)));
-  session.sendLiteral("Q");
-  EXPECT_EQ(session.waitForExit(), 0);
+  quit(session);
 }
 
 }  // namespace

@@ -67,4 +67,30 @@ inline int runInChild(const std::function<int()>& body, const std::optional<Test
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// What a step run in a child process told of its end: its code as runInChild gives it, and
+// the words it sent back (a failed step's detail), up to 512 bytes.
+struct ChildReport {
+  int code = -1;
+  std::string words;
+};
+
+inline ChildReport runReportingInChild(const std::function<int(std::string& words)>& body,
+                                       const std::optional<TestUser>& user = {}) {
+  int said[2];
+  if (::pipe(said) != 0) return {};
+  const int code = runInChild(
+      [&] {
+        std::string words;
+        const int result = body(words);
+        return ::write(said[1], words.data(), words.size()) < 0 ? 98 : result;
+      },
+      user);
+  ::close(said[1]);
+  std::string words(512, '\0');
+  const ssize_t got = ::read(said[0], words.data(), words.size());
+  words.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  ::close(said[0]);
+  return {code, words};
+}
+
 }  // namespace vt::test

@@ -43,6 +43,9 @@ class MemoryTextFile : public TextFile {
     if (failed(FileStep::Read) || position_ >= data_.size()) return -1;
     return static_cast<unsigned char>(data_[position_++]);
   }
+  bool mayNeverEnd() const override {
+    return mode_ == Mode::Reading && layer_.streams.count(name_) > 0;
+  }
   void write(std::string_view bytes) override {
     if (result_ != 0) return;
     if (mode_ != Mode::Writing)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class MemoryFileLayer : public FileLayer {
   int injectedFault(FileStep step);
 
   std::map<std::string, std::string> files;
+  // Names of files read as a FIFO or a device is, whose data may never end.
+  std::set<std::string> streams;
   // Called as each step begins, so a test can see the screen at that moment.
   std::function<void(FileStep)> beforeStep;
   int openFiles = 0;  // opened or created and not yet closed

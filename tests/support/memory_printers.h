@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class MemoryPrinter : public PrinterTarget {
   std::string leftBehindWords;          // what leftBehind() says after an abandon
   PrinterInput takes = PrinterInput::TextOrPages;
   PaperSize paper = LetterPaper;
+  std::optional<FileIdentity> file;  // the file it writes into
 
   JobFormat openedFormat;
   std::string received;
@@ -43,6 +45,7 @@ class MemoryPrinter : public PrinterTarget {
     probe.input = takes;
     probe.paper = paper;
     probe.reason = reason;
+    probe.file = file;
     return probe;
   }
   Status open(const JobFormat& format) override {

@@ -62,6 +62,10 @@ class PseudoTerminal {
     return true;
   }
 
+  // The printer says XOFF: the line takes nothing more, at once and for good, as long as its
+  // settings keep flow control on (IXON, as a fresh line has it).
+  bool stopTakingData() const { return ::write(master_, "\x13", 1) == 1; }
+
   // Everything the line has carried so far. The test writes a marker of its own after it
   // and reads up to the marker, so nothing that is still on its way is missed.
   std::string drain(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const {

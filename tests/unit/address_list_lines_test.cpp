@@ -125,7 +125,7 @@ TEST(LineTemplates, ColumnNamesAreFoundInTheHeader) {
   EXPECT_EQ(choice->lines[1][0].field, 1u);
   EXPECT_EQ(choice->lines[2][0].field, 2u);
   EXPECT_EQ(choice->lines[2][2].field, 3u);
-  EXPECT_EQ(fieldsNeeded(*choice), 4u);
+  EXPECT_EQ(holdPlacedFields(*choice), (std::vector<std::size_t>{0, 1, 2, 3}));
 
   choice = parseLineTemplate("{name}|{country}|{zip2}");
   EXPECT_EQ(resolveColumnNames(*choice, header),
@@ -138,7 +138,11 @@ TEST(LineTemplates, PlainTextLinesAreNamedByNumber) {
   ASSERT_EQ(resolveLineNumbers(*choice), "");
   EXPECT_EQ(choice->lines[0][0].field, 1u);
   EXPECT_EQ(choice->lines[1][0].field, 0u);
-  EXPECT_EQ(fieldsNeeded(*choice), 10u);
+  // The record holds lines 1, 2 and 10 alone, and the placeholders name their places.
+  EXPECT_EQ(holdPlacedFields(*choice), (std::vector<std::size_t>{0, 1, 9}));
+  EXPECT_EQ(choice->lines[0][0].field, 1u);
+  EXPECT_EQ(choice->lines[1][0].field, 0u);
+  EXPECT_EQ(choice->lines[2][1].field, 2u);
   for (const char* text : {"{name}", "{0}", "{1x}", "{-1}", "{100000}"}) {
     choice = parseLineTemplate(text);
     const std::string problem = resolveLineNumbers(*choice);

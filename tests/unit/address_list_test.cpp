@@ -30,7 +30,8 @@ ReadRecords readRecords(const std::string& bytes, std::size_t blockSize, ListFor
   ListInput input(source);
   std::unique_ptr<RecordReader> reader;
   if (format == ListFormat::Text)
-    reader = std::make_unique<TextRecords>(input, keptLines, refuseMore);
+    reader = std::make_unique<TextRecords>(input,
+                                           firstFields(keptLines, FieldUse::EachLine, refuseMore));
   else
     reader = std::make_unique<CsvRecords>(input, format == ListFormat::Tsv ? '\t' : ',');
   ReadRecords read;
@@ -130,11 +131,12 @@ TEST(CsvRecords, AFormatFaultStopsTheListWithItsLine) {
   }
 }
 
+// A label line's bytes are held, and one more to tell that the line was cut.
 TEST(CsvRecords, AFieldHoldsAtMostItsLimitSoAnOpenQuoteCannotHoldTheFile) {
-  const std::string longField(3 * MaxHeldFieldBytes, 'x');
+  const std::string longField(100 * LabelLineBytes, 'x');
   ReadRecords read = readRecords("\"" + longField + "\",b\n", 64 * 1024, ListFormat::Csv);
   ASSERT_EQ(read.fields.size(), 1u);
-  EXPECT_EQ(read.fields[0], (Fields{longField.substr(0, MaxHeldFieldBytes), "b"}));
+  EXPECT_EQ(read.fields[0], (Fields{longField.substr(0, LabelLineBytes + 1), "b"}));
 
   read = readRecords("a\n\"" + longField + "\n" + longField, 64 * 1024, ListFormat::Csv);
   EXPECT_EQ(read.problem.kind, ListProblem::Kind::Malformed);
@@ -175,10 +177,10 @@ TEST(CsvRecords, ARecordHoldsAtMostItsFieldsAndTextPastThemIsRefusedOrNoted) {
   StringListBytes source(textPast + "c,d\n", 64 * 1024);
   ListInput input(source);
   CsvRecords records(input, ',');
-  records.keepFields(2, false);
+  records.holdFields(firstFields(2, FieldUse::OnALine, false));
   std::vector<std::pair<Fields, bool>> read;
   for (ListRecord record; records.next(record);)
-    read.emplace_back(record.fields, record.textPastKept);
+    read.emplace_back(record.fields, record.textNotHeld);
   EXPECT_FALSE(records.problem()) << records.problem().reason;
   EXPECT_EQ(read, (std::vector<std::pair<Fields, bool>>{
                       {{"a"}, false}, {{"Bob", ""}, true}, {{"c", "d"}, false}}));
@@ -362,6 +364,83 @@ TEST(AddressLists, PlainTextRecordsByLineNumber) {
   read = readLabels(list, ListFormat::Text, "{name}");
   EXPECT_EQ(read.problem.kind, ListProblem::Kind::BadLines);
   EXPECT_TRUE(read.labels.empty());
+}
+
+// A field's text counts wherever it begins: what is held of a field is cut to what a label
+// line shows, but what follows it is still read.
+TEST(AddressLists, TextAfterALongRunOfBlanksOrLineBreaksIsRead) {
+  const std::string blanks(5000, ' ');
+  const std::string breaks(5000, '\n');
+  const std::string blankLine(MessageWidth, ' ');
+  struct Case {
+    const char* name;
+    ListFormat format;
+    std::string list;
+    std::optional<std::string> lines;
+    std::vector<LabelLines> labels;
+    int64_t cutLines;
+  } const cases[] = {
+      {"line breaks before a field's text",
+       ListFormat::Csv,
+       "name\n\"" + breaks + "Smith\"\n",
+       std::nullopt,
+       {{"Smith", "", "", "", ""}},
+       0},
+      // Blanks at a line's start are kept as the line's, so the text is past what it shows.
+      {"blanks before a field's text",
+       ListFormat::Csv,
+       "name\n\"" + blanks + "Smith\"\n",
+       std::nullopt,
+       {{blankLine, "", "", "", ""}},
+       1},
+      {"text after a long run of blanks in a line",
+       ListFormat::Csv,
+       "name\nAda" + blanks + "x\n",
+       std::nullopt,
+       {{"Ada" + blankLine.substr(3), "", "", "", ""}},
+       1},
+      {"lines after long runs of line breaks",
+       ListFormat::Csv,
+       "name\n\"1\n2\n3\n4" + breaks + "5" + breaks + "6\"\n",
+       std::nullopt,
+       {{"1", "2", "3", "4", "5"}},
+       0},
+      // --lines turns line breaks into blanks.
+      {"a placed field's line breaks before its text",
+       ListFormat::Csv,
+       "name\n\"" + breaks + "Smith\"\n",
+       "{name}",
+       {{blankLine, "", "", "", ""}},
+       1},
+      {"a column name after blanks",
+       ListFormat::Csv,
+       "\"" + blanks + "name\",city\nAda,Rome\n",
+       "{city} {name}",
+       {{"Rome Ada", "", "", "", ""}},
+       0},
+      {"a plain-text line after blanks",
+       ListFormat::Text,
+       blanks + "Smith\nRoad 1\n",
+       std::nullopt,
+       {{blankLine, "Road 1", "", "", ""}},
+       1},
+      {"a placed plain-text line after blanks",
+       ListFormat::Text,
+       "Ada\n" + blanks + "Smith\n",
+       "{2}|{1}",
+       {{blankLine, "Ada", "", "", ""}},
+       1},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t blockSize : BlockSizes) {
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(blockSize));
+      const ReadLabels read = readLabels(c.list, c.format, c.lines, blockSize);
+      EXPECT_FALSE(read.problem) << read.problem.reason;
+      EXPECT_EQ(read.labels, c.labels);
+      EXPECT_EQ(read.counts.emptyRecords, 0);
+      EXPECT_EQ(read.counts.cutLines, c.cutLines);
+    }
+  }
 }
 
 TEST(AddressLists, AFailedReadStopsTheListWithItsCode) {

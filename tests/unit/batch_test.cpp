@@ -385,6 +385,33 @@ TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsOpened) {
             "vellotagger: nowhere.txt: I/O error 2: No such filename in directory\n");
 }
 
+// A line longer than a label's is cut as on the full screen, and the run says so, as --list
+// does.
+TEST(BatchPrinting, LinesCutToTheLabelsWidthAreNamed) {
+  const std::string a34(34, 'a');
+  struct Case {
+    std::string file;
+    std::string errors;
+  } const cases[] = {
+      {"Mr Bartholomew Featherstonehaugh-Smith\r\n12 Main St\r\n",
+       "vellotagger: labels.txt: 1 line longer than 34 characters cut, in line 1\n"},
+      {a34 + "b\r\nx\r\n" + a34 + "\r\n\r\n" + a34 + "  c",
+       "vellotagger: labels.txt: 2 lines longer than 34 characters cut, in lines 1 and 5\n"},
+      {a34 + "b\r\n" + a34 + "b\r\n" + a34 + "b\r\n",
+       "vellotagger: labels.txt: 3 lines longer than 34 characters cut, in lines 1, 2 and 3\n"},
+      // Blanks past the width are no text lost; byte 26 ends the data.
+      {a34 + "\r\n" + a34 + " \t \r\n\r\n\r\n" + a34 + "\x1A" + "more", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errors);
+    BatchRun batch;
+    batch.files.files[FileName] = c.file;
+    EXPECT_EQ(batch.run({"--print", FileName}), ExitSuccess);
+    EXPECT_EQ(batch.errors.str(), c.errors);
+    EXPECT_FALSE(batch.printer.received.empty());
+  }
+}
+
 // With no printer at all, and none that says why, the second line says which variable sets
 // one up; a printer that is not ready says why where it knows (a queue's state message).
 TEST(BatchPrinting, FailedPrinterChecksGiveTheScreensMessage) {

@@ -301,25 +301,35 @@ TEST_F(ConsoleTest, FlushShowsTheGridWithoutReadingAKey) {
   EXPECT_TRUE(device.keysLeft());
 }
 
-// A long command looks for Esc among the keys typed meanwhile; the others stay for later.
-TEST_F(ConsoleTest, EscapePendingTakesTheEscAndKeepsTheOtherKeysInOrder) {
+// A long command is stopped by an Esc typed as the first key since it began; every other key
+// stays for later, in order.
+TEST_F(ConsoleTest, EscapeTypedFirstTakesThatEscAndKeepsTheOtherKeysInOrder) {
   struct Case {
     const char* name;
+    std::vector<KeyEvent> before;  // kept by an earlier command, none of them an Esc first
     std::vector<KeyEvent> typed;
     bool escape;
     std::vector<KeyEvent> readAfter;
   } const cases[] = {
-      {"nothing typed", {}, false, {}},
-      {"no Esc", {ch('a'), scan(75)}, false, {ch('a'), scan(75)}},
-      {"Esc among keys", {ch('a'), ch(27), scan(72), ch('b')}, true, {ch('a'), scan(72), ch('b')}},
-      {"only the first Esc", {ch(27), ch('x'), ch(27)}, true, {ch('x'), ch(27)}},
-      {"a pasted Esc is text", pasted("\x1b"), false, pasted("\x1b")},
+      {"nothing typed", {}, {}, false, {}},
+      {"no Esc", {}, {ch('a'), scan(75)}, false, {ch('a'), scan(75)}},
+      {"Esc after a key", {}, {ch('a'), ch(27), ch('b')}, false, {ch('a'), ch(27), ch('b')}},
+      {"Esc first", {}, {ch(27), ch('x'), ch(27)}, true, {ch('x'), ch(27)}},
+      {"a pasted Esc is text", {}, pasted("\x1b"), false, pasted("\x1b")},
+      {"keys from before the command",
+       {ch('p'), ch(27)},
+       {ch(27), ch('x')},
+       true,
+       {ch('p'), ch(27), ch('x')}},
   };
   for (const Case& c : cases) {
     ScriptedDevice typing;
     Console longCommand({80, 25}, typing);
+    typing.press(c.before);
+    EXPECT_FALSE(longCommand.escapeTypedFirst(0)) << c.name;
+    const std::size_t kept = longCommand.keysKept();
     typing.press(c.typed);
-    EXPECT_EQ(longCommand.escapePending(), c.escape) << c.name;
+    EXPECT_EQ(longCommand.escapeTypedFirst(kept), c.escape) << c.name;
     EXPECT_FALSE(typing.keysLeft()) << c.name << ": every typed key was taken";
     std::vector<KeyEvent> read;
     for (std::size_t i = 0; i < c.readAfter.size(); ++i) read.push_back(longCommand.readKey());
@@ -328,9 +338,9 @@ TEST_F(ConsoleTest, EscapePendingTakesTheEscAndKeepsTheOtherKeysInOrder) {
   }
 }
 
-TEST_F(ConsoleTest, KeysTakenByEscapePendingComeBeforeKeysTypedLater) {
+TEST_F(ConsoleTest, KeysKeptByALongCommandComeBeforeKeysTypedLater) {
   device.type("ab");
-  EXPECT_FALSE(console.escapePending());
+  EXPECT_FALSE(console.escapeTypedFirst(0));
   device.type("c");
   EXPECT_EQ(console.readChar(), 'a');
   EXPECT_EQ(console.readChar(), 'b');

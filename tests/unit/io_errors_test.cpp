@@ -25,6 +25,7 @@ class PendingCode : public TextFile {
   void openForReading() override {}
   void create() override {}
   int readByte() override { return -1; }
+  bool mayNeverEnd() const override { return false; }
   void write(std::string_view) override {}
   void close() override {}
   int takeResult() override { return std::exchange(code_, 0); }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "printing/print_job.h"
 #include "support/memory_printers.h"
 #include "support/print_jobs.h"
 
@@ -164,6 +166,54 @@ TEST(LabelRows, AFailedOpenOrAnAbandonedListSendsNothingMore) {
   EXPECT_EQ(abandoned.printer.writes, 5) << "the full row only";
   EXPECT_EQ(abandoned.printer.closes, 0);
   EXPECT_EQ(abandoned.printer.abandons, 1);
+}
+
+// A list read from a file, which the job's printer may write into.
+class ListFromAFile : public GivenLabels {
+ public:
+  explicit ListFromAFile(FileIdentity file) : GivenLabels({labelNumber(1)}), file_(file) {}
+  std::optional<FileIdentity> inputFile() const override { return file_; }
+  bool start() override {
+    ++starts;
+    return true;
+  }
+  int starts = 0;
+
+ private:
+  FileIdentity file_;
+};
+
+// The printer is asked which file it writes into, and one that is the list is refused before
+// the list is read or the printer opened: the printer's own or the job's output in its place.
+TEST(PrintJobs, APrinterThatWritesIntoTheListIsRefusedBeforeAnythingIsReadOrOpened) {
+  const FileIdentity list{8, 1234};
+  const struct {
+    const char* name;
+    std::optional<FileIdentity> printerFile;
+    bool asOutput;
+    std::optional<PlanProblem> refusal;
+  } cases[] = {
+      {"the list", list, false, WritesIntoInput{1, false, true}},
+      {"the list as the job's output", list, true, WritesIntoInput{1, true, true}},
+      {"another file on its device", FileIdentity{8, 1235}, false, std::nullopt},
+      {"the same inode on another device", FileIdentity{9, 1234}, false, std::nullopt},
+      {"no file", std::nullopt, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryPrinter printer;
+    printer.file = c.printerFile;
+    MemoryPrinterPorts printers;
+    printers.targets[1] = &printer;
+    ListFromAFile labels(list);
+    RecordingObserver observer;
+    runPrintJob(printers,
+                {.labels = labels, .printer = 1, .output = c.asOutput ? &printer : nullptr},
+                observer);
+    EXPECT_EQ(observer.refusal, c.refusal);
+    EXPECT_EQ(labels.starts, c.refusal ? 0 : 1);
+    EXPECT_EQ(printer.opens, c.refusal ? 0 : 1);
+  }
 }
 
 }  // namespace

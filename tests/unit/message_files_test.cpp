@@ -99,6 +99,13 @@ const ReadingCase ReadingCases[] = {
     {"CarriageReturnLineFeedLineFeed", "one\r\n\ntwo\r\n", {"one", "\ntwo", "", "", ""}},
     {"NoFinalLineEnd", "one\r\ntwo", {"one", "two", "", "", ""}},
     {"MoreThanFiveLines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n", {"1", "2", "3", "4", "5"}},
+    // The rest of a long line is skipped however long it is, and the next lines are read.
+    {"ALongLineThenTheNextLines",
+     std::string(70000, 'a') + "\r\ntwo\r\nthree\r\n",
+     {A34, "two", "three", "", ""}},
+    {"LongLinesOfAMegabyte",
+     std::string(1 << 20, 'a') + "\r\n" + std::string(1 << 20, 'b') + "\r\nthree",
+     {A34, std::string(34, 'b'), "three", "", ""}},
     {"ControlCharactersKept",
      std::string("a\x07"
                  "b\x08"
@@ -135,6 +142,7 @@ class EndlessFile : public TextFile {
   int readByte() override {
     return static_cast<unsigned char>(pattern_[reads++ % pattern_.size()]);
   }
+  bool mayNeverEnd() const override { return true; }
   void write(std::string_view) override {}
   void close() override {}
   int takeResult() override { return 0; }
@@ -146,14 +154,60 @@ class EndlessFile : public TextFile {
 
 TEST(MessageReading, EndlessLinesStopAfterTheFifth) {
   EndlessFile file("y\r\n");
-  EXPECT_EQ(readMessageLines(file), (Lines{"y", "y", "y", "y", "y"}));
-  EXPECT_LE(file.reads, 15u) << "nothing of the sixth line is read";
+  const MessageLines read = readMessageLines(file);
+  EXPECT_EQ(read.lines, (Lines{"y", "y", "y", "y", "y"}));
+  EXPECT_TRUE(read.whole);
+  EXPECT_LE(file.reads, 14u) << "nothing after the fifth line's carriage return is read";
 }
 
-TEST(MessageReading, AnEndlessLineEndsTheDataAtTheReadLimit) {
+TEST(MessageReading, AnEndlessLineIsReadToTheLimitAndIsNotWhole) {
   EndlessFile file(std::string(1, '\0'));
-  EXPECT_EQ(readMessageLines(file), (Lines{std::string(34, '\0'), "", "", "", ""}));
-  EXPECT_LE(file.reads, MaxMessageFileBytes);
+  const MessageLines read = readMessageLines(file);
+  EXPECT_EQ(read.lines, (Lines{std::string(34, '\0'), "", "", "", ""}));
+  EXPECT_FALSE(read.whole);
+  EXPECT_LE(file.reads, MaxMessageStreamBytes + 1);
+}
+
+// A FIFO or a device is read as far as the limit; one whose lines go on past it was not read
+// whole, and the load fails as a read does, keeping what was read.
+TEST_F(MessageFilesTest, AStreamIsReadToTheLimitAndOnePastItIsReported) {
+  const std::size_t limit = MaxMessageStreamBytes;
+  struct Case {
+    const char* name;
+    std::string contents;
+    Lines lines;
+    bool whole;
+  } const cases[] = {
+      {"five lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n", {"1", "2", "3", "4", "5"}, true},
+      {"a long line up to the limit",
+       std::string(limit - 5, 'a') + "\r\ntwo",
+       {A34, "two", "", "", ""},
+       true},
+      {"a long line past the limit",
+       std::string(limit + 1, 'a') + "\r\ntwo",
+       {A34, "", "", "", ""},
+       false},
+      {"five lines within the limit, then more",
+       "1\r\n2\r\n3\r\n4\r\n5\r\n" + std::string(limit, 'a'),
+       {"1", "2", "3", "4", "5"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    showLines(earlier);
+    files.files[FileName] = c.contents;
+    files.streams = {FileName};
+    load();
+    EXPECT_EQ(job.lines, c.lines);
+    EXPECT_EQ(messageFields(), c.lines);
+    if (c.whole) {
+      EXPECT_TRUE(last.succeeded());
+      EXPECT_EQ(messageRow(), "");
+    } else {
+      expectReport(161, "Error in reading disk");
+    }
+    EXPECT_EQ(files.openFiles, 0);
+  }
 }
 
 TEST_F(MessageFilesTest, SaveWritesEachLineWithCarriageReturnAndLineFeed) {

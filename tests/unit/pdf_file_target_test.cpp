@@ -224,24 +224,17 @@ TEST_F(PdfFileTarget, AnotherUsersNameInASharedFolderFailsTheJobAndSaysWhy) {
     const bool fifo = std::string(c.kind) == "FIFO";
     const int reader = fifo ? ::open(planted.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     target = testPagesModule().pdfFile(planted);
-    int said[2];
-    ASSERT_EQ(::pipe(said), 0);
-    const int code = runInChild(
-        [&] {
+    const ChildReport job = runReportingInChild(
+        [&](std::string& detail) {
           Status opened = target->open(PdfJob);
           if (opened.ok() && target->write("%PDF-1.5 the user's addresses").ok())
             opened = target->close();
-          const std::string& detail = opened.detail;
-          return ::write(said[1], detail.data(), detail.size()) < 0 ? 98 : opened.code;
+          detail = opened.detail;
+          return opened.code;
         },
         user);
-    ::close(said[1]);
-    std::string detail(512, '\0');
-    detail.resize(
-        static_cast<std::size_t>(std::max<ssize_t>(::read(said[0], detail.data(), 512), 0)));
-    ::close(said[0]);
-    EXPECT_EQ(code, 5);
-    EXPECT_EQ(detail, c.detail + planted);
+    EXPECT_EQ(job.code, 5);
+    EXPECT_EQ(job.words, c.detail + planted);
     EXPECT_EQ(contents(own), "the user's own PDF");
     if (std::string(c.kind) == "file") {
       EXPECT_EQ(contents(planted), "nobody's");

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "commands/message_commands.h"
+#include "core/result_codes.h"
 #include "core/stall_limit.h"
 #include "screen/main_screen.h"
 #include "support/child_process.h"
@@ -489,13 +490,44 @@ TEST_F(PosixFilesTest, ASaveIsDoneOnceTheRenameIsMade) {
   EXPECT_EQ(entries("drop"), std::vector<std::string>{"labels.txt"});
 }
 
-TEST_F(PosixFilesTest, AnEndlessDeviceLoadsItsFirstLine) {
-  TestProgram program;
-  Context ctx{program.job, program.console, program.printers, *layer};
-  drawMainScreen(ctx.console, ctx.console.columns());
-  program.job.fileName = "/dev/zero";
-  EXPECT_TRUE(loadMessages(ctx, NamePrompt::Skip).succeeded());
-  EXPECT_EQ(program.job.lines, (std::array<std::string, 5>{std::string(34, '\0'), "", "", "", ""}));
+// A file is read to its fifth line whatever its size; a device's data may never end, so it
+// is read as far as the limit, and one that goes on past it was not read whole.
+TEST_F(PosixFilesTest, ALongLineIsSkippedToTheNextButAnEndlessDeviceIsNotReadWhole) {
+  put("long.txt", std::string(70000, 'a') + "\r\ntwo\r\nthree\r\n");
+  struct Case {
+    std::string file;
+    int code;
+    std::array<std::string, 5> lines;
+  } const cases[] = {
+      {path("long.txt"), 0, {std::string(34, 'a'), "two", "three", "", ""}},
+      {"/dev/zero", Result::ReadFault, {std::string(34, '\0'), "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestProgram program;
+    Context ctx{program.job, program.console, program.printers, *layer};
+    drawMainScreen(ctx.console, ctx.console.columns());
+    program.job.fileName = c.file;
+    EXPECT_EQ(loadMessages(ctx, NamePrompt::Skip).code, c.code);
+    EXPECT_EQ(program.job.lines, c.lines);
+  }
+}
+
+TEST_F(PosixFilesTest, ARegularFilesDataEndsAFifosOrADevicesMayNot) {
+  put("labels.txt", "one\r\n");
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  const int writer = ::open(path("fifo").c_str(), O_RDWR);  // so that the open does not wait
+  ASSERT_GE(writer, 0);
+  for (const auto& [file, mayNeverEnd] :
+       {std::pair{path("labels.txt"), false}, {path("fifo"), true}, {"/dev/zero", true}}) {
+    auto text = layer->newTextFile();
+    text->bind(file);
+    text->openForReading();
+    ASSERT_EQ(text->takeResult(), 0) << file;
+    EXPECT_EQ(text->mayNeverEnd(), mayNeverEnd) << file;
+    text->close();
+  }
+  ::close(writer);
 }
 
 TEST_F(PosixFilesTest, AFifoNeverHangsTheProgram) {

@@ -230,7 +230,7 @@ const char* outputName(Output output) {
   return output == Output::Text ? "text" : "pages";
 }
 
-TEST(PrintProgress, ShowsTheRowBeingPrintedAtMostEveryIntervalAndClearsItAfter) {
+TEST(PrintProgress, ShowsTheRowBeingPrintedAtMostEveryIntervalAndPutsBackTheRowAfter) {
   for (const Output output : {Output::Text, Output::Pages}) {
     SCOPED_TRACE(outputName(output));
     PrintRun run(output, 3, 10);
@@ -257,7 +257,7 @@ TEST(PrintProgress, ShowsTheRowBeingPrintedAtMostEveryIntervalAndClearsItAfter) 
     EXPECT_EQ(shownAtRowEnd[6], Row7);
     EXPECT_EQ(shownAtRowEnd[9], Row10);
 
-    EXPECT_EQ(run.detailRow(), "") << "cleared when the run ends";
+    EXPECT_EQ(run.detailRow(), "an earlier detail") << "what the row held comes back";
     EXPECT_EQ(run.messageRow(), "");
   }
 }
@@ -275,6 +275,48 @@ TEST(PrintProgress, IsInTheColourOfStatusMessages) {
   printLabels(run.program.ctx);
   ASSERT_EQ(colours.size(), 5u);
   EXPECT_EQ(colours[1], 13);
+}
+
+// An earlier report on the detail row, the text and its colours, stands there again once the
+// progress over it is gone, unless the run ends with a report of its own.
+TEST(PrintProgress, TheDetailRowGetsBackWhatItHeldBeforeTheProgress) {
+  struct Case {
+    const char* name;
+    bool cancel;
+    int failingWrite;  // 0: none
+    const char* message;
+    const char* detail;
+  } const cases[] = {
+      {"printed", false, 0, "", "*** General hardware failure. ***"},
+      {"cancelled", true, 0, "Printing cancelled.", "*** General hardware failure. ***"},
+      {"failed", false, 30, "", "*** Printer is out of paper. ***"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun run(Output::Text, 1, 10);
+    run.useClock();
+    run.printer.failingWrite = c.failingWrite;
+    run.printer.writeFailure = 159;
+    showIoErrorReport(run.program.console, 162);
+    run.program.console.setForeground(11);
+    std::vector<Cell> before;
+    for (int x = 1; x <= run.program.console.columns(); ++x)
+      before.push_back(run.program.console.cellAt(x, ScreenDetailRow));
+    bool drawn = false;
+    run.atRowEnd = [&](int row) {
+      run.now += 100;
+      drawn = drawn || run.detailRow().starts_with("Printing row");
+      if (row == 5 && c.cancel) run.program.device.press(Esc);
+    };
+    EXPECT_EQ(printLabels(run.program.ctx).message, c.message);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(run.detailRow(), c.detail);
+    if (c.failingWrite != 0) continue;
+    for (int x = 1; x <= run.program.console.columns(); ++x)
+      EXPECT_EQ(run.program.console.cellAt(x, ScreenDetailRow),
+                before[static_cast<std::size_t>(x - 1)])
+          << "column " << x;
+  }
 }
 
 TEST(PrintProgress, ShortRunsAndTheTestLabelLeaveTheStatusRowsAsBefore) {
@@ -305,13 +347,12 @@ TEST(PrintProgress, ShortRunsAndTheTestLabelLeaveTheStatusRowsAsBefore) {
 TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
   struct Case {
     Output output;
-    bool clock;
-    const char* detailAfter;  // the progress, once drawn, is cleared
+    bool clock;  // the progress drawn
   } const cases[] = {
-      {Output::Text, false, "an earlier detail"},
-      {Output::Text, true, ""},
-      {Output::Pages, false, "an earlier detail"},
-      {Output::Pages, true, ""},
+      {Output::Text, false},
+      {Output::Text, true},
+      {Output::Pages, false},
+      {Output::Pages, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(outputName(c.output)) + (c.clock ? ", progress shown" : ""));
@@ -319,10 +360,9 @@ TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
     if (c.clock) run.useClock();
     run.atRowEnd = [&](int row) {
       run.now += 100;
-      if (row == 2) run.program.device.type("8");
       if (row == 3) {
         run.program.device.press(Esc);
-        run.program.device.type("x");
+        run.program.device.type("8x");
       }
     };
     const Outcome outcome = printLabels(run.program.ctx);
@@ -339,7 +379,7 @@ TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
     EXPECT_EQ(run.printer.closes, 0);
     EXPECT_EQ(run.messageRow(), "Printing cancelled.");
     EXPECT_EQ(run.program.workCell(6, 17).foreground, 13);
-    EXPECT_EQ(run.detailRow(), c.detailAfter);
+    EXPECT_EQ(run.detailRow(), "an earlier detail");
     EXPECT_EQ(run.program.device.bells, 0) << "no error report";
     EXPECT_EQ(run.keysLeft(), (std::vector<KeyEvent>{ch('8'), ch('x')}));
   }
@@ -390,6 +430,58 @@ TEST(PrintProgress, EscWhileAPrinterStepWaitsStopsTheJob) {
       EXPECT_FALSE(printer.asksWhetherToStop());
     }
   }
+}
+
+// Keys typed during a run are carried out after it, in order; so is an Esc that follows
+// them, which is the command loop's or an edit's to take.
+TEST(PrintProgress, OnlyAnEscTypedFirstSinceTheRunBeganStopsIt) {
+  std::vector<KeyEvent> pastedThenEsc = pasted("ab");
+  pastedThenEsc.push_back(Esc);
+  std::vector<KeyEvent> pastedEscThenEsc = pasted("\x1b");
+  pastedEscThenEsc.push_back(Esc);
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> atRow2;
+    std::vector<KeyEvent> atRow3;
+    std::size_t rowsSent;
+    std::vector<KeyEvent> keysLeft;
+  } const cases[] = {
+      {"Esc first, keys after it", {}, {Esc, ch('8'), ch('x')}, 3, {ch('8'), ch('x')}},
+      {"Esc after keys",
+       {},
+       {ch('1'), ch('a'), ch('b'), ch('c'), Esc},
+       10,
+       {ch('1'), ch('a'), ch('b'), ch('c'), Esc}},
+      {"Esc after a key typed earlier in the run", {ch('1')}, {Esc}, 10, {ch('1'), Esc}},
+      {"Esc after a paste", {}, pastedThenEsc, 10, pastedThenEsc},
+      {"a pasted Esc is text", {}, pastedEscThenEsc, 10, pastedEscThenEsc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRun run(Output::Text, 1, 10);
+    run.atRowEnd = [&](int row) {
+      if (row == 2) run.program.device.press(c.atRow2);
+      if (row == 3) run.program.device.press(c.atRow3);
+    };
+    const Outcome outcome = printLabels(run.program.ctx);
+    EXPECT_EQ(run.rowsReceived(), c.rowsSent);
+    EXPECT_EQ(outcome.message, c.rowsSent < 10 ? "Printing cancelled." : "");
+    EXPECT_EQ(run.keysLeft(), c.keysLeft);
+  }
+}
+
+// Keys still waiting from an earlier run were typed before this one began.
+TEST(PrintProgress, KeysLeftFromAnEarlierRunDoNotKeepEscFromStoppingTheNext) {
+  PrintRun run(Output::Text, 1, 10);
+  // The printer counts the rows of both runs: the second one's third row is its 13th.
+  run.atRowEnd = [&](int row) {
+    if (row == 2) run.program.device.type("ab");
+    if (row == 13) run.program.device.press(Esc);
+  };
+  EXPECT_TRUE(printLabels(run.program.ctx).succeeded());
+  EXPECT_EQ(printLabels(run.program.ctx).message, "Printing cancelled.");
+  EXPECT_EQ(run.rowsReceived(), 13u);
+  EXPECT_EQ(run.keysLeft(), (std::vector<KeyEvent>{ch('a'), ch('b')}));
 }
 
 // A fast printer takes many rows between two looks at the keyboard.

@@ -1,6 +1,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -21,12 +22,15 @@
 
 #include "commands/print_commands.h"
 #include "core/stall_limit.h"
+#include "platform/posix/ending_signals.h"
 #include "platform/printers/cups/cups_printers.h"
 #include "platform/printers/printer_modules.h"
 #include "platform/printers/printer_status.h"
 #include "platform/printers/printer_targets.h"
 #include "platform/printers/system_printers.h"
 #include "support/child_process.h"
+#include "support/kernel_protections.h"
+#include "support/pages_module.h"
 #include "support/print_jobs.h"
 #include "support/printer_environment.h"
 #include "support/private_cups.h"
@@ -255,6 +259,108 @@ TEST_F(PrinterTargetTest, AbandonedFileTargetSendsNothingMore) {
   target->abandon();  // nothing open: nothing happens
 }
 
+// A sheet of the same label in columns, and the bytes its printer gets.
+struct SheetJob {
+  SheetJob(int columns, int rows) {
+    job.columnCount = columns;
+    job.printAmount = rows;
+    job.lines = {"ACME LTD", "12 MAIN ST", "", "SPRINGFIELD", "USA"};
+    MemoryPrinter reference;
+    MemoryPrinterPorts referencePorts;
+    referencePorts.targets[0] = &reference;
+    EXPECT_EQ(printSheet(referencePorts, job), JobEnd::done());
+    bytes = reference.received;
+    row = bytes.substr(0, bytes.size() / static_cast<std::size_t>(rows));
+  }
+  LabelJob job;
+  std::string bytes;
+  std::string row;  // one row's
+};
+
+// Esc in the middle of a long sheet: the file, or a FIFO's reader, has whole rows of labels, so
+// that the next job's labels start at the top of a label. A row of three labels is 551 bytes,
+// so a 64 KiB block holds no whole number of them.
+TEST_F(PrinterTargetTest, ACancelledSheetLeavesWholeRows) {
+  const SheetJob sheet(3, 1000);
+  const std::size_t row = sheet.row.size();
+  ASSERT_NE(64 * 1024 % row, 0u);
+
+  const std::string path = dir + "/labels.prn";
+  const struct {
+    const char* name;
+    bool fifo;
+    bool device;
+  } cases[] = {
+      {"file: on a file", false, false},
+      {"file: on a FIFO", true, false},
+      {"device on a FIFO", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(path.c_str());
+    ASSERT_TRUE(!c.fifo || mkfifo(path.c_str(), 0666) == 0);
+    // A FIFO's reader takes everything that arrives, until the job lets the FIFO go.
+    std::string arrived;
+    std::thread reader;
+    if (c.fifo) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(fcntl(fd, F_SETFL, 0), 0);
+      reader = std::thread([fd, &arrived] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+          if (n > 0) arrived.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+      });
+    }
+    auto target = c.device ? makeDevicePrinter(path, DefaultStallLimit)
+                           : makeFilePrinter(path, DefaultStallLimit);
+    MemoryPrinterPorts ports;
+    ports.targets[0] = target.get();
+    EXPECT_EQ(printSheet(ports, sheet.job, [](Progress progress) { return progress.sent < 300; }),
+              JobEnd::cancelled());
+    if (reader.joinable()) reader.join();
+    if (!c.fifo) arrived = contents(path);
+    EXPECT_GT(arrived.size(), 64u * 1024) << "rows went out before the cancel";
+    EXPECT_EQ(arrived.size() % row, 0u) << arrived.size() << " bytes";
+    EXPECT_EQ(arrived, sheet.bytes.substr(0, arrived.size()));
+  }
+}
+
+// The file a job would write into, asked of every target that writes a file of this machine,
+// whatever name leads to it; none where what is written does not come back (a device) and
+// where there is no file yet.
+TEST_F(PrinterTargetTest, TargetsNameTheFileTheyWriteInto) {
+  const std::string file = dir + "/labels.txt";
+  std::ofstream(file) << "ACME\r\n";
+  ASSERT_EQ(::symlink("labels.txt", (dir + "/link").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0666), 0);
+  const auto identity = [](const std::string& path) -> std::optional<FileIdentity> {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+  };
+  const struct {
+    std::string path;
+    std::optional<FileIdentity> file;
+  } places[] = {
+      {file, identity(file)},
+      {dir + "/link", identity(file)},
+      {dir + "/fifo", identity(dir + "/fifo")},
+      {dir + "/missing", std::nullopt},
+      {"/dev/null", std::nullopt},
+  };
+  ASSERT_TRUE(places[0].file && places[2].file);
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.path);
+    EXPECT_EQ(makeFilePrinter(place.path, DefaultStallLimit)->probe().file, place.file) << "file:";
+    EXPECT_EQ(makeDevicePrinter(place.path, DefaultStallLimit)->probe().file, place.file)
+        << "a path written directly";
+    EXPECT_EQ(testPagesModule().pdfFile(place.path)->probe().file, place.file) << "pdf:";
+  }
+}
+
 TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
   mkdir((dir + "/directory").c_str(), 0755);
   mkfifo((dir + "/fifo").c_str(), 0666);
@@ -271,6 +377,95 @@ TEST_F(PrinterTargetTest, FileTargetOpenFailures) {
     auto target = makeFilePrinter(c.path, DefaultStallLimit);
     EXPECT_EQ(target->open(JobFormat{}), c.code);
     target->abandon();
+  }
+}
+
+// file: in a shared folder such as /tmp, whatever the kernel's own protections: another user's
+// file, FIFO or link there takes nothing of the job, which fails with error 5 and says why.
+// The user's own file, the folder owner's, a new one, and another user's file in a folder
+// that is not shared are printed into. Root owns the folders, the test user prints, and the
+// other user is nobody.
+TEST_F(PrinterTargetTest, AFileTargetInASharedFolderWritesNoOtherUsersName) {
+  const std::optional<TestUser> user = secondUser();
+  if (!user) GTEST_SKIP() << "needs root to print as a second user into a shared folder";
+  const KernelProtectionsOff protectionsOff;
+  if (!protectionsOff.problem().empty()) GTEST_SKIP() << protectionsOff.problem();
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  const std::string shared = dir + "/shared", notShared = dir + "/not-shared";
+  ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::mkdir(notShared.c_str(), 0755), 0);
+  const std::string own = dir + "/own.prn", ownFolder = dir + "/own";
+  ASSERT_EQ(::mkdir(ownFolder.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(ownFolder.c_str(), user->uid, user->gid), 0);
+  constexpr uid_t Nobody = 65534;
+  const auto fileOf = [](const std::string& at, uid_t owner) {
+    std::ofstream(at) << "earlier\n";
+    return ::chmod(at.c_str(), 0666) == 0 && ::chown(at.c_str(), owner, owner) == 0;
+  };
+  const auto linkOfNobody = [](const std::string& at, const std::string& to) {
+    return ::symlink(to.c_str(), at.c_str()) == 0 && ::lchown(at.c_str(), Nobody, Nobody) == 0;
+  };
+  ASSERT_TRUE(fileOf(own, user->uid));
+  const std::string line = "ADDRESS\n\r\n";
+  const struct {
+    const char* name;
+    std::string path;
+    std::function<bool()> plant;
+    std::string detail;  // empty: printed
+  } cases[] = {
+      {"another user's file", shared + "/labels.prn",
+       [&] { return fileOf(shared + "/labels.prn", Nobody); },
+       "another user's file in a shared folder is not written: " + shared + "/labels.prn"},
+      {"another user's FIFO", shared + "/fifo.prn",
+       [&] {
+         return ::mkfifo((shared + "/fifo.prn").c_str(), 0666) == 0 &&
+                ::chmod((shared + "/fifo.prn").c_str(), 0666) == 0 &&
+                ::chown((shared + "/fifo.prn").c_str(), Nobody, Nobody) == 0;
+       },
+       "another user's FIFO in a shared folder is not written: " + shared + "/fifo.prn"},
+      {"another user's link to the user's own file", shared + "/link.prn",
+       [&] { return linkOfNobody(shared + "/link.prn", own); },
+       "another user's link in a shared folder is not followed: " + shared + "/link.prn"},
+      {"another user's link on the way", shared + "/folder/labels.prn",
+       [&] { return linkOfNobody(shared + "/folder", ownFolder); },
+       "another user's link in a shared folder is not followed: " + shared + "/folder"},
+      {"the user's own file", shared + "/mine.prn",
+       [&] { return fileOf(shared + "/mine.prn", user->uid); }, ""},
+      {"the folder owner's file", shared + "/root.prn",
+       [&] { return fileOf(shared + "/root.prn", 0); }, ""},
+      {"a new file", shared + "/new.prn", [] { return true; }, ""},
+      {"another user's file in a folder not shared", notShared + "/labels.prn",
+       [&] { return fileOf(notShared + "/labels.prn", Nobody); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.plant());
+    const bool fifo = std::string(c.name).find("FIFO") != std::string::npos;
+    const int reader = fifo ? ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    const std::string before = fifo ? "" : contents(c.path);
+    auto target = makeFilePrinter(c.path, DefaultStallLimit);
+    const ChildReport job = runReportingInChild(
+        [&](std::string& detail) {
+          Status done = target->open(JobFormat{});
+          if (done.ok() && target->write(line).ok()) done = target->close();
+          detail = done.detail;
+          return done.code;
+        },
+        user);
+    EXPECT_EQ(job.code, c.detail.empty() ? 0 : 5);
+    EXPECT_EQ(job.words, c.detail);
+    if (c.detail.empty()) {
+      EXPECT_EQ(contents(c.path), before + line);
+    } else if (!fifo) {
+      EXPECT_EQ(contents(c.path), before);
+    }
+    if (fifo) {
+      char received[64];
+      EXPECT_LE(::read(reader, received, sizeof received), 0) << "the reader got nothing";
+      ::close(reader);
+    }
+    EXPECT_EQ(contents(own), "earlier\n") << "the user's own file";
   }
 }
 
@@ -359,18 +554,10 @@ TEST_F(PrinterTargetTest, DeviceTargetStopsAtTheEndOfTheLastRowTaken) {
   auto target = makeDevicePrinter(path, ShortLimit);
   MemoryPrinterPorts ports;
   ports.targets[0] = target.get();
-  LabelJob job;
-  job.columnCount = 9;
-  job.printAmount = 3;
-  job.lines = {"ACME LTD", "12 MAIN ST", "", "SPRINGFIELD", "USA"};
-  MemoryPrinter reference;
-  MemoryPrinterPorts referencePorts;
-  referencePorts.targets[0] = &reference;
-  ASSERT_EQ(printSheet(referencePorts, job), JobEnd::done());
-  const std::string row = reference.received.substr(0, reference.received.size() / 3);
+  const SheetJob sheet(9, 3);
 
-  EXPECT_EQ(printSheet(ports, job), JobEnd::after(160));
-  EXPECT_EQ(arrivedSoFar(reader), row + row);
+  EXPECT_EQ(printSheet(ports, sheet.job), JobEnd::after(160));
+  EXPECT_EQ(arrivedSoFar(reader), sheet.row + sheet.row);
   ::close(reader);
 }
 
@@ -422,6 +609,46 @@ TEST(DeviceTarget, ATerminalLineGetsEveryByteUnchangedAndItsSettingsBack) {
   ASSERT_EQ(target->write("given up\n"), 0);
   target->abandon();
   EXPECT_TRUE(sameSettings(line.settings(), before)) << "after an abandoned job too";
+}
+
+// The full screen, waiting for a key, takes an ending signal as an event and goes on to end
+// the job itself: the line is put back for the handler and raw again for the rest of the job.
+// Once the job is done, the handler that was there is there again.
+volatile sig_atomic_t signalsTaken = 0;
+struct termios settingsSeenByTheHandler {};
+int lineOfTheHandler = -1;
+void takeAsAnEvent(int) {
+  ::tcgetattr(lineOfTheHandler, &settingsSeenByTheHandler);
+  signalsTaken = signalsTaken + 1;
+}
+
+TEST(DeviceTarget, AnEndingSignalTakenAsAnEventLeavesTheJobItsLine) {
+  PseudoTerminal line;
+  ASSERT_TRUE(line.ready());
+  const int fd = ::open(line.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  lineOfTheHandler = fd;
+  struct sigaction event {
+  }, before{};
+  event.sa_handler = takeAsAnEvent;
+  sigemptyset(&event.sa_mask);
+  ASSERT_EQ(sigaction(SIGTERM, &event, &before), 0);
+  const struct termios found = line.settings();
+  struct termios job = found;
+  job.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  {
+    const LineSettingsRestoredOnEnd restored(fd, found, job);
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &job), 0);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_EQ(signalsTaken, 1);
+    EXPECT_TRUE(sameSettings(settingsSeenByTheHandler, found)) << "put back for the handler";
+    EXPECT_TRUE(sameSettings(line.settings(), job)) << "raw again for the job";
+  }
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  EXPECT_EQ(signalsTaken, 2) << "the handler that was there";
+  EXPECT_TRUE(sameSettings(settingsSeenByTheHandler, job)) << "nothing put back after the job";
+  sigaction(SIGTERM, &before, nullptr);
+  ::close(fd);
 }
 
 // The printer check and the test label as a user with only some rights to the device, a

@@ -119,6 +119,7 @@ TEST_P(TextFileContract, WhatIsSavedIsReadBackByteForByte) {
   EXPECT_EQ(files->contents("labels.txt"), bytes);
 
   text->openForReading();
+  EXPECT_FALSE(text->mayNeverEnd()) << "a file's data ends";
   EXPECT_EQ(readAll(*text), bytes);
   text->close();
   EXPECT_EQ(text->takeResult(), 0);

@@ -49,6 +49,7 @@ class PosixTextFile : public TextFile {
     readPosition_ = readLength_ = 0;
     atEnd_ = false;
     awaitingWriter_ = S_ISFIFO(status.st_mode);
+    regular_ = S_ISREG(status.st_mode);
   }
 
   void create() override {
@@ -66,6 +67,8 @@ class PosixTextFile : public TextFile {
     if (readPosition_ == readLength_ && (atEnd_ || !fillReadBuffer())) return -1;
     return static_cast<unsigned char>(readBuffer_[readPosition_++]);
   }
+
+  bool mayNeverEnd() const override { return mode_ == Mode::Reading && !regular_; }
 
   void write(std::string_view bytes) override {
     if (result_ != 0) return;
@@ -157,6 +160,7 @@ class PosixTextFile : public TextFile {
   std::size_t readLength_ = 0;
   bool atEnd_ = false;
   bool awaitingWriter_ = false;  // a FIFO not read from yet
+  bool regular_ = false;
   std::string writeBuffer_;
   int result_ = 0;
 };
@@ -174,17 +178,30 @@ class PosixFileLayer : public FileLayer {
 
 }  // namespace
 
+namespace {
+
+// Standard input by its descriptor: /dev/stdin is missing where /dev is bare (a chroot).
+int statOf(const std::string& path, struct stat& status) {
+  return path == "/dev/stdin" ? ::fstat(STDIN_FILENO, &status) : ::stat(path.c_str(), &status);
+}
+
+}  // namespace
+
 bool namesSameFile(const std::string& first, const std::string& second) {
   struct stat one {
   }, other{};
-  // Standard input by its descriptor: /dev/stdin is missing where /dev is bare (a chroot).
-  const int firstFound =
-      first == "/dev/stdin" ? ::fstat(STDIN_FILENO, &one) : ::stat(first.c_str(), &one);
-  if (firstFound == 0 && ::stat(second.c_str(), &other) == 0)
+  if (statOf(first, one) == 0 && ::stat(second.c_str(), &other) == 0)
     return S_ISREG(one.st_mode) && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
   std::error_code ignored;
   return std::filesystem::absolute(first, ignored).lexically_normal() ==
          std::filesystem::absolute(second, ignored).lexically_normal();
+}
+
+std::optional<FileIdentity> fileIdentityOf(const std::string& path) {
+  struct stat status {};
+  if (statOf(path, status) != 0 || !(S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode)))
+    return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
 }
 
 std::unique_ptr<FileLayer> makeSystemFileLayer(StallLimit limit) {

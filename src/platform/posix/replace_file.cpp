@@ -220,7 +220,14 @@ void syncFolder(int folder) {
 // O_NOFOLLOW), with the symbolic links followed here rather than by the kernel: each folder
 // and each link is judged as it was opened, so nothing can be swapped in between the look and
 // the use.
-struct FileReplacement::Place {
+struct PathWalk {
+  // What the last name is, once the walk has come to it.
+  struct LastName {
+    bool found = false;        // false: there is no file under the name
+    bool throughLink = false;  // a link of /proc to what is no file nor folder (a pipe)
+    struct stat status {};     // the name's own, or what the /proc link leads to
+  };
+
   Descriptor folder;
   struct stat folderStatus {};
   std::string folderPath;         // as far as the walk has come; empty for the working folder
@@ -232,6 +239,12 @@ struct FileReplacement::Place {
     folder.reset(::open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder || ::fstat(folder.get(), &folderStatus) != 0) return fileResultCode(errno, true);
     folderPath = root ? "/" : "";
+    return 0;
+  }
+
+  int start(const std::string& path) {
+    if (const int code = startAt(path.starts_with('/'))) return code;
+    names = namesOf(path);
     return 0;
   }
 
@@ -274,44 +287,53 @@ struct FileReplacement::Place {
     }
     return 0;
   }
+
+  // Walks to the last name, following the links on the way and the last name's own: 0 and
+  // what the name is, or the code of a name that cannot be had (a folder, another user's name
+  // in a shared folder, with refused saying why).
+  int toLastName(std::string& refused, LastName& last) {
+    for (;;) {
+      if (names.empty()) return Result::AccessDenied;  // a folder
+      if (const int code = toLastFolder(refused)) return code;
+      const char* lastName = name().c_str();
+      const Descriptor entry(::openat(folder.get(), lastName, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      last = {};
+      if (!entry) return errno == ENOENT ? 0 : fileResultCode(errno, false);
+      if (::fstat(entry.get(), &last.status) != 0) return fileResultCode(errno, false);
+      last.found = true;
+      if (S_ISDIR(last.status.st_mode)) return Result::AccessDenied;
+      if (mayBeATrap(folderStatus, last.status)) {
+        refused = refusal(last.status, path());
+        return Result::AccessDenied;
+      }
+      if (!S_ISLNK(last.status.st_mode)) return 0;
+      // What a link of /proc leads to that is no file nor folder is written through the link.
+      struct stat reached {};
+      if (onProc(folder.get()) && ::fstatat(folder.get(), lastName, &reached, 0) == 0 &&
+          !S_ISREG(reached.st_mode) && !S_ISDIR(reached.st_mode)) {
+        last.throughLink = true;
+        last.status = reached;
+        return 0;
+      }
+      if (const int code = follow(entry.get())) return code;
+    }
+  }
 };
 
 int FileReplacement::begin(const std::string& name) {
   cancel();
   failureDetail_.clear();
   if (name.empty()) return Result::FileNotFound;
-  Place place;
-  if (const int code = place.startAt(name.starts_with('/'))) return code;
-  place.names = namesOf(name);
+  PathWalk place;
+  if (const int code = place.start(name)) return code;
   const bool folderWanted = name.ends_with('/');
-  for (;;) {
-    if (place.names.empty()) return Result::AccessDenied;  // a folder
-    if (const int code = place.toLastFolder(failureDetail_)) return code;
-    const int folder = place.folder.get();
-    const char* last = place.name().c_str();
-    const Descriptor entry(::openat(folder, last, O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (!entry && errno != ENOENT) return fileResultCode(errno, false);
-    if (!entry) return folderWanted ? Result::AccessDenied : beginReplacement(place, nullptr);
-    if (::fstat(entry.get(), &status) != 0) return fileResultCode(errno, false);
-    if (S_ISDIR(status.st_mode)) return Result::AccessDenied;
-    if (mayBeATrap(place.folderStatus, status)) {
-      failureDetail_ = refusal(status, place.path());
-      return Result::AccessDenied;
-    }
-    if (S_ISLNK(status.st_mode)) {
-      // What a link of /proc leads to that is no file nor folder is written through the link.
-      struct stat reached {};
-      if (onProc(folder) && ::fstatat(folder, last, &reached, 0) == 0 &&
-          !S_ISREG(reached.st_mode) && !S_ISDIR(reached.st_mode))
-        return beginInPlace(place, reached, InPlace::Stream, true);
-      if (const int code = place.follow(entry.get())) return code;
-      continue;
-    }
-    if (folderWanted) return Result::PathNotFound;
-    if (S_ISREG(status.st_mode)) return beginReplacement(place, &status);
-    return beginInPlace(place, status, InPlace::Stream);
-  }
+  PathWalk::LastName last;
+  if (const int code = place.toLastName(failureDetail_, last)) return code;
+  if (!last.found) return folderWanted ? Result::AccessDenied : beginReplacement(place, nullptr);
+  if (last.throughLink) return beginInPlace(place, last.status, InPlace::Stream, true);
+  if (folderWanted) return Result::PathNotFound;
+  if (S_ISREG(last.status.st_mode)) return beginReplacement(place, &last.status);
+  return beginInPlace(place, last.status, InPlace::Stream);
 }
 
 int FileReplacement::beginNew(const std::string& folder, const std::string& stem,
@@ -320,7 +342,7 @@ int FileReplacement::beginNew(const std::string& folder, const std::string& stem
   constexpr int MostAttempts = 1000;
   cancel();
   failureDetail_.clear();
-  Place place;
+  PathWalk place;
   if (const int code = place.startAt(folder.starts_with('/'))) return code;
   place.names = namesOf(folder);
   place.names.push_back(stem);
@@ -348,7 +370,7 @@ int FileReplacement::beginNew(const std::string& folder, const std::string& stem
 
 // Opens the file that was looked at, under its name in its folder; a file that took the name
 // since is not written.
-int FileReplacement::beginInPlace(const Place& place, const struct stat& existing, InPlace kind,
+int FileReplacement::beginInPlace(const PathWalk& place, const struct stat& existing, InPlace kind,
                                   bool throughLink) {
   const int follow = throughLink ? 0 : O_NOFOLLOW;
   Descriptor fd(::openat(place.folder.get(), place.name().c_str(),
@@ -366,7 +388,7 @@ int FileReplacement::beginInPlace(const Place& place, const struct stat& existin
   return 0;
 }
 
-int FileReplacement::beginReplacement(Place& place, const struct stat* existing) {
+int FileReplacement::beginReplacement(PathWalk& place, const struct stat* existing) {
   const int folder = place.folder.get();
   const std::string& name = place.name();
   // The rename would also replace a file the user may not write to.
@@ -456,6 +478,38 @@ void FileReplacement::cancel() {
 
 bool FileReplacement::endingSignalWaiting() const {
   return signalsHeld_ && heldEndingSignal() != 0;
+}
+
+AppendingFile openForAppending(const std::string& name,
+                               int (*resultCode)(int error, bool directoryMissing)) {
+  AppendingFile file;
+  const auto failed = [&file](int code) {
+    file.code = code;
+    return file;
+  };
+  if (name.empty()) return failed(Result::FileNotFound);
+  PathWalk place;
+  if (const int code = place.start(name)) return failed(code);
+  PathWalk::LastName last;
+  if (const int code = place.toLastName(file.refusal, last)) return failed(code);
+  // A new file's name is not followed where one comes in the meantime; the file that is
+  // opened must be the one looked at, or one that no one may have put there to catch the job.
+  const int follow = last.throughLink ? 0 : O_NOFOLLOW;
+  Descriptor fd(::openat(place.folder.get(), place.name().c_str(),
+                         O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow,
+                         0666));
+  if (!fd) return failed(resultCode(errno, errno == ENOENT));
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0) return failed(fileResultCode(errno, false));
+  if (last.found && (opened.st_dev != last.status.st_dev || opened.st_ino != last.status.st_ino))
+    return failed(Result::AccessDenied);
+  if (!last.throughLink && mayBeATrap(place.folderStatus, opened)) {
+    file.refusal = refusal(opened, place.path());
+    return failed(Result::AccessDenied);
+  }
+  blockUnlessPartnerPaced(fd.get(), opened);
+  file.fd = fd.release();
+  return file;
 }
 
 }  // namespace vt

@@ -11,6 +11,10 @@
 
 namespace vt {
 
+// The way from a name to the file it leads to, walked one name at a time by the program, with
+// the links followed by it rather than by the kernel (replace_file.cpp).
+struct PathWalk;
+
 // Writes a file's new content so that a failure leaves the old content whole: a temporary file
 // beside it, flushed to disk and renamed over it at the end. A symbolic link is followed and
 // kept. What cannot be renamed over is written in place: a FIFO or a device (a terminal behind
@@ -58,11 +62,10 @@ class FileReplacement {
   // A FIFO or a device takes the bytes as they come; a file is emptied first and flushed to
   // disk at the end.
   enum class InPlace { Stream, File };
-  struct Place;
 
-  int beginInPlace(const Place& place, const struct stat& existing, InPlace kind,
+  int beginInPlace(const PathWalk& place, const struct stat& existing, InPlace kind,
                    bool throughLink = false);
-  int beginReplacement(Place& place, const struct stat* existing);
+  int beginReplacement(PathWalk& place, const struct stat* existing);
   int putInPlace();
 
   StallLimit limit_;
@@ -77,5 +80,21 @@ class FileReplacement {
   std::string failureDetail_;
   std::optional<EndingSignalsHeld> signalsHeld_;
 };
+
+// A file opened for appending (openForAppending): its descriptor, or -1 with the result code
+// and, where the code alone does not say, why.
+struct AppendingFile {
+  int fd = -1;
+  int code = 0;
+  std::string refusal;
+};
+
+// Opens the file a name leads to for appending, made with the umask's permissions where it is
+// missing, as a file: printer writes it. The way to it is walked as for a replacement, so in a
+// shared folder another user's link, file or FIFO is refused in the same way. A FIFO without a
+// reader fails at once rather than waiting for one; the descriptor then blocks, but a FIFO's,
+// a socket's or a device's. resultCode gives the code of a failed open of the file itself.
+AppendingFile openForAppending(const std::string& name,
+                               int (*resultCode)(int error, bool directoryMissing));
 
 }  // namespace vt

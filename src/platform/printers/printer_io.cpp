@@ -16,10 +16,28 @@ int BlockBuffer::add(std::string_view bytes) {
   return 0;
 }
 
+int BlockBuffer::addLine(std::string_view line) {
+  if (line.size() > PrinterBlockSize - block_.size()) {
+    if (int result = sendRows()) return result;
+    if (line.size() > PrinterBlockSize - block_.size()) return add(line);
+  }
+  block_.append(line);
+  if (line.ends_with(LabelEnd)) rowsEnd_ = block_.size();
+  return 0;
+}
+
 int BlockBuffer::flush() {
   if (block_.empty()) return 0;
   const int result = sink_(block_);
-  block_.clear();
+  discard();
+  return result;
+}
+
+int BlockBuffer::sendRows() {
+  const std::size_t whole = rowsEnd_ > 0 ? rowsEnd_ : block_.size();
+  const int result = sink_(std::string_view(block_).substr(0, whole));
+  block_.erase(0, whole);
+  rowsEnd_ = 0;
   return result;
 }
 

@@ -27,21 +27,32 @@ class SigpipeIgnored {
   struct sigaction previous_ {};
 };
 
-// Gathers printer lines into blocks of at most PrinterBlockSize bytes for a sink that
-// returns 0 or a result code.
+// Gathers bytes into blocks of at most PrinterBlockSize bytes for a sink that returns 0 or a
+// result code.
 class BlockBuffer {
  public:
   using Sink = std::function<int(std::string_view block)>;
   explicit BlockBuffer(Sink sink) : sink_(std::move(sink)) { block_.reserve(PrinterBlockSize); }
 
-  // Sends the block first when the bytes would overflow it; returns the sink's result.
+  // Bytes of a PDF: the block is sent whenever it is full; returns the sink's result.
   int add(std::string_view bytes);
+  // One line of printer text. A block of text ends where a row of labels ends (a line that
+  // ends with LabelEnd), the row begun staying for the next one, so that a job broken off has
+  // sent whole rows; only a row longer than a block is split.
+  int addLine(std::string_view line);
   int flush();
-  void discard() { block_.clear(); }
+  void discard() {
+    block_.clear();
+    rowsEnd_ = 0;
+  }
 
  private:
+  // Sends the block's whole rows, or all of it when no row ends in it.
+  int sendRows();
+
   Sink sink_;
   std::string block_;
+  std::size_t rowsEnd_ = 0;  // where the block's last whole row ends
 };
 
 // What a printer written directly (a device, a network printer) gets, for a sink that returns

@@ -14,7 +14,9 @@
 #include <string_view>
 
 #include "core/result_codes.h"
+#include "platform/posix/ending_signals.h"
 #include "platform/posix/pipe_wait.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/write_all.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
@@ -46,7 +48,8 @@ uint8_t queryStatus(int fd, DeviceDriver driver) {
 // printer says back to it. The line's speed, framing and flow control belong to the printer
 // and stay as they are set (stty). The settings are put back at once, not after the output
 // has drained, which a stopped printer would never let happen; bytes already written keep
-// the form they were written in.
+// the form they were written in. A signal that ends the program in the middle of a job puts
+// them back too.
 class RawLine {
  public:
   // 0, or the errno of a terminal line that could not be made raw.
@@ -56,15 +59,18 @@ class RawLine {
     saved_ = modes;
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    restoredOnEnd_.emplace(fd, *saved_, modes);
     return ::tcsetattr(fd, TCSANOW, &modes) == 0 ? 0 : errno;
   }
   void leave(int fd) {
     if (saved_) ::tcsetattr(fd, TCSANOW, &*saved_);
+    restoredOnEnd_.reset();
     saved_.reset();
   }
 
  private:
   std::optional<struct termios> saved_;
+  std::optional<LineSettingsRestoredOnEnd> restoredOnEnd_;
 };
 
 class DevicePrinter : public PrinterTarget {
@@ -81,6 +87,7 @@ class DevicePrinter : public PrinterTarget {
     probe.present = present();
     probe.takeStatus(status());
     probe.reason = absenceReason();
+    probe.file = fileIdentityOf(path_);
     return probe;
   }
 

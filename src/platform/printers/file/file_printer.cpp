@@ -1,5 +1,5 @@
-// A file target: the printer output is appended to a file, in blocks of at most 64 KiB.
-#include <fcntl.h>
+// A file target: the printer output is appended to a file, in blocks of at most 64 KiB that
+// end at the end of a row of labels.
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -7,8 +7,9 @@
 #include <optional>
 
 #include "core/result_codes.h"
-#include "platform/posix/file_errors.h"
 #include "platform/posix/pipe_wait.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/replace_file.h"
 #include "platform/posix/write_all.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
@@ -28,13 +29,17 @@ class FilePrinter : public PrinterTarget {
     probe.present = true;
     probe.takeStatus(ReadyStatus);
     probe.input = PrinterInput::Text;
+    probe.file = fileIdentityOf(path_);
     return probe;
   }
 
+  // As a message file is saved: in a shared folder such as /tmp, another user's link, file or
+  // FIFO under the name takes nothing of the job. A FIFO without a reader fails at once
+  // instead of hanging.
   Status open(const JobFormat&) override {
-    // A FIFO without a reader fails with ENXIO instead of hanging.
-    fd_ = openWithoutWaiting(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
-    if (fd_ < 0) return fileErrorCode(errno, errno == ENOENT && directoryOfPathMissing(path_));
+    AppendingFile file = openForAppending(path_, fileErrorCode);
+    if (file.fd < 0) return {file.code, std::move(file.refusal)};
+    fd_ = file.fd;
     sigpipe_.emplace();
     if (const int code = lockForTheJob()) {
       abandon();
@@ -43,7 +48,7 @@ class FilePrinter : public PrinterTarget {
     return 0;
   }
 
-  Status write(std::string_view bytes) override { return buffer_.add(bytes); }
+  Status write(std::string_view bytes) override { return buffer_.addLine(bytes); }
 
   Status close() override {
     int result = buffer_.flush();

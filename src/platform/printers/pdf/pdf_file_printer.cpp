@@ -11,6 +11,7 @@
 
 #include "core/label_stock.h"
 #include "core/result_codes.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/replace_file.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
@@ -57,6 +58,7 @@ class PdfFilePrinter : public PrinterTarget {
     probe.takeStatus(ReadyStatus);
     probe.input = PrinterInput::Pages;
     probe.paper = localePaper(paperLocale_);
+    probe.file = fileIdentityOf(path_);
     struct stat folder {};
     if (isFolder() && (::stat(path_.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
       probe.ready = false;
