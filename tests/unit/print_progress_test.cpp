@@ -432,6 +432,28 @@ TEST(PrintProgress, EscWhileAPrinterStepWaitsStopsTheJob) {
   }
 }
 
+// The rule of the rows holds for a wait too: an Esc after another key typed meanwhile is the
+// command loop's, in its turn.
+TEST(PrintProgress, AnEscAfterAKeyTypedDuringAWaitLeavesTheJobGoing) {
+  TestProgram program;
+  drawMainScreen(program.console, program.console.columns());
+  WaitingPrinter printer;
+  printer.waitsIn = WaitingPrinter::Step::Probe;
+  int asked = 0;
+  printer.whileWaiting = [&] {
+    if (++asked == 2) program.device.press({ch('a'), Esc});
+  };
+  program.printers.targets[0] = &printer;
+  EXPECT_TRUE(printTestPattern(program.ctx).succeeded());
+  EXPECT_EQ(asked, 3);
+  std::vector<KeyEvent> left;
+  try {
+    for (;;) left.push_back(program.console.readKey());
+  } catch (const KeysExhausted&) {
+  }
+  EXPECT_EQ(left, (std::vector<KeyEvent>{ch('a'), Esc}));
+}
+
 // Keys typed during a run are carried out after it, in order; so is an Esc that follows
 // them, which is the command loop's or an edit's to take.
 TEST(PrintProgress, OnlyAnEscTypedFirstSinceTheRunBeganStopsIt) {
