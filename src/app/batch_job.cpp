@@ -55,6 +55,7 @@ class BatchJob : public PrintObserver {
            std::function<void()> handedOver)
       : parts_(parts),
         kind_(kind),
+        printerNumber_(request.job.printer),
         name_(request.job.printerName()),
         printer_(request.printerValue.empty() ? std::string(name_)
                                               : printableText(request.printerValue)),
@@ -63,8 +64,10 @@ class BatchJob : public PrintObserver {
 
   void checkFailed(CheckFailure failure, const PrinterProbe& probe) override {
     say(std::string(checkFailureText(failure, kind_)));
-    // The reason may quote a printer variable's value, control bytes and all.
-    if (!probe.reason.empty()) say(printer_ + ": " + printableText(probe.reason));
+    // The reason may quote a printer variable's value or a server's words, control bytes and
+    // all.
+    if (const std::string detail = checkFailureDetail(probe, printerNumber_); !detail.empty())
+      say(printer_ + ": " + printableText(detail));
   }
   // A stock or an offset may come from the command line or a variable, control bytes and all.
   // A printer given by its value is named by it, not by the LPT1 it stands in for.
@@ -83,6 +86,7 @@ class BatchJob : public PrintObserver {
   }
   void handedOver() override {
     removeProgress();
+    handedOverDone_ = true;
     if (handedOver_) handedOver_();
   }
   void waiting(std::string_view state) override {
@@ -101,11 +105,14 @@ class BatchJob : public PrintObserver {
 
  private:
   void say(const std::string& text) { parts_.errors << ProgramName << ": " << text << "\n"; }
-  // The printer's or the server's own words about a failure follow the code's text.
+  // The printer's or the server's own words about a failure follow the code's text; after a
+  // wait they are the queue's verdict on the job, and come first.
   void reportPrintFailure(const Status& failure) {
-    reportIoError(parts_.errors, subject_, failure.code);
+    const bool verdict = handedOverDone_;
+    if (!verdict) reportIoError(parts_.errors, subject_, failure.code);
     if (!failure.detail.empty())
       say(printableText(subject_) + ": " + printableText(failure.detail));
+    if (verdict) reportIoError(parts_.errors, subject_, failure.code);
   }
   ProgressLine& line(std::optional<ProgressLine>& line) {
     if (!line) line.emplace(parts_.errors, parts_.clock);
@@ -114,10 +121,12 @@ class BatchJob : public PrintObserver {
 
   BatchParts& parts_;
   JobKind kind_;
+  int printerNumber_;
   std::string_view name_;  // LPT1 to LPT3
   std::string printer_;    // the name, or the printer value given in its place
   std::string subject_;
   std::function<void()> handedOver_;
+  bool handedOverDone_ = false;  // the job left whole; a failure after it is the wait's
   std::optional<ProgressLine> sendLine_;
   std::optional<ProgressLine> waitLine_;
 };

@@ -11,13 +11,14 @@ namespace vt {
 
 namespace {
 
-Outcome showCheckFailure(Console& console, CheckFailure failure, JobKind kind,
-                         const std::string& reason) {
+Outcome showCheckFailure(Console& console, CheckFailure failure, const PrinterProbe& probe,
+                         JobKind kind, int printer) {
   const std::string_view message = checkFailureText(failure, kind);
   showStatus(console, message);
-  // Why a printer named in the environment is missing (its module or a library of it),
-  // cut to the detail row so that it cannot run into the frame.
-  if (!reason.empty()) showStatusDetail(console, reason);
+  // Why the printer is missing or not ready (its module, its value, its queue's state, its
+  // server), cut to the detail row so that it cannot run into the frame.
+  if (const std::string detail = checkFailureDetail(probe, printer); !detail.empty())
+    showStatusDetail(console, detail);
   return Outcome::refused(std::string(message));
 }
 
@@ -32,11 +33,16 @@ Outcome showJobEnd(Console& console, const JobEnd& end) {
 class ScreenJob : public PrintObserver {
  public:
   ScreenJob(Context& ctx, JobKind kind)
-      : console_(ctx.console), kind_(kind), progress_(ctx.console, ctx.clock) {}
+      : console_(ctx.console),
+        kind_(kind),
+        printer_(ctx.job.printer),
+        progress_(ctx.console, ctx.clock) {}
 
   void checking() override { console_.flush(); }
+  // A printer or a server that is slow to answer holds the screen still: Esc gives it up.
+  bool stopWaiting() override { return progress_.stopAsked(); }
   void checkFailed(CheckFailure failure, const PrinterProbe& probe) override {
-    outcome_ = showCheckFailure(console_, failure, kind_, probe.reason);
+    outcome_ = showCheckFailure(console_, failure, probe, kind_, printer_);
   }
   // The cleared message row stands before the printer is opened.
   void checkPassed() override {
@@ -58,6 +64,7 @@ class ScreenJob : public PrintObserver {
  private:
   Console& console_;
   JobKind kind_;
+  int printer_;
   PrintProgress progress_;
   Outcome outcome_;
 };
@@ -90,7 +97,7 @@ Outcome checkPrinter(Context& ctx, JobKind kind) {
   const PrinterCheck check =
       checkPrinter(ctx.printers, ctx.job.printer, ctx.printers.target(ctx.job.printer));
   if (!check.passed())
-    return showCheckFailure(ctx.console, *check.failure, kind, check.probe.reason);
+    return showCheckFailure(ctx.console, *check.failure, check.probe, kind, ctx.job.printer);
   clearStatusMessage(ctx.console);
   return {};
 }

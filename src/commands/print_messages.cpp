@@ -98,6 +98,12 @@ std::string_view checkFailureText(CheckFailure failure, JobKind kind) {
   return kind == JobKind::TestLabel ? TestOutOfPaperText : SheetOutOfPaperText;
 }
 
+std::string checkFailureDetail(const PrinterProbe& probe, int printer) {
+  if (!probe.reason.empty() || probe.present) return probe.reason;
+  const std::string name = printerName(printer);
+  return "Set VELLOTAGGER_" + name + ", or printer in [" + name + "] of the settings file";
+}
+
 StatusRows planProblemRows(const PlanProblem& problem) {
   return std::visit([](const auto& each) { return rowsOf(each); }, problem);
 }

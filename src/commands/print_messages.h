@@ -19,6 +19,10 @@ constexpr std::string_view PrintCancelledText = "Printing cancelled.";
 
 // The message of a failed printer check.
 std::string_view checkFailureText(CheckFailure failure, JobKind kind);
+// What follows it: why the printer is missing or not ready, where its target knows; for a
+// printer that is not there and says nothing, which variable sets one up. It fits the detail
+// row.
+std::string checkFailureDetail(const PrinterProbe& probe, int printer);
 
 // A refusal on the message row and the detail row beneath it.
 struct StatusRows {

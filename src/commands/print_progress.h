@@ -30,6 +30,9 @@ class PrintProgress {
   // After each row that went out: false once Esc has been typed and the run is to stop. Keys
   // are looked at only while rows are left to print.
   bool rowPrinted(int64_t printed, int64_t total);
+  // While a printer step waits on the other side (the check, the open, a block): true once
+  // Esc has been typed first since the run began, as between rows.
+  bool stopAsked() { return console_.escapeTypedFirst(keptBefore_); }
   // Puts back what the detail row showed before the progress.
   void finish();
 

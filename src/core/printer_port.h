@@ -48,6 +48,10 @@ struct JobFormat {
 // processing").
 using JobProgress = std::function<void(std::string_view state)>;
 
+// Asked every so often while a step waits on a printer or its server (a CUPS check, a job's
+// creation, the answer to a document): true gives the wait up. Esc does so on the full screen.
+using StopAsked = std::function<bool()>;
+
 // What a printer check needs to know of a printer, asked of it once.
 struct PrinterProbe {
   bool present = false;  // the name counts as an installed printer
@@ -57,8 +61,12 @@ struct PrinterProbe {
   // The paper a job without a label stock is laid out on, where the printer takes pages.
   PaperSize paper = LetterPaper;
   // Why the printer is missing or not ready, where the target knows (a module that cannot be
-  // loaded, an address that is no printer's, a value that names no device); empty otherwise.
+  // loaded, an address that is no printer's, a value that names no device, a queue's state
+  // message, a server that cannot be reached); empty otherwise.
   std::string reason;
+  // The reason is the printer's or its server's word on its state ("Paused", "connection
+  // refused by 10.0.0.5:631"), not about the value that names it.
+  bool stateReason = false;
   // The file on this machine that a job writes into, where one is there already that gives
   // back what is written (a regular file or a FIFO): a file: target's, a path written
   // directly, a PDF file's. None for a queue, a device, or a file not made yet.
@@ -77,6 +85,10 @@ struct PrinterProbe {
 class PrinterTarget {
  public:
   virtual ~PrinterTarget() = default;
+  // From here on a step that waits on the other side asks `stop` every so often, and fails
+  // once it says yes; an empty one is never asked. A target that never waits long on the
+  // other side has nothing to ask.
+  virtual void setStopAsked(StopAsked /*stop*/) {}
   // Asks the printer afresh.
   virtual PrinterProbe probe() = 0;
   virtual Status open(const JobFormat& format) = 0;
@@ -90,6 +102,9 @@ class PrinterTarget {
   // Releases the target after a failed step without sending anything more; a CUPS job is
   // cancelled. Does nothing when nothing is open.
   virtual void abandon() = 0;
+  // After abandon(): a job it could not take back from the printer, in words ("job 12 could
+  // not be cancelled (...) and may still print"); empty when it left nothing behind.
+  virtual std::string leftBehind() const { return {}; }
   // After a close() that succeeded: waits until the printer reports the job printed. Ok then;
   // else why not (a queue that cancelled, aborted, held or stopped the job). A job given up on
   // that could still print is cancelled. An ending signal stops the wait too, and ends the

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "printing/label_pages.h"
 #include "printing/label_rows.h"
@@ -12,6 +13,36 @@
 namespace vt {
 
 namespace {
+
+// While a job runs, a printer step that waits on the other side asks the observer whether to
+// stop, on every target the job may probe; once told to, every later wait of the job stops at
+// once, and the job ends cancelled whatever the step that stopped then reports.
+class WaitStop {
+ public:
+  WaitStop(PrinterPorts& printers, PrinterTarget* output, PrintObserver& observer)
+      : observer_(observer) {
+    for (int printer = 0; printer < PrinterCount; ++printer) ask(printers.target(printer));
+    ask(output);
+  }
+  ~WaitStop() {
+    for (PrinterTarget* target : targets_) target->setStopAsked({});
+  }
+  WaitStop(const WaitStop&) = delete;
+  WaitStop& operator=(const WaitStop&) = delete;
+
+  bool asked() const { return asked_; }
+
+ private:
+  void ask(PrinterTarget* target) {
+    if (!target) return;
+    target->setStopAsked([this] { return asked_ = asked_ || observer_.stopWaiting(); });
+    targets_.push_back(target);
+  }
+
+  PrintObserver& observer_;
+  std::vector<PrinterTarget*> targets_;
+  bool asked_ = false;
+};
 
 std::unique_ptr<LabelSink> outputOf(const PrintPlan& plan, PrinterTarget* target,
                                     PageRenderer* renderer, const PrintRequest& request) {
@@ -41,6 +72,14 @@ std::optional<JobEnd> sendLabels(LabelSink& output, const PrintRequest& request,
   return JobEnd::after(output.finish());
 }
 
+// A failed job that the printer may print all the same says so after its own words.
+void addLeftBehind(JobEnd& end, const PrinterTarget& target) {
+  const std::string left = target.leftBehind();
+  if (!end.isFailed() || left.empty()) return;
+  std::string& detail = end.status.detail;
+  detail += detail.empty() ? left : "; " + left;
+}
+
 JobResult resultOf(const JobEnd& end) {
   if (end.isDone()) return JobResult::Printed;
   return end.isCancelled() ? JobResult::Cancelled : JobResult::PrintFailed;
@@ -51,8 +90,13 @@ JobResult resultOf(const JobEnd& end) {
 JobResult runPrintJob(PrinterPorts& printers, const PrintRequest& request,
                       PrintObserver& observer) {
   PrinterTarget* target = request.output ? request.output : printers.target(request.printer);
+  const WaitStop stop(printers, request.output, observer);
   observer.checking();
   const PrinterCheck check = checkPrinter(printers, request.printer, target);
+  if (stop.asked()) {
+    observer.finished(JobEnd::cancelled());
+    return JobResult::Cancelled;
+  }
   if (!check.passed()) {
     observer.checkFailed(*check.failure, check.probe);
     return JobResult::CheckFailed;
@@ -68,10 +112,12 @@ JobResult runPrintJob(PrinterPorts& printers, const PrintRequest& request,
   const std::optional<JobEnd> sent = sendLabels(*output, request, observer);
   if (!sent) return JobResult::LabelsFailed;
   JobEnd end = *sent;
+  addLeftBehind(end, *target);
   if (end.isDone()) observer.handedOver();
   if (end.isDone() && request.wait)
     end = JobEnd::after(target->waitForCompletion(
         [&observer](std::string_view state) { observer.waiting(state); }));
+  if (end.isFailed() && stop.asked()) end = JobEnd::cancelled();
   observer.finished(end);
   return resultOf(end);
 }

@@ -13,13 +13,16 @@ namespace vt {
 
 // What a front end is told as a job goes, to show it its own way: the full screen on its
 // status rows, a script on standard error. A job ends with exactly one of checkFailed,
-// refused or finished, or, when its labels fail, with none of them: the labels' source has
-// said why.
+// refused or finished (cancelled, for a check whose wait was given up), or, when its labels
+// fail, with none of them: the labels' source has said why.
 class PrintObserver {
  public:
   virtual ~PrintObserver() = default;
   // Before the printer is asked, which may wait (a CUPS server).
   virtual void checking() {}
+  // Asked every so often while a printer step waits on the other side (the check, the open, a
+  // block the printer is slow to take): true gives the wait up, and the job ends cancelled.
+  virtual bool stopWaiting() { return false; }
   virtual void checkFailed(CheckFailure failure, const PrinterProbe& probe) = 0;
   // The check passed; the printer is opened next, which may wait too.
   virtual void checkPassed() {}

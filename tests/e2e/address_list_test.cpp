@@ -170,7 +170,8 @@ TEST_F(AddressListRuns, FailuresHaveTheirExitCodesAndMessages) {
        {"--list", dir + "/export.csv"},
        "",
        4,
-       "vellotagger: There are NO printer(s) installed!\n"},
+       "vellotagger: There are NO printer(s) installed!\n"
+       "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n"},
       {"rows",
        {"--list", dir + "/export.csv", "--rows", "2"},
        "file:" + output,

@@ -289,12 +289,14 @@ TEST_F(BatchRunsWithoutATerminal, FailuresHaveTheirExitCodesAndMessages) {
        {"--print", labels},
        "",
        4,
-       "vellotagger: There are NO printer(s) installed!\n"},
+       "vellotagger: There are NO printer(s) installed!\n"
+       "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n"},
       {"no printer for the test",
        {"--test"},
        "",
        4,
-       "vellotagger: There are NO printer(s) installed!\n"},
+       "vellotagger: There are NO printer(s) installed!\n"
+       "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n"},
       {"target in a missing directory",
        {"--test"},
        "file:" + dir + "/missing/labels.prn",

@@ -40,27 +40,31 @@ struct CupsBatch : ::testing::Test {
 };
 
 // A job the queue cancels was still handed over: exit 0. With --wait the program waits for
-// the queue's verdict and fails with its reason.
+// the queue's verdict and fails with it: the queue's words about the job first, then the code's
+// text. A backend that cancels the job without a word of its own is named as the cause.
 TEST_F(CupsBatch, ExitZeroMeansHandedOverAndWaitMeansPrinted) {
   struct Case {
     const char* name;
-    bool backendFails;
+    const char* backendWords;  // nullptr: the backend prints; "": it cancels without a word
     bool wait;
     int exitCode;
     std::string errors;  // after "vellotagger: LPT1: job N "
   };
   const Case cases[] = {
-      {"printed", false, false, 0, ""},
-      {"printed, waited for", false, true, 0, ""},
-      {"canceled", true, false, 0, ""},
-      {"canceled, waited for", true, true, 5, "canceled: the test backend failed\n"},
+      {"printed", nullptr, false, 0, ""},
+      {"printed, waited for", nullptr, true, 0, ""},
+      {"canceled", "ERROR: the test backend failed\n", false, 0, ""},
+      {"canceled, waited for", "ERROR: the test backend failed\n", true, 5,
+       "canceled: the test backend failed\n"},
+      {"canceled without a word, waited for", "", true, 5,
+       "canceled: the printer's backend stopped the job\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TestQueue queue("wait", Kind::Raw);
     ASSERT_TRUE(queue.made());
-    if (c.backendFails) {
-      test::writeFile(queue.capture() + ".stderr", "ERROR: the test backend failed\n");
+    if (c.backendWords) {
+      test::writeFile(queue.capture() + ".stderr", c.backendWords);
       test::writeFile(queue.capture() + ".exit", "5");
     }
     const BatchOutcome run =
@@ -68,13 +72,12 @@ TEST_F(CupsBatch, ExitZeroMeansHandedOverAndWaitMeansPrinted) {
              c.wait ? std::vector<std::string>{"--wait"} : std::vector<std::string>{});
     EXPECT_EQ(run.exitCode, c.exitCode);
     const std::string job = "job " + queue.lastJob()["job-id"];
-    EXPECT_EQ(run.errors, c.errors.empty()
-                              ? ""
-                              : "vellotagger: LPT1: I/O error 162: General hardware failure\n"
-                                "vellotagger: LPT1: " +
-                                    job + " " + c.errors);
-    EXPECT_EQ(queue.lastJobEndState(), c.backendFails ? "canceled" : "completed");
-    if (c.wait && !c.backendFails) {
+    EXPECT_EQ(run.errors, c.errors.empty() ? ""
+                                           : "vellotagger: LPT1: " + job + " " + c.errors +
+                                                 "vellotagger: LPT1: I/O error 162: General "
+                                                 "hardware failure\n");
+    EXPECT_EQ(queue.lastJobEndState(), c.backendWords ? "canceled" : "completed");
+    if (c.wait && !c.backendWords) {
       EXPECT_EQ(test::contents(queue.capture()), TestLabel) << "printed before the program ended";
     }
   }
@@ -117,10 +120,8 @@ TEST_F(CupsBatch, WaitCancelsAJobItGivesUpOn) {
     std::string errors = c.errors;
     for (std::size_t at; (at = errors.find("{job}")) != std::string::npos;)
       errors.replace(at, 5, job);
-    EXPECT_EQ(run.errors,
-              "vellotagger: LPT1: I/O error 162: General hardware failure\n"
-              "vellotagger: LPT1: " +
-                  job + " " + errors + "\n");
+    EXPECT_EQ(run.errors, "vellotagger: LPT1: " + job + " " + errors +
+                              "\nvellotagger: LPT1: I/O error 162: General hardware failure\n");
     EXPECT_EQ(queue.lastJob()["job-state"], c.endState);
     EXPECT_EQ(test::contents(queue.capture()), "");
   }
@@ -202,8 +203,8 @@ TEST_F(CupsBatch, PagesGoAsPdfAtTheStocksMedia) {
 }
 
 // The printer check against a server that takes the connection and never answers: "not
-// ready", once the stall limit is up, rather than minutes later "no printer". The runs' limit
-// is 1 second, and the check is over well within half the default 10.
+// ready", once the stall limit is up, rather than minutes later "no printer", and why. The
+// runs' limit is 1 second, and the check is over well within half the default 10.
 TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
   const int listener = test::silentListener();
   ASSERT_GE(listener, 0);
@@ -212,8 +213,32 @@ TEST_F(CupsBatch, AServerThatNeverAnswersIsNotReady) {
                      {{"VELLOTAGGER_LPT1", "cups:labels"}, {"CUPS_SERVER", server}});
   const BatchOutcome run = check.wait(std::chrono::seconds(5));
   EXPECT_EQ(run.exitCode, 4);
-  EXPECT_EQ(run.errors, "vellotagger: Print not ready.\n");
+  EXPECT_EQ(run.errors, "vellotagger: Print not ready.\nvellotagger: LPT1: no answer from " +
+                            server + " within 1 second\n");
   close(listener);
+}
+
+// A queue that is not ready says why after the check's message: its state message, as the
+// administrator gave it or the scheduler made it.
+TEST_F(CupsBatch, AQueueThatIsNotReadySaysWhy) {
+  struct Case {
+    const char* tool;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cupsdisable -r 'Out for repair'", "Out for repair"},
+      {"cupsreject", "Rejecting Jobs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const TestQueue queue("unready", Kind::Raw);
+    ASSERT_TRUE(queue.made());
+    ASSERT_EQ(queue.command(c.tool), 0);
+    const BatchOutcome run = test("cups:" + queue.name());
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.errors,
+              std::string("vellotagger: Print not ready.\nvellotagger: LPT1: ") + c.reason + "\n");
+  }
 }
 
 }  // namespace

@@ -131,9 +131,8 @@ TEST_P(EndingSignalDuringTheWait, FromAScriptCancelsTheJobAndTheSignalEndsTheRun
   const BatchOutcome run = program.wait();
   EXPECT_EQ(run.endSignal, GetParam().signal) << run.errors;
   EXPECT_EQ(test::lastJobEndState("vt-default"), "canceled");
-  EXPECT_EQ(run.errors, "vellotagger: LPT1: I/O error 162: General hardware failure\n" +
-                            stoppedAndCancelled("job " + test::lastJobOf("vt-default")["job-id"]) +
-                            "\n");
+  EXPECT_EQ(run.errors, stoppedAndCancelled("job " + test::lastJobOf("vt-default")["job-id"]) +
+                            "\nvellotagger: LPT1: I/O error 162: General hardware failure\n");
 }
 
 // On a terminal the progress line is cleared before the report: no "job N processing" is

@@ -2,7 +2,9 @@
 // the detail row, Esc to stop the run, and the keys typed meanwhile carried out after it.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -175,6 +177,31 @@ TEST(PrintProgressOnTheScreen, AnEscTypedAfterOtherKeysIsCarriedOutAfterTheRun) 
   EXPECT_TRUE(session.waitForRow(FirstLineRow + 1, field(2, "xyz")));
   EXPECT_TRUE(contains(session.row(FirstLineRow), field(1, ""))) << session.row(FirstLineRow);
   quit(session);
+}
+
+// A printer that takes the connection and never answers, with a limit of an hour: Esc gives
+// the wait of the check up at once, instead of leaving the screen still for the hour, and the
+// program goes on.
+TEST(PrintProgressOnTheScreen, EscGivesUpTheWaitForAPrinterThatDoesNotAnswer) {
+  const int listener = test::silentListener();
+  ASSERT_GE(listener, 0);
+  TmuxSession session(
+      80, 25,
+      {"VELLOTAGGER_LPT1=ipp://127.0.0.1:" + std::to_string(test::portOf(listener)) + "/ipp/print",
+       "VELLOTAGGER_TIMEOUT=3600"});
+  session.startProgram();
+  session.sendLiteral("T");
+  // The listener becomes readable once the check's connection waits in its queue.
+  pollfd connected{listener, POLLIN, 0};
+  ASSERT_EQ(poll(&connected, 1, 10000), 1) << "the check never connected";
+  session.sendKeys("Escape");
+  EXPECT_TRUE(session.waitForRow(MessageRow, "Printing cancelled."));
+  session.sendLiteral("1abc");
+  session.sendKeys("Enter");
+  EXPECT_TRUE(session.waitForRow(FirstLineRow, "Message line 1:    [abc"));
+  session.sendLiteral("Q");
+  EXPECT_EQ(session.waitForExit(), 0);
+  close(listener);
 }
 
 // The scheduler, a test's own, is stopped while Esc is typed, so that the job is surely still

@@ -35,7 +35,7 @@ TEST(PrinterListing, NamesEachPrinterAndEachQueueWithItsState) {
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   const std::string& out = result.out;
   EXPECT_TRUE(out.starts_with("LPT1 = file:" + directory.path() + "/out.txt   ready\n")) << out;
-  EXPECT_TRUE(hasLine(out, "LPT2 = cups:" + stopped.name() + "   not ready")) << out;
+  EXPECT_TRUE(hasLine(out, "LPT2 = cups:" + stopped.name() + "   not ready: Paused")) << out;
   EXPECT_TRUE(hasLine(out,
                       "LPT3 = /nonexistent/lp0   not installed: VELLOTAGGER_LPT3='"
                       "/nonexistent/lp0': no such device or file"))

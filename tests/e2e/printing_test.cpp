@@ -17,6 +17,7 @@ namespace vt::e2e {
 namespace {
 
 constexpr int MessageRow = 22;
+constexpr int DetailRow = 23;
 
 const std::string X34(34, 'X');
 const std::string TestLabel =
@@ -86,6 +87,8 @@ TEST(Printing, NoPrinterInstalled) {
     session.startProgram();
     session.sendLiteral(command);
     EXPECT_TRUE(session.waitFor("There are NO printer(s) installed!"));
+    EXPECT_TRUE(session.waitForRow(
+        DetailRow, "Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file"));
     quit(session);
   }
 }
@@ -116,7 +119,8 @@ TEST(Printing, UnreachableCupsServerIsNotReady) {
                       {"VELLOTAGGER_LPT1=cups:LabelWriter", "CUPS_SERVER=/nonexistent/cups.sock"});
   session.startProgram();
   session.sendLiteral("T");
-  EXPECT_TRUE(session.waitFor("Print not ready."));
+  EXPECT_TRUE(session.waitForRow(MessageRow, "Print not ready."));
+  EXPECT_TRUE(session.waitForRow(DetailRow, "/nonexistent/cups.sock: No such file or directory"));
   quit(session);
 }
 

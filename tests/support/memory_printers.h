@@ -23,6 +23,7 @@ class MemoryPrinter : public PrinterTarget {
   std::string detail;                   // the words of a failed step
   int waitResult = 0;                   // what waitForCompletion returns
   std::vector<std::string> waitStates;  // what it tells while it waits
+  std::string leftBehindWords;          // what leftBehind() says after an abandon
   PrinterInput takes = PrinterInput::TextOrPages;
   PaperSize paper = LetterPaper;
   std::optional<FileIdentity> file;  // the file it writes into
@@ -62,6 +63,7 @@ class MemoryPrinter : public PrinterTarget {
     return step(closeResult);
   }
   void abandon() override { ++abandons; }
+  std::string leftBehind() const override { return abandons > 0 ? leftBehindWords : ""; }
   Status waitForCompletion(const JobProgress& progress) override {
     ++waits;
     for (const std::string& state : waitStates)
@@ -83,6 +85,7 @@ class ForwardingPrinter : public PrinterTarget {
   Status write(std::string_view bytes) override { return to_.write(bytes); }
   Status close() override { return to_.close(); }
   void abandon() override { to_.abandon(); }
+  std::string leftBehind() const override { return to_.leftBehind(); }
 
  private:
   MemoryPrinter& to_;

@@ -311,7 +311,10 @@ TEST(BatchLists, ThePrinterIsCheckedBeforeTheListIsRead) {
   broken.printer.isPresent = false;
   broken.files.files["customers.csv"] = "a\n\"open";
   EXPECT_EQ(broken.run({"--list", "customers.csv"}), ExitPrinterCheckFailed);
-  EXPECT_EQ(broken.errors.str(), "vellotagger: There are NO printer(s) installed!\n");
+  EXPECT_EQ(
+      broken.errors.str(),
+      "vellotagger: There are NO printer(s) installed!\n"
+      "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n");
   EXPECT_EQ(broken.printer.probes, 1);
 }
 
@@ -340,7 +343,7 @@ TEST(BatchLists, PrinterAndReadFailuresWhileSending) {
   EXPECT_EQ(failingClose.printer.abandons, 1);
 }
 
-TEST(BatchLists, WaitWaitsForTheQueueAndTheDetailFollowsAFailure) {
+TEST(BatchLists, WaitWaitsForTheQueueAndItsVerdictComesFirst) {
   ListBatch waiting;
   waiting.printer.waitResult = Result::WriteFault;
   waiting.printer.detail = "the printer jammed";
@@ -348,8 +351,8 @@ TEST(BatchLists, WaitWaitsForTheQueueAndTheDetailFollowsAFailure) {
   EXPECT_EQ(waiting.printer.closes, 1);
   EXPECT_EQ(waiting.printer.waits, 1);
   EXPECT_EQ(waiting.errors.str(),
-            "vellotagger: LPT1: I/O error 160: Error in writing to disk\n"
-            "vellotagger: LPT1: the printer jammed\n");
+            "vellotagger: LPT1: the printer jammed\n"
+            "vellotagger: LPT1: I/O error 160: Error in writing to disk\n");
 
   ListBatch done;
   EXPECT_EQ(done.run({"--list", "customers.csv", "--wait"}), ExitSuccess);

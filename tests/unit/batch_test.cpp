@@ -412,30 +412,40 @@ TEST(BatchPrinting, LinesCutToTheLabelsWidthAreNamed) {
   }
 }
 
+// With no printer at all, and none that says why, the second line says which variable sets
+// one up; a printer that is not ready says why where it knows (a queue's state message).
 TEST(BatchPrinting, FailedPrinterChecksGiveTheScreensMessage) {
   struct Check {
     const char* command;
     bool present;
     uint8_t status;
+    std::string reason;
     const char* message;
+    std::string detail;  // the next line, after "vellotagger: LPT1: "
   };
   const uint8_t ready = PrinterStatus::NotBusy | PrinterStatus::Selected;
   for (const Check& check : {
-           Check{"--print", false, ready, "There are NO printer(s) installed!"},
-           Check{"--test", true, PrinterStatus::Selected, "Print not ready."},
-           Check{"--print", true, ready | PrinterStatus::IoError, "Print not ready."},
-           Check{"--print", true, ready | PrinterStatus::OutOfPaper,
-                 "Printer is out of labels or papers."},
-           Check{"--test", true, ready | PrinterStatus::OutOfPaper, "Printer is out of labels."},
+           Check{"--print", false, ready, "", "There are NO printer(s) installed!",
+                 "Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file"},
+           Check{"--test", true, PrinterStatus::Selected, "", "Print not ready.", ""},
+           Check{"--test", true, PrinterStatus::Selected, "Paused", "Print not ready.", "Paused"},
+           Check{"--print", true, ready | PrinterStatus::IoError, "", "Print not ready.", ""},
+           Check{"--print", true, ready | PrinterStatus::OutOfPaper, "",
+                 "Printer is out of labels or papers.", ""},
+           Check{"--test", true, ready | PrinterStatus::OutOfPaper, "", "Printer is out of labels.",
+                 ""},
        }) {
     SCOPED_TRACE(check.message);
     BatchRun batch;
     batch.printer.isPresent = check.present;
     batch.printer.statusByte = check.status;
+    batch.printer.reason = check.reason;
     const std::string command = check.command;
     EXPECT_EQ(batch.run(command == "--test" ? Arguments{"--test"} : Arguments{"--print", FileName}),
               ExitPrinterCheckFailed);
-    EXPECT_EQ(batch.errors.str(), std::string("vellotagger: ") + check.message + "\n");
+    EXPECT_EQ(batch.errors.str(),
+              std::string("vellotagger: ") + check.message + "\n" +
+                  (check.detail.empty() ? "" : "vellotagger: LPT1: " + check.detail + "\n"));
     EXPECT_EQ(batch.printer.opens, 0);
   }
 }
@@ -479,6 +489,30 @@ TEST(BatchPrinting, FailureWhilePrintingStopsAndNamesThePrinterAndCode) {
   EXPECT_EQ(failingOpen.errors.str(), "vellotagger: LPT1: I/O error 3: No such directory path\n");
 }
 
+// A job given up on that the queue kept: the report says it may still print.
+TEST(BatchPrinting, AJobThatCouldNotBeCancelledIsReportedAsOneThatMayStillPrint) {
+  struct Case {
+    const char* name;
+    int failingWrite;
+    int closeResult;
+  };
+  const Case cases[] = {{"a write failed", 2, 0}, {"the close failed", 0, 160}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchRun batch;
+    batch.printer.failingWrite = c.failingWrite;
+    batch.printer.closeResult = c.closeResult;
+    batch.printer.detail = "no answer from print.example:631 within 10 seconds";
+    batch.printer.leftBehindWords = "job 3 could not be cancelled (no answer) and may still print";
+    EXPECT_EQ(batch.run({"--test"}), ExitPrintFailed);
+    EXPECT_EQ(
+        batch.errors.str(),
+        "vellotagger: LPT1: I/O error 160: Error in writing to disk\n"
+        "vellotagger: LPT1: no answer from print.example:631 within 10 seconds; job 3 could not be "
+        "cancelled (no answer) and may still print\n");
+  }
+}
+
 TEST(BatchPrinting, ThePrintersWordsFollowTheCodesText) {
   BatchRun batch;
   batch.printer.closeResult = 162;
@@ -491,7 +525,8 @@ TEST(BatchPrinting, ThePrintersWordsFollowTheCodesText) {
 
 // ---- waiting for the queue ----
 
-// Exit 0 means the job was handed over; with --wait it means the queue printed it.
+// Exit 0 means the job was handed over; with --wait it means the queue printed it. The queue's
+// verdict on a job comes before the code's text.
 TEST(BatchWaiting, WaitsOnlyWhenAskedAndFailsWithTheQueuesReason) {
   struct Case {
     Arguments arguments;
@@ -508,8 +543,8 @@ TEST(BatchWaiting, WaitsOnlyWhenAskedAndFailsWithTheQueuesReason) {
        162,
        ExitPrintFailed,
        1,
-       "vellotagger: LPT1: I/O error 162: General hardware failure\n"
-       "vellotagger: LPT1: job 7 canceled: the backend failed\n"},
+       "vellotagger: LPT1: job 7 canceled: the backend failed\n"
+       "vellotagger: LPT1: I/O error 162: General hardware failure\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back() + " " + std::to_string(c.waitResult));

@@ -60,20 +60,23 @@ TEST_F(IppPrinterByAddress, PrintsThePdfAtItsMediaUnscaled) {
   }
 }
 
+// A printer that is not ready says why: its state message, or, without one, its state.
 TEST_F(IppPrinterByAddress, ItsOwnStateAnswersTheCheck) {
   struct Case {
     const char* change;
     const char* undo;
     bool ready;
     bool outOfPaper;
+    const char* reason;
   };
   const Case cases[] = {
-      {"cupsdisable", "cupsenable", false, false},
-      {"cupsreject", "cupsaccept", false, false},
+      {"cupsdisable", "cupsenable", false, false, "Paused"},
+      {"cupsdisable -r 'Out for repair'", "cupsenable", false, false, "Out for repair"},
+      {"cupsreject", "cupsaccept", false, false, "Rejecting Jobs"},
       {"lpadmin -o printer-state-reasons=media-empty-error -p",
        "lpadmin -o "
        "printer-state-reasons=none -p",
-       true, true},
+       true, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -82,6 +85,7 @@ TEST_F(IppPrinterByAddress, ItsOwnStateAnswersTheCheck) {
     EXPECT_TRUE(changed.present);
     EXPECT_EQ(changed.ready, c.ready);
     EXPECT_EQ(changed.outOfPaper, c.outOfPaper);
+    EXPECT_EQ(changed.reason, c.reason);
     ASSERT_EQ(queue->command(c.undo), 0);
     const PrinterProbe undone = target->probe();
     EXPECT_TRUE(undone.ready && !undone.outOfPaper) << "each probe asks afresh";
@@ -97,17 +101,20 @@ TEST_F(IppPrinterByAddress, PrintsPagesOnly) {
 }
 
 // A printer named by its address is there while it does not answer: the check says it is not
-// ready. One that says it has no such printer, and an address that is none, reach nothing.
+// ready, and why. One that says it has no such printer, and an address that is none, reach
+// nothing.
 TEST_F(IppPrinterByAddress, WhatAnAddressThatReachesNoPrinterCountsAs) {
   struct Case {
     std::string address;
     bool present;
+    std::string reason;
   };
   const Case cases[] = {
-      {PrivateCups::ippUri(queue->name() + "-missing"), false},
-      {"ipp://127.0.0.1:1/ipp/print", true},
-      {"ipp://", false},
-      {"ipps:///ipp/print", false},
+      {PrivateCups::ippUri(queue->name() + "-missing"), false,
+       "no such printer there (The printer or class does not exist.)"},
+      {"ipp://127.0.0.1:1/ipp/print", true, "connection refused by 127.0.0.1:1"},
+      {"ipp://", false, "not the address of a printer"},
+      {"ipps:///ipp/print", false, "not the address of a printer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
@@ -115,6 +122,7 @@ TEST_F(IppPrinterByAddress, WhatAnAddressThatReachesNoPrinterCountsAs) {
     const PrinterProbe probe = printer->probe();
     EXPECT_EQ(probe.present, c.present);
     EXPECT_FALSE(probe.ready);
+    EXPECT_EQ(probe.reason, c.reason);
     const Status opened = printer->open(JobFormat{JobFormat::Kind::Pdf, LetterPaper});
     EXPECT_EQ(opened.code, 162);
     EXPECT_NE(opened.detail, "");

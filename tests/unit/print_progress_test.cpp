@@ -52,6 +52,49 @@ class HookedPrinter : public MemoryPrinter {
   int rows_ = 0;
 };
 
+// A printer one of whose steps waits on its server (the check, the job's creation, a block,
+// the answer to the document) and asks a few times meanwhile whether to stop; told to stop, the
+// step fails as a stopped wait does.
+class WaitingPrinter : public HookedPrinter {
+ public:
+  enum class Step { Probe, Open, Write, Close };
+  Step waitsIn = Step::Probe;
+  std::function<void()> whileWaiting;  // before each time it asks
+
+  void setStopAsked(StopAsked stop) override { stop_ = std::move(stop); }
+  bool asksWhetherToStop() const { return static_cast<bool>(stop_); }
+  PrinterProbe probe() override {
+    PrinterProbe probe = HookedPrinter::probe();
+    if (waitsIn == Step::Probe && stopped()) probe.ready = false;
+    return probe;
+  }
+  Status open(const JobFormat& format) override {
+    return waitsIn == Step::Open && stopped() ? StoppedWait : HookedPrinter::open(format);
+  }
+  Status write(std::string_view bytes) override {
+    return waitsIn == Step::Write && stopped() ? StoppedWait : HookedPrinter::write(bytes);
+  }
+  Status close() override {
+    return waitsIn == Step::Close && stopped() ? StoppedWait : HookedPrinter::close();
+  }
+
+ private:
+  inline static const Status StoppedWait{162, "the wait was given up"};
+  // The one wait: true once told to stop.
+  bool stopped() {
+    if (waited_) return false;
+    waited_ = true;
+    for (int ask = 0; ask < 3; ++ask) {
+      if (whileWaiting) whileWaiting();
+      if (stop_ && stop_()) return true;
+    }
+    return false;
+  }
+
+  StopAsked stop_;
+  bool waited_ = false;
+};
+
 // Pages, recorded: a row is whole once its last label is drawn.
 class HookedPages : public PageRenderer {
  public:
@@ -340,6 +383,75 @@ TEST(PrintProgress, EscBetweenRowsStopsTheRunAndTheOtherKeysWait) {
     EXPECT_EQ(run.program.device.bells, 0) << "no error report";
     EXPECT_EQ(run.keysLeft(), (std::vector<KeyEvent>{ch('8'), ch('x')}));
   }
+}
+
+// A step that waits on the printer's server asks now and then whether to go on: Esc typed
+// meanwhile gives the wait up and the job ends cancelled, with the printer released; without
+// it the wait ends as it would and the job prints. After the job nothing is asked any more.
+TEST(PrintProgress, EscWhileAPrinterStepWaitsStopsTheJob) {
+  using Step = WaitingPrinter::Step;
+  struct Case {
+    const char* name;
+    Step step;
+    int opens;
+    int abandons;  // with Esc
+  } const cases[] = {
+      {"the check", Step::Probe, 0, 0},
+      {"the open", Step::Open, 0, 1},
+      {"a block", Step::Write, 1, 1},
+      {"the close", Step::Close, 1, 1},
+  };
+  for (const Case& c : cases) {
+    for (const bool esc : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (esc ? ", Esc" : ""));
+      TestProgram program;
+      drawMainScreen(program.console, program.console.columns());
+      program.job.lines = {"ACME LTD", "", "", "", ""};
+      WaitingPrinter printer;
+      printer.waitsIn = c.step;
+      int asked = 0;
+      printer.whileWaiting = [&] {
+        if (++asked == 2 && esc) program.device.press(Esc);
+      };
+      program.printers.targets[0] = &printer;
+      const Outcome outcome = printTestPattern(program.ctx);
+      EXPECT_EQ(asked, esc ? 2 : 3);
+      if (esc) {
+        EXPECT_EQ(outcome.message, "Printing cancelled.");
+        EXPECT_EQ(trimmed(program.workRow(17, 6)), "Printing cancelled.");
+        EXPECT_EQ(printer.opens, c.opens);
+        EXPECT_EQ(printer.abandons, c.abandons);
+        EXPECT_EQ(printer.closes, 0);
+        EXPECT_EQ(program.device.bells, 0) << "no error report";
+      } else {
+        EXPECT_TRUE(outcome.succeeded()) << outcome.message;
+        EXPECT_EQ(printer.closes, 1);
+      }
+      EXPECT_FALSE(printer.asksWhetherToStop());
+    }
+  }
+}
+
+// The rule of the rows holds for a wait too: an Esc after another key typed meanwhile is the
+// command loop's, in its turn.
+TEST(PrintProgress, AnEscAfterAKeyTypedDuringAWaitLeavesTheJobGoing) {
+  TestProgram program;
+  drawMainScreen(program.console, program.console.columns());
+  WaitingPrinter printer;
+  printer.waitsIn = WaitingPrinter::Step::Probe;
+  int asked = 0;
+  printer.whileWaiting = [&] {
+    if (++asked == 2) program.device.press({ch('a'), Esc});
+  };
+  program.printers.targets[0] = &printer;
+  EXPECT_TRUE(printTestPattern(program.ctx).succeeded());
+  EXPECT_EQ(asked, 3);
+  std::vector<KeyEvent> left;
+  try {
+    for (;;) left.push_back(program.console.readKey());
+  } catch (const KeysExhausted&) {
+  }
+  EXPECT_EQ(left, (std::vector<KeyEvent>{ch('a'), Esc}));
 }
 
 // Keys typed during a run are carried out after it, in order; so is an Esc that follows

@@ -787,20 +787,26 @@ TEST_F(CupsQueueTest, PrintCommandsLandByteIdentical) {
   EXPECT_EQ(captured(reference.received.size()), reference.received);
 }
 
+// The reason is the queue's state message, which the administrator's -r gives.
 TEST_F(CupsQueueTest, StoppedQueueIsNotReady) {
   ASSERT_EQ(run("cupsdisable -r 'Out of labels (test)' " + queue), 0);
   auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
   const PrinterProbe stopped = target->probe();
   EXPECT_TRUE(stopped.present);
   EXPECT_FALSE(stopped.ready);
+  EXPECT_EQ(stopped.reason, "Out of labels (test)");
   ASSERT_EQ(run("cupsenable " + queue), 0);
-  EXPECT_TRUE(target->probe().ready) << "every probe asks afresh";
+  const PrinterProbe started = target->probe();
+  EXPECT_TRUE(started.ready) << "every probe asks afresh";
+  EXPECT_EQ(started.reason, "");
 }
 
 TEST_F(CupsQueueTest, RejectingQueueIsNotReadyAndRefusesAJob) {
   ASSERT_EQ(run("cupsreject " + queue), 0);
   auto target = makeCupsPrinter(queue, false, DefaultStallLimit);
-  EXPECT_FALSE(target->probe().ready);
+  const PrinterProbe rejecting = target->probe();
+  EXPECT_FALSE(rejecting.ready);
+  EXPECT_EQ(rejecting.reason, "Rejecting Jobs") << "the scheduler's own message";
   EXPECT_EQ(target->open(JobFormat{}).code, 162);
   target->abandon();
 }

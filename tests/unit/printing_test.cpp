@@ -53,6 +53,9 @@ struct Layout {
 };
 
 const std::string FullLine = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567";
+// The detail row of a check that found no printer and no reason, for LPT1.
+const std::string NoPrinterHint =
+    "Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file";
 
 const Layout Layouts[] = {
     {"start settings, five empty lines", 1, 1, 1, {}, 191, 36},
@@ -229,7 +232,8 @@ TEST_F(PrintingTest, CheckGoesByTheStatusBits) {
   }
 }
 
-// Each printer is asked once, the job's first and the others to count them.
+// Each printer is asked once, the job's first and the others to count them. The detail row
+// says which variable sets the job's printer up.
 TEST_F(PrintingTest, NoInstalledPrinterIsReportedAfterOneProbeOfEach) {
   printer.isPresent = false;
   MemoryPrinter absent;
@@ -238,7 +242,7 @@ TEST_F(PrintingTest, NoInstalledPrinterIsReportedAfterOneProbeOfEach) {
   for (auto command : {printTestPattern, printLabels}) {
     EXPECT_EQ(command(program.ctx).message, "There are NO printer(s) installed!");
     EXPECT_EQ(messageRow(), "There are NO printer(s) installed!");
-    EXPECT_EQ(detailRow(), "an earlier detail");
+    EXPECT_EQ(detailRow(), NoPrinterHint);
   }
   EXPECT_EQ(printer.probes, 2);
   EXPECT_EQ(absent.probes, 2);
@@ -246,7 +250,8 @@ TEST_F(PrintingTest, NoInstalledPrinterIsReportedAfterOneProbeOfEach) {
 }
 
 // A printer named in the environment whose module cannot be loaded says why on the detail
-// row, cut so that it stays on that row.
+// row, cut so that it stays on that row; so does one that is not ready. A printer that is
+// not there and says nothing was never set up: the row says which variable does that.
 TEST_F(PrintingTest, AbsentPrinterSaysWhyOnTheDetailRow) {
   const std::string longReason =
       "the printing module cannot be loaded: libcups.so.2: cannot open shared object file: "
@@ -263,7 +268,10 @@ TEST_F(PrintingTest, AbsentPrinterSaysWhyOnTheDetailRow) {
       {false, longReason, "There are NO printer(s) installed!", longReason.substr(0, 68)},
       {true, "the printing module is not installed", "Print not ready.",
        "the printing module is not installed"},
-      {false, "", "There are NO printer(s) installed!", "an earlier detail"},
+      {true, "connection refused by 10.0.0.5:631", "Print not ready.",
+       "connection refused by 10.0.0.5:631"},
+      {true, "", "Print not ready.", "an earlier detail"},
+      {false, "", "There are NO printer(s) installed!", NoPrinterHint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

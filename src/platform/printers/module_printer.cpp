@@ -15,6 +15,10 @@ class LazyModulePrinter : public PrinterTarget {
                     std::string label)
       : modules_(std::move(modules)), setting_(std::move(setting)), label_(std::move(label)) {}
 
+  void setStopAsked(StopAsked stop) override {
+    stop_ = stop;
+    if (real_) real_->setStopAsked(std::move(stop));
+  }
   // A module that cannot be loaded is the installation's fault, not the value's.
   PrinterProbe probe() override {
     if (!real()) {
@@ -24,7 +28,8 @@ class LazyModulePrinter : public PrinterTarget {
       return absent;
     }
     PrinterProbe probe = real_->probe();
-    probe.reason = labelledReason(label_, probe.reason);
+    // A printer's word on its state needs no name of the value before it.
+    if (!probe.stateReason) probe.reason = labelledReason(label_, probe.reason);
     return probe;
   }
   Status open(const JobFormat& format) override {
@@ -44,6 +49,7 @@ class LazyModulePrinter : public PrinterTarget {
   void abandon() override {
     if (real_) real_->abandon();
   }
+  std::string leftBehind() const override { return real_ ? real_->leftBehind() : ""; }
   Status waitForCompletion(const JobProgress& progress) override {
     return real_ ? real_->waitForCompletion(progress) : Status();
   }
@@ -59,6 +65,7 @@ class LazyModulePrinter : public PrinterTarget {
       real_ = make(*module);
     }
     if (!real_ && reason_.empty()) reason_ = "this kind of printer is not available";
+    if (real_) real_->setStopAsked(stop_);
     return real_.get();
   }
   std::unique_ptr<PrinterTarget> make(PrintingModule& module) const {
@@ -77,6 +84,7 @@ class LazyModulePrinter : public PrinterTarget {
   std::string label_;
   std::unique_ptr<PrinterTarget> real_;
   std::string reason_;
+  StopAsked stop_;
 };
 
 }  // namespace

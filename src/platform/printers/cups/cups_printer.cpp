@@ -44,7 +44,11 @@ class CupsPrinter : public IppTarget {
     if (!queue_.empty()) {
       name_ = queue_.substr(0, queue_.find('/'));  // an lpoptions instance prints on its queue
     } else {
-      const DestPtr dest(cupsGetNamedDest(connection.http(), nullptr, nullptr));
+      DestPtr dest;
+      {
+        const IppConnection::Step step(connection);
+        dest.reset(cupsGetNamedDest(connection.http(), nullptr, nullptr));
+      }
       if (!dest) {
         const bool none = !connection.stalled() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
         return none ? Answer::NotFound : Answer::NoAnswer;

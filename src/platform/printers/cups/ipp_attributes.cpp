@@ -66,7 +66,7 @@ Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
                          {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
                           "printer-state-message", "media-default", "media-supported",
                           "document-format-supported", "member-names"});
-  const IppMessage response(cupsDoRequest(connection.http(), request, place.resource.c_str()));
+  const IppMessage response = connection.request(request, place.resource);
   if (!connection.stalled() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
     return Answer::NotFound;
   if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) return Answer::NoAnswer;

@@ -19,14 +19,17 @@ bool refused() {
 bool readJobState(IppConnection& connection, const PrinterPlace& place, int jobId, JobState& job) {
   ipp_t* request = printerRequest(IPP_OP_GET_JOB_ATTRIBUTES, place);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  addRequestedAttributes(request, {"job-state", "job-state-reasons", "job-state-message"});
-  const IppMessage response(cupsDoRequest(connection.http(), request, place.resource.c_str()));
+  addRequestedAttributes(
+      request, {"job-state", "job-state-reasons", "job-state-message", "time-at-processing"});
+  const IppMessage response = connection.request(request, place.resource);
   if (!response || refused()) return false;
   ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
   if (!state) return false;
   job.state = static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
   job.reasons = valuesOf(response.get(), "job-state-reasons");
   job.message = firstValueOf(response.get(), "job-state-message");
+  // A job not begun on has the value "no-value" there instead of a time.
+  job.processed = ippFindAttribute(response.get(), "time-at-processing", IPP_TAG_INTEGER);
   return true;
 }
 
@@ -68,6 +71,11 @@ bool mayStillPrint(const JobState& job) {
   return job.state < IPP_JSTATE_CANCELED;
 }
 
+// A job given up on that the printer kept.
+std::string notCancelled(const std::string& job, const std::string& failure) {
+  return job + " could not be cancelled (" + failure + ") and may still print";
+}
+
 void waitBeforeAskingAgain() {
   const timespec interval{0, PollMilliseconds * 1000000L};
   nanosleep(&interval, nullptr);
@@ -79,12 +87,13 @@ int IppJob::start(const IppEndpoint& endpoint, const PrinterPlace& place,
                   const JobRequest& request) {
   abandon();
   failureDetail_.clear();
-  finishedJobId_ = 0;
+  leftBehind_.clear();
+  finishedJobId_.reset();
   endpoint_ = endpoint;
   place_ = place;
   signalsHeld_.emplace();
   sigpipe_.emplace();
-  connection_ = IppConnection::open(endpoint, limit_, failureDetail_);
+  connection_ = IppConnection::open(endpoint, limit_, failureDetail_, stop_);
   int result = connection_ ? createJob(request) : fail(failureDetail_);
   if (result == 0) result = startDocument(request);
   if (result != 0) abandon();
@@ -100,7 +109,7 @@ int IppJob::createJob(const JobRequest& request) {
     count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
   cupsEncodeOptions2(create, count, options, IPP_TAG_JOB);
   cupsFreeOptions(count, options);
-  const IppMessage response(cupsDoRequest(connection_->http(), create, place_.resource.c_str()));
+  const IppMessage response = connection_->request(create, place_.resource);
   if (!response || refused()) return connectionFailure();
   ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
   if (!id) return fail(place_.uri + ": the printer gave the job no number");
@@ -110,13 +119,17 @@ int IppJob::createJob(const JobRequest& request) {
 
 int IppJob::startDocument(const JobRequest& request) {
   ipp_t* send = printerRequest(IPP_OP_SEND_DOCUMENT, place_);
-  ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId_);
+  ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", *jobId_);
   ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, DocumentName);
   ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
                request.documentFormat.c_str());
   ippAddBoolean(send, IPP_TAG_OPERATION, "last-document", 1);
-  const http_status_t status =
-      cupsSendRequest(connection_->http(), send, place_.resource.c_str(), CUPS_LENGTH_VARIABLE);
+  http_status_t status;
+  {
+    const IppConnection::Step step(*connection_);
+    status =
+        cupsSendRequest(connection_->http(), send, place_.resource.c_str(), CUPS_LENGTH_VARIABLE);
+  }
   ippDelete(send);
   return status == HTTP_STATUS_CONTINUE ? 0 : connectionFailure();
 }
@@ -124,12 +137,18 @@ int IppJob::startDocument(const JobRequest& request) {
 int IppJob::sendBlock(std::string_view block) {
   if (!connection_) return Result::GeneralFailure;
   if (const int stopped = failOnEndingSignal()) return stopped;
-  const http_status_t status =
-      cupsWriteRequestData(connection_->http(), block.data(), block.size());
+  http_status_t status;
+  {
+    // Each block within the limit: a document may take long as a whole.
+    const IppConnection::Step step(*connection_);
+    status = cupsWriteRequestData(connection_->http(), block.data(), block.size());
+  }
   if (status == HTTP_STATUS_CONTINUE) return 0;
   // A server that refuses the document answers at once; its answer says why.
-  if (!connection_->stalled() && !connection_->interrupted())
+  if (!connection_->stalled() && !connection_->interrupted() && !connection_->stopped()) {
+    const IppConnection::Step step(*connection_);
     IppMessage(cupsGetResponse(connection_->http(), place_.resource.c_str()));
+  }
   return connectionFailure();
 }
 
@@ -137,34 +156,40 @@ int IppJob::finish() {
   if (!connection_) return Result::GeneralFailure;
   if (int result = buffer_.flush()) return result;
   if (const int stopped = failOnEndingSignal()) return stopped;
-  const IppMessage response(cupsGetResponse(connection_->http(), place_.resource.c_str()));
+  IppMessage response;
+  {
+    const IppConnection::Step step(*connection_);
+    response.reset(cupsGetResponse(connection_->http(), place_.resource.c_str()));
+  }
   if (!response || refused()) return connectionFailure();
   // One that came while the answer was awaited ends the program too: the job must not print
   // after it.
   if (const int stopped = failOnEndingSignal()) return stopped;
   finishedJobId_ = jobId_;
-  jobId_ = 0;
+  jobId_.reset();
   release();
   return 0;
 }
 
 void IppJob::abandon() {
-  if (!connection_ && jobId_ == 0 && !signalsHeld_) return;
+  if (!connection_ && !jobId_ && !signalsHeld_) return;
   // The document being streamed is broken off; the job is cancelled over a connection of its
   // own, before an ending signal that waits is let through.
   connection_.reset();
-  std::string ignored;
-  if (jobId_ != 0) cancel(jobId_, ignored);
-  jobId_ = 0;
+  std::string failure;
+  if (jobId_ && !cancel(*jobId_, failure))
+    leftBehind_ = notCancelled("job " + std::to_string(*jobId_), failure);
+  jobId_.reset();
   release();
 }
 
 bool IppJob::cancel(int jobId, std::string& failure) {
-  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, limit_, failure);
+  std::unique_ptr<IppConnection> connection =
+      IppConnection::openForCancel(endpoint_, limit_, failure);
   if (!connection) return false;
   ipp_t* request = printerRequest(IPP_OP_CANCEL_JOB, place_);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  const IppMessage response(cupsDoRequest(connection->http(), request, place_.resource.c_str()));
+  const IppMessage response = connection->request(request, place_.resource);
   if (response && !refused()) return true;
   failure = connection->failure();
   return false;
@@ -194,18 +219,26 @@ int IppJob::connectionFailure() {
 }
 
 // The job's own message; else the printer's, where a failed backend leaves its words; else
-// the job's reasons.
+// the job's reasons. CUPS gives a job that its backend cancelled without a word no reason of
+// its own, only the keyword of any cancelled job (processing-to-stop-point): that one had
+// been begun on (and so has one that someone cancelled while it printed).
 std::string IppJob::endReason(IppConnection& connection, const JobState& job) const {
   if (!job.message.empty()) return job.message;
   PrinterAttributes printer;
   if (askPrinter(connection, place_, printer) == Answer::Given && !printer.stateMessage.empty())
     return printer.stateMessage;
+  if (job.state == IPP_JSTATE_CANCELED && job.processed)
+    return "the printer's backend stopped the job";
   return job.reasons;
 }
 
 int IppJob::waitForCompletion(const JobProgress& progress) {
-  if (finishedJobId_ == 0) return 0;
+  if (!finishedJobId_) return 0;
   failureDetail_.clear();
+  // Job numbers start at 1: no question about a job can name one numbered otherwise.
+  if (*finishedJobId_ < 1)
+    return fail("job " + std::to_string(*finishedJobId_) +
+                ": the printer gave the job no number to follow it by; it may still print");
   // An ending signal stops the wait, so that the job can be cancelled before it ends the
   // program.
   signalsHeld_.emplace();
@@ -217,12 +250,13 @@ int IppJob::waitForCompletion(const JobProgress& progress) {
 }
 
 int IppJob::awaitCompletion(const JobProgress& progress) {
-  const std::string job = "job " + std::to_string(finishedJobId_);
+  const std::string job = "job " + std::to_string(*finishedJobId_);
   std::string failure;
-  std::unique_ptr<IppConnection> connection = IppConnection::open(endpoint_, limit_, failure);
+  std::unique_ptr<IppConnection> connection =
+      IppConnection::open(endpoint_, limit_, failure, stop_);
   if (!connection) return giveUp(job + ": " + failure, nullptr);
   JobState state;
-  while (readJobState(*connection, place_, finishedJobId_, state)) {
+  while (readJobState(*connection, place_, *finishedJobId_, state)) {
     if (state.state == IPP_JSTATE_COMPLETED) return 0;
     if (hasEnded(state)) {
       const char* name = waitsOnAStoppedPrinter(state) ? "stopped" : stateName(state.state);
@@ -241,10 +275,10 @@ int IppJob::awaitCompletion(const JobProgress& progress) {
 // answering.
 int IppJob::giveUp(const std::string& why, const JobState* last) {
   if (last && !mayStillPrint(*last)) return fail(why);
-  const std::string job = "job " + std::to_string(finishedJobId_);
+  const std::string job = "job " + std::to_string(*finishedJobId_);
   std::string failure;
-  if (cancel(finishedJobId_, failure)) return fail(why + "; " + job + " cancelled");
-  return fail(why + "; " + job + " could not be cancelled (" + failure + ") and may still print");
+  if (cancel(*finishedJobId_, failure)) return fail(why + "; " + job + " cancelled");
+  return fail(why + "; " + notCancelled(job, failure));
 }
 
 }  // namespace vt

@@ -27,6 +27,7 @@ struct JobState {
   ipp_jstate_t state = IPP_JSTATE_PENDING;
   std::string reasons;
   std::string message;
+  bool processed = false;  // the printer had begun on it (its backend ran)
 };
 
 // One job streamed to a CUPS queue or an IPP printer: Create-Job, then one Send-Document
@@ -38,6 +39,8 @@ class IppJob {
  public:
   explicit IppJob(StallLimit limit) : limit_(limit) {}
   ~IppJob() { abandon(); }
+  // Asked while a step waits (not while a job is cancelled, which must have its chance).
+  void setStopAsked(StopAsked stop) { stop_ = std::move(stop); }
   IppJob(const IppJob&) = delete;
   IppJob& operator=(const IppJob&) = delete;
 
@@ -47,10 +50,13 @@ class IppJob {
   int finish();
   // Breaks the document off and cancels the job; does nothing when none is open.
   void abandon();
+  // After abandon(): the job it could not cancel, in words; empty when there is none.
+  const std::string& leftBehind() const { return leftBehind_; }
   // After a finished job: waits until the printer reports it completed; 162 with the reason
-  // when it was cancelled, aborted, held or stopped, when the server stops answering, or when
-  // an ending signal came. A job given up on that may still print is cancelled, and the
-  // reason says whether that worked. The signal ends the program once the job is released.
+  // when it was cancelled, aborted, held or stopped, when the server stops answering, when
+  // an ending signal came, or when the printer gave the job no number it can be asked by. A job
+  // given up on that may still print is cancelled, and the reason says whether that worked. The
+  // signal ends the program once the job is released.
   int waitForCompletion(const JobProgress& progress);
   const std::string& failureDetail() const { return failureDetail_; }
 
@@ -70,12 +76,14 @@ class IppJob {
   std::string endReason(IppConnection& connection, const JobState& job) const;
 
   StallLimit limit_;
+  StopAsked stop_;
   IppEndpoint endpoint_;
   PrinterPlace place_;
   std::unique_ptr<IppConnection> connection_;
-  int jobId_ = 0;          // the open job
-  int finishedJobId_ = 0;  // the last job handed over whole
+  std::optional<int> jobId_;          // the open job's number
+  std::optional<int> finishedJobId_;  // the last job handed over whole
   std::string failureDetail_;
+  std::string leftBehind_;
   BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
   std::optional<EndingSignalsHeld> signalsHeld_;
   std::optional<SigpipeIgnored> sigpipe_;

@@ -21,6 +21,15 @@ std::string typeOfAnswerNotIpp(const IppConnection& connection) {
   return type.starts_with("application/ipp") ? std::string() : type;
 }
 
+// Why a printer that answered is not ready: its state message, which the administrator's
+// reason (cupsdisable -r, cupsreject -r) or the scheduler fills in; else its state.
+std::string notReadyReason(const PrinterAttributes& printer) {
+  if (!printer.stateMessage.empty()) return printer.stateMessage;
+  std::string why = printer.state == std::to_string(IPP_PSTATE_STOPPED) ? "stopped" : "";
+  if (printer.accepting == "false") why += why.empty() ? "rejecting jobs" : ", rejecting jobs";
+  return why.empty() ? printer.reasons : why;
+}
+
 }  // namespace
 
 IppTarget::Look IppTarget::look() {
@@ -43,7 +52,7 @@ IppTarget::Look IppTarget::look() {
 
 IppTarget::Look IppTarget::askNow() {
   Look printer;
-  printer.connection = IppConnection::open(endpoint(), limit_, printer.failure);
+  printer.connection = IppConnection::open(endpoint(), limit_, printer.failure, stop_);
   if (!printer.connection) return printer;
   printer.answer = locate(*printer.connection, printer.place);
   if (printer.answer == Answer::Given)
@@ -72,6 +81,9 @@ PrinterProbe IppTarget::probe() {
   const PaperSize paper = paperOfMedia(attributes.mediaDefault);
   probe.paper = paper.width > 0 ? paper : LetterPaper;
   probe.reason = absenceReason();
+  probe.stateReason = probe.reason.empty() && probe.present && !probe.ready;
+  if (probe.stateReason)
+    probe.reason = printer.answer == Answer::Given ? notReadyReason(attributes) : printer.failure;
   probed_.reset();
   // Its connection is not held until the job: a descriptor left open may be the one that
   // standard output was, when that is closed.
@@ -99,7 +111,7 @@ Status IppTarget::open(const JobFormat& format) {
   Look printer = probed_ ? std::move(*probed_) : look();
   probed_.reset();
   if (printer.answer == Answer::Given && !printer.connection) {
-    printer.connection = IppConnection::open(endpoint(), limit_, printer.failure);
+    printer.connection = IppConnection::open(endpoint(), limit_, printer.failure, stop_);
     if (!printer.connection) printer.answer = Answer::NoAnswer;
   }
   if (printer.answer != Answer::Given) {

@@ -19,11 +19,16 @@ namespace vt {
 class IppTarget : public PrinterTarget {
  public:
   explicit IppTarget(StallLimit limit) : limit_(limit), job_(limit) {}
+  void setStopAsked(StopAsked stop) override {
+    stop_ = stop;
+    job_.setStopAsked(std::move(stop));
+  }
   PrinterProbe probe() override;
   Status open(const JobFormat& format) override;
   Status write(std::string_view bytes) override { return withDetail(job_.write(bytes)); }
   Status close() override { return withDetail(job_.finish()); }
   void abandon() override { job_.abandon(); }
+  std::string leftBehind() const override { return job_.leftBehind(); }
   virtual std::string failureDetail();
   // Why the last look found no printer, where the other side said so.
   virtual std::string absenceReason() { return absence_; }
@@ -72,6 +77,7 @@ class IppTarget : public PrinterTarget {
   std::string absenceOf(const Look& printer) const;
 
   StallLimit limit_;
+  StopAsked stop_;
   IppJob job_;
   std::string openFailure_;
   std::string absence_;

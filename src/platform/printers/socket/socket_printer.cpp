@@ -2,7 +2,6 @@
 // default), as many label printers do: the printer text, or PDF pages once a stock is set.
 // There is no way to ask such a printer what it takes, so it is taken as a device is.
 #include <linux/sockios.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -22,6 +21,7 @@
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
 #include "platform/printers/printer_targets.h"
+#include "platform/printers/tcp_connect.h"
 
 namespace vt {
 
@@ -29,62 +29,6 @@ namespace {
 
 // How often a close looks whether the printer has taken the bytes still on their way.
 constexpr int DrainPollMilliseconds = 10;
-
-// A connection, or why there is none.
-struct Connection {
-  int fd = -1;
-  std::string problem;
-};
-
-// Waits within the limit until a non-blocking connect ends: 0 or its errno, ETIMEDOUT when it
-// did not end in time.
-int finishConnect(int fd, StallLimit limit) {
-  StallTimer stall(limit);
-  for (;;) {
-    if (!stall.wait(fd, true)) return ETIMEDOUT;
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
-    if (error != 0) return error;
-    sockaddr_storage peer{};
-    socklen_t peerSize = sizeof peer;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0) return 0;
-    if (errno != ENOTCONN) return errno;
-  }
-}
-
-// Connects to the first of the host's addresses that takes the connection.
-Connection connectTo(const SocketAddress& address, StallLimit limit) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (const int error = ::getaddrinfo(address.host.c_str(), address.port.c_str(), &hints, &found)) {
-    return {-1, "cannot find " + address.host + " (" + ::gai_strerror(error) + ")"};
-  }
-  int last = ECONNREFUSED;
-  for (const addrinfo* at = found; at; at = at->ai_next) {
-    const int fd =
-        ::socket(at->ai_family, at->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, at->ai_protocol);
-    if (fd < 0) {
-      last = errno;
-      continue;
-    }
-    int error = ::connect(fd, at->ai_addr, at->ai_addrlen) == 0 ? 0 : errno;
-    if (error == EINPROGRESS) error = finishConnect(fd, limit);
-    if (error == 0) {
-      ::freeaddrinfo(found);
-      return {fd, {}};
-    }
-    ::close(fd);
-    last = error;
-  }
-  ::freeaddrinfo(found);
-  const std::string where = address.text();
-  if (last == ETIMEDOUT) return {-1, "no answer from " + where + " within " + secondsText(limit)};
-  if (last == ECONNREFUSED) return {-1, "connection refused by " + where};
-  return {-1, where + ": " + std::strerror(last)};
-}
 
 // A connection that stays open once its printer went away gives EPIPE or a reset.
 int socketErrorCode(int error) {
