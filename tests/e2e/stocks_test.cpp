@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/batch_process.h"
 #include "e2e/tmux_session.h"
 
 namespace vt::e2e {
@@ -103,6 +106,55 @@ TEST_F(StockListingTest, TheUsersTemplatesFollowTheBuiltInStocksAndABrokenFileIs
   EXPECT_EQ(acme.exitCode, 0);
   EXPECT_EQ(acme.out, (Lines{"acme-labels-al-21  sheet  3 x 7  70 x 42.3 mm  A4  Our own address "
                              "labels"}));
+}
+
+// A template file of 100 KB whose one entity, of 100 KB, is used a thousand times, would be
+// 100 MB expanded: it is refused as the entity is declared, and the listing costs no more
+// memory than with a plain file.
+TEST_F(StockListingTest, ATemplateFileThatDeclaresAnEntityIsRefusedBeforeItGrows) {
+  const std::string entity =
+      "<!DOCTYPE Glabels-templates [<!ENTITY e \"" + std::string(100000, 'x') + "\">]>\n";
+  std::string uses;
+  for (int n = 0; n < 1000; ++n) uses += "&e;";
+  const auto file = [](const std::string& doctype, const std::string& description,
+                       const std::string& text) {
+    return "<?xml version=\"1.0\"?>\n" + doctype + "<Glabels-templates>\n" +
+           "<Template brand=\"Acme\" part=\"1\" size=\"A4\" _description=\"" + description + "\">" +
+           text +
+           "<Label-rectangle id=\"0\" width=\"60mm\" height=\"40mm\"><Layout nx=\"1\" "
+           "ny=\"1\"/></Label-rectangle></Template>\n</Glabels-templates>\n";
+  };
+  const std::map<std::string, std::string> environment = {
+      {"XDG_CONFIG_HOME", dir + "/config"},
+      {"XDG_DATA_DIRS", dir + "/data"},
+      {"ASAN_OPTIONS", std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                           ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0"}};
+  const auto listAcme = [&](const std::string& text) {
+    writeTemplate("acme.template", text);
+    return runBatchProcess({"--stocks", "acme"}, dir, environment);
+  };
+  const BatchOutcome plain = listAcme(file("", "Plain", ""));
+  ASSERT_EQ(plain.exitCode, 0) << plain.errors;
+  ASSERT_EQ(plain.out.rfind("acme-1 ", 0), 0u) << plain.out;
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"used in an attribute", file(entity, uses, "")},
+      {"used in the text", file(entity, "Hostile", uses)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BatchOutcome hostile = listAcme(c.text);
+    EXPECT_EQ(hostile.exitCode, 0);
+    EXPECT_EQ(hostile.out, "");
+    EXPECT_EQ(hostile.errors, "vellotagger: " + userFolder() +
+                                  "/acme.template: skipped, it declares an entity of its own, 'e' "
+                                  "(line 2); only XML's own, as &amp;, are read\n");
+    std::cout << c.name << ": peak resident set " << hostile.peakKilobytes << " KiB, "
+              << plain.peakKilobytes << " KiB with a plain file\n";
+    EXPECT_LT(hostile.peakKilobytes - plain.peakKilobytes, 8 * 1024) << "KiB more";
+  }
 }
 
 TEST_F(StockListingTest, TheInstalledDatabaseGivesItsStocksByName) {
