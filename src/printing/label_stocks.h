@@ -40,6 +40,20 @@ LabelStock defaultStock(PaperSize paper);
 // allowed; empty for a stock whose labels lie side by side on the page without overlapping.
 std::string stockProblem(const LabelStock& stock);
 
+// Figures rounded to a hundredth of an inch or a tenth of a millimetre may overlap or overrun
+// the page by a hair where the real labels do not, and a printer places a page less closely
+// than that: the stock's check and the printer offset's allow that much, in points.
+constexpr double RoundingTolerance = 0.75;
+
+// The shifts along one side of a page that keep what lies from start to end (in points from
+// the page's edge) on a page of that length, to within RoundingTolerance.
+struct ShiftRange {
+  double lowest = 0;
+  double highest = 0;
+  bool holds(double shift) const { return shift >= lowest && shift <= highest; }
+};
+ShiftRange shiftsOnPage(double start, double end, double length);
+
 // A shift of everything printed on one printer, in points, right and down positive: for a
 // printer whose feed is off by a little.
 struct PageOffset {

@@ -8,6 +8,7 @@
 
 #include "platform/xml/xml_reader.h"
 #include "printing/label_stocks.h"
+#include "printing/page_layout.h"
 #include "support/stock_geometry.h"
 
 namespace vt::test {
@@ -249,6 +250,43 @@ TEST(GlabelsTemplates, AnEmptyLengthIsZero) {
               {"zweckform-3475",
                "Address labels",
                {false, A4Paper, 70 * Mm, 36 * Mm, 0, 3, 8, 70 * Mm, 36 * Mm, 0, 4.5 * Mm, 0}});
+}
+
+// gLabels' figures are the makers' millimetres rounded in points: three labels of 198.570 pt
+// (70.05 mm) reach 0.43 pt past A4's 595.28. The stock check lets that pass as rounding, and
+// the printer offset's check must let the same stock be printed as it is.
+TEST(GlabelsTemplates, ATemplateThatOverrunsThePageByItsRoundingPrintsAtNoOffset) {
+  TemplateFiles files;
+  files.write("/templates/zweckform-iso-templates.xml", templates(R"(
+  <Template brand="Zweckform" part="3475" size="A4" _description="Address Labels">
+    <Label-rectangle id="0" width="198.570" height="102.121" round="0">
+      <Markup-margin size="0"/>
+      <Layout nx="3" ny="8" x0="0" y0="12.566" dx="198.570" dy="102.121"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="high" size="A4" _description="A hair above the top">
+    <Label-rectangle id="0" width="70mm" height="36mm">
+      <Markup-margin size="0"/>
+      <Layout nx="3" ny="8" x0="0" y0="-0.5pt" dx="70mm" dy="36mm"/>
+    </Label-rectangle>
+  </Template>
+)"));
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/templates"}, files, warnings);
+  EXPECT_EQ(warnings, Strings{});
+  ASSERT_EQ(stocks.size(), 2u);
+  for (const LabelStock& stock : stocks) {
+    SCOPED_TRACE(stock.name);
+    EXPECT_EQ(stockProblem(stock), "");
+    EXPECT_FALSE(offsetProblem(stock, {}, 0).has_value());
+  }
+  // Further right than the rounding is refused, and the range says what is allowed.
+  const std::optional<PlanProblem> right = offsetProblem(stocks[0], {0.5 * Mm, 0}, 0);
+  ASSERT_TRUE(right);
+  const auto* off = std::get_if<OffsetOffPage>(&*right);
+  ASSERT_TRUE(off);
+  EXPECT_EQ(millimetreRangeText(off->lowest.x, off->highest.x), "-0.2 to 0.1 mm");
+  EXPECT_EQ(millimetreRangeText(off->lowest.y, off->highest.y), "-4.6 to 4.6 mm");
 }
 
 TEST(GlabelsTemplates, PaperSizesComeFromTheDatabasesOwnFile) {

@@ -289,17 +289,19 @@ struct OffsetCase {
 
 TEST(PageLayout, AnOffsetMustKeepEveryPrintableAreaOnThePage) {
   // The printable areas of Avery 5160 leave 18 points (6.35 mm) at the sides and 40.5 points
-  // (14.29 mm) at top and bottom; the ranges shown are rounded inwards.
+  // (14.29 mm) at top and bottom, and may reach past the edge by the rounding the stock check
+  // allows, 0.75 points; the ranges shown are rounded inwards.
   const LabelStock sheet = namedStock("avery-5160");
-  const std::string sheetRange = "It may be -6.3 to 6.3 mm across and -14.2 to 14.2 mm down.";
-  const std::string rollRange = "It may be -2.0 to 2.0 mm across and -2.0 to 2.0 mm down.";
+  const std::string sheetRange = "It may be -6.6 to 6.6 mm across and -14.5 to 14.5 mm down.";
+  const std::string rollRange = "It may be -2.2 to 2.2 mm across and -2.2 to 2.2 mm down.";
   const OffsetCase cases[] = {
       {"none", sheet, {}, {}},
       {"to the very edges", sheet, {18, -40.5}, {}},
+      {"past the edges by the rounding", sheet, {18.75, -41.25}, {}},
       {"off the right edge",
        sheet,
-       {18.5, 0},
-       {"The offset 6.5,0.0 mm of LPT1 moves labels off the page.", sheetRange}},
+       {19, 0},
+       {"The offset 6.7,0.0 mm of LPT1 moves labels off the page.", sheetRange}},
       {"off the left edge",
        sheet,
        {-20 * Mm, 0},

@@ -122,7 +122,7 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
        "",
        "0,20",
        {"The offset 0.0,20.0 mm of LPT1 moves labels off the page.",
-        "It may be -6.3 to 6.3 mm across and -14.2 to 14.2 mm down."}},
+        "It may be -6.6 to 6.6 mm across and -14.5 to 14.5 mm down."}},
   };
   for (const RefusedPlan& c : cases) {
     SCOPED_TRACE(c.name);
