@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "printing/label_stocks.h"
+
 namespace vt {
 
 namespace {
@@ -53,12 +55,24 @@ class Attributes {
  public:
   explicit Attributes(const XmlElement& element) : element_(element) {}
 
+  // A length of a stock, which no page is beyond.
   double length(const char* name, std::optional<double> fallback = std::nullopt) {
     const std::optional<std::string> text = element_.attribute(name);
     if (!text) return fallback ? *fallback : missing(name);
     const std::optional<double> value = glabelsLength(*text);
-    if (!value) return unreadable(name, *text, "a length");
+    if (!value) return unreadable(name, *text, "is not a length");
+    if (!(std::abs(*value) <= LongestLength))
+      return unreadable(name, *text, "is beyond " + std::string(LongestLengthText) + " either way");
     return *value;
+  }
+
+  // A length that is at least the shortest, as a label's side or a page's is.
+  double side(const char* name, double shortest, const char* shortestText) {
+    const double value = length(name);
+    if (problem_.empty() && value < shortest)
+      return unreadable(name, *element_.attribute(name),
+                        "is less than " + std::string(shortestText));
+    return value;
   }
 
   int count(const char* name) {
@@ -68,7 +82,7 @@ class Attributes {
     const std::string_view digits = withoutBlanks(*text);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size() || value < 1)
-      return static_cast<int>(unreadable(name, *text, "a whole number from 1"));
+      return static_cast<int>(unreadable(name, *text, "is not a whole number from 1"));
     return value;
   }
 
@@ -79,9 +93,10 @@ class Attributes {
     if (problem_.empty()) problem_ = "<" + element_.name + "> has no " + name;
     return 0;
   }
-  double unreadable(const char* name, const std::string& text, const char* wanted) {
+  // The attribute as the file has it, and what is wrong with it.
+  double unreadable(const char* name, const std::string& text, const std::string& fault) {
     if (problem_.empty())
-      problem_ = "<" + element_.name + "> " + name + "=\"" + text + "\" is not " + wanted;
+      problem_ = "<" + element_.name + "> " + name + "=\"" + text + "\" " + fault;
     return 0;
   }
 
@@ -100,11 +115,11 @@ struct TemplateEntry {
 
 void readLabelSize(Attributes& label, bool round, LabelStock& stock) {
   if (round) {
-    stock.cornerRadius = label.length("radius");
+    stock.cornerRadius = label.side("radius", ShortestSide / 2, "0.5 mm");
     stock.labelWidth = stock.labelHeight = 2 * stock.cornerRadius;
   } else {
-    stock.labelWidth = label.length("width");
-    stock.labelHeight = label.length("height");
+    stock.labelWidth = label.side("width", ShortestSide, "1 mm");
+    stock.labelHeight = label.side("height", ShortestSide, "1 mm");
     stock.cornerRadius = label.length("round", 0.0);
   }
 }
@@ -174,7 +189,8 @@ std::string readPage(const XmlElement& element, const PaperSizes& papers, LabelS
   }
   if (size != "Other" && size != "other") return "its paper size \"" + size + "\" is unknown";
   Attributes attributes(element);
-  stock.page = {attributes.length("width"), attributes.length("height")};
+  stock.page = {attributes.side("width", ShortestSide, "1 mm"),
+                attributes.side("height", ShortestSide, "1 mm")};
   markRoll(stock);
   return attributes.problem();
 }
@@ -301,7 +317,8 @@ PaperSizes readGlabelsPaperSizes(const std::string& path, XmlFiles& files,
   for (const XmlElement* element : childElements(*root, "Paper-size")) {
     Attributes attributes(*element);
     const std::string id = element->attribute("id").value_or("");
-    const PaperSize size{attributes.length("width"), attributes.length("height")};
+    const PaperSize size{attributes.side("width", ShortestSide, "1 mm"),
+                         attributes.side("height", ShortestSide, "1 mm")};
     if (!id.empty() && attributes.problem().empty()) papers[id] = size;
   }
   return papers;

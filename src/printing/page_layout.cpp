@@ -101,7 +101,8 @@ Expected<SheetFill, PlanProblem> fillSheets(const LabelStock& stock, int startCo
                    column > lastColumn ? (row + 1) * columnCount : row * columnCount + firstInRow};
 }
 
-std::optional<PlanProblem> offsetProblem(const LabelStock& stock, PageOffset offset, int printer) {
+std::optional<PlanProblem> offsetProblem(const LabelStock& stock, PageOffset offset, int printer,
+                                         std::string_view given) {
   // The printable areas of the sheet's outer labels, unshifted, held to the page as the
   // stock's labels are: a stock that passes its check can be printed at no offset.
   const Box first = placeLabel(stock, {}, 0, 0, 0).text;
@@ -109,12 +110,8 @@ std::optional<PlanProblem> offsetProblem(const LabelStock& stock, PageOffset off
   const ShiftRange across = shiftsOnPage(first.x, last.x + last.width, stock.page.width);
   const ShiftRange down = shiftsOnPage(first.y, last.y + last.height, stock.page.height);
   if (across.holds(offset.x) && down.holds(offset.y)) return std::nullopt;
-  return PlanProblem{
-      OffsetOffPage{printer, offset, {across.lowest, down.lowest}, {across.highest, down.highest}}};
-}
-
-std::string millimetresText(double points) {
-  return tenths(points / PointsPerMillimetre);
+  return PlanProblem{OffsetOffPage{
+      printer, std::string(given), {across.lowest, down.lowest}, {across.highest, down.highest}}};
 }
 
 std::string millimetreRangeText(double lowest, double highest) {

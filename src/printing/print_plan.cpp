@@ -49,7 +49,8 @@ Expected<PrintPlan, PlanProblem> pagesOn(LabelStock stock, const std::string& of
                                          int printer) {
   const Parsed<PageOffset> offset = parseOffset(offsetText);
   if (!offset) return PlanProblem{BadOffset{printer, offsetText}};
-  if (std::optional<PlanProblem> off = offsetProblem(stock, *offset, printer)) return *off;
+  if (std::optional<PlanProblem> off = offsetProblem(stock, *offset, printer, offsetText))
+    return *off;
   PrintPlan plan;
   plan.pages = true;
   plan.stock = std::move(stock);

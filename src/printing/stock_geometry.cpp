@@ -36,20 +36,26 @@ class GeometryCheck {
   std::string size(double width, double height) const { return formatSize(width, height, unit_); }
   std::string withUnit(double points) const { return length(points) + " " + std::string(unit_); }
 
+  // First, so that the messages after it show no number of hundreds of digits.
   std::string numbers() const {
     const LabelStock& s = stock_;
     for (double value : {s.page.width, s.page.height, s.labelWidth, s.labelHeight, s.cornerRadius,
-                         s.pitchX, s.pitchY, s.originX, s.originY, s.margin})
-      if (!std::isfinite(value)) return "a length of the stock is not a number";
+                         s.pitchX, s.pitchY, s.originX, s.originY, s.margin}) {
+      if (std::isnan(value)) return "a length of the stock is not a number";
+      if (std::abs(value) > LongestLength)
+        return "a length of the stock is beyond " + std::string(LongestLengthText) + " either way";
+    }
     return {};
   }
 
   std::string sizes() const {
     const LabelStock& s = stock_;
-    if (s.labelWidth <= 0 || s.labelHeight <= 0)
-      return "label " + size(s.labelWidth, s.labelHeight) + ": width and height must be above 0";
-    if (s.page.width <= 0 || s.page.height <= 0)
-      return "page " + size(s.page.width, s.page.height) + ": width and height must be above 0";
+    if (s.labelWidth < ShortestSide || s.labelHeight < ShortestSide)
+      return "label " + size(s.labelWidth, s.labelHeight) +
+             ": width and height must be at least 1 mm";
+    if (s.page.width < ShortestSide || s.page.height < ShortestSide)
+      return "page " + size(s.page.width, s.page.height) +
+             ": width and height must be at least 1 mm";
     const std::string grid = "grid " + std::to_string(s.columns) + "x" + std::to_string(s.rows);
     if (s.columns < 1 || s.rows < 1) return grid + ": at least one label across and one down";
     if (s.columns > MostColumns || s.rows > MostRows)

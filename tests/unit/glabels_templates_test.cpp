@@ -230,6 +230,52 @@ TEST(GlabelsTemplates, ATemplateWhoseFiguresCannotBeReadIsSkippedWithAWarning) {
       }));
 }
 
+// A label under 1 mm takes no text, and no PDF reader takes a page over 200 in: a template
+// beyond them is named with its figure as the file has it.
+TEST(GlabelsTemplates, ATemplateOfSizesNoLabelHasIsSkippedWithItsFigureAsWritten) {
+  const struct {
+    const char* name;
+    const char* page;   // the attributes of <Template> after brand and part
+    const char* label;  // the label's element
+    const char* problem;
+  } cases[] = {
+      {"a roll of 1e-300 points", R"(size="Other" width="1e-300" height="1e-300")",
+       R"(<Label-rectangle id="0" width="1e-300" height="1e-300"><Markup-margin size="0"/>)",
+       R"(<Label-rectangle> width="1e-300" is less than 1 mm)"},
+      {"a label of 1e300 mm", R"(size="A4")",
+       R"(<Label-rectangle id="0" width="1e300mm" height="40mm">)",
+       R"(<Label-rectangle> width="1e300mm" is beyond 200 in (5080 mm) either way)"},
+      {"a round label of 0.4 mm", R"(size="A4")", R"(<Label-round id="0" radius="0.2mm">)",
+       R"(<Label-round> radius="0.2mm" is less than 0.5 mm)"},
+      {"a page of 14400 in", R"(size="Other" width="14400in" height="6in")",
+       R"(<Label-rectangle id="0" width="4in" height="6in">)",
+       R"(<Template> width="14400in" is beyond 200 in (5080 mm) either way)"},
+      {"a page under 1 mm", R"(size="Other" width="0.5mm" height="6in")",
+       R"(<Label-rectangle id="0" width="4in" height="6in">)",
+       R"(<Template> width="0.5mm" is less than 1 mm)"},
+      {"a margin of 80 digits", R"(size="A4")",
+       R"(<Label-rectangle id="0" width="60mm" height="40mm"><Markup-margin size=")"
+       "12345678901234567890123456789012345678901234567890123456789012345678901234567890"
+       R"("/>)",
+       R"(<Markup-margin> size="1234567890123456789012345678901234567890123456789012345678901)"
+       R"(2345678901234567890" is beyond 200 in (5080 mm) either way)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string label = c.label;
+    const std::string close =
+        label.starts_with("<Label-round") ? "</Label-round>" : "</Label-rectangle>";
+    TemplateFiles files;
+    const std::string file =
+        files.write("/templates/sizes.template",
+                    templates("<Template brand=\"Acme\" part=\"1\" " + std::string(c.page) + ">" +
+                              label + "<Layout nx=\"1\" ny=\"1\"/>" + close + "</Template>\n"));
+    Strings warnings;
+    EXPECT_EQ(readGlabelsTemplates({"/templates"}, files, warnings).size(), 0u);
+    EXPECT_EQ(warnings, Strings{file + ": template acme-1: " + c.problem + ", skipped"});
+  }
+}
+
 // Some of gLabels' own files write a length as nothing at all (x0=""), which gLabels reads
 // as 0.
 TEST(GlabelsTemplates, AnEmptyLengthIsZero) {
@@ -278,10 +324,10 @@ TEST(GlabelsTemplates, ATemplateThatOverrunsThePageByItsRoundingPrintsAtNoOffset
   for (const LabelStock& stock : stocks) {
     SCOPED_TRACE(stock.name);
     EXPECT_EQ(stockProblem(stock), "");
-    EXPECT_FALSE(offsetProblem(stock, {}, 0).has_value());
+    EXPECT_FALSE(offsetProblem(stock, {}, 0, "").has_value());
   }
   // Further right than the rounding is refused, and the range says what is allowed.
-  const std::optional<PlanProblem> right = offsetProblem(stocks[0], {0.5 * Mm, 0}, 0);
+  const std::optional<PlanProblem> right = offsetProblem(stocks[0], {0.5 * Mm, 0}, 0, "0.5,0");
   ASSERT_TRUE(right);
   const auto* off = std::get_if<OffsetOffPage>(&*right);
   ASSERT_TRUE(off);
