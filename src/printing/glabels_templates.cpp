@@ -111,6 +111,7 @@ struct TemplateEntry {
   std::string equivalentOf;  // the name of the template it copies
   bool usable = false;
   std::string problem;
+  std::string file;  // where it is
 };
 
 void readLabelSize(Attributes& label, bool round, LabelStock& stock) {
@@ -245,6 +246,7 @@ std::vector<TemplateEntry> readTemplateFile(const std::string& path, const Paper
   for (const XmlElement* element : childElements(*root, "Template")) {
     if (element->name != "Template") continue;
     TemplateEntry entry = readTemplate(*element, papers);
+    entry.file = path;
     if (!entry.problem.empty()) warnings.push_back(path + ": " + entry.problem + ", skipped");
     entries.push_back(std::move(entry));
   }
@@ -289,20 +291,33 @@ PaperSizes papersOf(const std::vector<Folder>& folders, XmlFiles& files,
   return commonPaperSizes();
 }
 
+// A stock whose geometry cannot be is named with its problem, and kept, so that a job
+// naming it is told why it cannot have it.
+void checkGeometry(const LabelStock& stock, const std::string& file,
+                   std::vector<std::string>& warnings) {
+  const std::string problem = stockProblem(stock);
+  if (!problem.empty())
+    warnings.push_back(file + ": template " + stock.name + ": " + problem + ", skipped");
+}
+
 // The equivalents take the geometry of the template they name, under their own name.
-std::vector<LabelStock> resolved(const std::vector<TemplateEntry>& entries) {
+std::vector<LabelStock> resolved(const std::vector<TemplateEntry>& entries,
+                                 std::vector<std::string>& warnings) {
   std::map<std::string, const LabelStock*> byName;
   for (const TemplateEntry& entry : entries)
     if (entry.usable) byName.try_emplace(entry.stock.name, &entry.stock);
   std::vector<LabelStock> stocks;
   for (const TemplateEntry& entry : entries) {
     if (entry.usable) stocks.push_back(entry.stock);
-    if (entry.equivalentOf.empty()) continue;
-    const auto original = byName.find(entry.equivalentOf);
-    if (original == byName.end()) continue;
-    LabelStock copy = *original->second;
-    copy.name = entry.stock.name;
-    stocks.push_back(std::move(copy));
+    if (!entry.equivalentOf.empty()) {
+      const auto original = byName.find(entry.equivalentOf);
+      if (original == byName.end()) continue;
+      LabelStock copy = *original->second;
+      copy.name = entry.stock.name;
+      stocks.push_back(std::move(copy));
+    }
+    if (entry.usable || !entry.equivalentOf.empty())
+      checkGeometry(stocks.back(), entry.file, warnings);
   }
   return stocks;
 }
@@ -354,7 +369,7 @@ std::vector<LabelStock> readGlabelsTemplates(const std::vector<std::string>& fol
       std::move(read.begin(), read.end(), std::back_inserter(entries));
     }
   }
-  return resolved(entries);
+  return resolved(entries, warnings);
 }
 
 }  // namespace vt

@@ -157,6 +157,36 @@ TEST_F(StockListingTest, ATemplateFileThatDeclaresAnEntityIsRefusedBeforeItGrows
   }
 }
 
+// A template that is read but cannot be a sheet is named with its problem on standard error,
+// and a job naming it says why it cannot be had.
+TEST_F(StockListingTest, ATemplateOfImpossibleGeometryIsNamedInTheListingAndTheJob) {
+  writeTemplate("wide.template", R"(<?xml version="1.0"?>
+<Glabels-templates>
+  <Template brand="Acme" part="Wide" size="A4" _description="Overlapping">
+    <Label-rectangle id="0" width="80mm" height="40mm">
+      <Layout nx="3" ny="7" x0="5mm" y0="5mm" dx="66mm" dy="40mm"/>
+    </Label-rectangle>
+  </Template>
+</Glabels-templates>
+)");
+  const std::string problem =
+      "labels overlap: pitch across 66 mm is less than the label width 80 mm";
+  const Listing listing = list("acme", dir + "/data");
+  EXPECT_EQ(listing.exitCode, 0);
+  EXPECT_EQ(listing.out, Lines{});
+  EXPECT_EQ(listing.errors,
+            (Lines{"vellotagger: " + userFolder() +
+                   "/wide.template: template acme-wide: " + problem + ", skipped"}));
+
+  const BatchOutcome job =
+      runBatchProcess({"--test", "--stock", "acme-wide", "--output", dir + "/labels.pdf"}, dir,
+                      {{"XDG_CONFIG_HOME", dir + "/config"}, {"XDG_DATA_DIRS", dir + "/data"}});
+  EXPECT_EQ(job.exitCode, 2);
+  EXPECT_EQ(job.errors,
+            "vellotagger: label stock 'acme-wide' of gLabels' templates: " + problem + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/labels.pdf"));
+}
+
 TEST_F(StockListingTest, TheInstalledDatabaseGivesItsStocksByName) {
   // Debian's glabels-data, which the tests' packages include.
   const Listing herma = list("herma", "/usr/share");

@@ -276,6 +276,37 @@ TEST(GlabelsTemplates, ATemplateOfSizesNoLabelHasIsSkippedWithItsFigureAsWritten
   }
 }
 
+// A template whose figures are read but cannot be a sheet is named with its problem where
+// the templates are listed, and stays among the stocks, so that a job naming it is told why
+// it cannot have it rather than that there is no such stock.
+TEST(GlabelsTemplates, ATemplateOfImpossibleGeometryIsNamedWithItsProblem) {
+  TemplateFiles files;
+  const std::string file = files.write("/templates/wide.template", templates(R"(
+  <Template brand="Acme" part="Wide" size="A4" _description="Overlapping">
+    <Label-rectangle id="0" width="80mm" height="40mm">
+      <Layout nx="3" ny="7" x0="5mm" y0="5mm" dx="66mm" dy="40mm"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="Wider" equiv="Wide"/>
+  <Template brand="Acme" part="Plain" size="A4">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
+  </Template>
+)"));
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/templates"}, files, warnings);
+  const std::string overlap =
+      "labels overlap: pitch across 66 mm is less than the label width 80 mm";
+  EXPECT_EQ(warnings, (Strings{file + ": template acme-wide: " + overlap + ", skipped",
+                               file + ": template acme-wider: " + overlap + ", skipped"}));
+  for (const char* name : {"acme-wide", "acme-wider"}) {
+    const auto choice = chooseStock(name, stocks);
+    ASSERT_FALSE(choice) << name;
+    EXPECT_EQ(std::get<Problem>(choice.problem()).text,
+              "label stock '" + std::string(name) + "' of gLabels' templates: " + overlap);
+  }
+  EXPECT_TRUE(chooseStock("acme-plain", stocks));
+}
+
 // Some of gLabels' own files write a length as nothing at all (x0=""), which gLabels reads
 // as 0.
 TEST(GlabelsTemplates, AnEmptyLengthIsZero) {
@@ -339,7 +370,9 @@ TEST(GlabelsTemplates, PaperSizesComeFromTheDatabasesOwnFile) {
   TemplateFiles files;
   files.write("/user/mine.template", templates(R"(
   <Template brand="Acme" part="A5" size="A5">
-    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="2" ny="4"/></Label-rectangle>
+    <Label-rectangle id="0" width="60mm" height="40mm">
+      <Layout nx="2" ny="4" dx="70mm" dy="50mm"/>
+    </Label-rectangle>
   </Template>
 )"));
   files.write("/system/paper-sizes.xml", R"(<?xml version="1.0"?>

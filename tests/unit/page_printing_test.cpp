@@ -161,6 +161,21 @@ TEST_F(PagePrintingTest, AStockThatCannotBeHadIsShownOnBothStatusRows) {
   EXPECT_EQ(printer.opens, 0);
 }
 
+// A stock of gLabels' templates that cannot be a sheet is not "unknown": the job is told why.
+TEST_F(PagePrintingTest, ATemplateStockOfImpossibleGeometryIsNamedWithItsProblem) {
+  LabelStock wide = namedStock("avery-l7160");
+  wide.name = "acme-wide";
+  wide.labelWidth = 80 * Mm;
+  program.printers.templates = {wide};
+  setStock("acme-wide");
+  const Expected<PrintPlan, PlanProblem> plan = planOf(sheetRequest());
+  ASSERT_FALSE(plan);
+  EXPECT_EQ(
+      plan.problem(),
+      (PlanProblem{StockNotUsable{"label stock 'acme-wide' of gLabels' templates: labels overlap: "
+                                  "pitch across 66 mm is less than the label width 80 mm"}}));
+}
+
 TEST_F(PagePrintingTest, AStartLabelNeedsPages) {
   PrintRequest request = sheetRequest();
   request.startLabel = 4;
