@@ -150,7 +150,7 @@ TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
       {"an offset off the default stock's page (A4 in C.UTF-8)",
        {pdfPrinter, "VELLOTAGGER_LPT1_OFFSET=-9.5,0"},
        {},
-       "VELLOTAGGER_LPT1_OFFSET=-9.5,0 moves labels off the page.",
+       "The offset '-9.5,0' of LPT1 moves labels off the page.",
        "It may be -9.0 to 9.0 mm across and -16.9 to 16.9 mm down."},
   };
   for (const ScreenRefusal& c : cases) {
@@ -316,7 +316,7 @@ TEST_F(BatchPages, BadPageValuesExitWith2AndPrintNothing) {
       {"an offset off the page",
        "--test --output labels.pdf",
        {"VELLOTAGGER_LPT1_OFFSET=0,30"},
-       "vellotagger: VELLOTAGGER_LPT1_OFFSET=0,30 moves labels off the page."},
+       "vellotagger: The offset '0,30' of LPT1 moves labels off the page."},
       {"a stock of no such name",
        "--print labels.txt --stock no-such-stock --output labels.pdf",
        {},

@@ -45,7 +45,7 @@ TEST(SameAnswer, TheScreenAndAScriptGiveTheSameMessageForTheSameSetup) {
         {"VELLOTAGGER_LPT1_STOCK", "avery-5160"},
         {"VELLOTAGGER_LPT1_OFFSET", "0,20"}},
        2,
-       "VELLOTAGGER_LPT1_OFFSET=0,20 moves labels off the page.",
+       "The offset '0,20' of LPT1 moves labels off the page.",
        "It may be -6.6 to 6.6 mm across and -14.5 to 14.5 mm down."},
   };
   for (const PrinterSetup& setup : setups) {

@@ -115,20 +115,20 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
        PrinterInput::Pages,
        "",
        "left",
-       {"VELLOTAGGER_LPT1_OFFSET=left is not an offset.",
+       {"The offset 'left' of LPT1 cannot be read.",
         "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."}},
       // 1e308 mm is beyond any number in points; it is told as it was written, not as inf.
       {"an offset beyond any number",
        PrinterInput::Pages,
        "",
        "1e308,1e308",
-       {"VELLOTAGGER_LPT1_OFFSET=1e308,1e308 is not an offset.",
+       {"The offset '1e308,1e308' of LPT1 cannot be read.",
         "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."}},
       {"an offset off the default stock's page",
        PrinterInput::Pages,
        "",
        "0,20",
-       {"VELLOTAGGER_LPT1_OFFSET=0,20 moves labels off the page.",
+       {"The offset '0,20' of LPT1 moves labels off the page.",
         "It may be -6.6 to 6.6 mm across and -14.5 to 14.5 mm down."}},
   };
   for (const RefusedPlan& c : cases) {

@@ -67,7 +67,7 @@ const SetupCase Setups[] = {
        settings.stock = "avery-5160";
        settings.offset = "0,20";
      },
-     2, "VELLOTAGGER_LPT1_OFFSET=0,20 moves labels off the page.",
+     2, "The offset '0,20' of LPT1 moves labels off the page.",
      "It may be -6.6 to 6.6 mm across and -14.5 to 14.5 mm down.", false},
 };
 
