@@ -1,5 +1,5 @@
-// Any custom: stock, offset or stock table: whatever is accepted has a sound geometry, and
-// the same text always gives the same answer.
+// Any custom: stock, offset or stock table: whatever is accepted has a sound geometry and
+// prints at no offset, and the same text always gives the same answer.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "fuzz_input.h"
 #include "printing/label_stocks.h"
+#include "printing/page_layout.h"
 #include "printing/stock_listing.h"
 #include "printing/stock_table.h"
 
@@ -20,6 +21,7 @@ void checkCustom(const std::string& fields) {
   if (!choice) return;
   FUZZ_CHECK(vt::stockProblem(*choice).empty());
   FUZZ_CHECK(vt::stockListing({*choice}, {}, "").size() == 1);
+  FUZZ_CHECK(!vt::offsetProblem(*choice, {}, 0, "").has_value());
 }
 
 void checkOffset(const std::string& text) {

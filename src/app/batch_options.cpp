@@ -118,6 +118,9 @@ std::string formProblem(const CommandLineOptions& options) {
     return "--print needs the name of a message file";
   if (options.listFile && options.listFile->empty())
     return "--list needs the name of an address list";
+  // "csv:" alone sets a format and names no list.
+  if (options.listFile && parseListName(*options.listFile).path.empty())
+    return "--list needs the name of an address list after " + quoted(*options.listFile);
   if (options.dryRun && options.wait)
     return "--wait does not apply to --dry-run, which prints nothing";
   return {};

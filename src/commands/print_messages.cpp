@@ -53,15 +53,19 @@ StatusRows rowsOf(const StartLabelOnText& problem) {
           "A start label needs pages."};
 }
 
+// The printer's offset as it was written: a number converted could be cut or come out as
+// "inf".
+std::string offsetOf(int printer, const std::string& value) {
+  return "The offset '" + value + "' of " + printerName(printer);
+}
+
 StatusRows rowsOf(const BadOffset& problem) {
-  return {"VELLOTAGGER_" + printerName(problem.printer) + "_OFFSET is not an offset.",
+  return {offsetOf(problem.printer, problem.value) + " cannot be read.",
           "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
 }
 
 StatusRows rowsOf(const OffsetOffPage& problem) {
-  return {"The offset " + millimetresText(problem.offset.x) + "," +
-              millimetresText(problem.offset.y) + " mm of " + printerName(problem.printer) +
-              " moves labels off the page.",
+  return {offsetOf(problem.printer, problem.given) + " moves labels off the page.",
           "It may be " + millimetreRangeText(problem.lowest.x, problem.highest.x) + " across and " +
               millimetreRangeText(problem.lowest.y, problem.highest.y) + " down."};
 }

@@ -9,7 +9,7 @@
 namespace vt {
 
 // An element of an XML document as the platform's parser hands it over. Nothing outside the
-// file is read, and no entity the document defines itself is expanded.
+// file is read, and a document that declares an entity of its own is refused.
 struct XmlElement {
   std::string name;
   std::vector<std::pair<std::string, std::string>> attributes;  // in the document's order
@@ -25,7 +25,7 @@ struct XmlElement {
 };
 
 // An XML file read: its root element, or why there is none ("cannot be read: REASON", "not
-// well-formed XML: REASON (line N)").
+// well-formed XML: REASON (line N)", "it declares an entity of its own, ...").
 struct XmlFile {
   std::optional<XmlElement> root;
   std::string problem;

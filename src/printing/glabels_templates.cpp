@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "printing/label_stocks.h"
+
 namespace vt {
 
 namespace {
@@ -53,12 +55,24 @@ class Attributes {
  public:
   explicit Attributes(const XmlElement& element) : element_(element) {}
 
+  // A length of a stock, which no page is beyond.
   double length(const char* name, std::optional<double> fallback = std::nullopt) {
     const std::optional<std::string> text = element_.attribute(name);
     if (!text) return fallback ? *fallback : missing(name);
     const std::optional<double> value = glabelsLength(*text);
-    if (!value) return unreadable(name, *text, "a length");
+    if (!value) return unreadable(name, *text, "is not a length");
+    if (!(std::abs(*value) <= LongestLength))
+      return unreadable(name, *text, "is beyond " + std::string(LongestLengthText) + " either way");
     return *value;
+  }
+
+  // A length that is at least the shortest, as a label's side or a page's is.
+  double side(const char* name, double shortest, const char* shortestText) {
+    const double value = length(name);
+    if (problem_.empty() && value < shortest)
+      return unreadable(name, *element_.attribute(name),
+                        "is less than " + std::string(shortestText));
+    return value;
   }
 
   int count(const char* name) {
@@ -68,7 +82,7 @@ class Attributes {
     const std::string_view digits = withoutBlanks(*text);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size() || value < 1)
-      return static_cast<int>(unreadable(name, *text, "a whole number from 1"));
+      return static_cast<int>(unreadable(name, *text, "is not a whole number from 1"));
     return value;
   }
 
@@ -79,9 +93,10 @@ class Attributes {
     if (problem_.empty()) problem_ = "<" + element_.name + "> has no " + name;
     return 0;
   }
-  double unreadable(const char* name, const std::string& text, const char* wanted) {
+  // The attribute as the file has it, and what is wrong with it.
+  double unreadable(const char* name, const std::string& text, const std::string& fault) {
     if (problem_.empty())
-      problem_ = "<" + element_.name + "> " + name + "=\"" + text + "\" is not " + wanted;
+      problem_ = "<" + element_.name + "> " + name + "=\"" + text + "\" " + fault;
     return 0;
   }
 
@@ -96,15 +111,16 @@ struct TemplateEntry {
   std::string equivalentOf;  // the name of the template it copies
   bool usable = false;
   std::string problem;
+  std::string file;  // where it is
 };
 
 void readLabelSize(Attributes& label, bool round, LabelStock& stock) {
   if (round) {
-    stock.cornerRadius = label.length("radius");
+    stock.cornerRadius = label.side("radius", ShortestSide / 2, "0.5 mm");
     stock.labelWidth = stock.labelHeight = 2 * stock.cornerRadius;
   } else {
-    stock.labelWidth = label.length("width");
-    stock.labelHeight = label.length("height");
+    stock.labelWidth = label.side("width", ShortestSide, "1 mm");
+    stock.labelHeight = label.side("height", ShortestSide, "1 mm");
     stock.cornerRadius = label.length("round", 0.0);
   }
 }
@@ -174,7 +190,8 @@ std::string readPage(const XmlElement& element, const PaperSizes& papers, LabelS
   }
   if (size != "Other" && size != "other") return "its paper size \"" + size + "\" is unknown";
   Attributes attributes(element);
-  stock.page = {attributes.length("width"), attributes.length("height")};
+  stock.page = {attributes.side("width", ShortestSide, "1 mm"),
+                attributes.side("height", ShortestSide, "1 mm")};
   markRoll(stock);
   return attributes.problem();
 }
@@ -229,6 +246,7 @@ std::vector<TemplateEntry> readTemplateFile(const std::string& path, const Paper
   for (const XmlElement* element : childElements(*root, "Template")) {
     if (element->name != "Template") continue;
     TemplateEntry entry = readTemplate(*element, papers);
+    entry.file = path;
     if (!entry.problem.empty()) warnings.push_back(path + ": " + entry.problem + ", skipped");
     entries.push_back(std::move(entry));
   }
@@ -273,20 +291,33 @@ PaperSizes papersOf(const std::vector<Folder>& folders, XmlFiles& files,
   return commonPaperSizes();
 }
 
+// A stock whose geometry cannot be is named with its problem, and kept, so that a job
+// naming it is told why it cannot have it.
+void checkGeometry(const LabelStock& stock, const std::string& file,
+                   std::vector<std::string>& warnings) {
+  const std::string problem = stockProblem(stock);
+  if (!problem.empty())
+    warnings.push_back(file + ": template " + stock.name + ": " + problem + ", skipped");
+}
+
 // The equivalents take the geometry of the template they name, under their own name.
-std::vector<LabelStock> resolved(const std::vector<TemplateEntry>& entries) {
+std::vector<LabelStock> resolved(const std::vector<TemplateEntry>& entries,
+                                 std::vector<std::string>& warnings) {
   std::map<std::string, const LabelStock*> byName;
   for (const TemplateEntry& entry : entries)
     if (entry.usable) byName.try_emplace(entry.stock.name, &entry.stock);
   std::vector<LabelStock> stocks;
   for (const TemplateEntry& entry : entries) {
     if (entry.usable) stocks.push_back(entry.stock);
-    if (entry.equivalentOf.empty()) continue;
-    const auto original = byName.find(entry.equivalentOf);
-    if (original == byName.end()) continue;
-    LabelStock copy = *original->second;
-    copy.name = entry.stock.name;
-    stocks.push_back(std::move(copy));
+    if (!entry.equivalentOf.empty()) {
+      const auto original = byName.find(entry.equivalentOf);
+      if (original == byName.end()) continue;
+      LabelStock copy = *original->second;
+      copy.name = entry.stock.name;
+      stocks.push_back(std::move(copy));
+    }
+    if (entry.usable || !entry.equivalentOf.empty())
+      checkGeometry(stocks.back(), entry.file, warnings);
   }
   return stocks;
 }
@@ -301,7 +332,8 @@ PaperSizes readGlabelsPaperSizes(const std::string& path, XmlFiles& files,
   for (const XmlElement* element : childElements(*root, "Paper-size")) {
     Attributes attributes(*element);
     const std::string id = element->attribute("id").value_or("");
-    const PaperSize size{attributes.length("width"), attributes.length("height")};
+    const PaperSize size{attributes.side("width", ShortestSide, "1 mm"),
+                         attributes.side("height", ShortestSide, "1 mm")};
     if (!id.empty() && attributes.problem().empty()) papers[id] = size;
   }
   return papers;
@@ -337,7 +369,7 @@ std::vector<LabelStock> readGlabelsTemplates(const std::vector<std::string>& fol
       std::move(read.begin(), read.end(), std::back_inserter(entries));
     }
   }
-  return resolved(entries);
+  return resolved(entries, warnings);
 }
 
 }  // namespace vt

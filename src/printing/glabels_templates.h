@@ -17,6 +17,8 @@ namespace vt {
 // template of one label on a page of no paper size, the size of the label, is a roll. "equiv"
 // templates take the geometry of the template they name. A file that cannot be read or parsed
 // gives a warning, as does a template whose figures cannot be read; neither stops the reading.
+// A template whose geometry fails stockProblem gives a warning too, and stays among the
+// stocks, so that choosing it says why it cannot be had.
 
 // gLabels' paper sizes by id ("A4", "US-Letter"), read from paper-sizes.xml.
 using PaperSizes = std::map<std::string, PaperSize>;

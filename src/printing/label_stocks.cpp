@@ -87,7 +87,7 @@ Parsed<PageOffset> parseOffset(std::string_view text) {
   if (comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos) {
     const std::optional<double> x = parseLength(trimBlanks(text.substr(0, comma)), "mm");
     const std::optional<double> y = parseLength(trimBlanks(text.substr(comma + 1)), "mm");
-    if (x && y) return PageOffset{*x, *y};
+    if (x && y && std::isfinite(*x) && std::isfinite(*y)) return PageOffset{*x, *y};
   }
   return Problem{"offset '" + std::string(text) +
                  "': give x,y in mm, or each with in or pt, as in 1.5,-0.8 or 0.05in,0in"};

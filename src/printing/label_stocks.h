@@ -40,6 +40,26 @@ LabelStock defaultStock(PaperSize paper);
 // allowed; empty for a stock whose labels lie side by side on the page without overlapping.
 std::string stockProblem(const LabelStock& stock);
 
+// The sizes a stock may have: a label at least 1 mm across and down, for any text to fit, and
+// no length beyond 200 in (5080 mm) either way, the largest page PDF readers take.
+constexpr double ShortestSide = 1 * PointsPerMillimetre;
+constexpr double LongestLength = 200 * PointsPerInch;
+constexpr std::string_view LongestLengthText = "200 in (5080 mm)";
+
+// Figures rounded to a hundredth of an inch or a tenth of a millimetre may overlap or overrun
+// the page by a hair where the real labels do not, and a printer places a page less closely
+// than that: the stock's check and the printer offset's allow that much, in points.
+constexpr double RoundingTolerance = 0.75;
+
+// The shifts along one side of a page that keep what lies from start to end (in points from
+// the page's edge) on a page of that length, to within RoundingTolerance.
+struct ShiftRange {
+  double lowest = 0;
+  double highest = 0;
+  bool holds(double shift) const { return shift >= lowest && shift <= highest; }
+};
+ShiftRange shiftsOnPage(double start, double end, double length);
+
 // A shift of everything printed on one printer, in points, right and down positive: for a
 // printer whose feed is off by a little.
 struct PageOffset {
@@ -48,8 +68,8 @@ struct PageOffset {
   friend bool operator==(const PageOffset&, const PageOffset&) = default;
 };
 
-// A printer's offset, "x,y" in mm or each with in or pt ("1.5,-0.8", "0.05in,0in"). An empty
-// text is no offset.
+// A printer's offset, "x,y" in mm or each with in or pt ("1.5,-0.8", "0.05in,0in"), each a
+// number of points there is (not 1e308 mm). An empty text is no offset.
 Parsed<PageOffset> parseOffset(std::string_view text);
 
 }  // namespace vt

@@ -101,21 +101,17 @@ Expected<SheetFill, PlanProblem> fillSheets(const LabelStock& stock, int startCo
                    column > lastColumn ? (row + 1) * columnCount : row * columnCount + firstInRow};
 }
 
-std::optional<PlanProblem> offsetProblem(const LabelStock& stock, PageOffset offset, int printer) {
-  // The printable areas of the sheet's outer labels, unshifted.
-  const PlacedLabel first = placeLabel(stock, {}, 0, 0, 0);
-  const PlacedLabel last = placeLabel(stock, {}, stock.columns - 1, stock.rows - 1, 0);
-  const PageOffset lowest{-first.text.x, -first.text.y};
-  const PageOffset highest{stock.page.width - (last.text.x + last.text.width),
-                           stock.page.height - (last.text.y + last.text.height)};
-  if (offset.x >= lowest.x && offset.x <= highest.x && offset.y >= lowest.y &&
-      offset.y <= highest.y)
-    return std::nullopt;
-  return PlanProblem{OffsetOffPage{printer, offset, lowest, highest}};
-}
-
-std::string millimetresText(double points) {
-  return tenths(points / PointsPerMillimetre);
+std::optional<PlanProblem> offsetProblem(const LabelStock& stock, PageOffset offset, int printer,
+                                         std::string_view given) {
+  // The printable areas of the sheet's outer labels, unshifted, held to the page as the
+  // stock's labels are: a stock that passes its check can be printed at no offset.
+  const Box first = placeLabel(stock, {}, 0, 0, 0).text;
+  const Box last = placeLabel(stock, {}, stock.columns - 1, stock.rows - 1, 0).text;
+  const ShiftRange across = shiftsOnPage(first.x, last.x + last.width, stock.page.width);
+  const ShiftRange down = shiftsOnPage(first.y, last.y + last.height, stock.page.height);
+  if (across.holds(offset.x) && down.holds(offset.y)) return std::nullopt;
+  return PlanProblem{OffsetOffPage{
+      printer, std::string(given), {across.lowest, down.lowest}, {across.highest, down.highest}}};
 }
 
 std::string millimetreRangeText(double lowest, double highest) {

@@ -56,13 +56,13 @@ Expected<SheetFill, PlanProblem> fillSheets(const LabelStock& stock, int startCo
                                             int columnCount, int startLabel = 1,
                                             std::string_view startLabelAsGiven = {});
 
-// Why an offset on the printer moves a label's printable area off the page; nothing when it
-// does not.
-std::optional<PlanProblem> offsetProblem(const LabelStock& stock, PageOffset offset, int printer);
+// Why an offset on the printer, given as the text it was read from, moves a label's printable
+// area off the page; nothing when it does not.
+std::optional<PlanProblem> offsetProblem(const LabelStock& stock, PageOffset offset, int printer,
+                                         std::string_view given);
 
-// Points in millimetres for messages, to a tenth ("-6.3"); a range of them rounded inwards,
-// so that every value shown is inside it ("-6.3 to 6.3 mm").
-std::string millimetresText(double points);
+// A range of points in millimetres for messages, to a tenth and rounded inwards, so that
+// every value shown is inside it ("-6.3 to 6.3 mm").
 std::string millimetreRangeText(double lowest, double highest);
 
 }  // namespace vt

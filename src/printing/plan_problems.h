@@ -41,18 +41,18 @@ struct StartLabelOnText {
   friend bool operator==(const StartLabelOnText&, const StartLabelOnText&) = default;
 };
 
-// The printer's offset setting is no offset.
+// The printer's offset setting, as written, is no offset.
 struct BadOffset {
   int printer = 0;
   std::string value;
   friend bool operator==(const BadOffset&, const BadOffset&) = default;
 };
 
-// The printer's offset moves a label's printable area off the page; the offsets that do not
-// run from lowest to highest, in points.
+// The printer's offset setting, given as written, moves a label's printable area off the
+// page; the offsets that do not run from lowest to highest, in points.
 struct OffsetOffPage {
   int printer = 0;
-  PageOffset offset;
+  std::string given;
   PageOffset lowest;
   PageOffset highest;
   friend bool operator==(const OffsetOffPage&, const OffsetOffPage&) = default;

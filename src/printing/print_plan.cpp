@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "printing/label_stocks.h"
@@ -11,16 +12,13 @@ namespace vt {
 
 namespace {
 
-// gLabels' templates are read only for a name the built-in stocks do not give.
+// gLabels' templates are read only for a name the built-in stocks do not give; what they say
+// of it, a stock or why it cannot be had, is the answer.
 Expected<LabelStock, StockProblem> stockNamed(PrinterPorts& printers, const std::string& name) {
   Expected<LabelStock, StockProblem> choice = chooseStock(name, {});
-  if (!choice) {
-    std::vector<std::string> warnings;
-    Expected<LabelStock, StockProblem> fromTemplates =
-        chooseStock(name, printers.templateStocks(warnings));
-    if (fromTemplates) return fromTemplates;
-  }
-  return choice;
+  if (choice || !std::holds_alternative<UnknownStock>(choice.problem())) return choice;
+  std::vector<std::string> warnings;
+  return chooseStock(name, printers.templateStocks(warnings));
 }
 
 PlanProblem asPlanProblem(const StockProblem& problem) {
@@ -49,7 +47,8 @@ Expected<PrintPlan, PlanProblem> pagesOn(LabelStock stock, const std::string& of
                                          int printer) {
   const Parsed<PageOffset> offset = parseOffset(offsetText);
   if (!offset) return PlanProblem{BadOffset{printer, offsetText}};
-  if (std::optional<PlanProblem> off = offsetProblem(stock, *offset, printer)) return *off;
+  if (std::optional<PlanProblem> off = offsetProblem(stock, *offset, printer, offsetText))
+    return *off;
   PrintPlan plan;
   plan.pages = true;
   plan.stock = std::move(stock);

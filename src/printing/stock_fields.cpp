@@ -1,6 +1,8 @@
 #include "printing/stock_fields.h"
 
 #include <charconv>
+#include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,41 +36,54 @@ std::optional<int> wholeNumber(std::string_view text) {
   return value;
 }
 
-bool readPage(std::string_view value, Fields& fields) {
+// How a field's value was read: into the fields, not at all, or as lengths beyond a stock's.
+enum class Read { Done, Unreadable, TooLong, SideTooShort };
+
+// Lengths read are bounded: none beyond any page, and a size's sides not below a label's.
+Read bounded(std::initializer_list<double> lengths, bool sides = false) {
+  for (double length : lengths)
+    if (!(std::abs(length) <= LongestLength)) return Read::TooLong;
+  for (double length : lengths)
+    if (sides && length < ShortestSide) return Read::SideTooShort;
+  return Read::Done;
+}
+
+Read readPage(std::string_view value, Fields& fields) {
   const std::string name = lowerCase(value);
   if (name == "letter") fields.page = LetterPaper;
   if (name == "a4") fields.page = A4Paper;
-  if (fields.page) return true;
+  if (fields.page) return Read::Done;
   const std::optional<LengthPair> size = parseLengthPair(value);
-  if (size) fields.page = PaperSize{size->first, size->second};
-  return size.has_value();
+  if (!size) return Read::Unreadable;
+  fields.page = PaperSize{size->first, size->second};
+  return bounded({size->first, size->second}, true);
 }
 
-bool readGrid(std::string_view value, Fields& fields) {
+Read readGrid(std::string_view value, Fields& fields) {
   const std::size_t cross = value.find('x');
-  if (cross == std::string_view::npos) return false;
+  if (cross == std::string_view::npos) return Read::Unreadable;
   const std::optional<int> columns = wholeNumber(value.substr(0, cross));
   const std::optional<int> rows = wholeNumber(value.substr(cross + 1));
   if (columns && rows) fields.grid = Grid{*columns, *rows};
-  return fields.grid.has_value();
+  return fields.grid ? Read::Done : Read::Unreadable;
 }
 
-template <std::optional<LengthPair> Fields::*Member>
-bool readPair(std::string_view value, Fields& fields) {
-  fields.*Member = parseLengthPair(value);
-  return (fields.*Member).has_value();
+template <std::optional<LengthPair> Fields::*Member, bool Sides = false>
+Read readPair(std::string_view value, Fields& fields) {
+  const std::optional<LengthPair> pair = fields.*Member = parseLengthPair(value);
+  return pair ? bounded({pair->first, pair->second}, Sides) : Read::Unreadable;
 }
 
 template <std::optional<double> Fields::*Member>
-bool readLength(std::string_view value, Fields& fields) {
-  fields.*Member = parseLength(value);
-  return (fields.*Member).has_value();
+Read readLength(std::string_view value, Fields& fields) {
+  const std::optional<double> length = fields.*Member = parseLength(value);
+  return length ? bounded({*length}) : Read::Unreadable;
 }
 
 struct FieldRule {
   std::string_view key;
   std::string_view allowed;  // what the value may be, with an example
-  bool (*read)(std::string_view value, Fields& fields);
+  Read (*read)(std::string_view value, Fields& fields);
 };
 
 const FieldRule Rules[] = {
@@ -76,7 +91,7 @@ const FieldRule Rules[] = {
      readPage},
     {"grid", "COLUMNSxROWS, whole numbers from 1, as in grid=3x7", readGrid},
     {"label", "WIDTHxHEIGHT with a unit (mm, in or pt), as in label=63.5x38.1mm",
-     readPair<&Fields::label>},
+     readPair<&Fields::label, true>},
     {"pitch", "ACROSSxDOWN with a unit (mm, in or pt), as in pitch=66x38.1mm",
      readPair<&Fields::pitch>},
     {"origin", "LEFTxTOP with a unit (mm, in or pt), as in origin=7.25x15.15mm",
@@ -108,8 +123,17 @@ std::string readField(std::string_view item, Fields& fields, std::vector<std::st
     if (rule.key != key) continue;
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : trimBlanks(item.substr(equals + 1));
-    if (rule.read(value, fields)) return {};
-    return quoted(item) + ": give " + std::string(rule.allowed);
+    switch (rule.read(value, fields)) {
+      case Read::Done:
+        return {};
+      case Read::Unreadable:
+        return quoted(item) + ": give " + std::string(rule.allowed);
+      case Read::TooLong:
+        return quoted(item) + ": a length is at most " + std::string(LongestLengthText) +
+               " either way";
+      case Read::SideTooShort:
+        return quoted(item) + ": a " + key + " is at least 1 mm across and down";
+    }
   }
   return "unknown field " + quoted(item) + "; the fields are " + std::string(FieldNames);
 }

@@ -11,9 +11,7 @@ namespace vt {
 
 namespace {
 
-// Figures rounded to a hundredth of an inch or a tenth of a millimetre may overlap or overrun
-// by a hair where the real labels do not; a printer places a page less closely than that.
-constexpr double Tolerance = 0.75;
+constexpr double Tolerance = RoundingTolerance;
 // Real sheets have at most 16 labels across and 40 down; far more is no sheet, and its label
 // count would overflow.
 constexpr int MostColumns = 100;
@@ -38,20 +36,26 @@ class GeometryCheck {
   std::string size(double width, double height) const { return formatSize(width, height, unit_); }
   std::string withUnit(double points) const { return length(points) + " " + std::string(unit_); }
 
+  // First, so that the messages after it show no number of hundreds of digits.
   std::string numbers() const {
     const LabelStock& s = stock_;
     for (double value : {s.page.width, s.page.height, s.labelWidth, s.labelHeight, s.cornerRadius,
-                         s.pitchX, s.pitchY, s.originX, s.originY, s.margin})
-      if (!std::isfinite(value)) return "a length of the stock is not a number";
+                         s.pitchX, s.pitchY, s.originX, s.originY, s.margin}) {
+      if (std::isnan(value)) return "a length of the stock is not a number";
+      if (std::abs(value) > LongestLength)
+        return "a length of the stock is beyond " + std::string(LongestLengthText) + " either way";
+    }
     return {};
   }
 
   std::string sizes() const {
     const LabelStock& s = stock_;
-    if (s.labelWidth <= 0 || s.labelHeight <= 0)
-      return "label " + size(s.labelWidth, s.labelHeight) + ": width and height must be above 0";
-    if (s.page.width <= 0 || s.page.height <= 0)
-      return "page " + size(s.page.width, s.page.height) + ": width and height must be above 0";
+    if (s.labelWidth < ShortestSide || s.labelHeight < ShortestSide)
+      return "label " + size(s.labelWidth, s.labelHeight) +
+             ": width and height must be at least 1 mm";
+    if (s.page.width < ShortestSide || s.page.height < ShortestSide)
+      return "page " + size(s.page.width, s.page.height) +
+             ": width and height must be at least 1 mm";
     const std::string grid = "grid " + std::to_string(s.columns) + "x" + std::to_string(s.rows);
     if (s.columns < 1 || s.rows < 1) return grid + ": at least one label across and one down";
     if (s.columns > MostColumns || s.rows > MostRows)
@@ -85,14 +89,16 @@ class GeometryCheck {
 
   std::string onPage() const {
     const LabelStock& s = stock_;
-    if (s.originX < -Tolerance || s.originY < -Tolerance)
-      return "origin " + size(s.originX, s.originY) + ": the first label must begin on the page";
     const double right = s.originX + (s.columns - 1) * s.pitchX + s.labelWidth;
-    if (right > s.page.width + Tolerance)
+    const double bottom = s.originY + (s.rows - 1) * s.pitchY + s.labelHeight;
+    const ShiftRange across = shiftsOnPage(s.originX, right, s.page.width);
+    const ShiftRange down = shiftsOnPage(s.originY, bottom, s.page.height);
+    if (across.lowest > 0 || down.lowest > 0)
+      return "origin " + size(s.originX, s.originY) + ": the first label must begin on the page";
+    if (across.highest < 0)
       return "labels leave the page: the last column ends at " + withUnit(right) +
              " and the page is " + withUnit(s.page.width) + " wide";
-    const double bottom = s.originY + (s.rows - 1) * s.pitchY + s.labelHeight;
-    if (bottom > s.page.height + Tolerance)
+    if (down.highest < 0)
       return "labels leave the page: the last row ends at " + withUnit(bottom) +
              " and the page is " + withUnit(s.page.height) + " high";
     return {};
@@ -115,6 +121,10 @@ class GeometryCheck {
 
 std::string stockProblem(const LabelStock& stock) {
   return GeometryCheck(stock).problem();
+}
+
+ShiftRange shiftsOnPage(double start, double end, double length) {
+  return {-start - RoundingTolerance, length - end + RoundingTolerance};
 }
 
 }  // namespace vt

@@ -18,7 +18,8 @@ struct LengthPair {
 };
 
 // "63.5mm", "0.05in", "12pt" in points; a bare number takes defaultUnit, and without one it
-// is refused, but for 0. Nothing for any other text.
+// is refused, but for 0. Nothing for any other text. A number too large for points ("1e308mm")
+// gives an infinity, which the caller's bounds refuse.
 std::optional<double> parseLength(std::string_view text, std::string_view defaultUnit = {});
 
 // "WIDTHxHEIGHT": one unit after the pair serves both numbers ("63.5x38.1mm"), or each has

@@ -146,8 +146,11 @@ TEST_F(BatchRunsWithoutATerminal, AReaderThatStoppedReadingEndsTheRunQuietly) {
     ::close(ends[0]);
     const std::string errors = dir + "/errors";
     const int status = test::runInChild([&] {
-      ::setenv("HOME", dir.c_str(), 1);  // no template files of the user's
+      // No template files, of the user's or the system's, whose warnings would be the only
+      // words on standard error.
+      ::setenv("HOME", dir.c_str(), 1);
       ::unsetenv("XDG_CONFIG_HOME");
+      ::setenv("XDG_DATA_DIRS", dir.c_str(), 1);
       ::dup2(::open("/dev/null", O_RDONLY), 0);
       ::dup2(ends[1], 1);
       ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);

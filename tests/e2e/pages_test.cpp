@@ -184,10 +184,10 @@ TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
        "Columns 3 to 4 do not fit avery-5160, which has 3 columns.",
        "On it, columns and starting column together are at most 4."},
       {"an offset off the default stock's page (A4 in C.UTF-8)",
-       {pdfPrinter, "VELLOTAGGER_LPT1_OFFSET=-9,0"},
+       {pdfPrinter, "VELLOTAGGER_LPT1_OFFSET=-9.5,0"},
        {},
-       "The offset -9.0,0.0 mm of LPT1 moves labels off the page.",
-       "It may be -8.7 to 8.7 mm across and -16.6 to 16.6 mm down."},
+       "The offset '-9.5,0' of LPT1 moves labels off the page.",
+       "It may be -9.0 to 9.0 mm across and -16.9 to 16.9 mm down."},
   };
   for (const ScreenRefusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,7 +376,7 @@ TEST_F(BatchPages, BadPageValuesExitWith2AndPrintNothing) {
       {"an offset off the page",
        "--test --output labels.pdf",
        {"VELLOTAGGER_LPT1_OFFSET=0,30"},
-       "vellotagger: The offset 0.0,30.0 mm of LPT1 moves labels off the page."},
+       "vellotagger: The offset '0,30' of LPT1 moves labels off the page."},
       {"a stock of no such name",
        "--print labels.txt --stock no-such-stock --output labels.pdf",
        {},

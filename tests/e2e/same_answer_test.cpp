@@ -45,8 +45,8 @@ TEST(SameAnswer, TheScreenAndAScriptGiveTheSameMessageForTheSameSetup) {
         {"VELLOTAGGER_LPT1_STOCK", "avery-5160"},
         {"VELLOTAGGER_LPT1_OFFSET", "0,20"}},
        2,
-       "The offset 0.0,20.0 mm of LPT1 moves labels off the page.",
-       "It may be -6.3 to 6.3 mm across and -14.2 to 14.2 mm down."},
+       "The offset '0,20' of LPT1 moves labels off the page.",
+       "It may be -6.6 to 6.6 mm across and -14.5 to 14.5 mm down."},
   };
   for (const PrinterSetup& setup : setups) {
     SCOPED_TRACE(setup.name);

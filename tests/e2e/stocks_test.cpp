@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/batch_process.h"
 #include "e2e/tmux_session.h"
 
 namespace vt::e2e {
@@ -103,6 +106,85 @@ TEST_F(StockListingTest, TheUsersTemplatesFollowTheBuiltInStocksAndABrokenFileIs
   EXPECT_EQ(acme.exitCode, 0);
   EXPECT_EQ(acme.out, (Lines{"acme-labels-al-21  sheet  3 x 7  70 x 42.3 mm  A4  Our own address "
                              "labels"}));
+}
+
+// A template file of 100 KB whose one entity, of 100 KB, is used a thousand times, would be
+// 100 MB expanded: it is refused as the entity is declared, and the listing costs no more
+// memory than with a plain file.
+TEST_F(StockListingTest, ATemplateFileThatDeclaresAnEntityIsRefusedBeforeItGrows) {
+  const std::string entity =
+      "<!DOCTYPE Glabels-templates [<!ENTITY e \"" + std::string(100000, 'x') + "\">]>\n";
+  std::string uses;
+  for (int n = 0; n < 1000; ++n) uses += "&e;";
+  const auto file = [](const std::string& doctype, const std::string& description,
+                       const std::string& text) {
+    return "<?xml version=\"1.0\"?>\n" + doctype + "<Glabels-templates>\n" +
+           "<Template brand=\"Acme\" part=\"1\" size=\"A4\" _description=\"" + description + "\">" +
+           text +
+           "<Label-rectangle id=\"0\" width=\"60mm\" height=\"40mm\"><Layout nx=\"1\" "
+           "ny=\"1\"/></Label-rectangle></Template>\n</Glabels-templates>\n";
+  };
+  const std::map<std::string, std::string> environment = {
+      {"XDG_CONFIG_HOME", dir + "/config"},
+      {"XDG_DATA_DIRS", dir + "/data"},
+      {"ASAN_OPTIONS", std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                           ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0"}};
+  const auto listAcme = [&](const std::string& text) {
+    writeTemplate("acme.template", text);
+    return runBatchProcess({"--stocks", "acme"}, dir, environment);
+  };
+  const BatchOutcome plain = listAcme(file("", "Plain", ""));
+  ASSERT_EQ(plain.exitCode, 0) << plain.errors;
+  ASSERT_EQ(plain.out.rfind("acme-1 ", 0), 0u) << plain.out;
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"used in an attribute", file(entity, uses, "")},
+      {"used in the text", file(entity, "Hostile", uses)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BatchOutcome hostile = listAcme(c.text);
+    EXPECT_EQ(hostile.exitCode, 0);
+    EXPECT_EQ(hostile.out, "");
+    EXPECT_EQ(hostile.errors, "vellotagger: " + userFolder() +
+                                  "/acme.template: skipped, it declares an entity of its own, 'e' "
+                                  "(line 2); only XML's own, as &amp;, are read\n");
+    std::cout << c.name << ": peak resident set " << hostile.peakKilobytes << " KiB, "
+              << plain.peakKilobytes << " KiB with a plain file\n";
+    EXPECT_LT(hostile.peakKilobytes - plain.peakKilobytes, 8 * 1024) << "KiB more";
+  }
+}
+
+// A template that is read but cannot be a sheet is named with its problem on standard error,
+// and a job naming it says why it cannot be had.
+TEST_F(StockListingTest, ATemplateOfImpossibleGeometryIsNamedInTheListingAndTheJob) {
+  writeTemplate("wide.template", R"(<?xml version="1.0"?>
+<Glabels-templates>
+  <Template brand="Acme" part="Wide" size="A4" _description="Overlapping">
+    <Label-rectangle id="0" width="80mm" height="40mm">
+      <Layout nx="3" ny="7" x0="5mm" y0="5mm" dx="66mm" dy="40mm"/>
+    </Label-rectangle>
+  </Template>
+</Glabels-templates>
+)");
+  const std::string problem =
+      "labels overlap: pitch across 66 mm is less than the label width 80 mm";
+  const Listing listing = list("acme", dir + "/data");
+  EXPECT_EQ(listing.exitCode, 0);
+  EXPECT_EQ(listing.out, Lines{});
+  EXPECT_EQ(listing.errors,
+            (Lines{"vellotagger: " + userFolder() +
+                   "/wide.template: template acme-wide: " + problem + ", skipped"}));
+
+  const BatchOutcome job =
+      runBatchProcess({"--test", "--stock", "acme-wide", "--output", dir + "/labels.pdf"}, dir,
+                      {{"XDG_CONFIG_HOME", dir + "/config"}, {"XDG_DATA_DIRS", dir + "/data"}});
+  EXPECT_EQ(job.exitCode, 2);
+  EXPECT_EQ(job.errors,
+            "vellotagger: label stock 'acme-wide' of gLabels' templates: " + problem + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/labels.pdf"));
 }
 
 TEST_F(StockListingTest, TheInstalledDatabaseGivesItsStocksByName) {

@@ -63,6 +63,11 @@ TEST(BatchLists, RefusedCombinationsAndTemplates) {
       {{"--list", "customers.csv", "--rows", "2"},
        "vellotagger: --rows does not apply to --list: it prints one label per record\n" + TryHelp},
       {{"--list", ""}, "vellotagger: --list needs the name of an address list\n" + TryHelp},
+      // A format before the name is no name.
+      {{"--list", "csv:"},
+       "vellotagger: --list needs the name of an address list after 'csv:'\n" + TryHelp},
+      {{"--list", "text:", "--dry-run"},
+       "vellotagger: --list needs the name of an address list after 'text:'\n" + TryHelp},
       {{"--print", "labels.txt", "--lines", "{name}"},
        "vellotagger: --lines goes with --list\n" + TryHelp},
       {{"--test", "--dry-run"}, "vellotagger: --dry-run goes with --list\n" + TryHelp},

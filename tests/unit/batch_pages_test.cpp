@@ -112,8 +112,8 @@ TEST(BatchPages, RefusedPageOptionsExitBeforeAnythingIsReadOrPrinted) {
        "avery-5160. Start labels 1 to 28 do, on its 3 x 10 labels.\n"},
       {"an offset off the page",
        {"--print", FileName, "--stock", "avery-5160"},
-       "vellotagger: The offset 9.0,0.0 mm of LPT1 moves labels off the page. It may be -6.3 to "
-       "6.3 mm across and -14.2 to 14.2 mm down.\n",
+       "vellotagger: The offset '9,0' of LPT1 moves labels off the page. It may be -6.6 to "
+       "6.6 mm across and -14.5 to 14.5 mm down.\n",
        PrinterInput::TextOrPages,
        "9,0"},
       // A stock's name reaches the message; its control bytes do not, and a problem without a

@@ -8,6 +8,7 @@
 
 #include "platform/xml/xml_reader.h"
 #include "printing/label_stocks.h"
+#include "printing/page_layout.h"
 #include "support/stock_geometry.h"
 
 namespace vt::test {
@@ -229,6 +230,83 @@ TEST(GlabelsTemplates, ATemplateWhoseFiguresCannotBeReadIsSkippedWithAWarning) {
       }));
 }
 
+// A label under 1 mm takes no text, and no PDF reader takes a page over 200 in: a template
+// beyond them is named with its figure as the file has it.
+TEST(GlabelsTemplates, ATemplateOfSizesNoLabelHasIsSkippedWithItsFigureAsWritten) {
+  const struct {
+    const char* name;
+    const char* page;   // the attributes of <Template> after brand and part
+    const char* label;  // the label's element
+    const char* problem;
+  } cases[] = {
+      {"a roll of 1e-300 points", R"(size="Other" width="1e-300" height="1e-300")",
+       R"(<Label-rectangle id="0" width="1e-300" height="1e-300"><Markup-margin size="0"/>)",
+       R"(<Label-rectangle> width="1e-300" is less than 1 mm)"},
+      {"a label of 1e300 mm", R"(size="A4")",
+       R"(<Label-rectangle id="0" width="1e300mm" height="40mm">)",
+       R"(<Label-rectangle> width="1e300mm" is beyond 200 in (5080 mm) either way)"},
+      {"a round label of 0.4 mm", R"(size="A4")", R"(<Label-round id="0" radius="0.2mm">)",
+       R"(<Label-round> radius="0.2mm" is less than 0.5 mm)"},
+      {"a page of 14400 in", R"(size="Other" width="14400in" height="6in")",
+       R"(<Label-rectangle id="0" width="4in" height="6in">)",
+       R"(<Template> width="14400in" is beyond 200 in (5080 mm) either way)"},
+      {"a page under 1 mm", R"(size="Other" width="0.5mm" height="6in")",
+       R"(<Label-rectangle id="0" width="4in" height="6in">)",
+       R"(<Template> width="0.5mm" is less than 1 mm)"},
+      {"a margin of 80 digits", R"(size="A4")",
+       R"(<Label-rectangle id="0" width="60mm" height="40mm"><Markup-margin size=")"
+       "12345678901234567890123456789012345678901234567890123456789012345678901234567890"
+       R"("/>)",
+       R"(<Markup-margin> size="1234567890123456789012345678901234567890123456789012345678901)"
+       R"(2345678901234567890" is beyond 200 in (5080 mm) either way)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string label = c.label;
+    const std::string close =
+        label.starts_with("<Label-round") ? "</Label-round>" : "</Label-rectangle>";
+    TemplateFiles files;
+    const std::string file =
+        files.write("/templates/sizes.template",
+                    templates("<Template brand=\"Acme\" part=\"1\" " + std::string(c.page) + ">" +
+                              label + "<Layout nx=\"1\" ny=\"1\"/>" + close + "</Template>\n"));
+    Strings warnings;
+    EXPECT_EQ(readGlabelsTemplates({"/templates"}, files, warnings).size(), 0u);
+    EXPECT_EQ(warnings, Strings{file + ": template acme-1: " + c.problem + ", skipped"});
+  }
+}
+
+// A template whose figures are read but cannot be a sheet is named with its problem where
+// the templates are listed, and stays among the stocks, so that a job naming it is told why
+// it cannot have it rather than that there is no such stock.
+TEST(GlabelsTemplates, ATemplateOfImpossibleGeometryIsNamedWithItsProblem) {
+  TemplateFiles files;
+  const std::string file = files.write("/templates/wide.template", templates(R"(
+  <Template brand="Acme" part="Wide" size="A4" _description="Overlapping">
+    <Label-rectangle id="0" width="80mm" height="40mm">
+      <Layout nx="3" ny="7" x0="5mm" y0="5mm" dx="66mm" dy="40mm"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="Wider" equiv="Wide"/>
+  <Template brand="Acme" part="Plain" size="A4">
+    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="1" ny="1"/></Label-rectangle>
+  </Template>
+)"));
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/templates"}, files, warnings);
+  const std::string overlap =
+      "labels overlap: pitch across 66 mm is less than the label width 80 mm";
+  EXPECT_EQ(warnings, (Strings{file + ": template acme-wide: " + overlap + ", skipped",
+                               file + ": template acme-wider: " + overlap + ", skipped"}));
+  for (const char* name : {"acme-wide", "acme-wider"}) {
+    const auto choice = chooseStock(name, stocks);
+    ASSERT_FALSE(choice) << name;
+    EXPECT_EQ(std::get<Problem>(choice.problem()).text,
+              "label stock '" + std::string(name) + "' of gLabels' templates: " + overlap);
+  }
+  EXPECT_TRUE(chooseStock("acme-plain", stocks));
+}
+
 // Some of gLabels' own files write a length as nothing at all (x0=""), which gLabels reads
 // as 0.
 TEST(GlabelsTemplates, AnEmptyLengthIsZero) {
@@ -251,11 +329,50 @@ TEST(GlabelsTemplates, AnEmptyLengthIsZero) {
                {false, A4Paper, 70 * Mm, 36 * Mm, 0, 3, 8, 70 * Mm, 36 * Mm, 0, 4.5 * Mm, 0}});
 }
 
+// gLabels' figures are the makers' millimetres rounded in points: three labels of 198.570 pt
+// (70.05 mm) reach 0.43 pt past A4's 595.28. The stock check lets that pass as rounding, and
+// the printer offset's check must let the same stock be printed as it is.
+TEST(GlabelsTemplates, ATemplateThatOverrunsThePageByItsRoundingPrintsAtNoOffset) {
+  TemplateFiles files;
+  files.write("/templates/zweckform-iso-templates.xml", templates(R"(
+  <Template brand="Zweckform" part="3475" size="A4" _description="Address Labels">
+    <Label-rectangle id="0" width="198.570" height="102.121" round="0">
+      <Markup-margin size="0"/>
+      <Layout nx="3" ny="8" x0="0" y0="12.566" dx="198.570" dy="102.121"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Acme" part="high" size="A4" _description="A hair above the top">
+    <Label-rectangle id="0" width="70mm" height="36mm">
+      <Markup-margin size="0"/>
+      <Layout nx="3" ny="8" x0="0" y0="-0.5pt" dx="70mm" dy="36mm"/>
+    </Label-rectangle>
+  </Template>
+)"));
+  Strings warnings;
+  const std::vector<LabelStock> stocks = readGlabelsTemplates({"/templates"}, files, warnings);
+  EXPECT_EQ(warnings, Strings{});
+  ASSERT_EQ(stocks.size(), 2u);
+  for (const LabelStock& stock : stocks) {
+    SCOPED_TRACE(stock.name);
+    EXPECT_EQ(stockProblem(stock), "");
+    EXPECT_FALSE(offsetProblem(stock, {}, 0, "").has_value());
+  }
+  // Further right than the rounding is refused, and the range says what is allowed.
+  const std::optional<PlanProblem> right = offsetProblem(stocks[0], {0.5 * Mm, 0}, 0, "0.5,0");
+  ASSERT_TRUE(right);
+  const auto* off = std::get_if<OffsetOffPage>(&*right);
+  ASSERT_TRUE(off);
+  EXPECT_EQ(millimetreRangeText(off->lowest.x, off->highest.x), "-0.2 to 0.1 mm");
+  EXPECT_EQ(millimetreRangeText(off->lowest.y, off->highest.y), "-4.6 to 4.6 mm");
+}
+
 TEST(GlabelsTemplates, PaperSizesComeFromTheDatabasesOwnFile) {
   TemplateFiles files;
   files.write("/user/mine.template", templates(R"(
   <Template brand="Acme" part="A5" size="A5">
-    <Label-rectangle id="0" width="60mm" height="40mm"><Layout nx="2" ny="4"/></Label-rectangle>
+    <Label-rectangle id="0" width="60mm" height="40mm">
+      <Layout nx="2" ny="4" dx="70mm" dy="50mm"/>
+    </Label-rectangle>
   </Template>
 )"));
   files.write("/system/paper-sizes.xml", R"(<?xml version="1.0"?>

@@ -68,6 +68,9 @@ const GoodCustom GoodCustoms[] = {
       0,
       0,
       DefaultLabelMargin}},
+    // The smallest label and the largest page there may be.
+    {"custom:roll,label=1mmx200in,margin=0",
+     {true, {1 * Mm, 200 * In}, 1 * Mm, 200 * In, 0, 1, 1, 1 * Mm, 200 * In, 0, 0, 0}},
     {"custom:label=4x6in,radius=0.1in,roll,margin=2mm",
      {true, {4 * In, 6 * In}, 4 * In, 6 * In, 0.1 * In, 1, 1, 4 * In, 6 * In, 0, 0, 2 * Mm}},
 };
@@ -152,14 +155,37 @@ const BadCustom BadCustoms[] = {
      "custom stock: grid does not apply to a roll, one label a page"},
     {"custom:roll,page=a4,label=89x28mm",
      "custom stock: page does not apply to a roll, one label a page"},
-    // Geometry that cannot be.
+    // Sizes beyond any label or page, quoted as written: a label under 1 mm takes no text, and
+    // no PDF reader takes a page over 200 in.
     {"custom:page=a4,grid=3x7,label=0x38.1mm",
-     "custom stock: label 0 x 38.1 mm: width and height must be above 0"},
+     "custom stock: 'label=0x38.1mm': a label is at least 1 mm across and down"},
     {"custom:page=a4,grid=3x7,label=-63.5x38.1mm",
-     "custom stock: label -63.5 x 38.1 mm: width and height must be above 0"},
+     "custom stock: 'label=-63.5x38.1mm': a label is at least 1 mm across and down"},
     {"custom:page=0x297mm,grid=1x1,label=63.5x38.1mm",
-     "custom stock: page 0 x 297 mm: width and height must be above 0"},
-    {"custom:roll,label=89x0mm", "custom stock: label 89 x 0 mm: width and height must be above 0"},
+     "custom stock: 'page=0x297mm': a page is at least 1 mm across and down"},
+    {"custom:roll,label=89x0mm",
+     "custom stock: 'label=89x0mm': a label is at least 1 mm across and down"},
+    {"custom:roll,label=1e-300x1e-300pt,margin=0",
+     "custom stock: 'label=1e-300x1e-300pt': a label is at least 1 mm across and down"},
+    {"custom:roll,label=0.99x20mm,margin=0",
+     "custom stock: 'label=0.99x20mm': a label is at least 1 mm across and down"},
+    {"custom:roll,label=1e300x20mm",
+     "custom stock: 'label=1e300x20mm': a length is at most 200 in (5080 mm) either way"},
+    {"custom:roll,label=14400x6in",
+     "custom stock: 'label=14400x6in': a length is at most 200 in (5080 mm) either way"},
+    {"custom:page=14400x14400in,grid=1x1,label=4x6in",
+     "custom stock: 'page=14400x14400in': a length is at most 200 in (5080 mm) either way"},
+    {"custom:page=a4,grid=3x7,label=63.5x38.1mm,pitch=1e308x38.1mm",
+     "custom stock: 'pitch=1e308x38.1mm': a length is at most 200 in (5080 mm) either way"},
+    {"custom:page=a4,grid=3x7,label=63.5x38.1mm,origin=-1e300x0mm",
+     "custom stock: 'origin=-1e300x0mm': a length is at most 200 in (5080 mm) either way"},
+    {"custom:page=a4,grid=3x7,label=63.5x38.1mm,margin=1e308mm",
+     "custom stock: 'margin=1e308mm': a length is at most 200 in (5080 mm) either way"},
+    {"custom:page=a4,grid=3x7,label=63.5x38.1mm,radius=1234567890123456789012345678901234567890"
+     "1234567890123456789012345678901234567890mm",
+     "custom stock: 'radius=1234567890123456789012345678901234567890123456789012345678901234567890"
+     "1234567890mm': a length is at most 200 in (5080 mm) either way"},
+    // Geometry that cannot be.
     {"custom:page=a4,grid=3x7,label=63.5x38.1mm,pitch=60x38.1mm",
      "custom stock: labels overlap: pitch across 60 mm is less than the label width 63.5 mm"},
     {"custom:page=a4,grid=3x7,label=63.5x38.1mm,pitch=66x30mm",
@@ -208,6 +234,16 @@ TEST(StockGeometry, AStockThatIsNoNumberOrAFalseRollIsRefused) {
   notANumber.pitchX = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(stockProblem(notANumber), "a length of the stock is not a number");
 
+  LabelStock beyondAnyPage = *chooseStock("avery-l7160", NoTemplates);
+  beyondAnyPage.page.height = 1e300;
+  EXPECT_EQ(stockProblem(beyondAnyPage),
+            "a length of the stock is beyond 200 in (5080 mm) either way");
+
+  LabelStock tinyRoll = *chooseStock("dymo-99010", NoTemplates);
+  tinyRoll.labelWidth = tinyRoll.page.width = 0.5 * Mm;
+  tinyRoll.margin = 0;
+  EXPECT_EQ(stockProblem(tinyRoll), "label 0.5 x 89 mm: width and height must be at least 1 mm");
+
   LabelStock sheetAsRoll = *chooseStock("avery-l7160", NoTemplates);
   sheetAsRoll.roll = true;
   EXPECT_EQ(stockProblem(sheetAsRoll), "a roll has one label a page, the page the label's size");
@@ -233,13 +269,13 @@ TEST(StockGeometry, AGridBeyondAnySheetIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
-    // Labels of half a point at a pitch of 0, which the rounding tolerance lets pass: any
-    // count of them fits the page, so that only the count can be at fault.
+    // The smallest labels, 1 mm, side by side from the corner of A4: 100 across and 200 down
+    // fit the page, so that only the count can be at fault.
     LabelStock stock = *chooseStock("avery-l7160", NoTemplates);
     stock.columns = c.columns;
     stock.rows = c.rows;
-    stock.labelWidth = stock.labelHeight = 0.5;
-    stock.pitchX = stock.pitchY = 0;
+    stock.labelWidth = stock.labelHeight = 1 * Mm;
+    stock.pitchX = stock.pitchY = 1 * Mm;
     stock.originX = stock.originY = stock.cornerRadius = stock.margin = 0;
     EXPECT_EQ(stockProblem(stock), c.problem);
   }
@@ -433,8 +469,9 @@ TEST(PrinterOffset, MillimetresOrAUnitForEachNumber) {
     EXPECT_NEAR(offset->x, g.x, 1e-9) << g.text;
     EXPECT_NEAR(offset->y, g.y, 1e-9) << g.text;
   }
-  for (const char* bad :
-       {"1.5", "1.5,", ",1", "1,2,3", "1cm,2", "a,b", "1.5;-0.8", "1 mm,2", "inf,0", "0x1,2"}) {
+  // 1e308 mm is beyond any number in points.
+  for (const char* bad : {"1.5", "1.5,", ",1", "1,2,3", "1cm,2", "a,b", "1.5;-0.8", "1 mm,2",
+                          "inf,0", "0x1,2", "1e308,1e308", "0,-1e308in"}) {
     EXPECT_EQ(parseOffset(bad).problem().text,
               "offset '" + std::string(bad) +
                   "': give x,y in mm, or each with in or pt, as in 1.5,-0.8 or 0.05in,0in");

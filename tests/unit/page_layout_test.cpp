@@ -283,40 +283,53 @@ TEST(PageLayout, ColumnsAndStartLabelsTheStockCannotTakeAreRefused) {
 struct OffsetCase {
   const char* name;
   LabelStock stock;
-  PageOffset offset;
+  const char* offset;  // as VELLOTAGGER_LPT1_OFFSET gives it
   StatusRows problem;  // as the full screen shows it; empty when every label stays on the page
 };
 
 TEST(PageLayout, AnOffsetMustKeepEveryPrintableAreaOnThePage) {
   // The printable areas of Avery 5160 leave 18 points (6.35 mm) at the sides and 40.5 points
-  // (14.29 mm) at top and bottom; the ranges shown are rounded inwards.
+  // (14.29 mm) at top and bottom, and may reach past the edge by the rounding the stock check
+  // allows, 0.75 points; the ranges shown are rounded inwards.
   const LabelStock sheet = namedStock("avery-5160");
-  const std::string sheetRange = "It may be -6.3 to 6.3 mm across and -14.2 to 14.2 mm down.";
-  const std::string rollRange = "It may be -2.0 to 2.0 mm across and -2.0 to 2.0 mm down.";
+  const std::string sheetRange = "It may be -6.6 to 6.6 mm across and -14.5 to 14.5 mm down.";
+  const std::string rollRange = "It may be -2.2 to 2.2 mm across and -2.2 to 2.2 mm down.";
   const OffsetCase cases[] = {
-      {"none", sheet, {}, {}},
-      {"to the very edges", sheet, {18, -40.5}, {}},
+      {"none", sheet, "", {}},
+      {"to the very edges", sheet, "18pt,-40.5pt", {}},
+      {"past the edges by the rounding", sheet, "18.75pt,-41.25pt", {}},
       {"off the right edge",
        sheet,
-       {18.5, 0},
-       {"The offset 6.5,0.0 mm of LPT1 moves labels off the page.", sheetRange}},
+       "19pt,0",
+       {"The offset '19pt,0' of LPT1 moves labels off the page.", sheetRange}},
       {"off the left edge",
        sheet,
-       {-20 * Mm, 0},
-       {"The offset -20.0,0.0 mm of LPT1 moves labels off the page.", sheetRange}},
+       "-20,0",
+       {"The offset '-20,0' of LPT1 moves labels off the page.", sheetRange}},
       {"off the bottom",
        sheet,
-       {0, 15 * Mm},
-       {"The offset 0.0,15.0 mm of LPT1 moves labels off the page.", sheetRange}},
-      {"a roll, within its margin", narrowRoll(), {1.5 * Mm, -2 * Mm}, {}},
+       "0, 15mm",
+       {"The offset '0, 15mm' of LPT1 moves labels off the page.", sheetRange}},
+      {"a roll, within its margin", narrowRoll(), "1.5,-2", {}},
       {"a roll, past its margin",
        narrowRoll(),
-       {0, 2.5 * Mm},
-       {"The offset 0.0,2.5 mm of LPT1 moves labels off the page.", rollRange}},
+       "0,2.5",
+       {"The offset '0,2.5' of LPT1 moves labels off the page.", rollRange}},
+      // Beyond any page, the offset is told as it was written, not as a number of 300 digits.
+      {"far beyond the page",
+       sheet,
+       "1e300,0",
+       {"The offset '1e300,0' of LPT1 moves labels off the page.", sheetRange}},
+      {"far above it",
+       sheet,
+       "0,-1e300in",
+       {"The offset '0,-1e300in' of LPT1 moves labels off the page.", sheetRange}},
   };
   for (const OffsetCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<PlanProblem> problem = offsetProblem(c.stock, c.offset, 0);
+    const Parsed<PageOffset> offset = parseOffset(c.offset);
+    ASSERT_TRUE(offset) << offset.problem().text;
+    const std::optional<PlanProblem> problem = offsetProblem(c.stock, *offset, 0, c.offset);
     const StatusRows rows = problem ? planProblemRows(*problem) : StatusRows{};
     EXPECT_EQ(rows.message, c.problem.message);
     EXPECT_EQ(rows.detail, c.problem.detail);

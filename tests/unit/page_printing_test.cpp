@@ -115,14 +115,21 @@ TEST_F(PagePrintingTest, PlansThatCannotBePrintedAreRefusedWithTheirReason) {
        PrinterInput::Pages,
        "",
        "left",
-       {"VELLOTAGGER_LPT1_OFFSET is not an offset.",
+       {"The offset 'left' of LPT1 cannot be read.",
+        "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."}},
+      // 1e308 mm is beyond any number in points; it is told as it was written, not as inf.
+      {"an offset beyond any number",
+       PrinterInput::Pages,
+       "",
+       "1e308,1e308",
+       {"The offset '1e308,1e308' of LPT1 cannot be read.",
         "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."}},
       {"an offset off the default stock's page",
        PrinterInput::Pages,
        "",
        "0,20",
-       {"The offset 0.0,20.0 mm of LPT1 moves labels off the page.",
-        "It may be -6.3 to 6.3 mm across and -14.2 to 14.2 mm down."}},
+       {"The offset '0,20' of LPT1 moves labels off the page.",
+        "It may be -6.6 to 6.6 mm across and -14.5 to 14.5 mm down."}},
   };
   for (const RefusedPlan& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +159,21 @@ TEST_F(PagePrintingTest, AStockThatCannotBeHadIsShownOnBothStatusRows) {
   EXPECT_EQ(detailRow(), message.substr(37, 68));
   EXPECT_EQ(program.console.rowText(24), frame);
   EXPECT_EQ(printer.opens, 0);
+}
+
+// A stock of gLabels' templates that cannot be a sheet is not "unknown": the job is told why.
+TEST_F(PagePrintingTest, ATemplateStockOfImpossibleGeometryIsNamedWithItsProblem) {
+  LabelStock wide = namedStock("avery-l7160");
+  wide.name = "acme-wide";
+  wide.labelWidth = 80 * Mm;
+  program.printers.templates = {wide};
+  setStock("acme-wide");
+  const Expected<PrintPlan, PlanProblem> plan = planOf(sheetRequest());
+  ASSERT_FALSE(plan);
+  EXPECT_EQ(
+      plan.problem(),
+      (PlanProblem{StockNotUsable{"label stock 'acme-wide' of gLabels' templates: labels overlap: "
+                                  "pitch across 66 mm is less than the label width 80 mm"}}));
 }
 
 TEST_F(PagePrintingTest, AStartLabelNeedsPages) {

@@ -67,8 +67,8 @@ const SetupCase Setups[] = {
        settings.stock = "avery-5160";
        settings.offset = "0,20";
      },
-     2, "The offset 0.0,20.0 mm of LPT1 moves labels off the page.",
-     "It may be -6.3 to 6.3 mm across and -14.2 to 14.2 mm down.", false},
+     2, "The offset '0,20' of LPT1 moves labels off the page.",
+     "It may be -6.6 to 6.6 mm across and -14.5 to 14.5 mm down.", false},
 };
 
 struct Answer {

@@ -78,6 +78,36 @@ TEST(XmlReader, ReadsNothingOutsideTheDocumentAndExpandsNoEntityOfIt) {
   std::filesystem::remove_all(directory);
 }
 
+// An entity the document declares could grow to any size wherever it is used, so the
+// declaration itself refuses the file, before anything refers to it.
+TEST(XmlReader, ADocumentThatDeclaresAnEntityIsRefusedAtTheDeclaration) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"an internal entity",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE t [\n<!ENTITY big \"xxxx\">]>\n<t a=\"&big;\">&big;</t>",
+       "it declares an entity of its own, 'big' (line 3); only XML's own, as &amp;, are read"},
+      {"a parameter entity", "<!DOCTYPE t [<!ENTITY % p \"<!ENTITY e 'x'>\"> %p;]><t>&e;</t>",
+       "it declares an entity of its own, 'p' (line 1); only XML's own, as &amp;, are read"},
+      {"an external entity", "<!DOCTYPE t [<!ENTITY e SYSTEM \"/etc/passwd\">]><t>&e;</t>",
+       "it declares an entity of its own, 'e' (line 1); only XML's own, as &amp;, are read"},
+      {"a predefined one declared again", "<!DOCTYPE t [<!ENTITY amp \"&#38;#38;\">]><t>&amp;</t>",
+       "it declares an entity of its own, 'amp' (line 1); only XML's own, as &amp;, are read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XmlFile file = parseXml(c.text, "declares.xml");
+    EXPECT_FALSE(file.root);
+    EXPECT_EQ(file.problem, c.problem);
+  }
+  // A document type of its own without declarations is no fault.
+  const XmlFile plain = parseXml("<!DOCTYPE t><t>a &amp; b</t>", "plain.xml");
+  ASSERT_TRUE(plain.root) << plain.problem;
+  EXPECT_EQ(plain.root->text, "a & b");
+}
+
 TEST(XmlReader, AFileThatCannotBeReadGivesTheSystemsReason) {
   char pattern[] = "/tmp/vellotagger-xml.XXXXXX";
   const std::string directory = ::mkdtemp(pattern);

@@ -1,6 +1,7 @@
 #include "platform/xml/xml_reader.h"
 
 #include <fcntl.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -24,9 +25,8 @@ std::string textOf(const xmlChar* text) {
   return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-// The text of a node's text and CDATA children. An entity reference is left out, not
-// expanded: the entities of gLabels' files are the predefined ones (&amp;), which the parser
-// has already turned into text.
+// The text of a node's text and CDATA children. The entities of a document that is read are
+// the predefined ones (&amp;), which the parser has already turned into text.
 std::string directText(const xmlNode* first) {
   std::string text;
   for (const xmlNode* node = first; node; node = node->next)
@@ -51,6 +51,20 @@ std::string parserProblem(xmlParserCtxt* parser) {
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
   if (error && error->line > 0) reason += " (line " + std::to_string(error->line) + ")";
   return reason;
+}
+
+// An entity the document declares itself could grow to any size where it is used, so its
+// declaration refuses the document and the parse stops there, before anything refers to it.
+// The reason goes where the parser's _private points.
+void refuseEntity(void* context, const xmlChar* name, int /*type*/, const xmlChar* /*publicId*/,
+                  const xmlChar* /*systemId*/, xmlChar* /*content*/) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  auto* refusal = static_cast<std::string*>(parser->_private);
+  if (refusal->empty())
+    *refusal = "it declares an entity of its own, '" + textOf(name) + "' (line " +
+               std::to_string(xmlSAX2GetLineNumber(context)) +
+               "); only XML's own, as &amp;, are read";
+  xmlStopParser(parser);
 }
 
 XmlFile unreadable(const std::string& reason) {
@@ -89,12 +103,16 @@ XmlFile parseXml(std::string_view text, const std::string& name) {
   xmlInitParser();
   XmlParser parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
   if (!parser) return unreadable("out of memory");
-  // Without XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE entities stay references,
-  // nothing is fetched, and libxml2 keeps its limits on what a document may grow to.
+  std::string refusal;
+  parser->_private = &refusal;
+  parser->sax->entityDecl = refuseEntity;
+  // Without XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE nothing is fetched and
+  // libxml2 keeps its limits on what a document may grow to.
   const XmlDocument document(
       xmlCtxtReadMemory(parser.get(), text.data(), static_cast<int>(text.size()), name.c_str(),
                         nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
       xmlFreeDoc);
+  if (!refusal.empty()) return {std::nullopt, refusal};
   const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
   if (!root) return {std::nullopt, "not well-formed XML: " + parserProblem(parser.get())};
   return {elementOf(root), {}};

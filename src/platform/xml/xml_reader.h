@@ -8,8 +8,9 @@
 namespace vt {
 
 // XML read with libxml2 into plain element trees. The parser reads nothing but the bytes it
-// is given: no network, no external DTD or entity, and no entity the document defines
-// itself is expanded, so a small file cannot grow into a large tree.
+// is given: no network and no external DTD. A document that declares an entity of its own is
+// refused at the declaration ("it declares an entity of its own, 'NAME' (line N); ..."), so a
+// small file cannot grow into a large tree; XML's own entities (&amp;) are read as text.
 
 // The file at path, which must be a regular file: reading a FIFO or a device could wait for
 // ever.

@@ -8,6 +8,8 @@ namespace {
 
 constexpr double HundredthsOfMmPerPoint = 2540.0 / PointsPerInch;
 
+}  // namespace
+
 void readAttributes(ipp_t* response, PrinterAttributes& attributes) {
   if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
     attributes.state = std::to_string(ippGetInteger(state, 0));
@@ -26,8 +28,6 @@ void readAttributes(ipp_t* response, PrinterAttributes& attributes) {
   }
   attributes.firstMember = firstValueOf(response, "member-names");
 }
-
-}  // namespace
 
 std::string valuesOf(ipp_t* response, const char* name) {
   ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);

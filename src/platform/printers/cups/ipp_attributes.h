@@ -38,6 +38,9 @@ void addRequestedAttributes(ipp_t* request, const std::vector<const char*>& name
 std::string valuesOf(ipp_t* response, const char* name);
 std::string firstValueOf(ipp_t* response, const char* name);
 
+// What a Get-Printer-Attributes response says of the printer.
+void readAttributes(ipp_t* response, PrinterAttributes& attributes);
+
 enum class Answer { Given, NotFound, NoAnswer };
 
 // Get-Printer-Attributes: NotFound when the server says there is no such printer, NoAnswer
