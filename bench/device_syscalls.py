@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """System calls per printer row when the program prints to a device.
 
 The printer is a pseudo-terminal whose other end this script drains as fast as it can be

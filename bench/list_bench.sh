@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Time and peak memory of printing an address list, one label per record.
 #
 # Makes CSV lists of 3,000, 100,000 and 1,000,000 addresses (name, company, street, ZIP,

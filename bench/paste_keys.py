@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A burst of 10,000 keys into message line 1, then a save, against nano and vim.
 
 Each program runs in a private tmux server (80x25, TERM=tmux-256color, C.UTF-8). The keys

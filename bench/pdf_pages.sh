@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sheets of Avery 5160 address labels written to a PDF file, against glabels-3-batch making
 # the same sheets where it is installed (apt-get install glabels; the tests never need it):
 # the median time of RUNS runs, the peak memory (maximum resident set) and the PDF's size.

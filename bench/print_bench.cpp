@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The label sheet printing of the largest sheet (99999 rows of nine columns) through the real
 // printer targets, against writing the same bytes in large blocks.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Time from start to the complete main screen, and what the idle screen holds.
 
 Starts the binary in a pseudo-terminal of its own (80x25, TERM=tmux-256color, C.UTF-8)

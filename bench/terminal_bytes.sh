@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Bytes the program sends to the terminal: for its first screen, for the repaint after the
 # terminal grows from 80x25 to 100x30, and per key while a message line is edited.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any address list, of any kind, with or without a --lines template, handed over in blocks of
 // any size: the same labels, counts and problem whatever the blocks, label lines of at most
 // 34 printable code page 437 bytes, as many labels as counted, and a problem's line inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any arguments of a run from a script (the input split at zero bytes): parsing is the same
 // every time, a refusal never carries a control byte to the terminal, and options that are
 // taken make a job within the settings' rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any sequence of window, cursor, colour, write and line-input operations with any bytes
 // on a console of any size: the cursor stays inside the window, the window on the screen.
 #include <cstddef>

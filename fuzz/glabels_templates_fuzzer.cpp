@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any gLabels template file and paper-sizes.xml (the input split at its first zero byte: the
 // paper sizes before it, the templates after), read with the program's own XML parser: the
 // same stocks and warnings every time; a stock whose geometry passes the check lists in one

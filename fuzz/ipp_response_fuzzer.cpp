@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any IPP response, as libcups reads it off the wire (ippReadIO), read as the printers read
 // a printer's and a job's attributes: the same answer every time; a stopped printer or one
 // that takes no jobs is never ready; the paper of its default media is a size there is, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any byte stream into the key decoder, with time passing at any point. Bytes below 128
 // are typed; 0x80 to 0xBF let time pass (0 to 126 ms) with a check for an expired Esc;
 // 0xC0 to 0xDF send the next byte as the terminal sends it, to be decoded as UTF-8; 0xE0 and

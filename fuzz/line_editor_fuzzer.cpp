@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any keys on any starting text, cursor position, length limit and field position. While a
 // key is awaited: 1 <= p <= limit + 1 and the console cursor stands at the field column
 // plus p - 1. After Enter: 0 <= L <= limit, p <= L + 1, the screen row shows the text and

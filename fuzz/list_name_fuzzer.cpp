@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any --list value: "csv:", "tsv:" or "text:" before the name sets the format and the rest is
 // the name, otherwise the whole value is the name and its ending sets the format (worked out
 // here on its own); messages call "-" standard input and any other name by itself; and a value

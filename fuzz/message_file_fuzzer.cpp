@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any message file content, read as a file or as a FIFO's data, with a read failure at any
 // point: at most 34 bytes a line, no line end or end-of-data byte inside a line, nothing read
 // after the data ended, a FIFO read no further than the limit, and the lines, which of them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any typed line into the numeric field readers, and any text into convertNumber: the
 // number matches one worked out here, the status is one of 0, -1, -2, -3, and the status and
 // the stored value follow the readers' rules for the first five characters typed.

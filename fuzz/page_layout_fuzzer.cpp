@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any stock (built in or custom:), job columns, start label, offset and label lines: an accepted
 // stock prints at no offset; a job's labels stay in its columns and on the sheet's rows, follow
 // one another across, down and sheet by sheet, and the page count is the last label's page; an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any VELLOTAGGER_LPTn value, for any printer number, with or without its /dev/lp device and
 // with any error from looking for it: the kind its beginning names and the rest as the place
 // (cups:, pdf:, file:, ipp:// and ipps:// whole, a path otherwise), the same answer every

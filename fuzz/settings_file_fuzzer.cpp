@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any two settings files: a message for each mistake that names its file and a line of it,
 // a screen start within the screen's rules, and a listing of printable lines, each with an
 // origin that is a default, a variable or a line of one of the files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any custom: stock, offset or stock table: whatever is accepted has a sound geometry and
 // prints at no offset, and the same text always gives the same answer.
 #include <cmath>

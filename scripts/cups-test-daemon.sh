@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A private CUPS scheduler for the tests, in a directory of its own under /tmp; nothing of
 # the system's CUPS (/etc/cups, /var/spool/cups, /run/cups) is touched.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages a step needs when they are missing.
 # Usage: scripts/deps.sh build|test|package
 set -euo pipefail

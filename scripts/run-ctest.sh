@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a test preset's tests with the private CUPS scheduler the printer tests need, then says
 # how many tests were skipped and why. A skipped test fails the run, because a check that did
 # not run proves nothing; the one exception is a test whose reason starts with "needs root"

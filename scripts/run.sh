@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Vellotagger and starts it in this terminal; arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."

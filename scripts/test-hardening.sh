@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Hardening checks: every unit and end-to-end test under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each libFuzzer target for a short while.
 # FUZZ_SECONDS sets how long each fuzzer runs (default 20).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Vellotagger with its tests and runs every one: unit tests and end-to-end tests in tmux.
 # The run fails when a test fails or is skipped, unless it is skipped because it needs root
 # and the run is not root's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/batch_pages.h"
 
 #include "core/code_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/edit_commands.h"
 
 #include "screen/fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/io_errors.h"
 
 #include "screen/status_area.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/message_commands.h"
 
 #include <memory>

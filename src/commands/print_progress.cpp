@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/print_progress.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/label_job.h"
 
 #include <array>

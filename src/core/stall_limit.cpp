@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/stall_limit.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/address_list.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/address_list_bytes.h"
 
 #include <string_view>

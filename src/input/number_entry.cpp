@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/number_entry.h"
 
 #include <limits>

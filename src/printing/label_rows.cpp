@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/label_rows.h"
 
 #include "core/result_codes.h"

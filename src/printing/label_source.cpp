@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/label_source.h"
 
 #include "printing/page_layout.h"

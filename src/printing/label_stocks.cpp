@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/label_stocks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/print_job.h"
 
 #include <memory>

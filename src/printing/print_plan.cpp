@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/print_plan.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The geometry check of label stocks, whatever told them: the built-in table, a custom: line
 // or a gLabels template.
 #include <algorithm>

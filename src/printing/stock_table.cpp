@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/stock_table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/console.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/main_screen.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/batch_process.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program from a script against the real private scheduler: what exit 0 means, --wait,
 // the server's words, a queue with a driver, a server that never answers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A queue that wants a password: the job fails with 162, and no password prompt ever reaches
 // the terminal the program draws on, for a CUPS queue and for a printer by its address.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A signal to end the program in the middle of a CUPS job: the job is cancelled before the
 // program ends, from a script and on the full screen. A scheduler of the test's own is
 // stopped (kill -STOP) while the job streams, so that the job is surely still open when the

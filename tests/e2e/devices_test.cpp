@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printer devices, file targets and message files as the real program meets them: a terminal
 // line as the printer (a pseudo-terminal), several jobs on one file, users without rights.
 #include <fcntl.h>

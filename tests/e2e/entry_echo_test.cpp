@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a settings entry echoes stays on its own row, however long the typed line.
 #include <gtest/gtest.h>
 

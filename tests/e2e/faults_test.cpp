@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults from outside tried on purpose against the real program: a terminal that shrinks
 // mid-edit, printers and message files that stall or never end, file systems that refuse.
 #include <fcntl.h>

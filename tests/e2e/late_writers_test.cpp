@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A message file or a list that is a FIFO whose writer comes only after the program opened
 // it, as a script's `printf ... > fifo &` does: the program waits for the writer, as it waits
 // for one that falls silent, and gives up with error 152 when none comes.

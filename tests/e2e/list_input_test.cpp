@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input as an address list when it goes wrong: a directory in its place, a terminal
 // that hangs up mid-list, a signal to end the program while the list waits for its writer
 // with a job open. The run ends as a list that breaks off does: a PDF file as it was with no

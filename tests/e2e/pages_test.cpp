@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Label pages from the real program: "P" and "T" on a pdf: printer, and --print with a
 // stock and --output, read back with poppler's tools.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pasted text and bursts of keys: a bracketed paste fills fields and never runs commands,
 // the terminal's paste mode is off however the program ends, and a burst of keys that is no
 // bracketed paste is carried out key by key, in order.

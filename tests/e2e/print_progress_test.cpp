@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long print on the full screen, to a printer that takes its time: the row being printed on
 // the detail row, Esc to stop the run, and the keys typed meanwhile carried out after it.
 #include <cups/cups.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --printers: LPT1 to LPT3 with where each leads and whether it is ready, then the CUPS
 // destinations with the value that names each, from the private scheduler.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mistyped printer value: the check's message as before, then the variable, its value and
 // what is wrong with it, on standard error and on the full screen's detail row.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printing module: the full screen starts without it and loads it on the first print;
 // when it, or a library it needs, is missing, its printers are absent and the program says
 // why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One misconfigured printer, the real program twice: "T" on the full screen and --test from a
 // script check the printer first and then plan the job, so both stop with the same message.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings files as a run finds them: in the home folder (or XDG_CONFIG_HOME) and in the
 // system's folder below it, under the environment and the command line.
 #include <gtest/gtest.h>

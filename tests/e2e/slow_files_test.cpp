@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A message file that takes long to read, as a FIFO that sends nothing yet: the screen shows
 // what was drawn before the read, and what the read is about.
 #include <fcntl.h>

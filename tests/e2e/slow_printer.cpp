@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/slow_printer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A network printer by its address, socket://HOST[:PORT], as the program meets it from a
 // script: a listener on a loopback port receives the job's bytes.
 #include <gtest/gtest.h>

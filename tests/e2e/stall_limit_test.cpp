@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stall limit as the harness hands it to the program: the one a test names, else the
 // harness's default, and never one from the environment the tests themselves run in.
 #include "e2e/stall_limit.h"

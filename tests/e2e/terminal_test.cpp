@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program on terminals that misbehave: keys the locale cannot decode, stale sizes,
 // terminal types that cannot place the cursor, stops from outside, sizes too large to hold,
 // keys as rxvt sends them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal the end-to-end tests type into: once a session is over, nothing of it is left
 // in /tmp.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Steps that need a process of their own: one run as another user, so that permissions apply

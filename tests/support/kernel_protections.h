@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The kernel's own guards of shared folders such as /tmp (fs.protected_symlinks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifdef __SANITIZE_ADDRESS__
 // Blocks that are lost in the libraries, not in the program: fontconfig, through which the
 // label pages find their font, loses some of its configuration as it reads it (the program

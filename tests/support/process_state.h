@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a process is doing, as /proc shows it: for a test that must act only once the program

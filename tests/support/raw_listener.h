@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A network printer that takes raw data, on a loopback port: what the program's socket://

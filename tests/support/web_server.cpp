@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/web_server.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -316,10 +317,9 @@ TEST(BatchLists, ThePrinterIsCheckedBeforeTheListIsRead) {
   broken.printer.isPresent = false;
   broken.files.files["customers.csv"] = "a\n\"open";
   EXPECT_EQ(broken.run({"--list", "customers.csv"}), ExitPrinterCheckFailed);
-  EXPECT_EQ(
-      broken.errors.str(),
-      "vellotagger: There are NO printer(s) installed!\n"
-      "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n");
+  EXPECT_EQ(broken.errors.str(),
+            "vellotagger: There are NO printer(s) installed!\n"
+            "vellotagger: LPT1: Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file\n");
   EXPECT_EQ(broken.printer.probes, 1);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting for a job handed to a queue: done once the queue reports it completed; a job the
 // queue cancels, aborts, holds or stops is a failure with the queue's reason. The capture backend
 // is made to fail by the files beside its capture.

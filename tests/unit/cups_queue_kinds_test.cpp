@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raw queues and queues with a driver on the private scheduler: what each takes, on what
 // paper, and what reaches the printer.
 #include <gtest/gtest.h>

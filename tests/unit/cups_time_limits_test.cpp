@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A CUPS server or IPP printer that stops answering: every step gives up after the stall
 // limit, a check says "not ready", and a job fails and is cancelled.
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/glabels_templates.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/io_errors.h"
 #include "core/result_codes.h"
 

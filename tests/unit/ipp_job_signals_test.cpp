@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An ending signal that comes while the scheduler confirms it has the whole document: the
 // job is given up and cancelled like one cut off while streaming, not left to print after
 // the program has ended by the signal.

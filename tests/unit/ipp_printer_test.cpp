@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A driverless printer reached by its address: a queue of the private scheduler over its
 // loopback port stands in for one, with no CUPS queue of the program's in between.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/label_rows.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An address list's labels as pages: where each label goes, as a recording renderer keeps it.
 #include <gtest/gtest.h>
 

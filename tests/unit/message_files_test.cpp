@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/message_files.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Label pages whose labels differ, as an address list's do, in the PDF the pages module
 // makes, read back with poppler's tools.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Label pages as a person sees them: the PDF the pages module makes, read back with
 // poppler's tools.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-file layer on the real file system, in a temporary directory of its own.
 #include "platform/posix/posix_files.h"
 

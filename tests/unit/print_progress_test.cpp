@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long print on the full screen: its progress on the detail row, Esc to stop it, and the
 // keys typed meanwhile kept for the command loop.
 #include "commands/print_progress.h"

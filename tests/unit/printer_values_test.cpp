@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A printer variable whose value reaches no printer: the check's message stays what it was,
 // and the reason names the variable, its value and what is wrong with it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,8 +55,7 @@ struct Layout {
 
 const std::string FullLine = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567";
 // The detail row of a check that found no printer and no reason, for LPT1.
-const std::string NoPrinterHint =
-    "Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file";
+const std::string NoPrinterHint = "Set VELLOTAGGER_LPT1, or printer in [LPT1] of the settings file";
 
 const Layout Layouts[] = {
     {"start settings, five empty lines", 1, 1, 1, {}, 191, 36},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One misconfigured printer, two front ends: "T" and "P" on the full screen and --test and
 // --print from a script run the same job in the same order, so they stop at the same step
 // with the same message.

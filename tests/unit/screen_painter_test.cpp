@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/screen_painter.h"
 
 #include <gtest/gtest.h>

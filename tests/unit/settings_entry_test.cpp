@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/settings_entry.h"
 
 #include <gtest/gtest.h>

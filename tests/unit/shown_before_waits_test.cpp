@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal shows what was drawn before any step that may wait: a file may be a FIFO or
 // sit on a slow disk, and a blank or stale screen meanwhile looks like a hang.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A network printer by its address, socket://HOST[:PORT], against a listener on a loopback
 // port: the bytes it receives, one that stops reading, one that is not there.
 #include <gtest/gtest.h>

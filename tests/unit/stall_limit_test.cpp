@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stall limit as VELLOTAGGER_TIMEOUT gives it and as the messages word it.
 #include "core/stall_limit.h"
 

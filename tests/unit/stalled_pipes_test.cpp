@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FIFOs whose partner opens them and then falls silent: each step gives up after a while
 // with a result code instead of blocking the program for ever.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules every text-file layer keeps, run against the system's file layer and the in-memory
 // one the other tests use, so that the two cannot drift apart.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/ending_signals.h"
 
 #include <atomic>

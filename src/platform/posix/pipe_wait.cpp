@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/pipe_wait.h"
 
 #include <fcntl.h>

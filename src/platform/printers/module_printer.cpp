@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printers of the printing module behind a stand-in that loads the module on first use.
 #include <utility>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/printer_modules.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What printers report, as the PC status bits, and their failures as result codes.
 #include "platform/printers/printer_status.h"
 

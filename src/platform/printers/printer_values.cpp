@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printer values as the environment writes them: what they reach, and what messages call them.
 #include "platform/printers/printer_values.h"
 

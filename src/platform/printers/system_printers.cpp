@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/system_printers.h"
 
 #include <sys/stat.h>

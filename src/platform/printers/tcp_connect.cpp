@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/tcp_connect.h"
 
 #include <netdb.h>

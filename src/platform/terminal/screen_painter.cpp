@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/screen_painter.h"
 
 #include <algorithm>

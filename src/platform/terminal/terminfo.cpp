@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/terminfo.h"
 
 #include <curses.h>

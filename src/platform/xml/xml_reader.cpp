@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/xml/xml_reader.h"
 
 #include <fcntl.h>

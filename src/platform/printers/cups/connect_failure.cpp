@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/cups/connect_failure.h"
 
 #include <sys/socket.h>

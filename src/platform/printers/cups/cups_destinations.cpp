@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The destinations CUPS knows of, for the listing of printers.
 #include <cups/cups.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A CUPS queue, or the default destination: status from the queue's attributes; the plain
 // text of a raw queue, or the PDF pages of a job with a label stock, or of a queue with a
 // driver, which prints pages only.

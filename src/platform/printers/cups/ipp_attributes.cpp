@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/cups/ipp_attributes.h"
 
 #include <cmath>

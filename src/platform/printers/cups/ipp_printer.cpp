@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A driverless printer reached by its address, ipp://HOST[:PORT]/PATH or ipps://...: no queue
 // in between, so its own state answers the check and it prints PDF pages only.
 #include <algorithm>

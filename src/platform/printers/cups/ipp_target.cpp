@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/cups/ipp_target.h"
 
 #include "core/result_codes.h"

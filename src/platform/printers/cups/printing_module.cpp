@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point of the printing module.
 #include "platform/printers/printing_module.h"
 

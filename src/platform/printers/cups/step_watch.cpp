@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/cups/step_watch.h"
 
 #include <signal.h>

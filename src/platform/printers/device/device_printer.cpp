@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A printer device: a parallel port (/dev/lpN), a USB printer (/dev/usb/lpN), a serial line or
 // any other path written directly, one write per printer row.
 #include <fcntl.h>

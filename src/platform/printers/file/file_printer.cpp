@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file target: the printer output is appended to a file, in blocks of at most 64 KiB that
 // end at the end of a row of labels.
 #include <sys/file.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point of the pages module.
 #include "platform/printers/pages_module.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printers/pdf/pdf_file_printer.h"
 
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PDF label pages with cairo. The labels of a sheet are all alike, so a page of them is drawn
 // once into a recording surface and placed whole on every page whose labels stand and look as
 // that one's; cairo's PDF backend writes each recording surface once, as a form, so a thousand

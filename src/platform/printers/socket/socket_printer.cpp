@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A network printer that takes raw data on a TCP port (socket://HOST[:PORT], port 9100 by
 // default), as many label printers do: the printer text, or PDF pages once a stock is set.
 // There is no way to ask such a printer what it takes, so it is taken as a device is.
