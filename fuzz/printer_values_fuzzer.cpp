@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Any VELLOTAGGER_LPTn value, for any printer number, with or without its /dev/lp device and
 // with any error from looking for it: the kind its beginning names and the rest as the place
-// (cups:, pdf:, file:, ipp:// and ipps:// whole, a path otherwise), the same answer every
+// (cups:, socket://, pdf:, file:, ipp:// and ipps:// whole, a path otherwise), the same answer every
 // time; the label messages give it quotes the value whole; a device value that is not there
 // always has a reason, and a blank at either end is named.
 #include <cerrno>
@@ -28,6 +28,8 @@ void checkSetting(const vt::PrinterSetting& setting, const std::string& value, i
   }
   if (text.starts_with("cups:")) {
     FUZZ_CHECK(setting.kind == Kind::Cups && setting.path == text.substr(5));
+  } else if (text.starts_with("socket://")) {
+    FUZZ_CHECK(setting.kind == Kind::Socket && setting.path == text.substr(9));
   } else if (text.starts_with("ipp://") || text.starts_with("ipps://")) {
     FUZZ_CHECK(setting.kind == Kind::Ipp && setting.path == value);
   } else if (text.starts_with("pdf:") || text.starts_with("file:")) {
