@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Bash completion for vellotagger: its options, the label stocks that `vellotagger --stocks`
-# lists for --stock, the printer names for --printer, and file names where a file goes (the
-# message file, --print, --list, --output). Installed as
+# lists for --stock, the printer names and value kinds for --printer (LPT1 to LPT3, cups:,
+# ipp://, ipps://, socket://, pdf:, file:, and after cups: the CUPS queues that `lpstat -e`
+# lists), the CUPS queues for -d and -P, and file names where a file goes (the message file,
+# --print, --list, --output). Installed as
 # share/bash-completion/completions/vellotagger, where bash-completion loads it on first use;
 # without bash-completion, source it from ~/.bashrc.
 
@@ -38,20 +40,52 @@ _vellotagger_words() {
   mapfile -t COMPREPLY < <(compgen -W "$1" -- "$2")
 }
 
+# The CUPS queues beginning with the word, each after the prefix: what `lpstat -e` lists, and
+# nothing when there is no lpstat or no scheduler answers.
+_vellotagger_queues() {
+  local prefix=$1 word=${2//\\/} queue
+  command -v lpstat >/dev/null 2>&1 || return 0
+  while read -r queue; do
+    [[ -n $queue && $prefix$queue == "$word"* ]] && COMPREPLY+=("$(printf '%q' "$prefix$queue")")
+  done < <(lpstat -e </dev/null 2>/dev/null)
+}
+
+# A printer value: LPT1 to LPT3, the kinds of value, and the CUPS queues after cups:. A kind
+# alone is completed without a space after it, for the rest of the value to follow.
+_vellotagger_printers() {
+  local word=$1
+  if [[ $word == cups:* ]]; then
+    _vellotagger_queues cups: "$word"
+  else
+    _vellotagger_words "LPT1 LPT2 LPT3 cups: ipp:// ipps:// socket:// pdf: file:" "$word"
+    if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *[:/] ]]; then
+      compopt -o nospace 2>/dev/null || true
+    fi
+  fi
+}
+
 _vellotagger() {
-  local cur=${COMP_WORDS[COMP_CWORD]} option=
-  ((COMP_CWORD > 0)) && option=${COMP_WORDS[COMP_CWORD - 1]}
+  local cur=${COMP_WORDS[COMP_CWORD]} option='' at=$COMP_CWORD colons=''
+  # bash splits "cups:office" at each ":" (a word of its own) as it splits at "=": the value is
+  # put together again, and the replies are what follows its last ":", the part readline
+  # replaces.
+  while ((at >= 2)) && [[ ${COMP_WORDS[at]} == ":" || ${COMP_WORDS[at - 1]} == ":" ]]; do
+    at=$((at - 1))
+    cur=${COMP_WORDS[at]}$cur
+  done
+  [[ $COMP_WORDBREAKS == *:* && $cur == *:* ]] && colons=${cur%"${cur##*:}"}
+  ((at > 0)) && option=${COMP_WORDS[at - 1]}
   # bash splits "--stock=avery" at the "=": the value follows the option and its "=".
   if [[ $cur == "=" ]]; then
     cur=
-  elif [[ $option == "=" ]] && ((COMP_CWORD >= 2)); then
-    option=${COMP_WORDS[COMP_CWORD - 2]}
+  elif [[ $option == "=" ]] && ((at >= 2)); then
+    option=${COMP_WORDS[at - 2]}
   fi
   COMPREPLY=()
   case $option in
     --print | --list | --output) _vellotagger_files "$cur" ;;
-    --printer) _vellotagger_words "LPT1 LPT2 LPT3" "$cur" ;;
-    -d | -P) ;;
+    --printer) _vellotagger_printers "$cur" ;;
+    -d | -P) _vellotagger_queues "" "$cur" ;;
     --stock | --stocks) _vellotagger_stocks "${COMP_WORDS[0]}" "$cur" ;;
     --columns | --start-column) _vellotagger_words "1 2 3 4 5 6 7 8 9" "$cur" ;;
     --rows | --start-label | --lines) ;;
@@ -64,6 +98,10 @@ _vellotagger() {
       fi
       ;;
   esac
+  if [[ -n $colons ]]; then
+    local i
+    for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=${COMPREPLY[i]#"$colons"}; done
+  fi
   return 0
 }
 

@@ -345,6 +345,7 @@ std::vector<std::string> glabelsTemplateFolders(const Environment& environment) 
   if (config.empty() && !environment.home.empty()) config = environment.home + "/.config";
   std::vector<std::string> folders;
   if (!config.empty()) folders.push_back(config + "/libglabels/templates");
+  if (!environment.home.empty()) folders.push_back(environment.home + "/.glabels");
   std::string data = environment.dataDirs;
   if (data.empty()) data = "/usr/local/share:/usr/share";
   for (std::size_t start = 0; start <= data.size();) {

@@ -27,8 +27,9 @@ PaperSizes readGlabelsPaperSizes(const std::string& path, XmlFiles& files,
                                  std::vector<std::string>& warnings);
 
 // The folders of the database, the user's own first so that they win over the system's:
-// $XDG_CONFIG_HOME (or ~/.config) with libglabels/templates, then each of $XDG_DATA_DIRS (or
-// /usr/local/share and /usr/share) with libglabels-3.0/templates.
+// $XDG_CONFIG_HOME (or ~/.config) with libglabels/templates, then gLabels' older user folder
+// ~/.glabels, then each of $XDG_DATA_DIRS (or /usr/local/share and /usr/share) with
+// libglabels-3.0/templates.
 std::vector<std::string> glabelsTemplateFolders(const Environment& environment);
 
 // The stocks of the template files (*.template and *-templates.xml) in the folders, in the

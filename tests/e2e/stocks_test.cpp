@@ -188,6 +188,34 @@ TEST_F(StockListingTest, ATemplateOfImpossibleGeometryIsNamedInTheListingAndTheJ
   EXPECT_FALSE(std::filesystem::exists(dir + "/labels.pdf"));
 }
 
+// gLabels' older user folder, ~/.glabels, is read besides the newer one: its template is listed
+// and printed on.
+TEST_F(StockListingTest, TheOlderUserFolderInTheHomeFolderGivesItsStocks) {
+  std::filesystem::create_directories(dir + "/home/.glabels");
+  // The template the other tests put in the newer folder, under a name of its own.
+  std::string mine = OwnTemplate;
+  const std::string brand = R"(brand="Acme Labels" part="AL 21")";
+  mine.replace(mine.find(brand), brand.size(), R"(brand="My" part="Own 1")");
+  std::ofstream(dir + "/home/.glabels/my.template") << mine;
+  const std::map<std::string, std::string> environment = {{"HOME", dir + "/home"},
+                                                          {"XDG_CONFIG_HOME", UnsetVariable},
+                                                          {"XDG_DATA_DIRS", dir + "/data"}};
+  const BatchOutcome listing = runBatchProcess({"--stocks", "my"}, dir, environment);
+  EXPECT_EQ(listing.exitCode, 0) << listing.errors;
+  EXPECT_EQ(listing.errors, "");
+  EXPECT_EQ(listing.out, "my-own-1  sheet  3 x 7  70 x 42.3 mm  A4  Our own address labels\n");
+
+  const std::string pdf = dir + "/t.pdf";
+  const BatchOutcome job =
+      runBatchProcess({"--test", "--stock", "my-own-1", "--output", pdf}, dir, environment);
+  EXPECT_EQ(job.exitCode, 0) << job.errors;
+  std::ifstream file(pdf, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  EXPECT_TRUE(bytes.str().starts_with("%PDF-")) << bytes.str().substr(0, 40);
+  EXPECT_NE(bytes.str().find("/MediaBox [ 0 0 595.27"), std::string::npos) << "an A4 page";
+}
+
 TEST_F(StockListingTest, TheInstalledDatabaseGivesItsStocksByName) {
   // Debian's glabels-data, which the tests' packages include.
   const Listing herma = list("herma", "/usr/share");

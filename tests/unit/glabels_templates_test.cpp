@@ -427,17 +427,70 @@ TEST(GlabelsTemplates, AFileOrAFolderThatCannotBeReadIsNamedWithTheReason) {
 }
 
 TEST(GlabelsTemplates, TheFoldersFollowTheXdgVariables) {
+  const struct {
+    const char* name;
+    std::string home, configHome, dataDirs;
+    Strings folders;
+  } cases[] = {
+      {"the defaults",
+       "/home/ann",
+       "",
+       "",
+       {"/home/ann/.config/libglabels/templates", "/home/ann/.glabels",
+        "/usr/local/share/libglabels-3.0/templates", "/usr/share/libglabels-3.0/templates"}},
+      {"the XDG variables",
+       "/home/ann",
+       "/cfg",
+       "/opt/a::/opt/b",
+       {"/cfg/libglabels/templates", "/home/ann/.glabels", "/opt/a/libglabels-3.0/templates",
+        "/opt/b/libglabels-3.0/templates"}},
+      {"no home folder",
+       "",
+       "/cfg",
+       "/opt/a",
+       {"/cfg/libglabels/templates", "/opt/a/libglabels-3.0/templates"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Environment environment;
+    environment.home = c.home;
+    environment.configHome = c.configHome;
+    environment.dataDirs = c.dataDirs;
+    EXPECT_EQ(glabelsTemplateFolders(environment), c.folders);
+  }
+}
+
+// gLabels' older user folder, ~/.glabels, is read after the newer one and before the system's:
+// of two templates of one name, the newer folder's wins, then the older's, then the system's.
+TEST(GlabelsTemplates, TheOlderUserFolderIsReadBetweenTheNewerOneAndTheSystems) {
+  const auto one = [](const std::string& part, const std::string& description) {
+    return templates("<Template brand=\"Acme\" part=\"" + part + "\" size=\"A4\" _description=\"" +
+                     description +
+                     "\"><Label-rectangle id=\"0\" width=\"60mm\" height=\"40mm\"><Layout "
+                     "nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n");
+  };
+  TemplateFiles files;
+  files.write("/home/ann/.config/libglabels/templates/new.template", one("1", "Newer folder"));
+  files.write("/home/ann/.glabels/old.template", one("1", "Older folder"));
+  files.write("/home/ann/.glabels/mine.template", one("2", "Older folder"));
+  files.write("/home/ann/.glabels/notes.txt", "not a template");
+  files.write("/usr/share/libglabels-3.0/templates/acme-templates.xml", one("2", "System"));
   Environment environment;
   environment.home = "/home/ann";
-  EXPECT_EQ(glabelsTemplateFolders(environment),
-            (Strings{"/home/ann/.config/libglabels/templates",
-                     "/usr/local/share/libglabels-3.0/templates",
-                     "/usr/share/libglabels-3.0/templates"}));
-  environment.configHome = "/cfg";
-  environment.dataDirs = "/opt/a::/opt/b";
-  EXPECT_EQ(glabelsTemplateFolders(environment),
-            (Strings{"/cfg/libglabels/templates", "/opt/a/libglabels-3.0/templates",
-                     "/opt/b/libglabels-3.0/templates"}));
+  Strings warnings;
+  const std::vector<LabelStock> stocks =
+      readGlabelsTemplates(glabelsTemplateFolders(environment), files, warnings);
+  EXPECT_EQ(warnings, Strings{});
+  const struct {
+    const char* name;
+    const char* description;
+  } wanted[] = {{"acme-1", "Newer folder"}, {"acme-2", "Older folder"}};
+  for (const auto& want : wanted) {
+    SCOPED_TRACE(want.name);
+    const auto chosen = chooseStock(want.name, stocks);
+    ASSERT_TRUE(chosen.ok());
+    EXPECT_EQ(chosen->description, want.description);
+  }
 }
 
 }  // namespace
