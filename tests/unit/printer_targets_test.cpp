@@ -300,13 +300,18 @@ TEST_F(PrinterTargetTest, ACancelledSheetLeavesWholeRows) {
     SCOPED_TRACE(c.name);
     ::unlink(path.c_str());
     ASSERT_TRUE(!c.fifo || mkfifo(path.c_str(), 0666) == 0);
-    // A FIFO's reader takes everything that arrives, until the job lets the FIFO go.
+    // A FIFO's reader takes everything that arrives, until the job lets the FIFO go. The test
+    // holds a writer of its own until the job has ended, so that the reader does not see the
+    // FIFO's end before the job has opened it.
     std::string arrived;
     std::thread reader;
+    int heldWriter = -1;
     if (c.fifo) {
       const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
       ASSERT_GE(fd, 0);
       ASSERT_EQ(fcntl(fd, F_SETFL, 0), 0);
+      heldWriter = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(heldWriter, 0);
       reader = std::thread([fd, &arrived] {
         char buffer[4096];
         for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
@@ -321,6 +326,7 @@ TEST_F(PrinterTargetTest, ACancelledSheetLeavesWholeRows) {
     ports.targets[0] = target.get();
     EXPECT_EQ(printSheet(ports, sheet.job, [](Progress progress) { return progress.sent < 300; }),
               JobEnd::cancelled());
+    if (heldWriter >= 0) ::close(heldWriter);
     if (reader.joinable()) reader.join();
     if (!c.fifo) arrived = contents(path);
     EXPECT_GT(arrived.size(), 64u * 1024) << "rows went out before the cancel";
