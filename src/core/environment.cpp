@@ -41,6 +41,7 @@ Environment environmentOf(const char* const* entries) {
   environment.dataDirs = text(entries, "XDG_DATA_DIRS");
   environment.home = text(entries, "HOME");
   environment.paperLocale = firstLocale(entries, {"LC_ALL", "LC_PAPER", "LANG"});
+  environment.paperSize = variable(entries, "PAPERSIZE");
   environment.terminalType = text(entries, "TERM");
   environment.systemConfigFolder = text(entries, "VELLOTAGGER_SYSCONFDIR");
   return environment;

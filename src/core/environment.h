@@ -30,6 +30,10 @@ struct Environment {
   // The locale whose paper the user writes on: LC_ALL, else LC_PAPER, else LANG, as the C
   // library chooses; empty when none is set.
   std::string paperLocale;
+  // The paper libpaper's users write on, which comes before the locale's: PAPERSIZE ("a4",
+  // "letter"); none when it is unset. libpaper itself reads /etc/papersize (or PAPERCONF's
+  // file) when it is not set.
+  std::optional<std::string> paperSize;
   std::string terminalType;  // TERM
   // The folder of the system's settings in place of the one the program was built for
   // (/etc): VELLOTAGGER_SYSCONFDIR, for tests.
