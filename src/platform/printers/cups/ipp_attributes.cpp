@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/printers/cups/ipp_attributes.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace vt {
@@ -77,7 +78,16 @@ Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
 
 PaperSize paperOfMedia(std::string_view media) {
   const std::string name(media);
+  // A PWG name, else a PPD's or an older name as lpoptions may hold one ("A4", "Letter").
   pwg_media_t* known = pwgMediaForPWG(name.c_str());
+  if (!known) known = pwgMediaForPPD(name.c_str());
+  if (!known) known = pwgMediaForLegacy(name.c_str());
+  if (!known && !name.empty()) {
+    // lp takes "a4" and "letter" as well: a PPD's name as it is spelled.
+    std::string spelled = name;
+    spelled[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(spelled[0])));
+    known = pwgMediaForPPD(spelled.c_str());
+  }
   if (!known) return {};
   return {known->width / HundredthsOfMmPerPoint, known->length / HundredthsOfMmPerPoint};
 }

@@ -49,7 +49,8 @@ enum class Answer { Given, NotFound, NoAnswer };
 Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
                   PrinterAttributes& attributes);
 
-// A PWG media name's paper size, or a size of 0 by 0 when the name is not one.
+// A media name's paper size (a PWG name, a PPD's or an older one: "iso_a4_210x297mm", "A4",
+// "a4"), or a size of 0 by 0 when the name is not one.
 PaperSize paperOfMedia(std::string_view media);
 // The PWG self-describing media name of a page size: a standard name where the size is one.
 std::string mediaOfPaper(PaperSize page);

@@ -79,7 +79,9 @@ PrinterProbe IppTarget::probe() {
                        ? cupsStatusToPc(attributes.state, attributes.reasons, attributes.accepting)
                        : UnreachableStatus);
   probe.input = input(printer);
-  const PaperSize paper = paperOfMedia(attributes.mediaDefault);
+  const PaperSize chosen =
+      printer.answer == Answer::Given ? paperOfMedia(userMedia(printer)) : PaperSize{};
+  const PaperSize paper = chosen.width > 0 ? chosen : paperOfMedia(attributes.mediaDefault);
   probe.paper = paper.width > 0 ? paper : LetterPaper;
   probe.reason = absenceReason();
   probe.stateReason = probe.reason.empty() && probe.present && !probe.ready;

@@ -52,6 +52,9 @@ class IppTarget : public PrinterTarget {
   // What a look says of the printer: whether it counts as installed, and what it takes.
   virtual bool present(const Look& printer) const;
   virtual PrinterInput input(Look& /*printer*/) { return PrinterInput::TextOrPages; }
+  // The media the user chose for the printer (lpoptions), which comes before its default;
+  // empty where there is none.
+  virtual std::string userMedia(Look& /*printer*/) { return {}; }
 
   virtual IppEndpoint endpoint() const = 0;
   // Finds the printer on the connection.
