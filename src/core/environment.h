@@ -16,6 +16,8 @@ struct PrinterVariables {
   // file's line ("~/.config/vellotagger/settings:3: printer = 'lpt1'"), or empty for a value
   // the command line gave, which messages name the printer by; none for the variable.
   std::optional<std::string> targetLabel = {};
+  // VELLOTAGGER_LPTn_PAPER_CHECK: "off" lets a stock's paper the printer does not list pass.
+  std::string paperCheck = {};
 };
 
 // The environment variables the program reads, read once at the start and handed down, so

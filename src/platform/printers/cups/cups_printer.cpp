@@ -78,6 +78,8 @@ class CupsPrinter : public IppTarget {
     return media ? media : "";
   }
 
+  std::string displayName() const override { return name_; }
+
   // A queue named in the environment counts while the server cannot be reached, so the check
   // says "not ready" rather than "no printer".
   bool countsWithoutAnswer() const override { return !implicit_; }

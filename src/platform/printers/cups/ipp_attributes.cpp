@@ -21,7 +21,11 @@ void readAttributes(ipp_t* response, PrinterAttributes& attributes) {
     attributes.accepting = ippGetBoolean(accepting, 0) ? "true" : "false";
   attributes.stateMessage = firstValueOf(response, "printer-state-message");
   attributes.mediaDefault = firstValueOf(response, "media-default");
-  attributes.listsMedia = ippFindAttribute(response, "media-supported", IPP_TAG_ZERO) != nullptr;
+  ipp_attribute_t* const media = ippFindAttribute(response, "media-supported", IPP_TAG_ZERO);
+  attributes.listsMedia = media != nullptr;
+  for (int i = 0; media && i < ippGetCount(media); ++i)
+    if (const char* name = ippGetString(media, i, nullptr))
+      attributes.mediaSupported.emplace_back(name);
   if (ipp_attribute_t* formats =
           ippFindAttribute(response, "document-format-supported", IPP_TAG_MIMETYPE)) {
     for (int i = 0; i < ippGetCount(formats); ++i)

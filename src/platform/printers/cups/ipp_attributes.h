@@ -24,8 +24,9 @@ struct PrinterAttributes {
   std::string reasons;
   std::string accepting;
   std::string stateMessage;
-  std::string mediaDefault;  // a PWG media name, empty when the printer names none
-  bool listsMedia = false;   // a queue without a driver knows no media at all
+  std::string mediaDefault;                 // a PWG media name, empty when the printer names none
+  bool listsMedia = false;                  // a queue without a driver knows no media at all
+  std::vector<std::string> mediaSupported;  // media-supported, as the printer names them
   std::vector<std::string> formats;
   std::string firstMember;  // of a class of printers
 };

@@ -83,6 +83,11 @@ PrinterProbe IppTarget::probe() {
       printer.answer == Answer::Given ? paperOfMedia(userMedia(printer)) : PaperSize{};
   const PaperSize paper = chosen.width > 0 ? chosen : paperOfMedia(attributes.mediaDefault);
   probe.paper = paper.width > 0 ? paper : LetterPaper;
+  for (const std::string& media : attributes.mediaSupported) {
+    const PaperSize size = paperOfMedia(media);  // a size range, "custom_min_...", is none
+    if (size.width > 0) probe.papers.push_back(size);
+  }
+  probe.name = displayName();
   probe.reason = absenceReason();
   probe.stateReason = probe.reason.empty() && probe.present && !probe.ready;
   if (probe.stateReason)

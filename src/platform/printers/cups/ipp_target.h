@@ -55,6 +55,8 @@ class IppTarget : public PrinterTarget {
   // The media the user chose for the printer (lpoptions), which comes before its default;
   // empty where there is none.
   virtual std::string userMedia(Look& /*printer*/) { return {}; }
+  // The printer's own name in messages; empty for the LPTn it is.
+  virtual std::string displayName() const { return {}; }
 
   virtual IppEndpoint endpoint() const = 0;
   // Finds the printer on the connection.
