@@ -127,8 +127,11 @@ class CupsPrinter : public IppTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit, StallLimit limit) {
-  return std::make_unique<CupsPrinter>(std::move(queue), implicit, limit);
+std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit, StallLimit limit,
+                                               PaperSize noPaper) {
+  auto printer = std::make_unique<CupsPrinter>(std::move(queue), implicit, limit);
+  printer->setNoPaper(noPaper);
+  return printer;
 }
 
 }  // namespace vt

@@ -82,7 +82,7 @@ PrinterProbe IppTarget::probe() {
   const PaperSize chosen =
       printer.answer == Answer::Given ? paperOfMedia(userMedia(printer)) : PaperSize{};
   const PaperSize paper = chosen.width > 0 ? chosen : paperOfMedia(attributes.mediaDefault);
-  probe.paper = paper.width > 0 ? paper : LetterPaper;
+  probe.paper = paper.width > 0 ? paper : noPaper_;
   for (const std::string& media : attributes.mediaSupported) {
     const PaperSize size = paperOfMedia(media);  // a size range, "custom_min_...", is none
     if (size.width > 0) probe.papers.push_back(size);

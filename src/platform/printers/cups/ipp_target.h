@@ -20,6 +20,8 @@ namespace vt {
 class IppTarget : public PrinterTarget {
  public:
   explicit IppTarget(StallLimit limit) : limit_(limit), job_(limit) {}
+  // The paper where the printer names none of its own.
+  void setNoPaper(PaperSize paper) { noPaper_ = paper; }
   void setStopAsked(StopAsked stop) override {
     stop_ = stop;
     job_.setStopAsked(std::move(stop));
@@ -83,6 +85,7 @@ class IppTarget : public PrinterTarget {
   std::string absenceOf(const Look& printer) const;
 
   StallLimit limit_;
+  PaperSize noPaper_ = LetterPaper;
   StopAsked stop_;
   IppJob job_;
   std::string openFailure_;
