@@ -188,7 +188,8 @@ void resolvePrinter(Layers& layers, std::size_t at) {
       layers.resolve(section + ".offset", nonEmpty(variables.offset), variable + "_OFFSET", "");
   layers.resolve(section + ".codepage", std::nullopt, {}, "cp437");
   layers.resolve(section + ".font", std::nullopt, {}, "");
-  layers.resolve(section + ".paper-check", std::nullopt, {}, "on");
+  variables.paperCheck = layers.resolve(section + ".paper-check", nonEmpty(variables.paperCheck),
+                                        variable + "_PAPER_CHECK", "on");
 }
 
 // A number of [defaults], checked when it was read: the widest field's rules read it.

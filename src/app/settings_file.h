@@ -68,7 +68,8 @@ struct SettingInForce {
 struct Settings {
   Environment environment;
   ScreenStart screenStart;
-  std::map<std::string, FileSetting> fileValues;  // codepage, font, paper-check: not used yet
+  // codepage and font (not used yet), paper-check (in force as environment.printers[n].paperCheck)
+  std::map<std::string, FileSetting> fileValues;
   std::vector<SettingInForce> listing;
   std::vector<std::string> problems;
 };

@@ -89,6 +89,17 @@ StatusRows rowsOf(const StartLabelOffSheet& problem) {
               " labels."};
 }
 
+StatusRows rowsOf(const PaperNotTaken& problem) {
+  std::string papers;
+  for (const std::string& paper : problem.papers) papers += (papers.empty() ? "" : ", ") + paper;
+  const std::string printer = printerName(problem.printer);
+  const std::string name = problem.printerName.empty() ? printer : problem.printerName;
+  return {printer + " does not take the paper of its stock.",
+          name + " takes " + papers + "; " + problem.stock + " is on " + problem.stockPaper +
+              ". VELLOTAGGER_" + printer + "_PAPER_CHECK=off, or paper-check = off in [" + printer +
+              "] of the settings file, prints it all the same."};
+}
+
 }  // namespace
 
 std::string_view checkFailureText(CheckFailure failure, JobKind kind) {

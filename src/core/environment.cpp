@@ -35,12 +35,14 @@ Environment environmentOf(const char* const* entries) {
     const std::string name = "VELLOTAGGER_LPT" + std::to_string(at + 1);
     environment.printers[at] = {variable(entries, name), text(entries, name + "_STOCK"),
                                 text(entries, name + "_OFFSET")};
+    environment.printers[at].paperCheck = text(entries, name + "_PAPER_CHECK");
   }
   environment.timeout = variable(entries, "VELLOTAGGER_TIMEOUT");
   environment.configHome = text(entries, "XDG_CONFIG_HOME");
   environment.dataDirs = text(entries, "XDG_DATA_DIRS");
   environment.home = text(entries, "HOME");
   environment.paperLocale = firstLocale(entries, {"LC_ALL", "LC_PAPER", "LANG"});
+  environment.paperSize = variable(entries, "PAPERSIZE");
   environment.terminalType = text(entries, "TERM");
   environment.systemConfigFolder = text(entries, "VELLOTAGGER_SYSCONFDIR");
   return environment;

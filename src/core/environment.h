@@ -16,6 +16,8 @@ struct PrinterVariables {
   // file's line ("~/.config/vellotagger/settings:3: printer = 'lpt1'"), or empty for a value
   // the command line gave, which messages name the printer by; none for the variable.
   std::optional<std::string> targetLabel = {};
+  // VELLOTAGGER_LPTn_PAPER_CHECK: "off" lets a stock's paper the printer does not list pass.
+  std::string paperCheck = {};
 };
 
 // The environment variables the program reads, read once at the start and handed down, so
@@ -30,6 +32,10 @@ struct Environment {
   // The locale whose paper the user writes on: LC_ALL, else LC_PAPER, else LANG, as the C
   // library chooses; empty when none is set.
   std::string paperLocale;
+  // The paper libpaper's users write on, which comes before the locale's: PAPERSIZE ("a4",
+  // "letter"); none when it is unset. libpaper itself reads /etc/papersize (or PAPERCONF's
+  // file) when it is not set.
+  std::optional<std::string> paperSize;
   std::string terminalType;  // TERM
   // The folder of the system's settings in place of the one the program was built for
   // (/etc): VELLOTAGGER_SYSCONFDIR, for tests.

@@ -61,6 +61,11 @@ struct PrinterProbe {
   PrinterInput input = PrinterInput::TextOrPages;
   // The paper a job without a label stock is laid out on, where the printer takes pages.
   PaperSize paper = LetterPaper;
+  // The papers the printer takes, where it lists them (a queue's or an IPP printer's
+  // media-supported); empty where it names none.
+  std::vector<PaperSize> papers;
+  // The printer's own name for messages (a CUPS queue's); empty for LPTn's.
+  std::string name;
   // Why the printer is missing or not ready, where the target knows (a module that cannot be
   // loaded, an address that is no printer's, a value that names no device, a queue's state
   // message, a server that cannot be reached); empty otherwise.
@@ -118,6 +123,8 @@ class PrinterTarget {
 struct PrinterSettings {
   std::string stock;   // the label stock's name, empty for none
   std::string offset;  // "x,y" in mm (or with in or pt), empty for none
+  // Whether a stock's paper must be one the printer lists, where it lists any.
+  bool paperCheck = true;
 };
 
 class PrinterPorts {

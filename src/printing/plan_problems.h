@@ -3,6 +3,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "printing/label_stocks.h"
 
@@ -81,8 +82,19 @@ struct StartLabelOffSheet {
   friend bool operator==(const StartLabelOffSheet&, const StartLabelOffSheet&) = default;
 };
 
-using PlanProblem =
-    std::variant<UnknownStock, StockNotUsable, WritesIntoInput, StockOnTextPrinter,
-                 StartLabelOnText, BadOffset, OffsetOffPage, ColumnsOffStock, StartLabelOffSheet>;
+// The stock's paper is none of those the printer lists as the ones it takes; printerName is
+// the printer's own (a CUPS queue's), empty where it has none but LPTn.
+struct PaperNotTaken {
+  int printer = 0;
+  std::string printerName;
+  std::vector<std::string> papers;  // the printer's, by name ("Letter"), each once
+  std::string stock;
+  std::string stockPaper;
+  friend bool operator==(const PaperNotTaken&, const PaperNotTaken&) = default;
+};
+
+using PlanProblem = std::variant<UnknownStock, StockNotUsable, WritesIntoInput, StockOnTextPrinter,
+                                 StartLabelOnText, BadOffset, OffsetOffPage, ColumnsOffStock,
+                                 StartLabelOffSheet, PaperNotTaken>;
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "printing/print_plan.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "printing/label_stocks.h"
+#include "printing/stock_text.h"
 
 namespace vt {
 
@@ -57,6 +59,21 @@ Expected<PrintPlan, PlanProblem> pagesOn(LabelStock stock, const std::string& of
   return plan;
 }
 
+// A stock's paper must be one the printer lists, where it lists any and the check is on; a
+// roll's page is its label, which no list of sheets names.
+std::optional<PlanProblem> paperProblem(const PrinterProbe& probe, const LabelStock& stock,
+                                        int printer, bool check) {
+  if (!check || stock.roll || probe.papers.empty()) return std::nullopt;
+  const PaperSize turned{stock.page.height, stock.page.width};
+  std::vector<std::string> names;
+  for (const PaperSize paper : probe.papers) {
+    if (samePaper(paper, stock.page) || samePaper(paper, turned)) return std::nullopt;
+    const std::string name = paperName(paper);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return PaperNotTaken{printer, probe.name, names, stock.name, paperName(stock.page)};
+}
+
 // The labels of a sheet or a list fill the job's columns from the start label on.
 Expected<PrintPlan, PlanProblem> filled(PrintPlan plan, const PrintRequest& request) {
   Expected<SheetFill, PlanProblem> fill =
@@ -90,6 +107,9 @@ Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterPr
       return PlanProblem{StartLabelOnText{request.printer, probe.input == PrinterInput::Text}};
     return PrintPlan{};
   }
+  if (std::optional<PlanProblem> paper =
+          paperProblem(probe, **stock, request.printer, settings.paperCheck))
+    return *paper;
   Expected<PrintPlan, PlanProblem> plan =
       pagesOn(std::move(**stock), settings.offset, request.printer);
   if (!plan || alone) return plan;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "core/label_job.h"
 
@@ -82,6 +84,21 @@ std::string lowerCase(std::string_view text) {
 
 bool samePaper(PaperSize a, PaperSize b) {
   return std::abs(a.width - b.width) < 1 && std::abs(a.height - b.height) < 1;
+}
+
+std::string paperName(PaperSize paper) {
+  const std::pair<const char*, PaperSize> known[] = {
+      {"Letter", LetterPaper},
+      {"Legal", {LetterPaper.width, 14 * PointsPerInch}},
+      {"A4", A4Paper},
+      {"A3", {A4Paper.height, A4Paper.width * 2}},
+  };
+  for (const auto& [name, size] : known)
+    if (samePaper(paper, size) || samePaper(paper, {size.height, size.width})) return name;
+  const auto millimetres = [](double points) {
+    return std::to_string(std::lround(points * 25.4 / PointsPerInch));
+  };
+  return millimetres(paper.width) + " x " + millimetres(paper.height) + " mm";
 }
 
 std::string_view displayUnit(const LabelStock& stock) {

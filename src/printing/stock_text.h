@@ -36,6 +36,10 @@ std::string lowerCase(std::string_view text);
 // Whether two papers are the same size to within a point, as figures rounded to a unit give.
 bool samePaper(PaperSize a, PaperSize b);
 
+// A paper's name for people: "A4", "Letter", "Legal", "A3", else its size in
+// millimetres ("100 x 150 mm").
+std::string paperName(PaperSize paper);
+
 // The unit a stock is best told in: inches on US paper, millimetres on A4, and on other paper
 // inches where the page and the label are whole sixteenths of an inch, millimetres otherwise.
 std::string_view displayUnit(const LabelStock& stock);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -239,6 +240,64 @@ TEST_F(CupsBatch, AQueueThatIsNotReadySaysWhy) {
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_EQ(run.errors,
               std::string("vellotagger: Print not ready.\nvellotagger: LPT1: ") + c.reason + "\n");
+  }
+}
+
+// A queue whose driver lists only Letter and Legal takes no job on A4 paper: the check names
+// the papers it takes and the stock's, unless it is turned off for the printer.
+TEST_F(CupsBatch, ALetterOnlyQueueRefusesAStockOnA4UnlessThePaperCheckIsOff) {
+  const TestQueue queue("letter-only", Kind::Driver);
+  ASSERT_TRUE(queue.made());
+  const std::string ppd = directory.path() + "/letter-only.ppd";
+  const char* const driver = std::getenv("VELLOTAGGER_TEST_PPD");
+  ASSERT_NE(driver, nullptr);
+  const char* const sizes = "^\\*(PageSize|PageRegion|ImageableArea|PaperDimension) ";
+  test::writeFile(ppd, test::commandOutput("sed -E '/" + std::string(sizes) +
+                                           "(Letter|Legal)[/:]/b; /" + sizes + "/d' " + driver));
+  ASSERT_EQ(queue.admin("-P " + ppd), 0);
+  // The settings file turns the check off; the variable, which wins over it, back on.
+  const std::string config = directory.path() + "/config";
+  ASSERT_EQ(test::runQuietly("mkdir -p " + config + "/vellotagger"), 0);
+  test::writeFile(config + "/vellotagger/settings", "[LPT1]\npaper-check = off\n");
+  struct Case {
+    const char* stock;
+    std::map<std::string, std::string> environment;
+    int exitCode;
+    std::string errors;
+    const char* media;  // of the job the queue got; nullptr for none
+  };
+  const std::string refusal = "vellotagger: LPT1 does not take the paper of its stock. " +
+                              queue.name() + " takes Letter, Legal; avery-l7160 is on A4.";
+  const Case cases[] = {
+      {"avery-l7160", {}, 2, refusal, nullptr},
+      {"avery-l7160", {{"VELLOTAGGER_LPT1_PAPER_CHECK", "on"}}, 2, refusal, nullptr},
+      {"avery-l7160", {{"VELLOTAGGER_LPT1_PAPER_CHECK", "off"}}, 0, "", "iso_a4_210x297mm"},
+      {"avery-l7160", {{"XDG_CONFIG_HOME", config}}, 0, "", "iso_a4_210x297mm"},
+      {"avery-l7160",
+       {{"XDG_CONFIG_HOME", config}, {"VELLOTAGGER_LPT1_PAPER_CHECK", "on"}},
+       2,
+       refusal,
+       nullptr},
+      {"avery-5160", {}, 0, "", "na_letter_8.5x11in"},
+  };
+  for (const Case& c : cases) {
+    std::string trace = c.stock;
+    for (const auto& [name, value] : c.environment) trace += " " + name + "=" + value;
+    SCOPED_TRACE(trace);
+    std::map<std::string, std::string> environment = c.environment;
+    environment["VELLOTAGGER_LPT1"] = "cups:" + queue.name();
+    const std::string before = queue.lastJob()["job-id"];
+    const BatchOutcome run =
+        runBatchProcess({"--test", "--stock", c.stock}, directory.path(), environment);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+    EXPECT_NE(run.errors.find(c.errors), std::string::npos) << run.errors;
+    const std::map<std::string, std::string> job = queue.lastJob();
+    if (!c.media) {
+      EXPECT_EQ(job.count("job-id") ? job.at("job-id") : "", before);
+      continue;
+    }
+    EXPECT_NE(job.at("job-id"), before);
+    EXPECT_EQ(job.count("media") ? job.at("media") : "", c.media);
   }
 }
 

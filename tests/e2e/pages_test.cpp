@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -330,7 +331,7 @@ TEST_F(BatchPages, EveryPdfPassesQpdfsCheck) {
   }
 }
 
-TEST_F(BatchPages, APdfFileWithoutAStockTakesTheDefaultStockOfTheLocalesPaper) {
+TEST_F(BatchPages, APdfFileWithoutAStockTakesTheDefaultStockOfLibpapersOrTheLocalesPaper) {
   // A locale whose paper is Letter, compiled for this test only.
   const std::string locales = dir + "/locales";
   ASSERT_EQ(::mkdir(locales.c_str(), 0755), 0);
@@ -342,9 +343,29 @@ TEST_F(BatchPages, APdfFileWithoutAStockTakesTheDefaultStockOfTheLocalesPaper) {
     double height;  // of the page
     std::size_t labels;
   };
-  for (const Case& c :
-       {Case{{}, 841.89, 21}, Case{{"LOCPATH=" + locales, "LC_PAPER=en_US.UTF-8"}, 792, 24}}) {
-    SCOPED_TRACE(c.height);
+  // libpaper's setting comes first: PAPERSIZE, then the file PAPERCONF names (in the place of
+  // /etc/papersize), then the locale's paper; a paper libpaper does not know counts as unset.
+  const std::string letterFile = dir + "/papersize-letter";
+  const std::string a4File = dir + "/papersize-a4";
+  { std::ofstream(letterFile) << "letter\n"; }
+  { std::ofstream(a4File) << "a4\n"; }
+  const std::string usLocale = "LOCPATH=" + locales;
+  const std::string noFile = "PAPERCONF=" + dir + "/no-papersize";
+  const Case cases[] = {
+      {{noFile}, 841.89, 21},
+      {{noFile, usLocale, "LC_PAPER=en_US.UTF-8"}, 792, 24},
+      {{noFile, "PAPERSIZE=letter"}, 792, 24},
+      {{noFile, "PAPERSIZE=A4", usLocale, "LC_PAPER=en_US.UTF-8"}, 841.89, 21},
+      {{noFile, "PAPERSIZE=no-such-paper", usLocale, "LC_PAPER=en_US.UTF-8"}, 792, 24},
+      {{noFile, "PAPERSIZE=no-such-paper"}, 841.89, 21},
+      {{"PAPERCONF=" + letterFile}, 792, 24},
+      {{"PAPERCONF=" + a4File, usLocale, "LC_PAPER=en_US.UTF-8"}, 841.89, 21},
+      {{"PAPERCONF=" + a4File, "PAPERSIZE=letter"}, 792, 24},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& entry : c.environment) trace += entry + " ";
+    SCOPED_TRACE(trace);
     EXPECT_EQ(run(job, c.environment).exitCode, 0);
     EXPECT_NEAR(pdf::info(output).pageSize.height, c.height, 0.01);
     // Avery L7160 has 21 labels a sheet, Avery 5160 30.

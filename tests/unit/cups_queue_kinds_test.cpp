@@ -3,8 +3,15 @@
 // paper, and what reaches the printer.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/printers/cups/cups_printers.h"
 #include "support/private_cups.h"
@@ -63,6 +70,44 @@ TEST_F(CupsQueueKinds, ARawQueueTakesTextAndADriverQueuePagesOnItsDefaultPaper) 
     EXPECT_TRUE(near(paper.width, c.paper.width) && near(paper.height, c.paper.height))
         << paper.width << " x " << paper.height;
   }
+}
+
+TEST_F(CupsQueueKinds, TheUsersLpoptionsMediaComesBeforeTheQueuesDefault) {
+  const TestQueue queue("lpoptions", Kind::Driver);  // its default paper is Letter
+  ASSERT_TRUE(queue.made());
+  char folderName[] = "/tmp/vt-lpoptions-XXXXXX";
+  ASSERT_NE(::mkdtemp(folderName), nullptr);
+  const std::string home = folderName;
+  ASSERT_EQ(::mkdir((home + "/.cups").c_str(), 0700), 0);
+  struct Case {
+    std::string lpoptions;  // ~/.cups/lpoptions
+    PaperSize paper;
+  };
+  const Case cases[] = {
+      {"", LetterPaper},
+      {"Dest " + queue.name() + " media=A4\n", A4Paper},
+      {"Dest " + queue.name() + " media=iso_a4_210x297mm\n", A4Paper},
+      {"Dest " + queue.name() + " sides=one-sided media=a4\n", A4Paper},
+      {"Dest " + queue.name() + " sides=one-sided\n", LetterPaper},
+      {"Dest another-queue media=A4\n", LetterPaper},
+  };
+  const char* const oldHome = std::getenv("HOME");
+  const std::optional<std::string> kept =
+      oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+  ::setenv("HOME", home.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpoptions);
+    { std::ofstream(home + "/.cups/lpoptions") << c.lpoptions; }
+    // libcups reads HOME once for each thread.
+    PaperSize paper;
+    std::thread([&] {
+      paper = makeCupsPrinter(queue.name(), false, DefaultStallLimit)->probe().paper;
+    }).join();
+    EXPECT_TRUE(near(paper.width, c.paper.width) && near(paper.height, c.paper.height))
+        << paper.width << " x " << paper.height;
+  }
+  kept ? ::setenv("HOME", kept->c_str(), 1) : ::unsetenv("HOME");
+  runQuietly("rm -rf " + home);
 }
 
 TEST_F(CupsQueueKinds, AClassIsAsRawAsItsFirstPrinter) {

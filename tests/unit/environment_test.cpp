@@ -20,7 +20,8 @@ Environment of(const std::vector<const char*>& entries) {
 TEST(Environment, ThePrinterVariablesByNumber) {
   const Environment environment =
       of({"VELLOTAGGER_LPT1=/dev/usb/lp0", "VELLOTAGGER_LPT2=", "VELLOTAGGER_LPT1_STOCK=avery-5160",
-          "VELLOTAGGER_LPT3_OFFSET=1,2", "VELLOTAGGER_LPT=x"});
+          "VELLOTAGGER_LPT3_OFFSET=1,2", "VELLOTAGGER_LPT=x", "VELLOTAGGER_LPT2_PAPER_CHECK=off",
+          "PAPERSIZE=a4"});
   EXPECT_EQ(environment.printers[0].target, "/dev/usb/lp0");
   EXPECT_EQ(environment.printers[0].stock, "avery-5160");
   // Set to nothing is not unset: that printer reaches nothing, where an unset one has its
@@ -29,6 +30,9 @@ TEST(Environment, ThePrinterVariablesByNumber) {
   EXPECT_EQ(environment.printers[2].target, std::nullopt);
   EXPECT_EQ(environment.printers[2].offset, "1,2");
   EXPECT_EQ(environment.printers[2].stock, "");
+  EXPECT_EQ(environment.printers[1].paperCheck, "off");
+  EXPECT_EQ(environment.printers[0].paperCheck, "");
+  EXPECT_EQ(environment.paperSize, "a4");
 }
 
 TEST(Environment, ANameIsMatchedWholeAndTheFirstOfTwoCounts) {
@@ -67,6 +71,7 @@ TEST(Environment, NoEntriesGiveNothingSet) {
   EXPECT_EQ(environment.home, "");
   EXPECT_EQ(environment.dataDirs, "");
   EXPECT_EQ(environment.configHome, "");
+  EXPECT_EQ(environment.paperSize, std::nullopt);
 }
 
 }  // namespace

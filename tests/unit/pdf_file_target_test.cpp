@@ -302,6 +302,12 @@ TEST_F(PdfFileTarget, ThePaperOfTheUsersLocale) {
   const std::optional<std::string> kept =
       oldPath ? std::optional<std::string>(oldPath) : std::nullopt;
   ::setenv("LOCPATH", locales.c_str(), 1);
+  // The locale's paper counts where libpaper has none: PAPERCONF names a file that is not
+  // there, in the place of the system's /etc/papersize.
+  const char* const oldConf = std::getenv("PAPERCONF");
+  const std::optional<std::string> keptConf =
+      oldConf ? std::optional<std::string>(oldConf) : std::nullopt;
+  ::setenv("PAPERCONF", (directory + "/no-papersize").c_str(), 1);
   const std::pair<const char*, PaperSize> cases[] = {
       {"en_US.UTF-8", LetterPaper},
       {"C.UTF-8", A4Paper},
@@ -316,6 +322,7 @@ TEST_F(PdfFileTarget, ThePaperOfTheUsersLocale) {
     EXPECT_EQ(pages->pdfFile(path)->probe().paper, paper);
   }
   kept ? ::setenv("LOCPATH", kept->c_str(), 1) : ::unsetenv("LOCPATH");
+  keptConf ? ::setenv("PAPERCONF", keptConf->c_str(), 1) : ::unsetenv("PAPERCONF");
 }
 
 // pdf:DIR/: every job a new file in the folder, named after the job and its time.

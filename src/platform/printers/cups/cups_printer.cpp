@@ -60,6 +60,26 @@ class CupsPrinter : public IppTarget {
     return Answer::Given;
   }
 
+  // The user's own media for the queue or its instance: libcups merges ~/.cups/lpoptions
+  // (and the system's lpoptions) into the destination's options. The queue has answered, so
+  // it is found on the server without a look on the network.
+  std::string userMedia(Look& queue) override {
+    if (!queue.connection) return {};
+    const std::size_t slash = queue_.find('/');
+    const std::string instance = slash == std::string::npos ? "" : queue_.substr(slash + 1);
+    DestPtr dest;
+    {
+      const IppConnection::Step step(*queue.connection);
+      dest.reset(cupsGetNamedDest(queue.connection->http(), name_.c_str(),
+                                  instance.empty() ? nullptr : instance.c_str()));
+    }
+    if (!dest) return {};
+    const char* const media = cupsGetOption("media", dest->num_options, dest->options);
+    return media ? media : "";
+  }
+
+  std::string displayName() const override { return name_; }
+
   // A queue named in the environment counts while the server cannot be reached, so the check
   // says "not ready" rather than "no printer".
   bool countsWithoutAnswer() const override { return !implicit_; }
@@ -107,8 +127,11 @@ class CupsPrinter : public IppTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit, StallLimit limit) {
-  return std::make_unique<CupsPrinter>(std::move(queue), implicit, limit);
+std::unique_ptr<PrinterTarget> makeCupsPrinter(std::string queue, bool implicit, StallLimit limit,
+                                               PaperSize noPaper) {
+  auto printer = std::make_unique<CupsPrinter>(std::move(queue), implicit, limit);
+  printer->setNoPaper(noPaper);
+  return printer;
 }
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/printers/cups/ipp_attributes.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace vt {
@@ -20,7 +21,11 @@ void readAttributes(ipp_t* response, PrinterAttributes& attributes) {
     attributes.accepting = ippGetBoolean(accepting, 0) ? "true" : "false";
   attributes.stateMessage = firstValueOf(response, "printer-state-message");
   attributes.mediaDefault = firstValueOf(response, "media-default");
-  attributes.listsMedia = ippFindAttribute(response, "media-supported", IPP_TAG_ZERO) != nullptr;
+  ipp_attribute_t* const media = ippFindAttribute(response, "media-supported", IPP_TAG_ZERO);
+  attributes.listsMedia = media != nullptr;
+  for (int i = 0; media && i < ippGetCount(media); ++i)
+    if (const char* name = ippGetString(media, i, nullptr))
+      attributes.mediaSupported.emplace_back(name);
   if (ipp_attribute_t* formats =
           ippFindAttribute(response, "document-format-supported", IPP_TAG_MIMETYPE)) {
     for (int i = 0; i < ippGetCount(formats); ++i)
@@ -77,7 +82,16 @@ Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
 
 PaperSize paperOfMedia(std::string_view media) {
   const std::string name(media);
+  // A PWG name, else a PPD's or an older name as lpoptions may hold one ("A4", "Letter").
   pwg_media_t* known = pwgMediaForPWG(name.c_str());
+  if (!known) known = pwgMediaForPPD(name.c_str());
+  if (!known) known = pwgMediaForLegacy(name.c_str());
+  if (!known && !name.empty()) {
+    // lp takes "a4" and "letter" as well: a PPD's name as it is spelled.
+    std::string spelled = name;
+    spelled[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(spelled[0])));
+    known = pwgMediaForPPD(spelled.c_str());
+  }
   if (!known) return {};
   return {known->width / HundredthsOfMmPerPoint, known->length / HundredthsOfMmPerPoint};
 }

@@ -24,8 +24,9 @@ struct PrinterAttributes {
   std::string reasons;
   std::string accepting;
   std::string stateMessage;
-  std::string mediaDefault;  // a PWG media name, empty when the printer names none
-  bool listsMedia = false;   // a queue without a driver knows no media at all
+  std::string mediaDefault;                 // a PWG media name, empty when the printer names none
+  bool listsMedia = false;                  // a queue without a driver knows no media at all
+  std::vector<std::string> mediaSupported;  // media-supported, as the printer names them
   std::vector<std::string> formats;
   std::string firstMember;  // of a class of printers
 };
@@ -49,7 +50,8 @@ enum class Answer { Given, NotFound, NoAnswer };
 Answer askPrinter(IppConnection& connection, const PrinterPlace& place,
                   PrinterAttributes& attributes);
 
-// A PWG media name's paper size, or a size of 0 by 0 when the name is not one.
+// A media name's paper size (a PWG name, a PPD's or an older one: "iso_a4_210x297mm", "A4",
+// "a4"), or a size of 0 by 0 when the name is not one.
 PaperSize paperOfMedia(std::string_view media);
 // The PWG self-describing media name of a page size: a standard name where the size is one.
 std::string mediaOfPaper(PaperSize page);

@@ -89,8 +89,11 @@ class IppPrinter : public IppTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makeIppPrinter(std::string uri, StallLimit limit) {
-  return std::make_unique<IppPrinter>(std::move(uri), limit);
+std::unique_ptr<PrinterTarget> makeIppPrinter(std::string uri, StallLimit limit,
+                                              PaperSize noPaper) {
+  auto printer = std::make_unique<IppPrinter>(std::move(uri), limit);
+  printer->setNoPaper(noPaper);
+  return printer;
 }
 
 }  // namespace vt

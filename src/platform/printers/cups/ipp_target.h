@@ -20,6 +20,8 @@ namespace vt {
 class IppTarget : public PrinterTarget {
  public:
   explicit IppTarget(StallLimit limit) : limit_(limit), job_(limit) {}
+  // The paper where the printer names none of its own.
+  void setNoPaper(PaperSize paper) { noPaper_ = paper; }
   void setStopAsked(StopAsked stop) override {
     stop_ = stop;
     job_.setStopAsked(std::move(stop));
@@ -52,6 +54,11 @@ class IppTarget : public PrinterTarget {
   // What a look says of the printer: whether it counts as installed, and what it takes.
   virtual bool present(const Look& printer) const;
   virtual PrinterInput input(Look& /*printer*/) { return PrinterInput::TextOrPages; }
+  // The media the user chose for the printer (lpoptions), which comes before its default;
+  // empty where there is none.
+  virtual std::string userMedia(Look& /*printer*/) { return {}; }
+  // The printer's own name in messages; empty for the LPTn it is.
+  virtual std::string displayName() const { return {}; }
 
   virtual IppEndpoint endpoint() const = 0;
   // Finds the printer on the connection.
@@ -78,6 +85,7 @@ class IppTarget : public PrinterTarget {
   std::string absenceOf(const Look& printer) const;
 
   StallLimit limit_;
+  PaperSize noPaper_ = LetterPaper;
   StopAsked stop_;
   IppJob job_;
   std::string openFailure_;

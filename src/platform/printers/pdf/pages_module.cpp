@@ -16,7 +16,8 @@ class Pages : public PagesModule {
   explicit Pages(ModuleSettings settings) : settings_(std::move(settings)) {}
 
   std::unique_ptr<PrinterTarget> pdfFile(std::string path) override {
-    return makePdfFilePrinter(std::move(path), settings_.environment.paperLocale,
+    return makePdfFilePrinter(std::move(path),
+                              {settings_.environment.paperSize, settings_.environment.paperLocale},
                               settings_.stallLimit);
   }
   PageRenderer& renderer() override { return *renderer_; }

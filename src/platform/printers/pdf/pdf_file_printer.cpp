@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/printers/pdf/pdf_file_printer.h"
 
-#include <langinfo.h>
-#include <locale.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -14,27 +12,13 @@
 #include "core/result_codes.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/replace_file.h"
+#include "platform/printers/pdf/default_paper.h"
 #include "platform/printers/printer_io.h"
 #include "platform/printers/printer_status.h"
 
 namespace vt {
 
 namespace {
-
-// The paper of the user's locale: Letter where that is the custom, A4 elsewhere and where the
-// locale cannot be loaded.
-PaperSize localePaper(const std::string& name) {
-  const char* const chosen = name.empty() ? "C" : name.c_str();
-  const locale_t locale = ::newlocale(LC_PAPER_MASK, chosen, static_cast<locale_t>(nullptr));
-  if (!locale) return A4Paper;
-  // The two items are numbers, in millimetres, handed out in the place of a pointer.
-  const auto millimetres = [locale](nl_item item) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(::nl_langinfo_l(item, locale)));
-  };
-  const bool letter = millimetres(_NL_PAPER_WIDTH) == 216 && millimetres(_NL_PAPER_HEIGHT) == 279;
-  ::freelocale(locale);
-  return letter ? LetterPaper : A4Paper;
-}
 
 // A new file's name for a job at `when`, without its extension: the job's name, the date and
 // the time of day, local time ("labels-2027-01-01-153012").
@@ -49,8 +33,8 @@ std::string jobFileStem(std::string_view job, std::time_t when) {
 // The PDF is written as a message file is saved: a failed job leaves the old file as it was.
 class PdfFilePrinter : public PrinterTarget {
  public:
-  PdfFilePrinter(std::string path, std::string paperLocale, StallLimit limit)
-      : path_(std::move(path)), paperLocale_(std::move(paperLocale)), file_(limit) {}
+  PdfFilePrinter(std::string path, PaperChoice paper, StallLimit limit)
+      : path_(std::move(path)), paper_(std::move(paper)), file_(limit) {}
   ~PdfFilePrinter() override { abandon(); }
 
   PrinterProbe probe() override {
@@ -58,7 +42,7 @@ class PdfFilePrinter : public PrinterTarget {
     probe.present = true;
     probe.takeStatus(ReadyStatus);
     probe.input = PrinterInput::Pages;
-    probe.paper = localePaper(paperLocale_);
+    probe.paper = defaultPaper(paper_.paperSize, paper_.paperLocale);
     probe.file = fileIdentityOf(path_);
     struct stat folder {};
     if (isFolder() && (::stat(path_.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
@@ -117,7 +101,7 @@ class PdfFilePrinter : public PrinterTarget {
   }
 
   std::string path_;
-  std::string paperLocale_;
+  PaperChoice paper_;
   FileReplacement file_;
   BlockBuffer buffer_{[this](std::string_view block) { return sendBlock(block); }};
   // A FIFO whose reader goes away fails the job rather than ending the program.
@@ -126,9 +110,9 @@ class PdfFilePrinter : public PrinterTarget {
 
 }  // namespace
 
-std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, std::string paperLocale,
+std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, PaperChoice paper,
                                                   StallLimit limit) {
-  return std::make_unique<PdfFilePrinter>(std::move(path), std::move(paperLocale), limit);
+  return std::make_unique<PdfFilePrinter>(std::move(path), std::move(paper), limit);
 }
 
 }  // namespace vt

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/printer_port.h"
@@ -17,9 +18,13 @@ namespace vt {
 // failed job leaves the old file as it was; a link is followed, a FIFO or a device is
 // written in place, one that takes nothing for the limit fails the job, and another user's
 // name in a shared folder is refused (FileReplacement). Always ready; takes pages only. Its
-// paper is that of the locale named (LC_PAPER's value, or LC_ALL's or LANG's), A4 where it
-// names none.
-std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, std::string paperLocale,
+// paper is the default paper of the environment's PAPERSIZE, the system's paper setting and
+// the locale (defaultPaper).
+struct PaperChoice {
+  std::optional<std::string> paperSize;  // PAPERSIZE
+  std::string paperLocale;
+};
+std::unique_ptr<PrinterTarget> makePdfFilePrinter(std::string path, PaperChoice paper,
                                                   StallLimit limit);
 
 }  // namespace vt
