@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Any VELLOTAGGER_LPTn value, for any printer number, with or without its /dev/lp device and
 // with any error from looking for it: the kind its beginning names and the rest as the place
-// (cups:, socket://, pdf:, file:, ipp:// and ipps:// whole, a path otherwise), the same answer every
-// time; the label messages give it quotes the value whole; a device value that is not there
+// (cups:, socket://, pdf:, file:, ipp:// and ipps:// whole, a path otherwise), the same answer
+// every time; the label messages give it quotes the value whole; a device value that is not there
 // always has a reason, and a blank at either end is named.
 #include <cerrno>
 #include <cstddef>
