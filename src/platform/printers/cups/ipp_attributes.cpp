@@ -92,7 +92,9 @@ PaperSize paperOfMedia(std::string_view media) {
     spelled[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(spelled[0])));
     known = pwgMediaForPPD(spelled.c_str());
   }
-  if (!known) return {};
+  // A custom "WxH" name is read by libcups as written, so a size past an int comes back
+  // negative: no paper.
+  if (!known || known->width <= 0 || known->length <= 0) return {};
   return {known->width / HundredthsOfMmPerPoint, known->length / HundredthsOfMmPerPoint};
 }
 
