@@ -31,26 +31,49 @@ struct Span {
   std::size_t characters = 0;
 };
 
+// The length of a character below U+0300 (ASCII, Latin-1, the Latin extensions, the spacing
+// modifiers) that begins the text, or 0 when it begins with another or with a byte that is no
+// character. Two such characters are never one cluster (but for CR LF, which is two here), so
+// most names of Europe's languages are counted without the rules of clusters.
+std::size_t simpleCharacterLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  const bool twoBytes = lead >= 0xC2 && lead < 0xCC && text.size() > 1 &&
+                        (static_cast<unsigned char>(text[1]) & 0xC0) == 0x80;
+  return twoBytes ? 2 : 0;
+}
+
 // Grapheme clusters by the rules of libunistring's u8_grapheme_breaks, which looks at the
 // whole text (an emoji ZWJ sequence or a pair of flags needs more than two characters), but
 // for control characters, which a printer takes one by one.
 Span clusterSpan(std::string_view text, std::size_t limit) {
-  // An ASCII character followed by another ends its cluster: only the last one before a
-  // character beyond ASCII may take marks.
-  const auto firstWide = std::ranges::find_if_not(text, isAscii);
-  const auto asciiRun = static_cast<std::size_t>(firstWide - text.begin());
+  // An ASCII character followed by another ends its cluster, so a run of them is counted at
+  // once but for its last.
+  const auto asciiRun =
+      static_cast<std::size_t>(std::ranges::find_if_not(text, isAscii) - text.begin());
   if (asciiRun == text.size() || asciiRun > limit) {
     const std::size_t n = std::min(asciiRun, limit);
     return {n, n};
   }
   Span span;
   span.bytes = span.characters = asciiRun == 0 ? 0 : asciiRun - 1;
+  // Simple characters one by one, while the one after each is simple too.
+  std::size_t length = simpleCharacterLength(text.substr(span.bytes));
+  while (length > 0 && span.characters < limit) {
+    const std::size_t next = span.bytes + length;
+    const std::size_t nextLength =
+        next < text.size() ? simpleCharacterLength(text.substr(next)) : std::size_t{1};
+    if (nextLength == 0) break;
+    span.bytes = next;
+    ++span.characters;
+    length = next < text.size() ? nextLength : 0;
+  }
+  if (span.bytes == text.size() || span.characters == limit) return span;
   const std::string_view rest = text.substr(span.bytes);
   thread_local std::vector<char> breaks;
   breaks.resize(rest.size());
   u8_grapheme_breaks(reinterpret_cast<const uint8_t*>(rest.data()), rest.size(), breaks.data());
-  for (std::size_t at = 0; at < rest.size();) {
-    if (span.characters == limit) break;
+  for (std::size_t at = 0; at < rest.size() && span.characters < limit;) {
     std::size_t end = at + 1;
     if (!isControlByte(static_cast<unsigned char>(rest[at])))
       while (end < rest.size() && !breaks[end] &&
@@ -63,12 +86,14 @@ Span clusterSpan(std::string_view text, std::size_t limit) {
   return span;
 }
 
-// Characters one by one, as a single-byte code page prints them.
+// Characters one by one, as a single-byte code page prints them. The text is well-formed
+// UTF-8, as the print pipeline holds it, so a character begins at every byte that does not
+// continue one.
 Span characterSpan(std::string_view text, std::size_t limit) {
   Span span;
-  while (span.bytes < text.size() && span.characters < limit) {
-    const std::size_t at = span.bytes;
-    span.bytes += isAscii(text[at]) ? 1 : decodeUtf8(text.substr(at)).length;
+  for (; span.bytes < text.size(); ++span.bytes) {
+    if ((static_cast<unsigned char>(text[span.bytes]) & 0xC0) == 0x80) continue;
+    if (span.characters == limit) break;
     ++span.characters;
   }
   return span;

@@ -174,15 +174,19 @@ void RecordLines::note(int64_t line) {
 
 LabelLine toLabelLine(std::string_view utf8) {
   LabelLine line;
-  const std::string_view kept = firstCharacters(utf8, MessageWidth);
+  // Most addresses are plain ASCII, a character a byte.
+  const auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), printable);
+  const std::string_view kept =
+      ascii ? utf8.substr(0, MessageWidth) : firstCharacters(utf8, MessageWidth);
   line.text.reserve(kept.size());
   for (std::size_t at = 0; at < kept.size();) {
-    const auto byte = static_cast<unsigned char>(kept[at]);
-    if (byte >= 0x20 && byte < 0x7F) {  // most addresses are plain ASCII
-      line.text += static_cast<char>(byte);
-      ++at;
-      continue;
-    }
+    const auto run =
+        std::find_if_not(kept.begin() + static_cast<std::ptrdiff_t>(at), kept.end(), printable);
+    const auto runEnd = static_cast<std::size_t>(run - kept.begin());
+    line.text.append(kept.substr(at, runEnd - at));
+    at = runEnd;
+    if (at == kept.size()) break;
     const Utf8Character next = decodeUtf8(kept.substr(at));
     // A list in another encoding (Latin-1's ü) is not short of characters: it is misread.
     const bool control =
