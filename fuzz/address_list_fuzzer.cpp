@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Any address list, of any kind, with or without a --lines template, handed over in blocks of
 // any size: the same labels, counts and problem whatever the blocks, label lines of at most
-// 34 printable code page 437 bytes, as many labels as counted, and a problem's line inside
-// the list.
+// 34 characters of well-formed UTF-8 without a control character, as many labels as counted,
+// and a problem's line inside the list.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/code_page.h"
+#include "core/text_encoding.h"
 #include "files/address_list.h"
 #include "fuzz_input.h"
 
@@ -69,11 +72,15 @@ bool sameReading(const Reading& a, const Reading& b) {
          a.counts.replacedIn.first == b.counts.replacedIn.first;
 }
 
-bool printableCodePage(const std::string& line) {
-  return line.size() <= vt::MessageWidth && std::none_of(line.begin(), line.end(), [](char c) {
-           const auto byte = static_cast<unsigned char>(c);
-           return byte < 0x20 || byte == 0x7F;
-         });
+bool printableUtf8(const std::string& line) {
+  if (vt::characterCount(line) > vt::MessageWidth) return false;
+  for (std::string_view rest = line; !rest.empty();) {
+    const vt::Utf8Character next = vt::decodeUtf8(rest);
+    const char32_t c = next.character;
+    if (!next.valid || c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    rest.remove_prefix(next.length);
+  }
+  return true;
 }
 
 }  // namespace
@@ -94,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   FUZZ_CHECK(whole.counts.labels == static_cast<int64_t>(whole.labels.size()));
   for (const vt::LabelLines& label : whole.labels)
-    for (const std::string& line : label) FUZZ_CHECK(printableCodePage(line));
+    for (const std::string& line : label) FUZZ_CHECK(printableUtf8(line));
   FUZZ_CHECK(std::is_sorted(whole.lines.begin(), whole.lines.end()));
   const auto lineCount = 1 + std::count(bytes.begin(), bytes.end(), '\n') +
                          std::count(bytes.begin(), bytes.end(), '\r');

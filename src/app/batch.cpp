@@ -73,7 +73,7 @@ class MessageFileSheet : public SheetLabels {
 
   bool start() override {
     const int code = readMessageFile(parts_.files, name_, read_);
-    label_ = read_.lines;
+    setLabel(read_.lines);
     if (code != 0) reportIoError(parts_.errors, name_, code);
     return code == 0;
   }
@@ -103,7 +103,9 @@ int printLabels(const BatchRequest& request, BatchParts& parts) {
     return runBatchJob(request, {label, fileFailed}, parts);
   }
   MessageFileSheet sheet(request, parts);
-  return runBatchJob(request, {sheet, fileFailed, [&sheet] { sheet.warnAboutCutLines(); }}, parts);
+  return runBatchJob(
+      request, {sheet, fileFailed, [&sheet] { sheet.warnAboutCutLines(); }, request.messageFile},
+      parts);
 }
 
 // The text of --help, --version or --stocks; a failed write is reported.

@@ -52,16 +52,16 @@ std::string renamed(std::string text, std::string_view name, std::string_view va
 // the check and the wait speak of the printer.
 class BatchJob : public PrintObserver {
  public:
-  BatchJob(const BatchRequest& request, JobKind kind, BatchParts& parts,
-           std::function<void()> handedOver)
+  BatchJob(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts)
       : parts_(parts),
-        kind_(kind),
+        kind_(labels.labels.kind()),
         printerNumber_(request.job.printer),
         name_(request.job.printerName()),
         printer_(request.printerValue.empty() ? std::string(name_)
                                               : printableText(request.printerValue)),
         subject_(request.output ? *request.output : printer_),
-        handedOver_(std::move(handedOver)) {}
+        handedOver_(labels.handedOver),
+        input_(labels.input) {}
 
   void checkFailed(CheckFailure failure, const PrinterProbe& probe) override {
     say(std::string(checkFailureText(failure, kind_)));
@@ -89,6 +89,16 @@ class BatchJob : public PrintObserver {
     removeProgress();
     handedOverDone_ = true;
     if (handedOver_) handedOver_();
+  }
+  // One warning for the job, naming the records of a list.
+  void charactersMissing(const MissingCharacters& missing, std::string_view codePage) override {
+    std::string text = missingCharactersText(missing, codePage);
+    const std::vector<int64_t>& places = missing.places();
+    if (!places.empty() && places.front() != 0)
+      text += std::string(missing.placeCount() == 1 ? ", in the record on line "
+                                                    : ", in the records on lines ") +
+              numbersNamed(places, missing.placeCount());
+    say((input_.empty() ? "" : printableText(input_) + ": ") + text);
   }
   void waiting(std::string_view state) override {
     if (parts_.errorsOnTerminal)
@@ -127,6 +137,7 @@ class BatchJob : public PrintObserver {
   std::string printer_;    // the name, or the printer value given in its place
   std::string subject_;
   std::function<void()> handedOver_;
+  std::string input_;
   bool handedOverDone_ = false;  // the job left whole; a failure after it is the wait's
   std::optional<ProgressLine> sendLine_;
   std::optional<ProgressLine> waitLine_;
@@ -163,7 +174,7 @@ int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchPar
     reportIoError(parts.errors, *request.output, Result::GeneralFailure);
     return ExitPrintFailed;
   }
-  BatchJob job(request, labels.labels.kind(), parts, labels.handedOver);
+  BatchJob job(request, labels, parts);
   switch (runPrintJob(parts.printers, printRequestOf(request, labels.labels, output.get()), job)) {
     case JobResult::Printed:
       return ExitSuccess;

@@ -22,6 +22,8 @@ struct BatchLabels {
   std::function<int()> failed;
   // Once everything went out, before any wait: warnings about the labels.
   std::function<void()> handedOver = {};
+  // The file the labels are read from as warnings name it; empty for labels of no file.
+  std::string input = {};
 };
 
 // A job from the command line on the print pipeline, with its messages on standard error

@@ -92,11 +92,11 @@ class ListLabels : public LabelSource {
   }
 
   SendEnd send(LabelSink& sink, const ProgressCheck& progress) override {
-    Status added = sink.add(label_);
+    Status added = addLabel(sink);
     for (int64_t sent = 1; added.ok(); ++sent) {
       if (progress && !progress({sent, 0})) return {JobEnd::cancelled()};
       if (!list_->nextLabel(label_)) break;
-      added = sink.add(label_);
+      added = addLabel(sink);
     }
     if (!added.ok()) return {JobEnd::after(std::move(added))};
     if (list_->problem()) return brokeOff(Failure::List);
@@ -105,6 +105,7 @@ class ListLabels : public LabelSource {
   }
 
   bool empty() const { return failure_ == Failure::Empty; }
+  const std::string& shownName() const { return shownName_; }
   const AddressList& addresses() const { return *list_; }
   // Closes what a job that ended elsewhere left open.
   void close() { file_.close(); }
@@ -139,9 +140,8 @@ class ListLabels : public LabelSource {
                        "save it as UTF-8), in "
                     << recordsNamed(counts.notUtf8In) << "\n";
     if (counts.replacedCharacters > 0)
-      parts_.errors << start << counted(counts.replacedCharacters, "character")
-                    << " that code page 437 lacks replaced by \"?\", in "
-                    << recordsNamed(counts.replacedIn) << "\n";
+      parts_.errors << start << counted(counts.replacedCharacters, "control character")
+                    << " replaced by \"?\", in " << recordsNamed(counts.replacedIn) << "\n";
     if (counts.cutLines > 0)
       warnCutLines(parts_.errors, shownName_, counts.cutLines, recordsNamed(counts.cutIn));
   }
@@ -150,6 +150,12 @@ class ListLabels : public LabelSource {
   // A file step that failed (open, read or close, its code kept), a list that breaks its
   // format or does not fit --lines, or a list without a label.
   enum class Failure { None, FileStep, List, Empty };
+
+  // The label of the record read last, noted against its record.
+  Status addLabel(LabelSink& sink) {
+    sink.setPlace(list_->labelLine());
+    return sink.add(label_);
+  }
 
   bool fail(Failure failure, int code = 0) {
     failure_ = failure;
@@ -192,7 +198,7 @@ class LabelBlocks : public LabelSink {
   Status add(const LabelLines& label) override {
     errno = 0;
     out_ << "--- label " << ++count_ << ", line " << list_.labelLine() << "\n";
-    for (const std::string& line : label) out_ << cp437ToUtf8(line) << "\n";
+    for (const std::string& line : label) out_ << line << "\n";
     return written();
   }
   Status finish() override {
@@ -259,10 +265,10 @@ int dryRun(const BatchRequest& request, ListLabels& list, BatchParts& parts) {
 int printAddressList(const BatchRequest& request, BatchParts& parts) {
   ListLabels list(request, parts);
   if (request.dryRun) return dryRun(request, list, parts);
-  const int exitCode = runBatchJob(
-      request,
-      {list, [&list] { return list.reportFailure(); }, [&list] { list.warnAboutChanges(); }},
-      parts);
+  const int exitCode = runBatchJob(request,
+                                   {list, [&list] { return list.reportFailure(); },
+                                    [&list] { list.warnAboutChanges(); }, list.shownName()},
+                                   parts);
   // A job that failed at the printer leaves the list open.
   list.close();
   return exitCode;

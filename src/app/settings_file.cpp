@@ -186,7 +186,8 @@ void resolvePrinter(Layers& layers, std::size_t at) {
       layers.resolve(section + ".stock", nonEmpty(variables.stock), variable + "_STOCK", "");
   variables.offset =
       layers.resolve(section + ".offset", nonEmpty(variables.offset), variable + "_OFFSET", "");
-  layers.resolve(section + ".codepage", std::nullopt, {}, "cp437");
+  variables.codePage = layers.resolve(section + ".codepage", nonEmpty(variables.codePage),
+                                      variable + "_CODEPAGE", "cp437");
   layers.resolve(section + ".font", std::nullopt, {}, "");
   variables.paperCheck = layers.resolve(section + ".paper-check", nonEmpty(variables.paperCheck),
                                         variable + "_PAPER_CHECK", "on");

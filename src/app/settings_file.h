@@ -68,7 +68,7 @@ struct SettingInForce {
 struct Settings {
   Environment environment;
   ScreenStart screenStart;
-  // codepage and font (not used yet), paper-check (in force as environment.printers[n].paperCheck)
+  // font (not used yet); codepage and paper-check, in force as environment.printers[n]
   std::map<std::string, FileSetting> fileValues;
   std::vector<SettingInForce> listing;
   std::vector<std::string> problems;

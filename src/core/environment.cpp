@@ -36,6 +36,7 @@ Environment environmentOf(const char* const* entries) {
     environment.printers[at] = {variable(entries, name), text(entries, name + "_STOCK"),
                                 text(entries, name + "_OFFSET")};
     environment.printers[at].paperCheck = text(entries, name + "_PAPER_CHECK");
+    environment.printers[at].codePage = text(entries, name + "_CODEPAGE");
   }
   environment.timeout = variable(entries, "VELLOTAGGER_TIMEOUT");
   environment.configHome = text(entries, "XDG_CONFIG_HOME");

@@ -18,6 +18,8 @@ struct PrinterVariables {
   std::optional<std::string> targetLabel = {};
   // VELLOTAGGER_LPTn_PAPER_CHECK: "off" lets a stock's paper the printer does not list pass.
   std::string paperCheck = {};
+  // VELLOTAGGER_LPTn_CODEPAGE: the encoding of the printer text, by the name iconv knows.
+  std::string codePage = {};
 };
 
 // The environment variables the program reads, read once at the start and handed down, so

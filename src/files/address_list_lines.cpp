@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/code_page.h"
+#include "core/text_encoding.h"
 
 namespace vt {
 
@@ -173,24 +174,32 @@ void RecordLines::note(int64_t line) {
 
 LabelLine toLabelLine(std::string_view utf8) {
   LabelLine line;
-  line.text.reserve(MessageWidth);
-  std::size_t at = 0;
-  for (std::size_t characters = 0; at < utf8.size() && characters < MessageWidth; ++characters) {
-    const auto byte = static_cast<unsigned char>(utf8[at]);
-    if (byte >= 0x20 && byte < 0x7F) {  // most addresses are plain ASCII
-      line.text += static_cast<char>(byte);
-      ++at;
-      continue;
-    }
-    const Utf8Character next = decodeUtf8(utf8.substr(at));
-    at += next.length;
-    const std::optional<uint8_t> code = next.valid ? unicodeToCp437(next.character) : std::nullopt;
-    line.text += code ? static_cast<char>(*code) : '?';
+  // Most addresses are plain ASCII, a character a byte.
+  const auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), printable);
+  const std::string_view kept =
+      ascii ? utf8.substr(0, MessageWidth) : firstCharacters(utf8, MessageWidth);
+  line.text.reserve(kept.size());
+  for (std::size_t at = 0; at < kept.size();) {
+    const auto run =
+        std::find_if_not(kept.begin() + static_cast<std::ptrdiff_t>(at), kept.end(), printable);
+    const auto runEnd = static_cast<std::size_t>(run - kept.begin());
+    line.text.append(kept.substr(at, runEnd - at));
+    at = runEnd;
+    if (at == kept.size()) break;
+    const Utf8Character next = decodeUtf8(kept.substr(at));
     // A list in another encoding (Latin-1's ü) is not short of characters: it is misread.
-    (next.valid ? line.replaced : line.notUtf8) += code ? 0 : 1;
+    const bool control =
+        next.valid && (next.character < 0x20 || (next.character >= 0x7F && next.character <= 0x9F));
+    if (!next.valid || control)
+      line.text += '?';
+    else
+      line.text.append(kept.substr(at, next.length));
+    (next.valid ? line.replaced : line.notUtf8) += !next.valid || control ? 1 : 0;
+    at += next.length;
   }
   // Blanks are single bytes in UTF-8, so what is left can be judged byte by byte.
-  line.cut = utf8.find_first_not_of(" \t", at) != std::string_view::npos;
+  line.cut = utf8.find_first_not_of(" \t", kept.size()) != std::string_view::npos;
   return line;
 }
 

@@ -54,19 +54,19 @@ struct ListCounts {
   int64_t labels = 0;
   int64_t emptyRecords = 0;
   int64_t cutLines = 0;            // lines longer than MessageWidth, cut to it
-  int64_t replacedCharacters = 0;  // characters code page 437 lacks, printed as "?"
+  int64_t replacedCharacters = 0;  // control characters, printed as "?"
   int64_t notUtf8Bytes = 0;        // bytes of another encoding, printed as "?" too
   RecordLines cutIn;
   RecordLines replacedIn;
   RecordLines notUtf8In;
 };
 
-// A line of UTF-8 text in code page 437: a character the code page lacks, a control
-// character or a byte that is not UTF-8 becomes "?"; past MessageWidth characters the line
-// is cut, and it counts as cut when anything but blanks was lost.
+// A line of UTF-8 text as a label's: a control character or a byte that is not UTF-8 becomes
+// "?"; past MessageWidth characters (as a reader counts them) the line is cut, and it counts
+// as cut when anything but blanks was lost.
 struct LabelLine {
   std::string text;
-  int replaced = 0;  // characters the code page lacks
+  int replaced = 0;  // control characters
   int notUtf8 = 0;   // bytes that are not UTF-8
   bool cut = false;
 };

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/text_encoding.h"
+
 namespace vt {
 
 namespace {
@@ -29,10 +31,11 @@ TextSpan textSpan(const LabelStock& stock) {
   return labelTurned(stock) ? TextSpan{height, width} : TextSpan{width, height};
 }
 
-// Trailing blanks print nothing, so they do not make a line longer.
+// Trailing blanks print nothing, so they do not make a line longer; its length is in
+// characters as a reader counts them.
 std::size_t inkedLength(const std::string& line) {
   const std::size_t last = line.find_last_not_of(' ');
-  return last == std::string::npos ? 0 : last + 1;
+  return last == std::string::npos ? 0 : characterCount(std::string_view(line).substr(0, last + 1));
 }
 
 }  // namespace

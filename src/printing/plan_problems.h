@@ -50,6 +50,14 @@ struct BadOffset {
   friend bool operator==(const BadOffset&, const BadOffset&) = default;
 };
 
+// The printer's code page setting names no encoding the printer text can be put in: why, in
+// words that quote it.
+struct BadCodePage {
+  int printer = 0;
+  std::string reason;
+  friend bool operator==(const BadCodePage&, const BadCodePage&) = default;
+};
+
 // The printer's offset setting, given as written, moves a label's printable area off the
 // page; the offsets that do not run from lowest to highest, in points.
 struct OffsetOffPage {
@@ -95,6 +103,6 @@ struct PaperNotTaken {
 
 using PlanProblem = std::variant<UnknownStock, StockNotUsable, WritesIntoInput, StockOnTextPrinter,
                                  StartLabelOnText, BadOffset, OffsetOffPage, ColumnsOffStock,
-                                 StartLabelOffSheet, PaperNotTaken>;
+                                 StartLabelOffSheet, PaperNotTaken, BadCodePage>;
 
 }  // namespace vt

@@ -48,7 +48,7 @@ class WaitStop {
 std::unique_ptr<LabelSink> outputOf(const PrintPlan& plan, PrinterTarget* target,
                                     PageRenderer* renderer, const PrintRequest& request) {
   const std::string_view name = request.labels.kind() == JobKind::TestLabel ? "test" : "labels";
-  if (!plan.pages) return std::make_unique<LabelRows>(target, request.layout, name);
+  if (!plan.pages) return std::make_unique<LabelRows>(target, request.layout, name, plan.encoder);
   const double fontSize = labelFontSize(plan.stock, request.labels.sizingLabel());
   return std::make_unique<LabelPages>(target, renderer, plan, fontSize, name);
 }
@@ -110,11 +110,15 @@ JobResult runPrintJob(PrinterPorts& printers, const PrintRequest& request,
   }
   if (!request.labels.start()) return JobResult::LabelsFailed;
   const std::unique_ptr<LabelSink> output = outputOf(*plan, target, printers.renderer(), request);
+  MissingCharacters missing;
+  output->noteMissingIn(&missing);
   const std::optional<JobEnd> sent = sendLabels(*output, request, observer);
   if (!sent) return JobResult::LabelsFailed;
   JobEnd end = *sent;
   addLeftBehind(end, *target);
   if (end.isDone()) observer.handedOver();
+  if (end.isDone() && missing.any())
+    observer.charactersMissing(missing, plan->pages ? std::string_view() : plan->encoder.name());
   if (end.isDone() && request.wait)
     end = JobEnd::after(target->waitForCompletion(
         [&observer](std::string_view state) { observer.waiting(state); }));

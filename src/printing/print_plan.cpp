@@ -92,6 +92,16 @@ std::optional<PlanProblem> inputProblem(const PrinterProbe& probe, const PrintRe
                          request.labels.kind() == JobKind::List};
 }
 
+// The plain text in the printer's code page.
+Expected<PrintPlan, PlanProblem> textPlan(int printer, const std::string& codePage) {
+  if (codePage.empty()) return PrintPlan{};
+  Parsed<TextEncoder> encoder = TextEncoder::open(codePage);
+  if (!encoder) return PlanProblem{BadCodePage{printer, encoder.problem().text}};
+  PrintPlan plan;
+  plan.encoder = std::move(*encoder);
+  return plan;
+}
+
 }  // namespace
 
 Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterProbe& probe,
@@ -105,7 +115,7 @@ Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterPr
   if (!*stock) {
     if (!alone && request.startLabel != 1)
       return PlanProblem{StartLabelOnText{request.printer, probe.input == PrinterInput::Text}};
-    return PrintPlan{};
+    return textPlan(request.printer, settings.codePage);
   }
   if (std::optional<PlanProblem> paper =
           paperProblem(probe, **stock, request.printer, settings.paperCheck))

@@ -106,6 +106,82 @@ TEST_F(AddressListRuns, ASpreadsheetExportToAFileTarget) {
   EXPECT_EQ(test::contents(output), rowsOf(ByTemplate, 3, 2));
 }
 
+// A printer line of one cell: the bytes as the printer gets them, padded by the characters
+// they print as.
+std::string oneCellLine(const std::string& bytes, std::size_t characters, bool last = false) {
+  return bytes + std::string(36 - characters, ' ') + (last ? "\n\r\n" : "\r\n");
+}
+
+// Names in Polish, German and Russian, to a raw printer in code page 850 (which has the
+// German letters and o acute only) and in UTF-8 (which has every one).
+TEST_F(AddressListRuns, NamesOfEveryLanguageReachARawPrinterInItsCodePage) {
+  std::ofstream(dir + "/names.csv", std::ios::binary)
+      << "name,street,city\n"
+         "\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87,ul. D\xC5\x82uga 5,Krak\xC3\xB3w\n"
+         "J\xC3\xBCrgen M\xC3\xBCller,Stra\xC3\x9F"
+         "e 1,K\xC3\xB6ln\n"
+         "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2,"
+         "\xD1\x83\xD0\xBB. \xD0\x9B\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xBD\xD0\xB0 3,"
+         "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n";
+  const std::string blanks = oneCellLine("", 0) + oneCellLine("", 0, true);
+  const struct {
+    const char* codePage;
+    std::string bytes;
+    std::string errors;
+  } cases[] = {
+      {"cp850",
+       oneCellLine("?ukasz ?\xA2??", 11) + oneCellLine("ul. D?uga 5", 11) +
+           oneCellLine("Krak\xA2w", 6) + blanks + oneCellLine("J\x81rgen M\x81ller", 13) +
+           oneCellLine("Stra\xE1"
+                       "e 1",
+                       8) +
+           oneCellLine("K\x94ln", 4) + blanks + oneCellLine("???? ??????", 11) +
+           oneCellLine("??. ?????? 3", 12) + oneCellLine("??????", 6) + blanks,
+       "vellotagger: " + dir +
+           "/names.csv: 29 characters that cp850 lacks printed as \"?\": U+0141 \xC5\x81, "
+           "U+017B \xC5\xBB, U+0142 \xC5\x82, U+0107 \xC4\x87, U+0418 \xD0\x98, U+0432 "
+           "\xD0\xB2, U+0430 \xD0\xB0, U+043D \xD0\xBD, U+041F \xD0\x9F, U+0435 \xD0\xB5, ..., "
+           "in the records on lines 2 and 4\n"},
+      {"utf-8",
+       oneCellLine("\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", 11) +
+           oneCellLine("ul. D\xC5\x82uga 5", 11) + oneCellLine("Krak\xC3\xB3w", 6) + blanks +
+           oneCellLine("J\xC3\xBCrgen M\xC3\xBCller", 13) +
+           oneCellLine("Stra\xC3\x9F"
+                       "e 1",
+                       8) +
+           oneCellLine("K\xC3\xB6ln", 4) + blanks +
+           oneCellLine("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE"
+                       "\xD0\xB2",
+                       11) +
+           oneCellLine("\xD1\x83\xD0\xBB. \xD0\x9B\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xBD\xD0\xB0 3", 12) +
+           oneCellLine("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", 6) + blanks,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    std::remove(output.c_str());
+    const BatchOutcome result = run({"--list", dir + "/names.csv"}, "file:" + output, nullptr,
+                                    {{"VELLOTAGGER_LPT1_CODEPAGE", c.codePage}});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(test::contents(output), c.bytes);
+  }
+}
+
+// A code page that gives no encoding refuses the job before anything is read or printed.
+TEST_F(AddressListRuns, ACodePageThatIsNoEncodingIsRefused) {
+  for (const char* codePage : {"cp9999", "utf-16"}) {
+    SCOPED_TRACE(codePage);
+    const BatchOutcome result = run({"--list", dir + "/export.csv"}, "file:" + output, nullptr,
+                                    {{"VELLOTAGGER_LPT1_CODEPAGE", codePage}});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.errors.find("vellotagger: The code page of LPT1: '" + std::string(codePage)),
+              std::string::npos)
+        << result.errors;
+    EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
+  }
+}
+
 TEST_F(AddressListRuns, ASpreadsheetExportThroughStandardInput) {
   const BatchOutcome result = run({"--list", "csv:-", "--columns", "2"}, "file:" + output,
                                   [](int fd) { writeAll(fd, SpreadsheetExport); });

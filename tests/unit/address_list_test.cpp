@@ -280,8 +280,8 @@ TEST(AddressLists, ACsvHeaderIsSkippedAndEmptyRecordsToo) {
     EXPECT_FALSE(read.problem) << read.problem.reason;
     EXPECT_EQ(read.labels, (std::vector<LabelLines>{
                                {"Smith, John", "ACME Ltd", "12 Main St", "Suite 4", "62701"},
-                               {"J\x81rgen M\x81ller",
-                                "Hauptstra\xE1"
+                               {"J\xC3\xBCrgen M\xC3\xBCller",
+                                "Hauptstra\xC3\x9F"
                                 "e 1",
                                 "10115", "Berlin", "Germany"}}));
     EXPECT_EQ(read.lines, (std::vector<int64_t>{2, 6}));
@@ -296,8 +296,8 @@ TEST(AddressLists, LinesPlacesColumnsByName) {
   EXPECT_FALSE(read.problem) << read.problem.reason;
   EXPECT_EQ(read.labels, (std::vector<LabelLines>{
                              {"Smith, John", "12 Main St Suite 4", "62701 Springfield", "USA", ""},
-                             {"J\x81rgen M\x81ller",
-                              "Hauptstra\xE1"
+                             {"J\xC3\xBCrgen M\xC3\xBCller",
+                              "Hauptstra\xC3\x9F"
                               "e 1",
                               "10115 Berlin", "Germany", ""}}));
 }

@@ -163,12 +163,10 @@ TEST(BatchLists, ADryRunShowsTheLabelsAndCountsAndPrintsNothing) {
             "--- label 1, line 2\nAda Lovelace\n12 Main St\nLondon\n\n\n"
             "--- label 2, line 4\nBabbage, Charles\n1 Dorset St\nLondon\n\n\n"
             "--- label 3, line 5\nGrace Hopper\nArlington\n\n\n\n"
-            "--- label 4, line 6\nJ\xC3\xBCrgen ?\nStra\xC3\x9F"
+            "--- label 4, line 6\nJ\xC3\xBCrgen \xE2\x82\xAC\nStra\xC3\x9F"
             "e 1 with a name too long for \nBerlin\n\n\n"
-            "--- 4 labels, 1 empty record skipped, 1 line cut, 1 character replaced\n");
+            "--- 4 labels, 1 empty record skipped, 1 line cut, 0 characters replaced\n");
   EXPECT_EQ(batch.errors.str(),
-            "vellotagger: customers.csv: 1 character that code page 437 lacks replaced by \"?\", "
-            "in the record on line 6\n"
             "vellotagger: customers.csv: 1 line longer than 34 characters cut, in the record on "
             "line 6\n");
   EXPECT_EQ(batch.printer.probes, 1) << "what the printer takes, for the plan; no check";
@@ -190,8 +188,8 @@ TEST(BatchLists, BytesThatAreNotUtf8AreToldApartFromMissingCharacters) {
        "Name,City\r\n\xE9t\xE9,Stadt\r\nZ\xC5\x82oty,\xE9\r\n",
        "vellotagger: latin1.csv: 3 bytes that are not UTF-8 replaced by \"?\" (is the list in "
        "another encoding? save it as UTF-8), in the records on lines 2 and 3\n"
-       "vellotagger: latin1.csv: 1 character that code page 437 lacks replaced by \"?\", in the "
-       "record on line 3\n"},
+       "vellotagger: latin1.csv: 1 character that code page 437 lacks printed as \"?\": U+0142 "
+       "\xC5\x82, in the record on line 3\n"},
       {"one byte", "Name\r\nK\xF6ln\r\n",
        "vellotagger: latin1.csv: 1 byte that is not UTF-8 replaced by \"?\" (is the list in "
        "another encoding? save it as UTF-8), in the record on line 2\n"},
@@ -200,7 +198,7 @@ TEST(BatchLists, BytesThatAreNotUtf8AreToldApartFromMissingCharacters) {
     SCOPED_TRACE(c.name);
     ListBatch batch;
     batch.files.files["latin1.csv"] = c.list;
-    EXPECT_EQ(batch.run({"--list", "latin1.csv", "--dry-run"}), ExitSuccess);
+    EXPECT_EQ(batch.run({"--list", "latin1.csv"}), ExitSuccess);
     EXPECT_EQ(batch.errors.str(), c.errors);
   }
   ListBatch batch;
@@ -229,8 +227,9 @@ TEST(BatchLists, WarningsNameTheFirstRecordsAndCountTheRest) {
   batch.files.files["many.csv"] = list + "fine\n\xE2\x82\xAC\n";
   EXPECT_EQ(batch.run({"--list", "many.csv"}), ExitSuccess);
   EXPECT_EQ(batch.errors.str(),
-            "vellotagger: many.csv: 14 characters that code page 437 lacks replaced by \"?\", in "
-            "the records on lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 4 more\n");
+            "vellotagger: many.csv: 14 characters that code page 437 lacks printed as \"?\": "
+            "U+0142 \xC5\x82, U+20AC \xE2\x82\xAC, in the records on lines 2, 3, 4, 5, 6, 7, 8, 9, "
+            "10, 11 and 4 more\n");
 }
 
 TEST(BatchLists, FailuresHaveTheirExitCodesAndMessages) {

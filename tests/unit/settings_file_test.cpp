@@ -162,6 +162,7 @@ TEST(SettingsFile, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
   const std::vector<SettingsText> files = {
       {System,
        "[LPT1]\nprinter = cups:system\nstock = avery-5160\n[LPT2]\nprinter = file:/x\n"
+       "codepage = cp852\n"
        "[defaults]\ntimeout = 30\nrows = 2\n"},
       {User, "[LPT1]\nprinter = cups:mine\n[defaults]\nrows = 3\n"},
   };
@@ -173,6 +174,8 @@ TEST(SettingsFile, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
   EXPECT_EQ(fromFiles.environment.printers[0].stock, "avery-5160");
   EXPECT_EQ(fromFiles.environment.printers[1].target, "file:/x");
   EXPECT_EQ(fromFiles.environment.printers[2].target, std::nullopt);
+  EXPECT_EQ(fromFiles.environment.printers[1].codePage, "cp852");
+  EXPECT_EQ(fromFiles.environment.printers[0].codePage, "cp437");
   EXPECT_EQ(fromFiles.environment.timeout, "30");
   EXPECT_EQ(fromFiles.screenStart.rows, 3);
   EXPECT_EQ(inForce(fromFiles, "LPT1.stock"),
@@ -180,6 +183,7 @@ TEST(SettingsFile, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
 
   environment.printers[0] = {"cups:env", "avery-l7160", "1,1"};
   environment.printers[1].target = "";  // set, empty: no printer, whatever the files say
+  environment.printers[1].codePage = "utf-8";
   environment.timeout = "5";
   const Settings overridden = settingsInForce(environment, files);
   EXPECT_EQ(overridden.environment.printers[0].target, "cups:env");
@@ -193,6 +197,9 @@ TEST(SettingsFile, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
             std::make_pair(std::string("avery-l7160"), std::string("VELLOTAGGER_LPT1_STOCK")));
   EXPECT_EQ(inForce(overridden, "LPT1.offset"),
             std::make_pair(std::string("1,1"), std::string("VELLOTAGGER_LPT1_OFFSET")));
+  EXPECT_EQ(overridden.environment.printers[1].codePage, "utf-8");
+  EXPECT_EQ(inForce(overridden, "LPT2.codepage"),
+            std::make_pair(std::string("utf-8"), std::string("VELLOTAGGER_LPT2_CODEPAGE")));
   EXPECT_EQ(inForce(overridden, "defaults.timeout"),
             std::make_pair(std::string("5"), std::string("VELLOTAGGER_TIMEOUT")));
 }

@@ -123,7 +123,7 @@ void drawLabelText(cairo_t* cr, const LabelLook& look, cairo_font_face_t* font) 
     const double baseline =
         (static_cast<double>(n) * FontLineHeight) * look.fontSize + extents.ascent;
     cairo_move_to(cr, 0, baseline);
-    cairo_show_text(cr, cp437ToUtf8(std::string_view(line).substr(0, inked + 1)).c_str());
+    cairo_show_text(cr, withControlPictures(std::string_view(line).substr(0, inked + 1)).c_str());
   }
   cairo_restore(cr);
 }
