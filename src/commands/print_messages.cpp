@@ -3,6 +3,7 @@
 
 #include <variant>
 
+#include "core/code_page.h"
 #include "core/label_job.h"
 #include "printing/page_layout.h"
 
@@ -63,6 +64,13 @@ std::string offsetOf(int printer, const std::string& value) {
 StatusRows rowsOf(const BadOffset& problem) {
   return {offsetOf(problem.printer, problem.value) + " cannot be read.",
           "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
+}
+
+StatusRows rowsOf(const BadPlacement& problem) {
+  const bool across = problem.setting == "align";
+  return {"The " + problem.setting + " '" + printableText(problem.value) + "' of " +
+              printerName(problem.printer) + " is not one of its values.",
+          across ? "Give left or center." : "Give top or middle."};
 }
 
 StatusRows rowsOf(const OffsetOffPage& problem) {

@@ -58,6 +58,20 @@ bool beginsArea(const pdf::Word& word, const pdf::Area& area) {
   return std::abs(word.box.x - area.x) < 0.5 && std::abs(word.box.y - area.y) < 0.5;
 }
 
+// DejaVu Sans Mono's advance and line height, in ems.
+constexpr double Advance = 1233.0 / 2048.0;
+constexpr double LineHeight = 2384.0 / 2048.0;
+
+// The printable area of Avery 5160's label where a block of lines in the font size stands in
+// the middle of it: from its first line's top down.
+pdf::Area middleBlockOf(const pdf::Area& area, int lines, double size) {
+  const double block = lines * LineHeight * size;
+  return {area.x, area.y + (area.height - block) / 2, area.width, block};
+}
+
+// The size of the test label's X's on Avery 5160: 34 of them fill a printable area's width.
+constexpr double TestSizeOn5160 = 180 / (34 * Advance);
+
 struct PagesFixture : ::testing::Test {
   PagesFixture() {
     char pattern[] = "/tmp/vellotagger-e2e-pages.XXXXXX";
@@ -119,10 +133,9 @@ TEST_F(FullScreenPages, PrintAndTestOnAPdfPrinterWithAStock) {
 
   session.sendLiteral("T");
   ASSERT_TRUE(session.waitUntil([&] { return pdf::info(output).pages == 1; }, "the test page"));
-  const std::vector<pdf::Word> test = pdf::words(output, 1);
+  const std::vector<pdf::Word> test = wordsNamed(pdf::words(output, 1), std::string(34, 'X'));
   ASSERT_EQ(test.size(), 5u);
-  EXPECT_EQ(test[0].text, std::string(34, 'X'));
-  EXPECT_TRUE(beginsArea(test[0], avery5160Text(0, 0)));
+  EXPECT_TRUE(beginsArea(test[0], middleBlockOf(avery5160Text(0, 0), 5, TestSizeOn5160)));
   EXPECT_TRUE(strayFiles().empty());
   session.sendLiteral("Q");
   EXPECT_EQ(session.waitForExit(), 0);
@@ -206,7 +219,7 @@ TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
 }
 
 // Each module links only the libraries of its own printers: a job to a PDF file loads nothing
-// of CUPS, a job of text to CUPS nothing of cairo, and the program itself neither.
+// of CUPS, a job of text to CUPS nothing of cairo or Pango, and the program itself neither.
 TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
   const std::string binary = VELLOTAGGER_BINARY;
   const std::string directory = binary.substr(0, binary.find_last_of('/'));
@@ -216,12 +229,14 @@ TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
     std::vector<std::string> without;
   } cases[] = {
       {directory + "/libvellotagger-pages.so",
-       {"libcairo.so", "libfontconfig.so"},
+       {"libcairo.so", "libpango-1.0.so", "libpangocairo-1.0.so"},
        {"libcups", "libxml2", "libtinfo"}},
       {directory + "/libvellotagger-printing.so",
        {"libcups.so", "libxml2.so"},
-       {"libcairo", "libfontconfig", "libfreetype", "libtinfo"}},
-      {binary, {"libtinfo.so"}, {"libcups", "libxml2", "libcairo", "libfontconfig"}},
+       {"libcairo", "libpango", "libfontconfig", "libfreetype", "libtinfo"}},
+      {binary,
+       {"libtinfo.so"},
+       {"libcups", "libxml2", "libcairo", "libpango", "libfontconfig", "libglib"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
