@@ -8,7 +8,7 @@ build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libcups2-dev lib
   libpaper-dev libpango1.0-dev fonts-dejavu-core)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev tmux cups-daemon cups-client
   cups-ipp-utils cups-filters poppler-utils qpdf locales clang libclang-rt-14-dev glabels-data
-  dpkg-dev fonts-kacst-one fonts-lohit-deva fonts-droid-fallback)
+  dpkg-dev fonts-lohit-deva fonts-droid-fallback)
 # dpkg-shlibdeps, which finds the packages of the libraries the program links.
 package_packages=("${build_packages[@]}" dpkg-dev)
 
