@@ -18,6 +18,11 @@ struct PrinterVariables {
   std::optional<std::string> targetLabel = {};
   // VELLOTAGGER_LPTn_PAPER_CHECK: "off" lets a stock's paper the printer does not list pass.
   std::string paperCheck = {};
+  // How the lines are set on pages: VELLOTAGGER_LPTn_FONT (a font name), _ALIGN (left or
+  // center) and _VALIGN (top or middle), as written.
+  std::string font = {};
+  std::string align = {};
+  std::string valign = {};
 };
 
 // The environment variables the program reads, read once at the start and handed down, so
