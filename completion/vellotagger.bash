@@ -8,8 +8,8 @@
 # without bash-completion, source it from ~/.bashrc.
 
 _vellotagger_options=(--print --list --lines --dry-run --test --columns --start-column --rows
-  --printer -d -P --stock --start-label --output --wait --stocks --settings --printers -h --help
-  --version)
+  --printer -d -P --stock --start-label --output --wait --font --font-size --align --valign
+  --stocks --settings --printers -h --help --version)
 
 # The program being completed, to ask for its stocks; `vellotagger` when it cannot be run.
 _vellotagger_program() {
@@ -88,7 +88,9 @@ _vellotagger() {
     -d | -P) _vellotagger_queues "" "$cur" ;;
     --stock | --stocks) _vellotagger_stocks "${COMP_WORDS[0]}" "$cur" ;;
     --columns | --start-column) _vellotagger_words "1 2 3 4 5 6 7 8 9" "$cur" ;;
-    --rows | --start-label | --lines) ;;
+    --align) _vellotagger_words "left center" "$cur" ;;
+    --valign) _vellotagger_words "top middle" "$cur" ;;
+    --rows | --start-label | --lines | --font | --font-size) ;;
     *)
       # The full screen's message file, or the options of a run from a script.
       if [[ $COMP_CWORD -eq 1 && $cur != -* ]]; then

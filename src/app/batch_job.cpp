@@ -75,6 +75,10 @@ class BatchJob : public PrintObserver {
   void refused(const PlanProblem& problem) override {
     say(renamed(printableText(planProblemText(problem)), name_, printer_));
   }
+  void fontReplaced(std::string_view asked, std::string_view used) override {
+    say("the font '" + printableText(asked) + "' is not installed; the pages use " +
+        printableText(used) + " in its place");
+  }
   // A script has no key to stop a job; its signals do.
   bool sent(Progress progress) override {
     if (!parts_.errorsOnTerminal) return true;
@@ -165,7 +169,8 @@ PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
           .startLabel = request.pages.startLabel,
           .startLabelAsGiven = request.pages.startLabelAsGiven,
           .output = output,
-          .wait = request.wait};
+          .wait = request.wait,
+          .text = request.text};
 }
 
 int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts) {

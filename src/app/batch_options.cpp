@@ -61,7 +61,7 @@ struct OptionUse {
 // Which command takes which option. The test label stands alone in the first label position,
 // so it takes no layout; a list prints one label per record, so it takes no rows; --stocks
 // prints nothing and takes none.
-std::array<OptionUse, 13> optionUses(const CommandLineOptions& o) {
+std::array<OptionUse, 17> optionUses(const CommandLineOptions& o) {
   constexpr unsigned Printing = PrintCommand | TestCommand | ListCommand;
   constexpr unsigned Sheets = PrintCommand | ListCommand;
   return {{
@@ -78,6 +78,10 @@ std::array<OptionUse, 13> optionUses(const CommandLineOptions& o) {
       {"--wait", o.wait, Printing},
       {"--lines", o.lines.has_value(), ListCommand},
       {"--dry-run", o.dryRun, ListCommand},
+      {"--font", o.font.has_value(), Printing},
+      {"--font-size", o.fontSize.has_value(), Printing},
+      {"--align", o.align.has_value(), Printing},
+      {"--valign", o.valign.has_value(), Printing},
   }};
 }
 
@@ -297,12 +301,16 @@ std::string usageText() {
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
                    [--rows N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
+                   [--font NAME] [--font-size POINTS] [--align left|center]
+                   [--valign top|middle]
        vellotagger --list LIST [--lines TEMPLATE] [--columns N]
                    [--start-column N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
-                   [--dry-run]
+                   [--dry-run] [--font NAME] [--font-size POINTS]
+                   [--align left|center] [--valign top|middle]
        vellotagger --test [--printer PRINTER] [--stock NAME]
-                   [--output FILE.pdf] [--wait]
+                   [--output FILE.pdf] [--wait] [--font NAME]
+                   [--font-size POINTS]
        vellotagger --stocks [WORD]
        vellotagger --settings | --printers
        vellotagger --help | --version
@@ -337,6 +345,16 @@ Printing from a script, without the full screen:
   --start-label N    on a partly used first sheet, begin at label N, counted
                      across and then down (default 1)
   --output FILE.pdf  write the pages to FILE.pdf in place of the printer
+  --font NAME        set the lines on pages in this font, as fontconfig names
+                     it: "DejaVu Sans", "Liberation Serif Bold"
+                     (VELLOTAGGER_LPTn_FONT; default DejaVu Sans Mono)
+  --font-size POINTS the size of the lines on pages, 1 to 72, in place of the
+                     largest at which the longest line and five lines fit
+                     (at most 12)
+  --align left|center  each line at the left of the label or centred
+                     (VELLOTAGGER_LPTn_ALIGN; default left)
+  --valign top|middle  the lines from the top of the label or in its middle
+                     (VELLOTAGGER_LPTn_VALIGN; default middle)
   --wait             wait until a CUPS queue or IPP printer reports the job
                      printed; fail when it cancels, aborts, holds or stops it,
                      and cancel a job given up on that could still print

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "core/label_job.h"
+#include "printing/print_request.h"
 
 namespace vt {
 
@@ -53,6 +54,7 @@ struct BatchRequest {
   std::string printerValue;
   PageOptions pages;
   std::optional<std::string> output;  // a PDF file in place of the printer
+  TextChoice text;                    // --font, --font-size, --align, --valign
   bool wait = false;                  // until the queue reports the job printed
   std::string refusal;
   bool suggestHelp = false;  // a mistake in the form of the command, not in a value

@@ -31,7 +31,11 @@ enum OptionKey {
   DryRun,
   Settings,
   Printers,
-  LastOption = Printers,
+  Font,
+  FontSize,
+  Align,
+  Valign,
+  LastOption = Valign,
 };
 
 constexpr option LongOptions[] = {
@@ -53,6 +57,10 @@ constexpr option LongOptions[] = {
     {"dry-run", no_argument, nullptr, DryRun},
     {"settings", no_argument, nullptr, Settings},
     {"printers", no_argument, nullptr, Printers},
+    {"font", required_argument, nullptr, Font},
+    {"font-size", required_argument, nullptr, FontSize},
+    {"align", required_argument, nullptr, Align},
+    {"valign", required_argument, nullptr, Valign},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -117,6 +125,18 @@ void store(CommandLineOptions& options, int key, const char* value) {
       break;
     case Printers:
       options.printers = true;
+      break;
+    case Font:
+      options.font = value;
+      break;
+    case FontSize:
+      options.fontSize = value;
+      break;
+    case Align:
+      options.align = value;
+      break;
+    case Valign:
+      options.valign = value;
       break;
     case 'h':
       options.help = true;

@@ -21,6 +21,10 @@ struct CommandLineOptions {
   std::optional<std::string> stock;
   std::optional<std::string> startLabel;
   std::optional<std::string> output;
+  std::optional<std::string> font;
+  std::optional<std::string> fontSize;
+  std::optional<std::string> align;
+  std::optional<std::string> valign;
   bool wait = false;
   std::optional<std::string> listFile;
   std::optional<std::string> lines;

@@ -69,6 +69,13 @@ StatusRows rowsOf(const BadOffset& problem) {
           "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
 }
 
+StatusRows rowsOf(const BadPlacement& problem) {
+  const bool across = problem.setting == "align";
+  return {"The " + problem.setting + " '" + printableText(problem.value) + "' of " +
+              printerName(problem.printer) + " is not one of its values.",
+          across ? "Give left or center." : "Give top or middle."};
+}
+
 StatusRows rowsOf(const OffsetOffPage& problem) {
   return {offsetOf(problem.printer, problem.given) + " moves labels off the page.",
           "It may be " + millimetreRangeText(problem.lowest.x, problem.highest.x) + " across and " +

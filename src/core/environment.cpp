@@ -37,6 +37,9 @@ Environment environmentOf(const char* const* entries) {
                                 text(entries, name + "_OFFSET")};
     environment.printers[at].paperCheck = text(entries, name + "_PAPER_CHECK");
     environment.printers[at].codePage = text(entries, name + "_CODEPAGE");
+    environment.printers[at].font = text(entries, name + "_FONT");
+    environment.printers[at].align = text(entries, name + "_ALIGN");
+    environment.printers[at].valign = text(entries, name + "_VALIGN");
   }
   environment.timeout = variable(entries, "VELLOTAGGER_TIMEOUT");
   environment.configHome = text(entries, "XDG_CONFIG_HOME");

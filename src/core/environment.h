@@ -20,6 +20,11 @@ struct PrinterVariables {
   std::string paperCheck = {};
   // VELLOTAGGER_LPTn_CODEPAGE: the encoding of the printer text, by the name iconv knows.
   std::string codePage = {};
+  // How the lines are set on pages: VELLOTAGGER_LPTn_FONT (a font name), _ALIGN (left or
+  // center) and _VALIGN (top or middle), as written.
+  std::string font = {};
+  std::string align = {};
+  std::string valign = {};
 };
 
 // The environment variables the program reads, read once at the start and handed down, so

@@ -17,8 +17,9 @@ namespace vt {
 // the stock's page size and a document started into it. Label n of the job goes where the
 // plan's fill puts it, a new sheet when one is full; the test label stands in the first
 // position of a sheet with the outline of every label of it. Every label has the one font
-// size given, so that the labels of a job look alike. After a failed step, or abandon(), the
-// target is released and nothing more is sent.
+// size given, so that the labels of a job look alike, set in the plan's style; the test page
+// names its font and size above the sheet. After a failed step, or abandon(), the target is
+// released and nothing more is sent.
 class LabelPages : public LabelSink {
  public:
   // The job's name as JobFormat has it.
@@ -27,6 +28,9 @@ class LabelPages : public LabelSink {
   ~LabelPages() override { abandon(); }
   LabelPages(const LabelPages&) = delete;
   LabelPages& operator=(const LabelPages&) = delete;
+
+  // Where the characters the pages draw as the missing-glyph box are noted, as they are added.
+  void noteMissingInto(MissingCharacters* missing) { missing_ = missing; }
 
   Status open() override;
   Status add(const LabelLines& label) override;
@@ -39,6 +43,8 @@ class LabelPages : public LabelSink {
   // Label n of the job where the plan puts it, beginning a new page when it falls on another
   // page than the one drawn last.
   Status drawAt(int64_t n, const LabelLines& label);
+  PlacedLabel place(int column, int row) const;
+  Status drawFontCaption();
   Status finishDocument();
 
   PrinterTarget* target_;
@@ -46,6 +52,7 @@ class LabelPages : public LabelSink {
   PrintPlan plan_;
   double fontSize_;
   std::string jobName_;
+  MissingCharacters* missing_ = nullptr;
   std::unique_ptr<PageDocument> document_;
   bool opened_ = false;
   int64_t labels_ = 0;

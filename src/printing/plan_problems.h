@@ -58,6 +58,15 @@ struct BadCodePage {
   friend bool operator==(const BadCodePage&, const BadCodePage&) = default;
 };
 
+// A setting of where a printer's lines stand on pages ("align" or "valign"), as written, is
+// none of the values it takes.
+struct BadPlacement {
+  int printer = 0;
+  std::string setting;
+  std::string value;
+  friend bool operator==(const BadPlacement&, const BadPlacement&) = default;
+};
+
 // The printer's offset setting, given as written, moves a label's printable area off the
 // page; the offsets that do not run from lowest to highest, in points.
 struct OffsetOffPage {
@@ -103,6 +112,6 @@ struct PaperNotTaken {
 
 using PlanProblem = std::variant<UnknownStock, StockNotUsable, WritesIntoInput, StockOnTextPrinter,
                                  StartLabelOnText, BadOffset, OffsetOffPage, ColumnsOffStock,
-                                 StartLabelOffSheet, PaperNotTaken, BadCodePage>;
+                                 StartLabelOffSheet, PaperNotTaken, BadCodePage, BadPlacement>;
 
 }  // namespace vt

@@ -45,12 +45,28 @@ class WaitStop {
   bool asked_ = false;
 };
 
+// The font size of the job's pages: the one asked for, else the largest that fits as the
+// font measures the sizing label.
+double fontSizeOf(const PrintPlan& plan, PageRenderer* renderer, const PrintRequest& request) {
+  if (plan.fontSize) return *plan.fontSize;
+  const LabelLines sizing = request.labels.sizingLabel();
+  if (!renderer) return labelFontSize(plan.stock, sizing);
+  return labelFontSize(plan.stock, renderer->measure(plan.text.font, sizing));
+}
+
+// A font asked for that fontconfig does not have is replaced by the one it finds nearest.
+void noteFontReplaced(const PrintPlan& plan, PageRenderer* renderer, PrintObserver& observer) {
+  if (!renderer || plan.text.font.empty()) return;
+  const FontFound found = renderer->findFont(plan.text.font);
+  if (!found.asked) observer.fontReplaced(plan.text.font, found.used);
+}
+
 std::unique_ptr<LabelSink> outputOf(const PrintPlan& plan, PrinterTarget* target,
                                     PageRenderer* renderer, const PrintRequest& request) {
   const std::string_view name = request.labels.kind() == JobKind::TestLabel ? "test" : "labels";
   if (!plan.pages) return std::make_unique<LabelRows>(target, request.layout, name, plan.encoder);
-  const double fontSize = labelFontSize(plan.stock, request.labels.sizingLabel());
-  return std::make_unique<LabelPages>(target, renderer, plan, fontSize, name);
+  return std::make_unique<LabelPages>(target, renderer, plan, fontSizeOf(plan, renderer, request),
+                                      name);
 }
 
 // Open, send and finish: how the output ended, or nothing when the labels failed.
@@ -109,6 +125,7 @@ JobResult runPrintJob(PrinterPorts& printers, const PrintRequest& request,
     return JobResult::Refused;
   }
   if (!request.labels.start()) return JobResult::LabelsFailed;
+  if (plan->pages) noteFontReplaced(*plan, printers.renderer(), observer);
   const std::unique_ptr<LabelSink> output = outputOf(*plan, target, printers.renderer(), request);
   MissingCharacters missing;
   output->noteMissingIn(&missing);

@@ -20,6 +20,9 @@ namespace vt {
 class PrintObserver {
  public:
   virtual ~PrintObserver() = default;
+  // The job's pages are set in `used`, which fontconfig gave for the font asked, a font it
+  // does not have.
+  virtual void fontReplaced(std::string_view /*asked*/, std::string_view /*used*/) {}
   // Before the printer is asked, which may wait (a CUPS server).
   virtual void checking() {}
   // Asked every so often while a printer step waits on the other side (the check, the open, a

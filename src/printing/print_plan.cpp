@@ -102,7 +102,41 @@ Expected<PrintPlan, PlanProblem> textPlan(int printer, const std::string& codePa
   return plan;
 }
 
+// The style of the job's lines: the request's choices, else the printer's settings.
+Expected<TextStyle, PlanProblem> textStyle(const PrinterSettings& settings,
+                                           const PrintRequest& request) {
+  TextStyle style;
+  style.font = request.text.font.value_or(settings.font);
+  if (request.text.align) {
+    style.align = *request.text.align;
+  } else if (!settings.align.empty()) {
+    const std::optional<LineAlign> align = parseLineAlign(settings.align);
+    if (!align) return PlanProblem{BadPlacement{request.printer, "align", settings.align}};
+    style.align = *align;
+  }
+  if (request.text.valign) {
+    style.valign = *request.text.valign;
+  } else if (!settings.valign.empty()) {
+    const std::optional<BlockAlign> valign = parseBlockAlign(settings.valign);
+    if (!valign) return PlanProblem{BadPlacement{request.printer, "valign", settings.valign}};
+    style.valign = *valign;
+  }
+  return style;
+}
+
 }  // namespace
+
+std::optional<LineAlign> parseLineAlign(std::string_view text) {
+  if (text == "left") return LineAlign::Left;
+  if (text == "center") return LineAlign::Center;
+  return std::nullopt;
+}
+
+std::optional<BlockAlign> parseBlockAlign(std::string_view text) {
+  if (text == "top") return BlockAlign::Top;
+  if (text == "middle") return BlockAlign::Middle;
+  return std::nullopt;
+}
 
 Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterProbe& probe,
                                          const PrintRequest& request) {
@@ -120,9 +154,14 @@ Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterPr
   if (std::optional<PlanProblem> paper =
           paperProblem(probe, **stock, request.printer, settings.paperCheck))
     return *paper;
+  Expected<TextStyle, PlanProblem> style = textStyle(settings, request);
+  if (!style) return style.problem();
   Expected<PrintPlan, PlanProblem> plan =
       pagesOn(std::move(**stock), settings.offset, request.printer);
-  if (!plan || alone) return plan;
+  if (!plan) return plan;
+  plan->text = std::move(*style);
+  plan->fontSize = request.text.size;
+  if (alone) return plan;
   return filled(std::move(*plan), request);
 }
 

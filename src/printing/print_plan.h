@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "core/label_stock.h"
 #include "core/printer_port.h"
 #include "core/status.h"
@@ -20,7 +23,13 @@ struct PrintPlan {
   PageOffset offset;
   SheetFill fill;
   TextEncoder encoder;  // of the printer text
+  TextStyle text;
+  std::optional<double> fontSize;  // set for the job, in place of the largest that fits
 };
+
+// The values of the align and valign settings: left or center, top or middle.
+std::optional<LineAlign> parseLineAlign(std::string_view text);
+std::optional<BlockAlign> parseBlockAlign(std::string_view text);
 
 // The plan of a job on the printer that answered the probe, with the printer's settings; or
 // why the job cannot be printed as asked (a printer that writes into the labels' own file, a

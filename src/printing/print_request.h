@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/page_output.h"
 #include "core/printer_port.h"
 #include "printing/label_source.h"
 
@@ -13,6 +14,14 @@ namespace vt {
 struct SheetLayout {
   int columnCount = 1;
   int startColumn = 1;
+};
+
+// How the lines are set on pages, in place of the printer's own settings where given.
+struct TextChoice {
+  std::optional<std::string> font;
+  std::optional<double> size;  // in points, in place of the largest that fits
+  std::optional<LineAlign> align;
+  std::optional<BlockAlign> valign;
 };
 
 // One job, as either front end asks for it.
@@ -25,6 +34,7 @@ struct PrintRequest {
   std::string startLabelAsGiven = {};     // for messages, as written
   PrinterTarget* output = nullptr;        // a PDF file in the place of the printer's own target
   bool wait = false;                      // until the queue reports the job printed
+  TextChoice text = {};
 };
 
 }  // namespace vt

@@ -298,11 +298,15 @@ TEST_F(AddressListRuns, ThirtyOneRecordsOnAvery5160FromStartLabel5) {
     const bool first = record <= 26;
     const int label = first ? record + 3 : record - 27;  // on its sheet, from 0
     const pdf::Area area = avery5160Text(label % 3, label / 3);
+    // The two lines stand in the middle of the area, in the size at which 34 characters of
+    // DejaVu Sans Mono (0.602 em each, 1.164 em a line) fill its width.
+    const double size = 180 / (34 * 1233.0 / 2048);
+    const double top = (63 - 2 * (2384.0 / 2048) * size) / 2;
     const std::string name = "Customer" + std::to_string(record);
     int found = 0;
     for (const pdf::Word& word : pages[first ? 0 : 1])
       found += word.text == name && std::abs(word.box.x - area.x) < 0.5 &&
-               std::abs(word.box.y - area.y) < 0.5;
+               std::abs(word.box.y - (area.y + top)) < 0.5;
     EXPECT_EQ(found, 1);
   }
 }

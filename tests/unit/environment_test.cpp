@@ -21,7 +21,9 @@ TEST(Environment, ThePrinterVariablesByNumber) {
   const Environment environment =
       of({"VELLOTAGGER_LPT1=/dev/usb/lp0", "VELLOTAGGER_LPT2=", "VELLOTAGGER_LPT1_STOCK=avery-5160",
           "VELLOTAGGER_LPT3_OFFSET=1,2", "VELLOTAGGER_LPT=x", "VELLOTAGGER_LPT2_PAPER_CHECK=off",
-          "VELLOTAGGER_LPT3_CODEPAGE=cp850", "PAPERSIZE=a4"});
+          "VELLOTAGGER_LPT3_CODEPAGE=cp850",
+          "PAPERSIZE=a4", "VELLOTAGGER_LPT3_FONT=DejaVu Serif", "VELLOTAGGER_LPT2_ALIGN=center",
+          "VELLOTAGGER_LPT1_VALIGN=top"});
   EXPECT_EQ(environment.printers[0].target, "/dev/usb/lp0");
   EXPECT_EQ(environment.printers[0].stock, "avery-5160");
   // Set to nothing is not unset: that printer reaches nothing, where an unset one has its
@@ -35,6 +37,11 @@ TEST(Environment, ThePrinterVariablesByNumber) {
   EXPECT_EQ(environment.printers[2].codePage, "cp850");
   EXPECT_EQ(environment.printers[0].codePage, "");
   EXPECT_EQ(environment.paperSize, "a4");
+  EXPECT_EQ(environment.printers[2].font, "DejaVu Serif");
+  EXPECT_EQ(environment.printers[1].align, "center");
+  EXPECT_EQ(environment.printers[0].valign, "top");
+  EXPECT_EQ(environment.printers[0].font, "");
+  EXPECT_EQ(environment.printers[2].align, "");
 }
 
 TEST(Environment, ANameIsMatchedWholeAndTheFirstOfTwoCounts) {

@@ -69,6 +69,17 @@ const FileCase FileCases[] = {
       {"LPT1.stock", "custom:#5", std::string(User) + ":3"},
       {"LPT1.font", "\"x'", std::string(User) + ":4"}},
      {}},
+    {"the font and where lines stand, by key, or their defaults",
+     "[LPT1]\nfont = Liberation Serif Bold\nalign = center\nvalign = top\n[LPT2]\nalign = right\n"
+     "valign = bottom\n",
+     {{"LPT1.font", "Liberation Serif Bold", std::string(User) + ":2"},
+      {"LPT1.align", "center", std::string(User) + ":3"},
+      {"LPT1.valign", "top", std::string(User) + ":4"},
+      {"LPT2.font", "DejaVu Sans Mono", "default"},
+      {"LPT2.align", "left", "default"},
+      {"LPT2.valign", "middle", "default"}},
+     {std::string(User) + ":6: align takes left or center, not 'right'",
+      std::string(User) + ":7: valign takes top or middle, not 'bottom'"}},
     {"a later line of a key replaces an earlier one; an empty printer is none",
      "[LPT1]\nprinter = cups:a\nprinter = \n",
      {{"LPT1.printer", "", std::string(User) + ":3"}},
@@ -115,7 +126,7 @@ const FileCase FileCases[] = {
       std::string(User) + ":14: paper-check takes on or off, not 'maybe'",
       std::string(User) +
           ":15: 'colour' is not a setting of [LPT2]; allowed: printer, stock, offset, codepage, "
-          "font, paper-check"}},
+          "font, align, valign, paper-check"}},
     {"columns and start-column that do not fit together leave the screen's start",
      "[defaults]\ncolumns = 6\nstart-column = 5\n",
      {{"defaults.columns", "6", std::string(User) + ":2"}},

@@ -46,7 +46,7 @@ SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, StallLimi
         setting_[at], limit, variables.targetLabel.value_or(printerVariableLabel(number, value)),
         modules_);
     settings_[at] = {variables.stock, variables.offset, variables.paperCheck != "off",
-                     variables.codePage};
+                     variables.codePage, variables.font, variables.align, variables.valign};
   }
 }
 
