@@ -135,7 +135,7 @@ TEST_F(AddressListRuns, AListInAnotherEncodingIsToldSo) {
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors, "vellotagger: " + dir +
                                "/latin1.csv: 2 bytes that are not UTF-8 replaced by \"?\" (is the "
-                               "list in another encoding? save it as UTF-8), in the record on "
+                               "list in another encoding? save it as UTF-8 or give --encoding), in the record on "
                                "line 2\n");
 }
 

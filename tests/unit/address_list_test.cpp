@@ -321,7 +321,7 @@ TEST(AddressLists, AWideListCostsItsHeldFieldsOnly) {
     int64_t emptyRecords;
   } const cases[] = {
       {"blank fields past the held ones",
-       "name\n" + row(wide, {{0, "Ada"}}),
+       "name,note\n" + row(wide, {{0, "Ada"}}),
        std::nullopt,
        {{"Ada", "", "", "", ""}},
        0},

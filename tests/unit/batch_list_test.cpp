@@ -185,16 +185,16 @@ TEST(BatchLists, BytesThatAreNotUtf8AreToldApartFromMissingCharacters) {
   } cases[] = {
       {"Latin-1", "Name,City\r\n\"M\xFCller, Hans\",K\xF6ln\r\n",
        "vellotagger: latin1.csv: 2 bytes that are not UTF-8 replaced by \"?\" (is the list in "
-       "another encoding? save it as UTF-8), in the record on line 2\n"},
+       "another encoding? save it as UTF-8 or give --encoding), in the record on line 2\n"},
       {"Latin-1 and a letter the code page lacks",
        "Name,City\r\n\xE9t\xE9,Stadt\r\nZ\xC5\x82oty,\xE9\r\n",
        "vellotagger: latin1.csv: 3 bytes that are not UTF-8 replaced by \"?\" (is the list in "
-       "another encoding? save it as UTF-8), in the records on lines 2 and 3\n"
+       "another encoding? save it as UTF-8 or give --encoding), in the records on lines 2 and 3\n"
        "vellotagger: latin1.csv: 1 character that code page 437 lacks replaced by \"?\", in the "
        "record on line 3\n"},
       {"one byte", "Name\r\nK\xF6ln\r\n",
        "vellotagger: latin1.csv: 1 byte that is not UTF-8 replaced by \"?\" (is the list in "
-       "another encoding? save it as UTF-8), in the record on line 2\n"},
+       "another encoding? save it as UTF-8 or give --encoding), in the record on line 2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
