@@ -476,12 +476,6 @@ bool LdifRecords::readContact(BookFields& fields, int64_t& line, bool& address) 
       if (byte == End) return ended();
       continue;
     }
-    if (!inRecord) {
-      inRecord = true;
-      line = at;
-      for (BookValue& value : values) value.clear();
-      given.fill(false);
-    }
     if (byte == '#') {
       while (byte != LineEnd && byte != End) byte = next();
       if (byte == End) {
@@ -489,6 +483,12 @@ bool LdifRecords::readContact(BookFields& fields, int64_t& line, bool& address) 
         return ended();
       }
       continue;
+    }
+    if (!inRecord) {
+      inRecord = true;
+      line = at;
+      for (BookValue& value : values) value.clear();
+      given.fill(false);
     }
     name.clear();
     bool options = false;  // "cn;lang-de": the options are passed over
