@@ -211,6 +211,20 @@ TEST(BatchLists, BytesThatAreNotUtf8AreToldApartFromMissingCharacters) {
             "--- 1 label, 0 empty records skipped, 0 lines cut, 2 characters replaced\n");
 }
 
+// Read in its own encoding the same list prints its letters; a byte that encoding lacks is
+// counted under its name.
+TEST(BatchLists, AListInTheEncodingNamedIsReadInIt) {
+  ListBatch batch;
+  batch.files.files["latin1.csv"] = "Name;City\r\n\"M\xFCller; Hans\";K\xF6ln\x81\r\n";
+  EXPECT_EQ(batch.run({"--list", "latin1.csv", "--encoding", "cp1252", "--dry-run"}), ExitSuccess);
+  EXPECT_EQ(batch.out.str(),
+            "--- label 1, line 2\nM\xC3\xBCller; Hans\nK\xC3\xB6ln?\n\n\n\n"
+            "--- 1 label, 0 empty records skipped, 0 lines cut, 1 character replaced\n");
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: latin1.csv: 1 byte that is not valid cp1252 replaced by \"?\", in the "
+            "record on line 2\n");
+}
+
 TEST(BatchLists, ADryRunThatCannotWriteStandardOutputFailsAsTheOtherTextsDo) {
   for (const char* list : {"customers.csv", "empty.csv"}) {
     ListBatch batch;
