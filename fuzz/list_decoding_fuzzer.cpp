@@ -12,30 +12,13 @@
 
 #include "files/address_list_decoding.h"
 #include "fuzz_input.h"
+#include "fuzz_list_bytes.h"
 
 namespace {
 
-class BlockBytes : public vt::ListBytes {
- public:
-  BlockBytes(const std::string& bytes, uint8_t block) : bytes_(bytes), block_(block) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t count =
-        std::min({size, block_ == 0 ? size : std::size_t{block_}, bytes_.size() - at_});
-    bytes_.copy(buffer, count, at_);
-    at_ += count;
-    return count;
-  }
-  int result() override { return 0; }
-
- private:
-  const std::string& bytes_;
-  uint8_t block_;
-  std::size_t at_ = 0;
-};
-
 std::string decode(const std::string& bytes, const std::string& encoding, uint8_t block,
                    std::size_t piece, std::string& found) {
-  BlockBytes source(bytes, block);
+  vt::fuzz::BlockBytes source(bytes, block == 0 ? std::vector<uint8_t>{} : std::vector{block});
   vt::DecodedListBytes decoder(source, encoding);
   std::vector<char> buffer(piece);
   std::string text;

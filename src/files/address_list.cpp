@@ -20,15 +20,6 @@ constexpr FormatPrefix FormatPrefixes[] = {
     {"vcard:", ListFormat::Vcard}, {"ldif:", ListFormat::Ldif},
 };
 
-struct FormatName {
-  std::string_view name;
-  ListFormat format;
-};
-constexpr FormatName FormatNames[] = {
-    {"csv", ListFormat::Csv},     {"tsv", ListFormat::Tsv},   {"text", ListFormat::Text},
-    {"vcard", ListFormat::Vcard}, {"ldif", ListFormat::Ldif},
-};
-
 // The ending is written in lower case.
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() &&
@@ -117,8 +108,9 @@ ListName parseListName(std::string_view value) {
 }
 
 std::optional<ListFormat> listFormatNamed(std::string_view name) {
-  for (const FormatName& format : FormatNames)
-    if (format.name == name) return format.format;
+  // --format takes the prefixes' names.
+  for (const FormatPrefix& prefix : FormatPrefixes)
+    if (prefix.prefix.substr(0, prefix.prefix.size() - 1) == name) return prefix.format;
   return std::nullopt;
 }
 
