@@ -2,12 +2,14 @@
 # Bash completion for vellotagger: its options, the label stocks that `vellotagger --stocks`
 # lists for --stock, the printer names and value kinds for --printer (LPT1 to LPT3, cups:,
 # ipp://, ipps://, socket://, pdf:, file:, and after cups: the CUPS queues that `lpstat -e`
-# lists), the CUPS queues for -d and -P, and file names where a file goes (the message file,
-# --print, --list, --output). Installed as
+# lists), the CUPS queues for -d and -P, file names where a file goes (the message file,
+# --print, --list, --output), and the values of a list's --format, --separator, --encoding
+# (the common ones; any that iconv knows is taken) and --address. Installed as
 # share/bash-completion/completions/vellotagger, where bash-completion loads it on first use;
 # without bash-completion, source it from ~/.bashrc.
 
-_vellotagger_options=(--print --list --lines --dry-run --test --columns --start-column --rows
+_vellotagger_options=(--print --list --lines --format --separator --no-header --encoding
+  --address --dry-run --test --columns --start-column --rows
   --printer -d -P --stock --start-label --output --wait --font --font-size --align --valign
   --stocks --settings --printers -h --help --version)
 
@@ -88,6 +90,18 @@ _vellotagger() {
     -d | -P) _vellotagger_queues "" "$cur" ;;
     --stock | --stocks) _vellotagger_stocks "${COMP_WORDS[0]}" "$cur" ;;
     --columns | --start-column) _vellotagger_words "1 2 3 4 5 6 7 8 9" "$cur" ;;
+    --format) _vellotagger_words "csv tsv text vcard ldif" "$cur" ;;
+    --separator)
+      _vellotagger_words ", ; | tab" "$cur"
+      # Escaped, so that the shell takes ";" and "|" as the value.
+      COMPREPLY=("${COMPREPLY[@]/#;/\\;}")
+      COMPREPLY=("${COMPREPLY[@]/#|/\\|}")
+      ;;
+    --encoding)
+      _vellotagger_words "utf-8 utf-16 utf-16le utf-16be cp1252 cp1250 cp850 latin1 iso-8859-15" \
+        "$cur"
+      ;;
+    --address) _vellotagger_words "home work" "$cur" ;;
     --align) _vellotagger_words "left center" "$cur" ;;
     --valign) _vellotagger_words "top middle" "$cur" ;;
     --rows | --start-label | --lines | --font | --font-size) ;;

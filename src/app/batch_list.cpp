@@ -84,7 +84,7 @@ class ListLabels : public LabelSource {
 
   bool start() override {
     if (const int code = file_.open()) return fail(Failure::FileStep, code);
-    list_.emplace(file_.bytes(), name_.format, request_.lines);
+    list_.emplace(file_.bytes(), request_.list);
     if (list_->nextLabel(label_)) return true;
     if (list_->problem()) return fail(Failure::List);
     if (const int closed = file_.close()) return fail(Failure::FileStep, closed);
@@ -123,6 +123,7 @@ class ListLabels : public LabelSource {
       case Failure::Empty:
         parts_.errors << ProgramName << ": " << shownName_
                       << ": no labels in the list; nothing printed\n";
+        warnAboutSkippedContacts();
         break;
       case Failure::None:
         break;
@@ -133,17 +134,39 @@ class ListLabels : public LabelSource {
   void warnAboutChanges() {
     const ListCounts& counts = list_->counts();
     const std::string start = std::string(ProgramName) + ": " + shownName_ + ": ";
-    if (counts.notUtf8Bytes > 0)
+    const std::string& encoding = list_->encoding();
+    if (counts.notUtf8Bytes > 0 && encoding.empty())
       parts_.errors << start << counted(counts.notUtf8Bytes, "byte")
                     << (counts.notUtf8Bytes == 1 ? " that is" : " that are")
                     << " not UTF-8 replaced by \"?\" (is the list in another encoding? "
-                       "save it as UTF-8), in "
+                       "save it as UTF-8 or give --encoding), in "
+                    << recordsNamed(counts.notUtf8In) << "\n";
+    else if (counts.notUtf8Bytes > 0)
+      parts_.errors << start << counted(counts.notUtf8Bytes, "byte")
+                    << (counts.notUtf8Bytes == 1 ? " that is" : " that are") << " not valid "
+                    << printableText(encoding) << " replaced by \"?\", in "
                     << recordsNamed(counts.notUtf8In) << "\n";
     if (counts.replacedCharacters > 0)
       parts_.errors << start << counted(counts.replacedCharacters, "control character")
                     << " replaced by \"?\", in " << recordsNamed(counts.replacedIn) << "\n";
     if (counts.cutLines > 0)
       warnCutLines(parts_.errors, shownName_, counts.cutLines, recordsNamed(counts.cutIn));
+    warnAboutSkippedContacts();
+  }
+
+  // "3 cards without an address skipped: those on lines 1, 9 and 30".
+  void warnAboutSkippedContacts() {
+    const RecordLines& skipped = list_->withoutAddress();
+    if (skipped.count == 0) return;
+    const bool vcard = list_->reading().format == ListFormat::Vcard;
+    const AddressChoice choice = list_->reading().address;
+    parts_.errors << ProgramName << ": " << shownName_ << ": "
+                  << counted(skipped.count, vcard ? "card" : "record") << " without "
+                  << (choice == AddressChoice::Home   ? "a home address"
+                      : choice == AddressChoice::Work ? "a work address"
+                                                      : "an address")
+                  << " skipped: " << (skipped.count == 1 ? "the one on line " : "those on lines ")
+                  << numbersNamed(skipped.first, skipped.count) << "\n";
   }
 
  private:

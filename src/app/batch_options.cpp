@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/batch_options.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -61,7 +63,7 @@ struct OptionUse {
 // Which command takes which option. The test label stands alone in the first label position,
 // so it takes no layout; a list prints one label per record, so it takes no rows; --stocks
 // prints nothing and takes none.
-std::array<OptionUse, 17> optionUses(const CommandLineOptions& o) {
+std::array<OptionUse, 22> optionUses(const CommandLineOptions& o) {
   constexpr unsigned Printing = PrintCommand | TestCommand | ListCommand;
   constexpr unsigned Sheets = PrintCommand | ListCommand;
   return {{
@@ -77,6 +79,11 @@ std::array<OptionUse, 17> optionUses(const CommandLineOptions& o) {
       {"--output", o.output.has_value(), Printing},
       {"--wait", o.wait, Printing},
       {"--lines", o.lines.has_value(), ListCommand},
+      {"--separator", o.separator.has_value(), ListCommand},
+      {"--no-header", o.noHeader, ListCommand},
+      {"--encoding", o.encoding.has_value(), ListCommand},
+      {"--format", o.format.has_value(), ListCommand},
+      {"--address", o.address.has_value(), ListCommand},
       {"--dry-run", o.dryRun, ListCommand},
       {"--font", o.font.has_value(), Printing},
       {"--font-size", o.fontSize.has_value(), Printing},
@@ -250,15 +257,70 @@ std::string applySettings(const CommandLineOptions& options, BatchRequest& reque
   return applyPrinter(options.printer, request);
 }
 
+struct SeparatorName {
+  std::string_view name;
+  int separator;
+};
+constexpr SeparatorName SeparatorNames[] = {
+    {",", ','}, {";", ';'}, {"|", '|'}, {"tab", '\t'}, {"\t", '\t'},
+};
+
+bool isTable(ListFormat format) {
+  return format == ListFormat::Csv || format == ListFormat::Tsv;
+}
+
+// How the list is read: its format from --format or its name, and the options of that
+// format; the reason when one does not fit.
+std::string applyListOptions(const CommandLineOptions& options, ListReading& reading) {
+  const ListName name = parseListName(*options.listFile);
+  reading.format = name.format;
+  reading.formatGuessed = !name.formatNamed;
+  if (options.format) {
+    const std::optional<ListFormat> format = listFormatNamed(*options.format);
+    if (!format) return refusedValue("format", "csv, tsv, text, vcard or ldif", *options.format);
+    reading.format = *format;
+    reading.formatGuessed = false;
+  }
+  // A plain-text list by its name alone may turn out a UTF-16 table, which these fit.
+  const bool table = isTable(reading.format) || reading.formatGuessed;
+  if (options.separator) {
+    const auto* named = std::ranges::find(SeparatorNames, *options.separator, &SeparatorName::name);
+    if (named == std::end(SeparatorNames))
+      return refusedValue("separator", "',', ';', '|' or tab", *options.separator);
+    if (!table) return "--separator goes with a CSV or tab-separated list";
+    reading.separator = named->separator;
+  }
+  if (options.noHeader) {
+    if (!table) return "--no-header goes with a CSV or tab-separated list";
+    reading.header = false;
+  }
+  if (options.encoding) {
+    if (!knownEncoding(*options.encoding))
+      return refusedValue("encoding", "an encoding iconv knows (see iconv -l), such as cp1252",
+                          *options.encoding);
+    reading.encoding = *options.encoding;
+  }
+  if (options.address) {
+    if (*options.address != "home" && *options.address != "work")
+      return refusedValue("address", "home or work", *options.address);
+    if (reading.format != ListFormat::Vcard && reading.format != ListFormat::Ldif)
+      return "--address goes with a vCard or LDIF list";
+    reading.address = *options.address == "home" ? AddressChoice::Home : AddressChoice::Work;
+  }
+  reading.lines = options.lines;
+  return {};
+}
+
 // The list, its --lines, checked as far as they can be before the list is read.
 BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
   request.action = BatchAction::PrintList;
   request.listFile = *options.listFile;
   request.lines = options.lines;
   request.dryRun = options.dryRun;
+  if (std::string problem = applyListOptions(options, request.list); !problem.empty())
+    return refused(std::move(problem));
   if (!options.lines) return request;
-  const std::string problem =
-      lineTemplateProblem(*options.lines, parseListName(*options.listFile).format);
+  const std::string problem = lineTemplateProblem(*options.lines, request.list);
   if (problem.empty()) return request;
   return refused("--lines " + quoted(*options.lines) + ": " + problem);
 }
@@ -303,7 +365,9 @@ std::string usageText() {
                    [--start-label N] [--output FILE.pdf] [--wait]
                    [--font NAME] [--font-size POINTS] [--align left|center]
                    [--valign top|middle]
-       vellotagger --list LIST [--lines TEMPLATE] [--columns N]
+       vellotagger --list LIST [--lines TEMPLATE] [--format FORMAT]
+                   [--separator SEP] [--no-header] [--encoding NAME]
+                   [--address home|work] [--columns N]
                    [--start-column N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
                    [--dry-run] [--font NAME] [--font-size POINTS]
@@ -323,12 +387,23 @@ given as ./--name.
 Printing from a script, without the full screen:
   --print FILE       print the label sheet of the five lines in FILE
   --list LIST        print one label per record of an address list: CSV with a
-                     header row (.csv), tab-separated (.tsv, .tab) or plain
-                     text, records apart by blank lines; csv:, tsv: or text:
-                     before the name sets the kind; - is standard input
+                     header row (.csv), tab-separated (.tsv, .tab), vCard
+                     (.vcf, .vcard), LDIF (.ldif) or plain text, records
+                     apart by blank lines; csv:, tsv:, vcard:, ldif: or
+                     text: before the name sets the kind; - is standard input
   --lines TEMPLATE   the label's lines from a record's fields, "|" between
                      lines: "{name}|{street}|{zip} {city}"; in plain text
                      {1} is a record's first line
+  --format FORMAT    the list's kind, whatever its name: csv, tsv, text,
+                     vcard or ldif
+  --separator SEP    a CSV's separator: , ; | or tab (default: found from
+                     the header line)
+  --no-header        the CSV's first line is a record; --lines names its
+                     fields {1} to {N}
+  --encoding NAME    the list's encoding when it has no byte order mark, any
+                     that iconv knows (default UTF-8)
+  --address KIND     a vCard's or LDIF contact's home or work address
+                     (default: the preferred one, or work, then home)
   --dry-run          show the labels of --list on standard output instead
   --test             print the alignment test label
   --columns N        labels side by side, 1 to 9 (default 1)

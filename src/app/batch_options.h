@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "core/label_job.h"
 #include "printing/print_request.h"
+#include "files/address_list.h"
 
 namespace vt {
 
@@ -47,6 +48,7 @@ struct BatchRequest {
   std::string stockWord;             // what the stock listing is filtered by
   std::string listFile;              // --list, as given
   std::optional<std::string> lines;  // --lines
+  ListReading list;                  // how the list is read, --lines among it
   bool dryRun = false;
   LabelJob job;
   // A printer value given to --printer (cups:office), put in place of LPT1's for the run and

@@ -28,6 +28,11 @@ enum OptionKey {
   Wait,
   List,
   Lines,
+  Separator,
+  NoHeader,
+  Encoding,
+  Format,
+  Address,
   DryRun,
   Settings,
   Printers,
@@ -54,6 +59,11 @@ constexpr option LongOptions[] = {
     {"wait", no_argument, nullptr, Wait},
     {"list", required_argument, nullptr, List},
     {"lines", required_argument, nullptr, Lines},
+    {"separator", required_argument, nullptr, Separator},
+    {"no-header", no_argument, nullptr, NoHeader},
+    {"encoding", required_argument, nullptr, Encoding},
+    {"format", required_argument, nullptr, Format},
+    {"address", required_argument, nullptr, Address},
     {"dry-run", no_argument, nullptr, DryRun},
     {"settings", no_argument, nullptr, Settings},
     {"printers", no_argument, nullptr, Printers},
@@ -116,6 +126,21 @@ void store(CommandLineOptions& options, int key, const char* value) {
       break;
     case Lines:
       options.lines = value;
+      break;
+    case Separator:
+      options.separator = value;
+      break;
+    case NoHeader:
+      options.noHeader = true;
+      break;
+    case Encoding:
+      options.encoding = value;
+      break;
+    case Format:
+      options.format = value;
+      break;
+    case Address:
+      options.address = value;
       break;
     case DryRun:
       options.dryRun = true;

@@ -28,6 +28,11 @@ struct CommandLineOptions {
   bool wait = false;
   std::optional<std::string> listFile;
   std::optional<std::string> lines;
+  std::optional<std::string> separator;
+  bool noHeader = false;
+  std::optional<std::string> encoding;
+  std::optional<std::string> format;
+  std::optional<std::string> address;
   bool dryRun = false;
   bool settings = false;  // show the settings in force and where each came from
   bool printers = false;  // list the printers

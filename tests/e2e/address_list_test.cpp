@@ -209,10 +209,11 @@ TEST_F(AddressListRuns, AListInAnotherEncodingIsToldSo) {
       << "Name,City\r\n\"M\xFCller, Hans\",K\xF6ln\r\n";
   const BatchOutcome result = run({"--list", dir + "/latin1.csv", "--dry-run"}, "");
   EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.errors, "vellotagger: " + dir +
-                               "/latin1.csv: 2 bytes that are not UTF-8 replaced by \"?\" (is the "
-                               "list in another encoding? save it as UTF-8), in the record on "
-                               "line 2\n");
+  EXPECT_EQ(result.errors,
+            "vellotagger: " + dir +
+                "/latin1.csv: 2 bytes that are not UTF-8 replaced by \"?\" (is the "
+                "list in another encoding? save it as UTF-8 or give --encoding), in the record on "
+                "line 2\n");
 }
 
 TEST_F(AddressListRuns, FailuresHaveTheirExitCodesAndMessages) {
@@ -652,6 +653,212 @@ TEST_F(AddressListRuns, ThirtyThousandLabelPagesNeedNoMoreMemoryThanAThousand) {
   // A form for each label, which cairo's PDF backend keeps to the document's end, would take
   // some 5 MB more here.
   EXPECT_LT(large.peakKilobytes - small.peakKilobytes, 2 * 1024);
+}
+
+// ---- lists as spreadsheets and address books write them ----
+
+// A German spreadsheet's CSV: semicolons, Windows-1252, CR LF, a quoted semicolon.
+const std::string GermanSpreadsheet =
+    "Name;Stra\xDF"
+    "e;PLZ;Ort\r\n"
+    "\"M\xFCller; J\xFCrgen\";Hauptstra\xDF"
+    "e 5;10115;Berlin\r\n"
+    ";;;\r\n"
+    "Ren\xE9 K\xF6hler;Gartenweg 2;50667;K\xF6ln\r\n";
+const std::vector<Label> GermanLabels = {
+    {"M\x81ller; J\x81rgen",
+     "Hauptstra\xE1"
+     "e 5",
+     "10115 Berlin"},
+    {"Ren\x82 K\x94hler", "Gartenweg 2", "50667 K\x94ln"},
+};
+
+// Excel's "Unicode text": UTF-16 LE with its byte order mark, tabs, CR LF, saved as .txt.
+std::string unicodeText(const std::string& ascii) {
+  std::string bytes("\xFF\xFE", 2);
+  for (char c : ascii) bytes += std::string{c, '\0'};
+  return bytes;
+}
+
+// A phone's export: vCard 2.1, QUOTED-PRINTABLE UTF-8 with a soft line break, a card with a
+// telephone number only, a 3.0 card with a folded line and a group.
+const std::string PhoneExport =
+    "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+    "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\n"
+    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BCller\r\n"
+    "TEL;CELL:+49 170 1234567\r\n"
+    "ADR;WORK:;;Am Werk 1;Hamburg;;20095;Germany\r\n"
+    "ADR;HOME;PREF;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=C3=9Fe 5;Berl=\r\n"
+    "in;;10115;Germany\r\n"
+    "END:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;Pizza;;;\r\nTEL;WORK:555 0100\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada Lovelace\r\n"
+    "item1.ADR;TYPE=HOME:;Flat 2;12 Main\r\n  Street;London;;SW1A 1AA;UK\r\n"
+    "END:VCARD\r\n";
+
+// Thunderbird's LDIF export: base64 for values beyond ASCII, a folded line, a mailing list.
+const std::string ThunderbirdBook =
+    "dn: cn=Ren\xC3\xA9 K\xC3\xB6hler,mail=rene@example.org\n"
+    "objectclass: top\nobjectclass: person\nobjectclass: mozillaAbPersonAlpha\n"
+    "givenName:: UmVuw6k=\nsn:: S8O2aGxlcg==\ncn:: UmVuw6kgS8O2aGxlcg==\n"
+    "mail: rene@example.org\n"
+    "mozillaHomeStreet: Gartenweg 2\nmozillaHomeLocalityName:: S8O2bG4=\n"
+    "mozillaHomePostalCode: 50667\nmozillaHomeCountryName: Germany\n"
+    "o: Example GmbH\nstreet: Industriestra\n e 9\nl: Bonn\npostalCode: 53111\nc: DE\n"
+    "\n"
+    "dn: cn=Friends\nobjectclass: top\nobjectclass: groupOfNames\ncn: Friends\n"
+    "member: cn=Ren\xC3\xA9 K\xC3\xB6hler,mail=rene@example.org\n";
+
+TEST_F(AddressListRuns, ListsAsSpreadsheetsAndAddressBooksWriteThem) {
+  std::ofstream(dir + "/kunden.csv", std::ios::binary) << GermanSpreadsheet;
+  std::ofstream(dir + "/unicode.txt", std::ios::binary) << unicodeText(
+      "Name\tStreet\tCity\r\nJ\xFC"
+      "rgen\t1 Main St\tBerlin\r\nAda\t2 High St\tLondon\r\n");
+  std::ofstream(dir + "/phone.vcf", std::ios::binary) << PhoneExport;
+  std::ofstream(dir + "/abook.ldif", std::ios::binary) << ThunderbirdBook;
+  const std::string address = "{fn}|{street}|{postcode} {locality}|{country}";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<Label> labels;
+    std::string errors;
+  } const cases[] = {
+      {"German CSV",
+       {"--list", dir + "/kunden.csv", "--encoding", "cp1252", "--lines",
+        "{Name}|{Stra\xC3\x9F"
+        "e}|{PLZ} {Ort}"},
+       GermanLabels,
+       ""},
+      {"German CSV, separator given, from standard input",
+       {"--list", "csv:-", "--separator", ";", "--encoding=CP1252", "--lines", "{name}|{STRASSE}"},
+       {},
+       "vellotagger: standard input: --lines names the column 'STRASSE', which the list "
+       "does not have; its columns are 'Name', 'Stra\xC3\x9F"
+       "e', 'PLZ', 'Ort'\n"},
+      {"Unicode text",
+       {"--list", dir + "/unicode.txt", "--lines", "{1}|{2}|{3}"},
+       {{"J\x81rgen", "1 Main St", "Berlin"}, {"Ada", "2 High St", "London"}},
+       ""},
+      {"a phone's vCard",
+       {"--list", dir + "/phone.vcf", "--lines", address},
+       {{"J\x81rgen M\x81ller",
+         "Hauptstra\xE1"
+         "e 5",
+         "10115 Berlin", "Germany"},
+        {"Ada Lovelace", "Flat 2 12 Main Street", "SW1A 1AA London", "UK"}},
+       "vellotagger: " + dir +
+           "/phone.vcf: 1 card without an address skipped: the one on line "
+           "10\n"},
+      {"a phone's vCard, work addresses",
+       {"--list", "vcard:" + dir + "/phone.vcf", "--address", "work", "--lines", address},
+       {{"J\x81rgen M\x81ller", "Am Werk 1", "20095 Hamburg", "Germany"}},
+       "vellotagger: " + dir +
+           "/phone.vcf: 2 cards without a work address skipped: those on lines 10 and 15\n"},
+      {"Thunderbird, work address first",
+       {"--list", dir + "/abook.ldif", "--lines", "{fn}|{org}|" + address.substr(5)},
+       {{"Ren\x82 K\x94hler", "Example GmbH", "Industriestrae 9", "53111 Bonn", "DE"}},
+       "vellotagger: " + dir +
+           "/abook.ldif: 1 record without an address skipped: the one on "
+           "line 20\n"},
+      {"Thunderbird, home address",
+       {"--list", dir + "/abook.ldif", "--format", "ldif", "--address=home", "--lines", address},
+       {{"Ren\x82 K\x94hler", "Gartenweg 2", "50667 K\x94ln", "Germany"}},
+       "vellotagger: " + dir +
+           "/abook.ldif: 1 record without a home address skipped: the one "
+           "on line 20\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(output.c_str());
+    const BatchOutcome result =
+        run(c.arguments, "file:" + output, [](int fd) { writeAll(fd, GermanSpreadsheet); });
+    EXPECT_EQ(result.exitCode, c.labels.empty() ? 2 : 0) << result.errors;
+    EXPECT_EQ(result.errors, c.errors);
+    if (!c.labels.empty()) {
+      EXPECT_EQ(test::contents(output), rowsOf(c.labels, 1, 1));
+    }
+  }
+}
+
+TEST_F(AddressListRuns, ListOptionsThatDoNotFitAreRefusedBeforeAnyPrinting) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string errors;
+    int exitCode;
+  } cases[] = {
+      {{"--separator", ":"}, "--separator takes ',', ';', '|' or tab, not ':'", 2},
+      {{"--encoding", "klingon"},
+       "--encoding takes an encoding iconv knows (see iconv -l), such as cp1252, not 'klingon'",
+       2},
+      {{"--format", "xls"}, "--format takes csv, tsv, text, vcard or ldif, not 'xls'", 2},
+      {{"--address", "home"}, "--address goes with a vCard or LDIF list", 2},
+      {{"--address", "office", "--format", "vcard"},
+       "--address takes home or work, not 'office'",
+       2},
+      {{"--format", "vcard", "--no-header"},
+       "--no-header goes with a CSV or tab-separated list",
+       2},
+      {{"--no-header", "--lines", "{name}"},
+       "--lines '{name}': a plain-text record's lines are named by number, {1} for its first "
+       "line; 'name' is not one",
+       2},
+      {{"--separator", "tab", "--lines", "{a}"},
+       "kunden.csv: line 1: the header line has 1 comma and 1 semicolon outside quotes, so which "
+       "one separates the fields cannot be told; --separator says it",
+       -1},
+  };
+  std::ofstream(dir + "/kunden.csv", std::ios::binary) << "a,b;c\n1,2;3\n";
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"--list", dir + "/kunden.csv"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(arguments.back());
+    if (c.exitCode < 0) {
+      // A separator given is taken, so the header that could not be decided reads.
+      const BatchOutcome given = run(arguments, "file:" + output);
+      EXPECT_EQ(given.exitCode, 2) << given.errors;
+      EXPECT_EQ(given.errors, "vellotagger: " + dir +
+                                  "/kunden.csv: --lines names the column 'a', which the "
+                                  "list does not have; its columns are 'a,b;c'\n");
+      const BatchOutcome guessed = run({"--list", dir + "/kunden.csv"}, "file:" + output);
+      EXPECT_EQ(guessed.exitCode, 3);
+      EXPECT_EQ(guessed.errors, "vellotagger: " + dir + "/" + c.errors + "\n");
+      continue;
+    }
+    const BatchOutcome result = run(arguments, "file:" + output);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+    EXPECT_EQ(result.errors, "vellotagger: " + c.errors + "\n");
+    EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
+  }
+}
+
+// A contact's values cost what a label shows of them: a street of 16 MiB in a vCard line
+// folded a million times, a base64 value of 16 MiB in LDIF.
+TEST_F(AddressListRuns, AnAddressBookOfHugeValuesNeedsNoMoreMemoryThanAShortOne) {
+  const std::string out =
+      "--- label 1, line 1\nAda\nRome\n\n\n\n"
+      "--- 1 label, 0 empty records skipped, 0 lines cut, 0 characters "
+      "replaced\n";
+  const std::string card = "BEGIN:VCARD\nFN:Ada\nADR:;;";
+  const std::string cardEnd = ";Rome;;;\nEND:VCARD\n";
+  const std::string ldif = "cn: Ada\nstreet:: ";
+  const std::string ldifEnd = "\nl: Rome\n";
+  const std::vector<std::string> vcardArguments = {"--list", "vcard:-", "--lines",
+                                                   "{fn}|{locality}"};
+  const std::vector<std::string> ldifArguments = {"--list", "ldif:-", "--lines", "{fn}|{locality}"};
+  const long shortPeak = dryRunPeak(
+      dir, vcardArguments, [&](int fd) { feedBlocks(fd, card, "x", 1, cardEnd); }, out, "");
+  const std::string folded = std::string(15, 'x') + "\n ";
+  expectNoMoreMemory("a folded vCard street",
+                     dryRunPeak(
+                         dir, vcardArguments,
+                         [&](int fd) { feedBlocks(fd, card, folded, 1 << 20, cardEnd); }, out, ""),
+                     shortPeak);
+  expectNoMoreMemory(
+      "an LDIF base64 street",
+      dryRunPeak(
+          dir, ldifArguments,
+          [&](int fd) { feedBlocks(fd, ldif, std::string(4096, 'Q'), 4096, ldifEnd); }, out, ""),
+      shortPeak);
 }
 
 }  // namespace

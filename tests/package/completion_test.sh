@@ -75,7 +75,7 @@ built_in_5160=$("$program" --stocks | cut -d ' ' -f 1 | grep '^avery-516' | sort
 # words after the program (the last one is completed) | the completions, "\n" between them
 cases=(
   "--pr|--print\n--printer\n--printers"
-  "--se|--settings"
+  "--se|--separator\n--settings"
   "-d||labels-2\noffice"
   "-P|of|office"
   "--st|--start-column\n--start-label\n--stock\n--stocks"
@@ -111,6 +111,13 @@ cases=(
   "--rows||"
   "--start-label||"
   "--lines||"
+  "--format||csv\nldif\ntext\ntsv\nvcard"
+  "--list|x.vcf|--format|=|v|vcard"
+  "--address||home\nwork"
+  "--encoding|cp1|cp1250\ncp1252"
+  "--separator|t|tab"
+  "--separator|;|\\\\;"
+  "--no-|--no-header"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r -a words <<<"${entry%|*}"

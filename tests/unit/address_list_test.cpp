@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/result_codes.h"
@@ -321,7 +322,7 @@ TEST(AddressLists, AWideListCostsItsHeldFieldsOnly) {
     int64_t emptyRecords;
   } const cases[] = {
       {"blank fields past the held ones",
-       "name\n" + row(wide, {{0, "Ada"}}),
+       "name,note\n" + row(wide, {{0, "Ada"}}),
        std::nullopt,
        {{"Ada", "", "", "", ""}},
        0},
@@ -479,11 +480,20 @@ TEST(ListNames, ThePrefixOrTheEndingGivesTheFormat) {
       {"tsv:list", ListFormat::Tsv, "list"},
       {"text:list.csv", ListFormat::Text, "list.csv"},
       {"./csv:x", ListFormat::Text, "./csv:x"},
+      {"phone.vcf", ListFormat::Vcard, "phone.vcf"},
+      {"Contacts.VCARD", ListFormat::Vcard, "Contacts.VCARD"},
+      {"abook.ldif", ListFormat::Ldif, "abook.ldif"},
+      {"vcard:-", ListFormat::Vcard, "-"},
+      {"ldif:export.txt", ListFormat::Ldif, "export.txt"},
   };
   for (const Case& c : cases) {
     const ListName name = parseListName(c.value);
     EXPECT_EQ(name.format, c.format) << c.value;
     EXPECT_EQ(name.path, c.path) << c.value;
+    // Plain text for want of another ending may turn out a UTF-16 table.
+    EXPECT_EQ(name.formatNamed,
+              c.format != ListFormat::Text || std::string_view(c.value).starts_with("text:"))
+        << c.value;
   }
   EXPECT_EQ(parseListName("csv:-").shownName(), "standard input");
   EXPECT_EQ(parseListName("a.csv").shownName(), "a.csv");

@@ -183,16 +183,16 @@ TEST(BatchLists, BytesThatAreNotUtf8AreToldApartFromMissingCharacters) {
   } cases[] = {
       {"Latin-1", "Name,City\r\n\"M\xFCller, Hans\",K\xF6ln\r\n",
        "vellotagger: latin1.csv: 2 bytes that are not UTF-8 replaced by \"?\" (is the list in "
-       "another encoding? save it as UTF-8), in the record on line 2\n"},
+       "another encoding? save it as UTF-8 or give --encoding), in the record on line 2\n"},
       {"Latin-1 and a letter the code page lacks",
        "Name,City\r\n\xE9t\xE9,Stadt\r\nZ\xC5\x82oty,\xE9\r\n",
        "vellotagger: latin1.csv: 3 bytes that are not UTF-8 replaced by \"?\" (is the list in "
-       "another encoding? save it as UTF-8), in the records on lines 2 and 3\n"
+       "another encoding? save it as UTF-8 or give --encoding), in the records on lines 2 and 3\n"
        "vellotagger: latin1.csv: 1 character that code page 437 lacks printed as \"?\": U+0142 "
        "\xC5\x82, in the record on line 3\n"},
       {"one byte", "Name\r\nK\xF6ln\r\n",
        "vellotagger: latin1.csv: 1 byte that is not UTF-8 replaced by \"?\" (is the list in "
-       "another encoding? save it as UTF-8), in the record on line 2\n"},
+       "another encoding? save it as UTF-8 or give --encoding), in the record on line 2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,6 +207,20 @@ TEST(BatchLists, BytesThatAreNotUtf8AreToldApartFromMissingCharacters) {
   EXPECT_EQ(batch.out.str(),
             "--- label 1, line 2\nM?ller, Hans\nK?ln\n\n\n\n"
             "--- 1 label, 0 empty records skipped, 0 lines cut, 2 characters replaced\n");
+}
+
+// Read in its own encoding the same list prints its letters; a byte that encoding lacks is
+// counted under its name.
+TEST(BatchLists, AListInTheEncodingNamedIsReadInIt) {
+  ListBatch batch;
+  batch.files.files["latin1.csv"] = "Name;City\r\n\"M\xFCller; Hans\";K\xF6ln\x81\r\n";
+  EXPECT_EQ(batch.run({"--list", "latin1.csv", "--encoding", "cp1252", "--dry-run"}), ExitSuccess);
+  EXPECT_EQ(batch.out.str(),
+            "--- label 1, line 2\nM\xC3\xBCller; Hans\nK\xC3\xB6ln?\n\n\n\n"
+            "--- 1 label, 0 empty records skipped, 0 lines cut, 1 character replaced\n");
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: latin1.csv: 1 byte that is not valid cp1252 replaced by \"?\", in the "
+            "record on line 2\n");
 }
 
 TEST(BatchLists, ADryRunThatCannotWriteStandardOutputFailsAsTheOtherTextsDo) {
