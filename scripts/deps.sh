@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libcups2-dev libcairo2-dev libxml2-dev
-  libpaper-dev fonts-dejavu-core)
+  libpaper-dev libunistring-dev fonts-dejavu-core)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev tmux cups-daemon cups-client
   cups-ipp-utils cups-filters poppler-utils qpdf locales clang libclang-rt-14-dev glabels-data
   dpkg-dev)

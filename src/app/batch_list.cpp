@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "core/code_page.h"
 #include "core/result_codes.h"
+#include "files/address_formats.h"
 #include "files/address_list.h"
 #include "printing/label_sink.h"
 #include "printing/label_source.h"
@@ -84,7 +85,8 @@ class ListLabels : public LabelSource {
 
   bool start() override {
     if (const int code = file_.open()) return fail(Failure::FileStep, code);
-    list_.emplace(file_.bytes(), name_.format, request_.lines);
+    list_.emplace(file_.bytes(), name_.format, request_.lines,
+                  BlockOptions{homeCountry(), request_.keepEmptyLines});
     if (list_->nextLabel(label_)) return true;
     if (list_->problem()) return fail(Failure::List);
     if (const int closed = file_.close()) return fail(Failure::FileStep, closed);
@@ -144,12 +146,22 @@ class ListLabels : public LabelSource {
                     << recordsNamed(counts.replacedIn) << "\n";
     if (counts.cutLines > 0)
       warnCutLines(parts_.errors, shownName_, counts.cutLines, recordsNamed(counts.cutIn));
+    if (counts.overfullIn.count > 0)
+      parts_.errors << start << counted(counts.overfullIn.count, "record")
+                    << " of more than five lines: " << counted(counts.joinedLines, "line")
+                    << " joined onto the fifth, " << counted(counts.droppedLines, "line")
+                    << " too long to join left out, in " << recordsNamed(counts.overfullIn) << "\n";
   }
 
  private:
   // A file step that failed (open, read or close, its code kept), a list that breaks its
   // format or does not fit --lines, or a list without a label.
   enum class Failure { None, FileStep, List, Empty };
+
+  // --home-country, else the locale's country, else none.
+  std::string homeCountry() const {
+    return request_.homeCountry ? *request_.homeCountry : countryOfLocale(parts_.addressLocale);
+  }
 
   bool fail(Failure failure, int code = 0) {
     failure_ = failure;

@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "core/code_page.h"
 #include "core/version.h"
+#include "files/address_formats.h"
 #include "files/address_list.h"
 #include "input/number_entry.h"
 #include "input/settings_entry.h"
@@ -61,7 +62,7 @@ struct OptionUse {
 // Which command takes which option. The test label stands alone in the first label position,
 // so it takes no layout; a list prints one label per record, so it takes no rows; --stocks
 // prints nothing and takes none.
-std::array<OptionUse, 13> optionUses(const CommandLineOptions& o) {
+std::array<OptionUse, 15> optionUses(const CommandLineOptions& o) {
   constexpr unsigned Printing = PrintCommand | TestCommand | ListCommand;
   constexpr unsigned Sheets = PrintCommand | ListCommand;
   return {{
@@ -77,6 +78,8 @@ std::array<OptionUse, 13> optionUses(const CommandLineOptions& o) {
       {"--output", o.output.has_value(), Printing},
       {"--wait", o.wait, Printing},
       {"--lines", o.lines.has_value(), ListCommand},
+      {"--home-country", o.homeCountry.has_value(), ListCommand},
+      {"--keep-empty-lines", o.keepEmptyLines, ListCommand},
       {"--dry-run", o.dryRun, ListCommand},
   }};
 }
@@ -252,6 +255,14 @@ BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
   request.listFile = *options.listFile;
   request.lines = options.lines;
   request.dryRun = options.dryRun;
+  request.keepEmptyLines = options.keepEmptyLines;
+  if (options.homeCountry) {
+    const AddressFormat* country = countryOfCode(*options.homeCountry);
+    if (!country)
+      return refused("--home-country " + quoted(*options.homeCountry) +
+                     ": give a country's two-letter code (ISO 3166), such as DE, FR or US");
+    request.homeCountry = std::string(country->code);
+  }
   if (!options.lines) return request;
   const std::string problem =
       lineTemplateProblem(*options.lines, parseListName(*options.listFile).format);
@@ -297,10 +308,10 @@ std::string usageText() {
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
                    [--rows N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
-       vellotagger --list LIST [--lines TEMPLATE] [--columns N]
-                   [--start-column N] [--printer PRINTER] [--stock NAME]
-                   [--start-label N] [--output FILE.pdf] [--wait]
-                   [--dry-run]
+       vellotagger --list LIST [--lines TEMPLATE] [--home-country CC]
+                   [--keep-empty-lines] [--columns N] [--start-column N]
+                   [--printer PRINTER] [--stock NAME] [--start-label N]
+                   [--output FILE.pdf] [--wait] [--dry-run]
        vellotagger --test [--printer PRINTER] [--stock NAME]
                    [--output FILE.pdf] [--wait]
        vellotagger --stocks [WORD]
@@ -320,7 +331,13 @@ Printing from a script, without the full screen:
                      before the name sets the kind; - is standard input
   --lines TEMPLATE   the label's lines from a record's fields, "|" between
                      lines: "{name}|{street}|{zip} {city}"; in plain text
-                     {1} is a record's first line
+                     {1} is a record's first line; without it a header of
+                     address fields (Name, Street, City...) makes each label
+                     the address block of its country
+  --home-country CC  the country whose mail has no country line (DE, US...);
+                     default the locale's (LC_ALL, LC_ADDRESS, LANG)
+  --keep-empty-lines keep label lines that come out empty; they are left out
+                     and the lines below move up by default
   --dry-run          show the labels of --list on standard output instead
   --test             print the alignment test label
   --columns N        labels side by side, 1 to 9 (default 1)

@@ -46,6 +46,9 @@ struct BatchRequest {
   std::string stockWord;             // what the stock listing is filtered by
   std::string listFile;              // --list, as given
   std::optional<std::string> lines;  // --lines
+  // --home-country as its code in capitals; none for the locale's.
+  std::optional<std::string> homeCountry;
+  bool keepEmptyLines = false;  // --keep-empty-lines
   bool dryRun = false;
   LabelJob job;
   // A printer value given to --printer (cups:office), put in place of LPT1's for the run and

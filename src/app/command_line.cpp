@@ -28,6 +28,8 @@ enum OptionKey {
   Wait,
   List,
   Lines,
+  HomeCountry,
+  KeepEmptyLines,
   DryRun,
   Settings,
   Printers,
@@ -50,6 +52,8 @@ constexpr option LongOptions[] = {
     {"wait", no_argument, nullptr, Wait},
     {"list", required_argument, nullptr, List},
     {"lines", required_argument, nullptr, Lines},
+    {"home-country", required_argument, nullptr, HomeCountry},
+    {"keep-empty-lines", no_argument, nullptr, KeepEmptyLines},
     {"dry-run", no_argument, nullptr, DryRun},
     {"settings", no_argument, nullptr, Settings},
     {"printers", no_argument, nullptr, Printers},
@@ -108,6 +112,12 @@ void store(CommandLineOptions& options, int key, const char* value) {
       break;
     case Lines:
       options.lines = value;
+      break;
+    case HomeCountry:
+      options.homeCountry = value;
+      break;
+    case KeepEmptyLines:
+      options.keepEmptyLines = true;
       break;
     case DryRun:
       options.dryRun = true;

@@ -24,6 +24,8 @@ struct CommandLineOptions {
   bool wait = false;
   std::optional<std::string> listFile;
   std::optional<std::string> lines;
+  std::optional<std::string> homeCountry;
+  bool keepEmptyLines = false;
   bool dryRun = false;
   bool settings = false;  // show the settings in force and where each came from
   bool printers = false;  // list the printers

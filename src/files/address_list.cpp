@@ -85,8 +85,8 @@ std::string lineTemplateProblem(std::string_view text, ListFormat format) {
 }
 
 AddressList::AddressList(ListBytes& bytes, ListFormat format,
-                         const std::optional<std::string>& lines)
-    : input_(bytes), format_(format) {
+                         const std::optional<std::string>& lines, BlockOptions block)
+    : input_(bytes), format_(format), blockOptions_(std::move(block)) {
   if (lines) {
     Parsed<LineTemplate> choice = templateFor(*lines, format);
     if (choice)
@@ -108,7 +108,9 @@ bool AddressList::nextLabel(LabelLines& label) {
       ++counts_.emptyRecords;
       continue;
     }
-    label = labelOf(record_.fields, template_ ? &*template_ : nullptr, record_.line, counts_);
+    const LabelRules rules{template_ ? &*template_ : nullptr, block_ ? &*block_ : nullptr,
+                           blockOptions_.homeCountry, blockOptions_.keepEmptyLines};
+    label = labelOf(record_.fields, rules, record_.line, counts_);
     return true;
   }
   return false;
@@ -119,7 +121,12 @@ bool AddressList::readHeader() {
   if (format_ == ListFormat::Text) return true;
   while (records_->next(record_)) {
     if (isEmptyRecord(record_)) continue;
-    if (!template_) return true;
+    if (!template_) {
+      // The block is made of the address fields alone, so a record holds only those.
+      block_ = addressColumnsOf(record_.fields);
+      if (block_) records_->holdFields({block_->columns, FieldUse::EachLine, false});
+      return true;
+    }
     std::string mismatch = resolveColumnNames(*template_, record_.fields);
     if (mismatch.empty()) {
       records_->holdFields({holdPlacedFields(*template_), FieldUse::OnALine, false});

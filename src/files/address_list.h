@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/label_job.h"
+#include "files/address_fields.h"
 #include "files/address_list_bytes.h"
 #include "files/address_list_lines.h"
 #include "files/address_list_records.h"
@@ -35,11 +36,20 @@ ListName parseListName(std::string_view value);
 // form, and for plain text that it names lines by number. Empty when it is acceptable.
 std::string lineTemplateProblem(std::string_view text, ListFormat format);
 
+// What shapes the labels besides --lines: the home country of address blocks (a code, or
+// empty for none) and --keep-empty-lines.
+struct BlockOptions {
+  std::string homeCountry;
+  bool keepEmptyLines = false;
+};
+
 // The labels of a list, one at a time. A CSV list's first record that is not empty holds
-// the column names; --lines is checked against them as it is read.
+// the column names; --lines is checked against them as it is read, and without it a header
+// of address fields makes each label an address block.
 class AddressList {
  public:
-  AddressList(ListBytes& bytes, ListFormat format, const std::optional<std::string>& lines);
+  AddressList(ListBytes& bytes, ListFormat format, const std::optional<std::string>& lines,
+              BlockOptions block = {});
 
   // The next label; empty records are skipped. False at the end of the list or on a
   // problem, which then stays.
@@ -55,6 +65,8 @@ class AddressList {
   ListInput input_;
   ListFormat format_;
   std::optional<LineTemplate> template_;
+  std::optional<AddressColumns> block_;
+  BlockOptions blockOptions_;
   std::unique_ptr<RecordReader> records_;
   ListRecord record_;
   bool started_ = false;

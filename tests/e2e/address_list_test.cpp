@@ -64,13 +64,15 @@ const std::vector<Label> ByTemplate = {
      "e 1",
      "10115 Berlin", "Germany"},
 };
+// Without --lines its header makes address blocks, with a country line each when no home
+// country is set; the British one, of six lines, has its last joined onto its fifth.
 const std::vector<Label> ByDefault = {
-    {"Smith, John", "12 Main St", "62701", "Springfield", "USA"},
-    {"O\"Neil, Mary", "Flat 2", "4 High St", "SW1A 1AA", "London"},
+    {"Smith, John", "12 Main St", "SPRINGFIELD, 62701", "UNITED STATES"},
+    {"O\"Neil, Mary", "Flat 2", "4 High St", "LONDON", "SW1A 1AA, UNITED KINGDOM"},
     {"J\x81rgen M\x81ller",
      "Hauptstra\xE1"
      "e 1",
-     "10115", "Berlin", "Germany"},
+     "10115 Berlin", "GERMANY"},
 };
 
 struct ListFixture : ::testing::Test {
@@ -82,11 +84,14 @@ struct ListFixture : ::testing::Test {
   }
   ~ListFixture() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-  // A run whose LPT1 is the file target, the other names leading nowhere.
+  // A run whose LPT1 is the file target, the other names leading nowhere, in a locale
+  // without a country unless the environment gives one.
   BatchOutcome run(const std::vector<std::string>& arguments, const std::string& lpt1,
                    const InputFeed& feed = nullptr,
                    std::map<std::string, std::string> environment = {}) {
     environment["VELLOTAGGER_LPT1"] = lpt1;
+    for (const char* locale : {"LC_ALL", "LC_ADDRESS", "LANG"})
+      environment.try_emplace(locale, UnsetVariable);
     return runBatchProcess(arguments, dir, environment, std::nullopt, VELLOTAGGER_BINARY, feed);
   }
 
@@ -110,7 +115,10 @@ TEST_F(AddressListRuns, ASpreadsheetExportThroughStandardInput) {
   const BatchOutcome result = run({"--list", "csv:-", "--columns", "2"}, "file:" + output,
                                   [](int fd) { writeAll(fd, SpreadsheetExport); });
   EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.errors + result.out, "");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.errors,
+            "vellotagger: standard input: 1 record of more than five lines: 1 line joined onto "
+            "the fifth, 0 lines too long to join left out, in the record on line 3\n");
   EXPECT_EQ(test::contents(output), rowsOf(ByDefault, 2, 1));
 }
 
