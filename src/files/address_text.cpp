@@ -31,6 +31,8 @@ using CaseMapping = uint8_t* (*)(const uint8_t*, std::size_t, const char*, unino
 bool mapped(std::string_view utf8, CaseMapping mapping, uninorm_t form, std::string& out) {
   out.clear();
   if (utf8.empty()) return true;
+  // libunistring would put U+FFFD in place of bytes that are not UTF-8.
+  if (u8_check(bytesOf(utf8), utf8.size())) return false;
   std::size_t length = 0;
   std::unique_ptr<uint8_t, Freed> result(
       mapping(bytesOf(utf8), utf8.size(), nullptr, form, nullptr, &length));

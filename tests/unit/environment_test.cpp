@@ -64,6 +64,23 @@ TEST(Environment, ThePaperLocaleIsChosenAsTheCLibraryChoosesIt) {
   }
 }
 
+TEST(Environment, TheAddressLocaleIsChosenAsTheCLibraryChoosesIt) {
+  const struct {
+    std::vector<const char*> entries;
+    const char* addressLocale;
+  } cases[] = {
+      {{"LANG=en_GB.UTF-8"}, "en_GB.UTF-8"},
+      {{"LANG=en_GB.UTF-8", "LC_ADDRESS=de_CH.UTF-8"}, "de_CH.UTF-8"},
+      {{"LC_ALL=fr_FR.UTF-8", "LC_ADDRESS=de_CH.UTF-8"}, "fr_FR.UTF-8"},
+      {{"LC_ALL=", "LC_ADDRESS=", "LANG=nl_NL.UTF-8", "LC_PAPER=en_US.UTF-8"}, "nl_NL.UTF-8"},
+      {{"LC_CTYPE=en_US.UTF-8"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.addressLocale);
+    EXPECT_EQ(of(c.entries).addressLocale, c.addressLocale);
+  }
+}
+
 TEST(Environment, NoEntriesGiveNothingSet) {
   const Environment environment = environmentOf(nullptr);
   EXPECT_EQ(environment.printers[0].target, std::nullopt);
