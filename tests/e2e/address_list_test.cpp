@@ -122,6 +122,64 @@ TEST_F(AddressListRuns, ASpreadsheetExportThroughStandardInput) {
   EXPECT_EQ(test::contents(output), rowsOf(ByDefault, 2, 1));
 }
 
+// A German spreadsheet's addresses, at home and abroad: each country's block, the country
+// line only on foreign mail, the empty company line left out.
+const std::string GermanExport =
+    "Vorname,Nachname,Firma,Stra\xC3\x9F"
+    "e,PLZ,Ort,Bundesland,Land\r\n"
+    "J\xC3\xBCrgen,M\xC3\xBCller,,Hauptstr. 5,10115,Berlin,,Deutschland\r\n"
+    "John,Smith,ACME Inc,12 Main St,62701,Springfield,IL,USA\r\n"
+    "Marie,Dupont,,3 rue de la Paix,75002,Paris,,Frankreich\r\n"
+    "Ann,Lee,,1 High St,SW1A 1AA,London,,Gro\xC3\x9F"
+    "britannien\r\n"
+    "Urs,Keller,,Bahnhofstrasse 1,8001,Z\xC3\xBCrich,,Schweiz\r\n";
+
+TEST_F(AddressListRuns, AGermanHeaderGivesEachCountrysBlock) {
+  std::ofstream(dir + "/kunden.csv", std::ios::binary) << GermanExport;
+  const std::vector<Label> fromGermany = {
+      {"J\x81rgen M\x81ller", "Hauptstr. 5", "10115 Berlin"},
+      {"John Smith", "ACME Inc", "12 Main St", "SPRINGFIELD, IL 62701", "UNITED STATES"},
+      {"Marie Dupont", "3 rue de la Paix", "75002 PARIS", "FRANCE"},
+      {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", "UNITED KINGDOM"},
+      {"Urs Keller", "Bahnhofstrasse 1", "CH-8001 Z\x81rich", "SWITZERLAND"},
+  };
+  const BatchOutcome result =
+      run({"--list", dir + "/kunden.csv", "--home-country", "DE"}, "file:" + output);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors + result.out, "");
+  EXPECT_EQ(test::contents(output), rowsOf(fromGermany, 1, 1));
+}
+
+// Without --home-country the locale's country is home: LC_ADDRESS, else LANG.
+TEST_F(AddressListRuns, TheHomeCountryOfTheLocale) {
+  std::ofstream(dir + "/kunden.csv", std::ios::binary) << GermanExport;
+  // A dry run shows them in UTF-8.
+  const Label hans = {"J\xC3\xBCrgen M\xC3\xBCller", "Hauptstr. 5", "10115 Berlin"};
+  const Label ann = {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA"};
+  struct Case {
+    std::map<std::string, std::string> environment;
+    Label first;
+    Label fourth;
+  } const cases[] = {
+      {{{"LANG", "en_GB.UTF-8"}}, {hans[0], hans[1], hans[2], "GERMANY"}, ann},
+      {{{"LANG", "en_GB.UTF-8"}, {"LC_ADDRESS", "de_DE.UTF-8"}},
+       hans,
+       {ann[0], ann[1], ann[2], ann[3], "UNITED KINGDOM"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment.begin()->second);
+    std::remove(output.c_str());
+    const BatchOutcome result =
+        run({"--list", dir + "/kunden.csv", "--dry-run"}, "file:" + output, nullptr, c.environment);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    std::string first, fourth;
+    for (const std::string& line : c.first) first += line + "\n";
+    for (const std::string& line : c.fourth) fourth += line + "\n";
+    EXPECT_NE(result.out.find("--- label 1, line 2\n" + first), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("--- label 4, line 5\n" + fourth), std::string::npos) << result.out;
+  }
+}
+
 TEST_F(AddressListRuns, ADryRunShowsTheLabelsOnStandardOutput) {
   const BatchOutcome result =
       run({"--list", "csv:-", "--dry-run", "--lines", "{name}|{city}"}, "file:" + output,
