@@ -7,8 +7,8 @@
 # share/bash-completion/completions/vellotagger, where bash-completion loads it on first use;
 # without bash-completion, source it from ~/.bashrc.
 
-_vellotagger_options=(--print --list --lines --dry-run --test --columns --start-column --rows
-  --printer -d -P --stock --start-label --output --wait --stocks --settings --printers -h --help
+_vellotagger_options=(--print --list --lines --home-country --keep-empty-lines --dry-run --test
+  --columns --start-column --rows --printer -d -P --stock --start-label --output --wait --stocks --settings --printers -h --help
   --version)
 
 # The program being completed, to ask for its stocks; `vellotagger` when it cannot be run.
@@ -88,6 +88,11 @@ _vellotagger() {
     -d | -P) _vellotagger_queues "" "$cur" ;;
     --stock | --stocks) _vellotagger_stocks "${COMP_WORDS[0]}" "$cur" ;;
     --columns | --start-column) _vellotagger_words "1 2 3 4 5 6 7 8 9" "$cur" ;;
+    # Common home countries; any ISO 3166 code is taken.
+    --home-country)
+      _vellotagger_words "AT AU BE BR CA CH CN CZ DE DK ES FI FR GB IE IT JP NL NO PL PT SE US" \
+        "$cur"
+      ;;
     --rows | --start-label | --lines) ;;
     *)
       # The full screen's message file, or the options of a run from a script.

@@ -108,6 +108,9 @@ cases=(
   "--rows||"
   "--start-label||"
   "--lines||"
+  "--home-country|D|DE\nDK"
+  "--home-country|=|G|GB"
+  "--keep|--keep-empty-lines"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r -a words <<<"${entry%|*}"
