@@ -10,27 +10,29 @@ namespace vt {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::string onOneLine(std::string_view field) {
   std::string text(field);
   std::replace(text.begin(), text.end(), '\n', ' ');
-  return std::string(trimmed(text));
+  return std::string(withoutBlanksAround(text));
 }
 
 void addStreetLines(std::vector<std::string>& street, std::string_view field) {
-  for (std::size_t from = 0; from <= field.size();) {
-    std::size_t end = field.find('\n', from);
-    if (end == std::string_view::npos) end = field.size();
-    if (const std::string_view line = trimmed(field.substr(from, end - from)); !line.empty())
-      street.emplace_back(line);
-    from = end + 1;
-  }
+  for (std::string_view line : splitText(field, "\n"))
+    if (line = withoutBlanksAround(line); !line.empty()) street.emplace_back(line);
 }
+
+// The parts a field of one line goes to, in the order of AddressField; the street is apart.
+constexpr std::string AddressParts::*OneLineParts[] = {
+    &AddressParts::name,
+    &AddressParts::givenName,
+    &AddressParts::familyName,
+    &AddressParts::organisation,
+    nullptr,
+    &AddressParts::locality,
+    &AddressParts::region,
+    &AddressParts::postcode,
+    &AddressParts::country,
+};
 
 // The values a format's codes stand for, in capitals where the country writes them so.
 struct FormatValues {
@@ -102,16 +104,6 @@ std::string formatLine(std::string_view line, const FormatValues& values) {
   return out;
 }
 
-std::vector<std::string_view> formatLines(std::string_view format) {
-  std::vector<std::string_view> lines;
-  for (std::size_t from = 0;;) {
-    const std::size_t end = format.find("%n", from);
-    lines.push_back(format.substr(from, end == std::string_view::npos ? end : end - from));
-    if (end == std::string_view::npos) return lines;
-    from = end + 2;
-  }
-}
-
 std::string nameOf(const AddressParts& parts, std::string_view country, bool latin) {
   if (!parts.name.empty()) return parts.name;
   if (parts.givenName.empty() || parts.familyName.empty())
@@ -132,36 +124,11 @@ bool lettersAreLatin(const AddressParts& parts) {
 AddressParts addressPartsOf(const std::vector<std::string>& fields, const AddressColumns& columns) {
   AddressParts parts;
   for (std::size_t at = 0; at < fields.size() && at < columns.fields.size(); ++at) {
-    const std::string& field = fields[at];
-    switch (columns.fields[at]) {
-      case AddressField::Name:
-        parts.name = onOneLine(field);
-        break;
-      case AddressField::GivenName:
-        parts.givenName = onOneLine(field);
-        break;
-      case AddressField::FamilyName:
-        parts.familyName = onOneLine(field);
-        break;
-      case AddressField::Organisation:
-        parts.organisation = onOneLine(field);
-        break;
-      case AddressField::Street:
-        addStreetLines(parts.street, field);
-        break;
-      case AddressField::Locality:
-        parts.locality = onOneLine(field);
-        break;
-      case AddressField::Region:
-        parts.region = onOneLine(field);
-        break;
-      case AddressField::Postcode:
-        parts.postcode = onOneLine(field);
-        break;
-      case AddressField::Country:
-        parts.country = onOneLine(field);
-        break;
-    }
+    const AddressField field = columns.fields[at];
+    if (field == AddressField::Street)
+      addStreetLines(parts.street, fields[at]);
+    else
+      parts.*OneLineParts[static_cast<std::size_t>(field)] = onOneLine(fields[at]);
   }
   return parts;
 }
@@ -192,15 +159,10 @@ std::vector<std::string> addressBlock(const AddressParts& parts, std::string_vie
                                          : parts.region + parts.locality;
 
   std::vector<std::string> block;
-  for (std::string_view line : formatLines(fmt)) {
+  for (std::string_view line : splitText(fmt, "%n")) {
     // The street's lines each make a line of the block.
     const std::string text = formatLine(line, values);
-    for (std::size_t from = 0; from <= text.size();) {
-      std::size_t end = text.find('\n', from);
-      if (end == std::string::npos) end = text.size();
-      block.push_back(text.substr(from, end - from));
-      from = end + 1;
-    }
+    for (std::string_view piece : splitText(text, "\n")) block.emplace_back(piece);
   }
   if (destination && destination != home)
     block.emplace_back(destination->name);

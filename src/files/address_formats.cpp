@@ -144,26 +144,11 @@ constexpr std::array<std::string_view, 2> FamilyFirstAlways = {"HU", "VN"};
 constexpr std::array<std::string_view, 7> FamilyFirstInOwnScript = {"CN", "HK", "JP", "KP",
                                                                     "KR", "MO", "TW"};
 
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t from = 0;;) {
-    const std::size_t tab = line.find('\t', from);
-    fields.push_back(line.substr(from, tab == std::string_view::npos ? tab : tab - from));
-    if (tab == std::string_view::npos) return fields;
-    from = tab + 1;
-  }
-}
-
 std::vector<AddressFormat> parsedTable() {
   std::vector<AddressFormat> formats;
-  const std::string_view table = addressFormatTable();
-  for (std::size_t from = 0; from < table.size();) {
-    std::size_t end = table.find('\n', from);
-    if (end == std::string_view::npos) end = table.size();
-    const std::string_view line = table.substr(from, end - from);
-    from = end + 1;
+  for (std::string_view line : splitText(addressFormatTable(), "\n")) {
     if (line.empty() || line.front() == '#') continue;
-    const std::vector<std::string_view> fields = fieldsOf(line);
+    const std::vector<std::string_view> fields = splitText(line, "\t");
     if (fields.size() == 5)
       formats.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
   }

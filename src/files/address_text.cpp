@@ -83,6 +83,25 @@ bool isLatinText(std::string_view utf8) {
   return true;
 }
 
+std::vector<std::string_view> splitText(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = text.find(separator, from);
+    if (end == std::string_view::npos) {
+      pieces.push_back(text.substr(from));
+      return pieces;
+    }
+    pieces.push_back(text.substr(from, end - from));
+    from = end + separator.size();
+  }
+}
+
+std::string_view withoutBlanksAround(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::size_t characterCount(std::string_view utf8) {
   std::size_t count = 0;
   const uint8_t* const end = bytesOf(utf8) + utf8.size();

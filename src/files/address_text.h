@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vt {
 
@@ -21,6 +22,11 @@ std::string inCapitals(std::string_view utf8);
 // Whether all the letters of the text are Latin, so the Latin-script format of a country that
 // has one fits it; text without letters counts as Latin.
 bool isLatinText(std::string_view utf8);
+
+// The pieces of the text between the separators: "a\nb\n" is "a", "b" and "".
+std::vector<std::string_view> splitText(std::string_view text, std::string_view separator);
+// The text without the blanks and tabs around it.
+std::string_view withoutBlanksAround(std::string_view text);
 
 // The characters of the text as a reader counts them (grapheme clusters).
 std::size_t characterCount(std::string_view utf8);

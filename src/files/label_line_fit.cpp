@@ -9,7 +9,7 @@ namespace vt {
 namespace {
 
 bool isBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
+  return withoutBlanksAround(line).empty();
 }
 
 }  // namespace
