@@ -9,7 +9,7 @@
 # without bash-completion, source it from ~/.bashrc.
 
 _vellotagger_options=(--print --list --lines --format --separator --no-header --encoding
-  --address --dry-run --test --columns --start-column --rows
+  --address --home-country --keep-empty-lines --dry-run --test --columns --start-column --rows
   --printer -d -P --stock --start-label --output --wait --font --font-size --align --valign
   --stocks --settings --printers -h --help --version)
 
@@ -104,6 +104,11 @@ _vellotagger() {
     --address) _vellotagger_words "home work" "$cur" ;;
     --align) _vellotagger_words "left center" "$cur" ;;
     --valign) _vellotagger_words "top middle" "$cur" ;;
+    # Common home countries; any ISO 3166 code is taken.
+    --home-country)
+      _vellotagger_words "AT AU BE BR CA CH CN CZ DE DK ES FI FR GB IE IT JP NL NO PL PT SE US" \
+        "$cur"
+      ;;
     --rows | --start-label | --lines | --font | --font-size) ;;
     *)
       # The full screen's message file, or the options of a run from a script.

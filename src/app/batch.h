@@ -50,6 +50,8 @@ struct BatchParts {
   // The file a name leads to (fileIdentityOf), for a printer that would write into the file
   // the job reads.
   std::function<std::optional<FileIdentity>(const std::string&)> fileIdentity = {};
+  // The locale that gives address blocks their home country (Environment::addressLocale).
+  std::string addressLocale = {};
 };
 
 // --help, --version, --settings, --printers, --print, --list, --test and --stocks; returns the

@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "core/code_page.h"
 #include "core/result_codes.h"
+#include "files/address_formats.h"
 #include "files/address_list.h"
 #include "printing/label_sink.h"
 #include "printing/label_source.h"
@@ -84,7 +85,9 @@ class ListLabels : public LabelSource {
 
   bool start() override {
     if (const int code = file_.open()) return fail(Failure::FileStep, code);
-    list_.emplace(file_.bytes(), request_.list);
+    ListReading reading = request_.list;
+    reading.block = {homeCountry(), request_.keepEmptyLines};
+    list_.emplace(file_.bytes(), reading);
     if (list_->nextLabel(label_)) return true;
     if (list_->problem()) return fail(Failure::List);
     if (const int closed = file_.close()) return fail(Failure::FileStep, closed);
@@ -151,6 +154,11 @@ class ListLabels : public LabelSource {
                     << " replaced by \"?\", in " << recordsNamed(counts.replacedIn) << "\n";
     if (counts.cutLines > 0)
       warnCutLines(parts_.errors, shownName_, counts.cutLines, recordsNamed(counts.cutIn));
+    if (counts.overfullIn.count > 0)
+      parts_.errors << start << counted(counts.overfullIn.count, "record")
+                    << " of more than five lines: " << counted(counts.joinedLines, "line")
+                    << " joined onto the fifth, " << counted(counts.droppedLines, "line")
+                    << " too long to join left out, in " << recordsNamed(counts.overfullIn) << "\n";
     warnAboutSkippedContacts();
   }
 
@@ -178,6 +186,11 @@ class ListLabels : public LabelSource {
   Status addLabel(LabelSink& sink) {
     sink.setPlace(list_->labelLine());
     return sink.add(label_);
+  }
+
+  // --home-country, else the locale's country, else none.
+  std::string homeCountry() const {
+    return request_.homeCountry ? *request_.homeCountry : countryOfLocale(parts_.addressLocale);
   }
 
   bool fail(Failure failure, int code = 0) {

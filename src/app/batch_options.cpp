@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "core/code_page.h"
 #include "core/version.h"
+#include "files/address_formats.h"
 #include "files/address_list.h"
 #include "input/number_entry.h"
 #include "input/settings_entry.h"
@@ -63,7 +64,7 @@ struct OptionUse {
 // Which command takes which option. The test label stands alone in the first label position,
 // so it takes no layout; a list prints one label per record, so it takes no rows; --stocks
 // prints nothing and takes none.
-std::array<OptionUse, 22> optionUses(const CommandLineOptions& o) {
+std::array<OptionUse, 24> optionUses(const CommandLineOptions& o) {
   constexpr unsigned Printing = PrintCommand | TestCommand | ListCommand;
   constexpr unsigned Sheets = PrintCommand | ListCommand;
   return {{
@@ -84,6 +85,8 @@ std::array<OptionUse, 22> optionUses(const CommandLineOptions& o) {
       {"--encoding", o.encoding.has_value(), ListCommand},
       {"--format", o.format.has_value(), ListCommand},
       {"--address", o.address.has_value(), ListCommand},
+      {"--home-country", o.homeCountry.has_value(), ListCommand},
+      {"--keep-empty-lines", o.keepEmptyLines, ListCommand},
       {"--dry-run", o.dryRun, ListCommand},
       {"--font", o.font.has_value(), Printing},
       {"--font-size", o.fontSize.has_value(), Printing},
@@ -319,6 +322,14 @@ BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
   request.dryRun = options.dryRun;
   if (std::string problem = applyListOptions(options, request.list); !problem.empty())
     return refused(std::move(problem));
+  request.keepEmptyLines = options.keepEmptyLines;
+  if (options.homeCountry) {
+    const AddressFormat* country = countryOfCode(*options.homeCountry);
+    if (!country)
+      return refused("--home-country " + quoted(*options.homeCountry) +
+                     ": give a country's two-letter code (ISO 3166), such as DE, FR or US");
+    request.homeCountry = std::string(country->code);
+  }
   if (!options.lines) return request;
   const std::string problem = lineTemplateProblem(*options.lines, request.list);
   if (problem.empty()) return request;
@@ -367,7 +378,8 @@ std::string usageText() {
                    [--valign top|middle]
        vellotagger --list LIST [--lines TEMPLATE] [--format FORMAT]
                    [--separator SEP] [--no-header] [--encoding NAME]
-                   [--address home|work] [--columns N]
+                   [--address home|work] [--home-country CC]
+                   [--keep-empty-lines] [--columns N]
                    [--start-column N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
                    [--dry-run] [--font NAME] [--font-size POINTS]
@@ -393,7 +405,13 @@ Printing from a script, without the full screen:
                      text: before the name sets the kind; - is standard input
   --lines TEMPLATE   the label's lines from a record's fields, "|" between
                      lines: "{name}|{street}|{zip} {city}"; in plain text
-                     {1} is a record's first line
+                     {1} is a record's first line; without it a header of
+                     address fields (Name, Street, City...) makes each label
+                     the address block of its country
+  --home-country CC  the country whose mail has no country line (DE, US...);
+                     default the locale's (LC_ALL, LC_ADDRESS, LANG)
+  --keep-empty-lines keep label lines that come out empty; they are left out
+                     and the lines below move up by default
   --format FORMAT    the list's kind, whatever its name: csv, tsv, text,
                      vcard or ldif
   --separator SEP    a CSV's separator: , ; | or tab (default: found from

@@ -8,8 +8,8 @@
 
 #include "app/command_line.h"
 #include "core/label_job.h"
-#include "printing/print_request.h"
 #include "files/address_list.h"
+#include "printing/print_request.h"
 
 namespace vt {
 
@@ -49,6 +49,9 @@ struct BatchRequest {
   std::string listFile;              // --list, as given
   std::optional<std::string> lines;  // --lines
   ListReading list;                  // how the list is read, --lines among it
+  // --home-country as its code in capitals; none for the locale's.
+  std::optional<std::string> homeCountry;
+  bool keepEmptyLines = false;  // --keep-empty-lines
   bool dryRun = false;
   LabelJob job;
   // A printer value given to --printer (cups:office), put in place of LPT1's for the run and

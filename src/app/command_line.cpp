@@ -33,6 +33,8 @@ enum OptionKey {
   Encoding,
   Format,
   Address,
+  HomeCountry,
+  KeepEmptyLines,
   DryRun,
   Settings,
   Printers,
@@ -64,6 +66,8 @@ constexpr option LongOptions[] = {
     {"encoding", required_argument, nullptr, Encoding},
     {"format", required_argument, nullptr, Format},
     {"address", required_argument, nullptr, Address},
+    {"home-country", required_argument, nullptr, HomeCountry},
+    {"keep-empty-lines", no_argument, nullptr, KeepEmptyLines},
     {"dry-run", no_argument, nullptr, DryRun},
     {"settings", no_argument, nullptr, Settings},
     {"printers", no_argument, nullptr, Printers},
@@ -141,6 +145,12 @@ void store(CommandLineOptions& options, int key, const char* value) {
       break;
     case Address:
       options.address = value;
+      break;
+    case HomeCountry:
+      options.homeCountry = value;
+      break;
+    case KeepEmptyLines:
+      options.keepEmptyLines = true;
       break;
     case DryRun:
       options.dryRun = true;

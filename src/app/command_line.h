@@ -33,6 +33,8 @@ struct CommandLineOptions {
   std::optional<std::string> encoding;
   std::optional<std::string> format;
   std::optional<std::string> address;
+  std::optional<std::string> homeCountry;
+  bool keepEmptyLines = false;
   bool dryRun = false;
   bool settings = false;  // show the settings in force and where each came from
   bool printers = false;  // list the printers

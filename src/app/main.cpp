@@ -204,7 +204,8 @@ int runFromOptions(const std::vector<std::string>& arguments, const vt::Settings
                        vt::namesSameFile,
                        vt::settingsListing(settings),
                        [&] { return printerListing(printers, settings); },
-                       vt::fileIdentityOf};
+                       vt::fileIdentityOf,
+                       environment.addressLocale};
   return vt::runBatch(options, parts);
 }
 

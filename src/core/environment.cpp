@@ -47,6 +47,7 @@ Environment environmentOf(const char* const* entries) {
   environment.home = text(entries, "HOME");
   environment.paperLocale = firstLocale(entries, {"LC_ALL", "LC_PAPER", "LANG"});
   environment.paperSize = variable(entries, "PAPERSIZE");
+  environment.addressLocale = firstLocale(entries, {"LC_ALL", "LC_ADDRESS", "LANG"});
   environment.terminalType = text(entries, "TERM");
   environment.systemConfigFolder = text(entries, "VELLOTAGGER_SYSCONFDIR");
   return environment;

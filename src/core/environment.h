@@ -43,6 +43,9 @@ struct Environment {
   // "letter"); none when it is unset. libpaper itself reads /etc/papersize (or PAPERCONF's
   // file) when it is not set.
   std::optional<std::string> paperSize;
+  // The locale whose addresses are the user's own, whose country is the home country of
+  // address blocks: LC_ALL, else LC_ADDRESS, else LANG, as the C library chooses.
+  std::string addressLocale;
   std::string terminalType;  // TERM
   // The folder of the system's settings in place of the one the program was built for
   // (/etc): VELLOTAGGER_SYSCONFDIR, for tests.

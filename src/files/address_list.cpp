@@ -129,6 +129,14 @@ ListReading readingOf(ListFormat format, const std::optional<std::string>& lines
   return reading;
 }
 
+AddressList::AddressList(ListBytes& bytes, ListFormat format,
+                         const std::optional<std::string>& lines, BlockOptions block)
+    : AddressList(bytes, [&] {
+        ListReading reading = readingOf(format, lines);
+        reading.block = std::move(block);
+        return reading;
+      }()) {}
+
 AddressList::AddressList(ListBytes& bytes, const ListReading& reading)
     : reading_(reading),
       decoded_(bytes, reading.encoding),
@@ -191,7 +199,9 @@ bool AddressList::nextLabel(LabelLines& label) {
       ++counts_.emptyRecords;
       continue;
     }
-    label = labelOf(record_.fields, template_ ? &*template_ : nullptr, record_.line, counts_);
+    const LabelRules rules{template_ ? &*template_ : nullptr, block_ ? &*block_ : nullptr,
+                           reading_.block.homeCountry, reading_.block.keepEmptyLines};
+    label = labelOf(record_.fields, rules, record_.line, counts_);
     return true;
   }
   return false;
@@ -201,7 +211,13 @@ bool AddressList::readHeader() {
   if (format_ == ListFormat::Text || !reading_.header) return true;
   while (records_->next(record_)) {
     if (isEmptyRecord(record_)) continue;
-    if (!template_ || byNumber_) return true;
+    if (!template_) {
+      // The block is made of the address fields alone, so a record holds only those.
+      block_ = addressColumnsOf(record_.fields);
+      if (block_) records_->holdFields({block_->columns, FieldUse::EachLine, false});
+      return true;
+    }
+    if (byNumber_) return true;
     std::string mismatch = resolveColumnNames(*template_, record_.fields);
     if (mismatch.empty()) {
       records_->holdFields({holdPlacedFields(*template_), FieldUse::OnALine, false});

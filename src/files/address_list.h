@@ -9,6 +9,7 @@
 
 #include "core/label_job.h"
 #include "files/address_book_records.h"
+#include "files/address_fields.h"
 #include "files/address_list_bytes.h"
 #include "files/address_list_decoding.h"
 #include "files/address_list_lines.h"
@@ -38,6 +39,13 @@ ListName parseListName(std::string_view value);
 // "csv", "tsv", "text", "vcard" or "ldif", as --format takes them.
 std::optional<ListFormat> listFormatNamed(std::string_view name);
 
+// What shapes the labels besides --lines: the home country of address blocks (a code, or
+// empty for none) and --keep-empty-lines.
+struct BlockOptions {
+  std::string homeCountry;
+  bool keepEmptyLines = false;
+};
+
 // How a list is read, beyond its name.
 struct ListReading {
   ListFormat format = ListFormat::Text;
@@ -50,6 +58,7 @@ struct ListReading {
   bool header = true;    // a CSV's first record names its columns
   std::string encoding;  // of a list without a byte order mark; empty for UTF-8
   AddressChoice address = AddressChoice::Preferred;
+  BlockOptions block;
 };
 
 // Checks --lines for a list read so as far as it can before the list is read: its form,
@@ -66,8 +75,8 @@ std::string lineTemplateProblem(std::string_view text, ListFormat format);
 class AddressList {
  public:
   AddressList(ListBytes& bytes, const ListReading& reading);
-  AddressList(ListBytes& bytes, ListFormat format, const std::optional<std::string>& lines)
-      : AddressList(bytes, readingOf(format, lines)) {}
+  AddressList(ListBytes& bytes, ListFormat format, const std::optional<std::string>& lines,
+              BlockOptions block = {});
 
   // The next label; empty records are skipped. False at the end of the list or on a
   // problem, which then stays.
@@ -96,6 +105,7 @@ class AddressList {
   ListFormat format_;  // the reading's, or tab-separated for a UTF-16 table by its content
   std::optional<LineTemplate> template_;
   bool byNumber_ = false;  // the template names fields by number
+  std::optional<AddressColumns> block_;
   std::unique_ptr<RecordReader> records_;
   ListRecord record_;
   bool started_ = false;

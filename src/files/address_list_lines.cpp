@@ -8,6 +8,8 @@
 
 #include "core/code_page.h"
 #include "core/text_encoding.h"
+#include "files/address_block.h"
+#include "files/label_line_fit.h"
 
 namespace vt {
 
@@ -71,19 +73,38 @@ std::vector<std::string> linesByTemplate(const std::vector<std::string>& fields,
   return out;
 }
 
-std::vector<std::string> nonBlankLines(const std::vector<std::string>& fields) {
-  std::vector<std::string> out;
-  out.reserve(MessageLineCount);
+void addFieldsInOrder(LabelLineFit& fit, const std::vector<std::string>& fields,
+                      bool keepEmptyLines) {
   for (const std::string& field : fields) {
-    for (std::size_t from = 0; from <= field.size() && out.size() < MessageLineCount;) {
+    if (keepEmptyLines && trimmed(field).empty()) {
+      fit.add({});  // a field's own line, kept empty
+      continue;
+    }
+    for (std::size_t from = 0; from <= field.size();) {
       std::size_t end = field.find('\n', from);
       if (end == std::string::npos) end = field.size();
       const std::string_view line(field.data() + from, end - from);
-      if (!trimmed(line).empty()) out.emplace_back(line);
+      if (!trimmed(line).empty()) fit.add(line);
       from = end + 1;
     }
   }
-  return out;
+}
+
+std::vector<std::string> labelTexts(const std::vector<std::string>& fields, const LabelRules& rules,
+                                    int64_t recordLine, ListCounts& counts) {
+  LabelLineFit fit(rules.keepEmptyLines);
+  if (rules.lines) {
+    for (const std::string& line : linesByTemplate(fields, *rules.lines)) fit.add(line);
+  } else if (rules.block) {
+    const AddressParts parts = addressPartsOf(fields, *rules.block);
+    for (const std::string& line : addressBlock(parts, rules.homeCountry)) fit.add(line);
+  } else {
+    addFieldsInOrder(fit, fields, rules.keepEmptyLines);
+  }
+  counts.joinedLines += fit.joined();
+  counts.droppedLines += fit.dropped();
+  if (fit.joined() + fit.dropped() > 0) counts.overfullIn.note(recordLine);
+  return fit.lines();
 }
 
 }  // namespace
@@ -203,10 +224,9 @@ LabelLine toLabelLine(std::string_view utf8) {
   return line;
 }
 
-LabelLines labelOf(const std::vector<std::string>& fields, const LineTemplate* lines,
+LabelLines labelOf(const std::vector<std::string>& fields, const LabelRules& rules,
                    int64_t recordLine, ListCounts& counts) {
-  const std::vector<std::string> texts =
-      lines ? linesByTemplate(fields, *lines) : nonBlankLines(fields);
+  const std::vector<std::string> texts = labelTexts(fields, rules, recordLine, counts);
   LabelLines label;
   int64_t cut = 0, replaced = 0, notUtf8 = 0;
   for (std::size_t n = 0; n < texts.size() && n < label.size(); ++n) {

@@ -9,6 +9,7 @@
 
 #include "core/label_job.h"
 #include "core/status.h"
+#include "files/address_fields.h"
 
 namespace vt {
 
@@ -59,6 +60,10 @@ struct ListCounts {
   RecordLines cutIn;
   RecordLines replacedIn;
   RecordLines notUtf8In;
+  // Records of more than five lines: the lines joined onto the fifth, those left out.
+  int64_t joinedLines = 0;
+  int64_t droppedLines = 0;
+  RecordLines overfullIn;
 };
 
 // A line of UTF-8 text as a label's: a control character or a byte that is not UTF-8 becomes
@@ -72,10 +77,21 @@ struct LabelLine {
 };
 LabelLine toLabelLine(std::string_view utf8);
 
-// The label of a record: by the template, or without one its non-blank fields in order, up
-// to five, a field of several lines giving a label line for each. A line break inside a
-// field that a template places becomes a blank. The counts note what was cut or replaced.
-LabelLines labelOf(const std::vector<std::string>& fields, const LineTemplate* lines,
+// How a record's fields make its label's lines.
+struct LabelRules {
+  const LineTemplate* lines = nullptr;    // --lines
+  const AddressColumns* block = nullptr;  // else a header's address fields, as a block
+  std::string_view homeCountry = {};      // of the block: a code, or empty for none
+  bool keepEmptyLines = false;            // --keep-empty-lines
+};
+
+// The label of a record: by the template; else its address block when its header was
+// recognised (addressBlock); else its non-blank fields in order, a field of several lines
+// giving a label line for each. A line break inside a field that a template places becomes
+// a blank. A line that comes out blank is left out, the lines below moving up, unless empty
+// lines are kept; more than five are fitted as LabelLineFit does. The counts note what was
+// cut, replaced, joined or left out.
+LabelLines labelOf(const std::vector<std::string>& fields, const LabelRules& rules,
                    int64_t recordLine, ListCounts& counts);
 
 }  // namespace vt

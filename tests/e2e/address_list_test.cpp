@@ -64,13 +64,15 @@ const std::vector<Label> ByTemplate = {
      "e 1",
      "10115 Berlin", "Germany"},
 };
+// Without --lines its header makes address blocks, with a country line each when no home
+// country is set; the British one, of six lines, has its last joined onto its fifth.
 const std::vector<Label> ByDefault = {
-    {"Smith, John", "12 Main St", "62701", "Springfield", "USA"},
-    {"O\"Neil, Mary", "Flat 2", "4 High St", "SW1A 1AA", "London"},
+    {"Smith, John", "12 Main St", "SPRINGFIELD, 62701", "UNITED STATES"},
+    {"O\"Neil, Mary", "Flat 2", "4 High St", "LONDON", "SW1A 1AA, UNITED KINGDOM"},
     {"J\x81rgen M\x81ller",
      "Hauptstra\xE1"
      "e 1",
-     "10115", "Berlin", "Germany"},
+     "10115 Berlin", "GERMANY"},
 };
 
 struct ListFixture : ::testing::Test {
@@ -82,11 +84,14 @@ struct ListFixture : ::testing::Test {
   }
   ~ListFixture() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-  // A run whose LPT1 is the file target, the other names leading nowhere.
+  // A run whose LPT1 is the file target, the other names leading nowhere, in a locale
+  // without a country unless the environment gives one.
   BatchOutcome run(const std::vector<std::string>& arguments, const std::string& lpt1,
                    const InputFeed& feed = nullptr,
                    std::map<std::string, std::string> environment = {}) {
     environment["VELLOTAGGER_LPT1"] = lpt1;
+    for (const char* locale : {"LC_ALL", "LC_ADDRESS", "LANG"})
+      environment.try_emplace(locale, UnsetVariable);
     return runBatchProcess(arguments, dir, environment, std::nullopt, VELLOTAGGER_BINARY, feed);
   }
 
@@ -186,8 +191,69 @@ TEST_F(AddressListRuns, ASpreadsheetExportThroughStandardInput) {
   const BatchOutcome result = run({"--list", "csv:-", "--columns", "2"}, "file:" + output,
                                   [](int fd) { writeAll(fd, SpreadsheetExport); });
   EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.errors + result.out, "");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.errors,
+            "vellotagger: standard input: 1 record of more than five lines: 1 line joined onto "
+            "the fifth, 0 lines too long to join left out, in the record on line 3\n");
   EXPECT_EQ(test::contents(output), rowsOf(ByDefault, 2, 1));
+}
+
+// A German spreadsheet's addresses, at home and abroad: each country's block, the country
+// line only on foreign mail, the empty company line left out.
+const std::string GermanExport =
+    "Vorname,Nachname,Firma,Stra\xC3\x9F"
+    "e,PLZ,Ort,Bundesland,Land\r\n"
+    "J\xC3\xBCrgen,M\xC3\xBCller,,Hauptstr. 5,10115,Berlin,,Deutschland\r\n"
+    "John,Smith,ACME Inc,12 Main St,62701,Springfield,IL,USA\r\n"
+    "Marie,Dupont,,3 rue de la Paix,75002,Paris,,Frankreich\r\n"
+    "Ann,Lee,,1 High St,SW1A 1AA,London,,Gro\xC3\x9F"
+    "britannien\r\n"
+    "Urs,Keller,,Bahnhofstrasse 1,8001,Z\xC3\xBCrich,,Schweiz\r\n";
+
+TEST_F(AddressListRuns, AGermanHeaderGivesEachCountrysBlock) {
+  std::ofstream(dir + "/kunden.csv", std::ios::binary) << GermanExport;
+  const std::vector<Label> fromGermany = {
+      {"J\x81rgen M\x81ller", "Hauptstr. 5", "10115 Berlin"},
+      {"John Smith", "ACME Inc", "12 Main St", "SPRINGFIELD, IL 62701", "UNITED STATES"},
+      {"Marie Dupont", "3 rue de la Paix", "75002 PARIS", "FRANCE"},
+      {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", "UNITED KINGDOM"},
+      {"Urs Keller", "Bahnhofstrasse 1", "CH-8001 Z\x81rich", "SWITZERLAND"},
+  };
+  const BatchOutcome result =
+      run({"--list", dir + "/kunden.csv", "--home-country", "DE"}, "file:" + output);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors + result.out, "");
+  EXPECT_EQ(test::contents(output), rowsOf(fromGermany, 1, 1));
+}
+
+// Without --home-country the locale's country is home: LC_ADDRESS, else LANG.
+TEST_F(AddressListRuns, TheHomeCountryOfTheLocale) {
+  std::ofstream(dir + "/kunden.csv", std::ios::binary) << GermanExport;
+  // A dry run shows them in UTF-8.
+  const Label hans = {"J\xC3\xBCrgen M\xC3\xBCller", "Hauptstr. 5", "10115 Berlin"};
+  const Label ann = {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA"};
+  struct Case {
+    std::map<std::string, std::string> environment;
+    Label first;
+    Label fourth;
+  } const cases[] = {
+      {{{"LANG", "en_GB.UTF-8"}}, {hans[0], hans[1], hans[2], "GERMANY"}, ann},
+      {{{"LANG", "en_GB.UTF-8"}, {"LC_ADDRESS", "de_DE.UTF-8"}},
+       hans,
+       {ann[0], ann[1], ann[2], ann[3], "UNITED KINGDOM"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment.begin()->second);
+    std::remove(output.c_str());
+    const BatchOutcome result =
+        run({"--list", dir + "/kunden.csv", "--dry-run"}, "file:" + output, nullptr, c.environment);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    std::string first, fourth;
+    for (const std::string& line : c.first) first += line + "\n";
+    for (const std::string& line : c.fourth) fourth += line + "\n";
+    EXPECT_NE(result.out.find("--- label 1, line 2\n" + first), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("--- label 4, line 5\n" + fourth), std::string::npos) << result.out;
+  }
 }
 
 TEST_F(AddressListRuns, ADryRunShowsTheLabelsOnStandardOutput) {

@@ -118,6 +118,9 @@ cases=(
   "--separator|t|tab"
   "--separator|;|\\\\;"
   "--no-|--no-header"
+  "--home-country|D|DE\nDK"
+  "--home-country|=|G|GB"
+  "--keep|--keep-empty-lines"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r -a words <<<"${entry%|*}"

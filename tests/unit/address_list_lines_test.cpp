@@ -172,7 +172,7 @@ TEST(LabelsOfRecords, WithoutATemplateTheNonBlankFieldsInOrder) {
       {"fewer than five",
        {"ACME", "", "12 Main St", " ", "Springfield"},
        {"ACME", "12 Main St", "Springfield", "", ""}},
-      {"more than five", {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5"}},
+      {"more than five", {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5, 6"}},
       {"a field of several lines",
        {"ACME", "Suite 4\n12 Main St\n", "Springfield"},
        {"ACME", "Suite 4", "12 Main St", "Springfield", ""}},
@@ -180,7 +180,7 @@ TEST(LabelsOfRecords, WithoutATemplateTheNonBlankFieldsInOrder) {
   };
   for (const Case& c : cases) {
     ListCounts counts;
-    EXPECT_EQ(labelOf(c.fields, nullptr, 7, counts), c.label) << c.name;
+    EXPECT_EQ(labelOf(c.fields, {}, 7, counts), c.label) << c.name;
     EXPECT_EQ(counts.labels, 1);
   }
 }
@@ -190,7 +190,7 @@ TEST(LabelsOfRecords, ATemplatePlacesFieldsOnItsLines) {
   // Numbers here stand for columns; resolve them by name in a header of digits.
   ASSERT_EQ(resolveColumnNames(*choice, {"0", "1", "2", "3", "4", "5"}), "");
   ListCounts counts;
-  EXPECT_EQ(labelOf({"ACME", "Smith", "John\nJr"}, &*choice, 2, counts),
+  EXPECT_EQ(labelOf({"ACME", "Smith", "John\nJr"}, {&*choice}, 2, counts),
             (LabelLines{"ACME", "Smith, John Jr", "", "", ""}))
       << "a ragged row's missing field is empty; a line break in a placed field a blank";
 }
@@ -199,8 +199,8 @@ TEST(LabelsOfRecords, CutAndReplacedTextIsCountedWithItsRecords) {
   ListCounts counts;
   const std::string longLine(40, 'x');
   for (int64_t line = 2; line <= 14; ++line)
-    labelOf({longLine, "\x01\x02", longLine}, nullptr, line, counts);
-  labelOf({"fine"}, nullptr, 15, counts);
+    labelOf({longLine, "\x01\x02", longLine}, {}, line, counts);
+  labelOf({"fine"}, {}, 15, counts);
   EXPECT_EQ(counts.labels, 14);
   EXPECT_EQ(counts.cutLines, 26);
   EXPECT_EQ(counts.replacedCharacters, 26);

@@ -258,9 +258,9 @@ ReadLabels readLabels(AddressList& list) {
 
 ReadLabels readLabels(const std::string& bytes, ListFormat format,
                       const std::optional<std::string>& lines = std::nullopt,
-                      std::size_t blockSize = 64 * 1024) {
+                      std::size_t blockSize = 64 * 1024, const BlockOptions& block = {}) {
   StringListBytes source(bytes, blockSize);
-  AddressList list(source, format, lines);
+  AddressList list(source, format, lines, block);
   return readLabels(list);
 }
 
@@ -279,12 +279,15 @@ TEST(AddressLists, ACsvHeaderIsSkippedAndEmptyRecordsToo) {
     SCOPED_TRACE(blockSize);
     const ReadLabels read = readLabels(Export, ListFormat::Csv, std::nullopt, blockSize);
     EXPECT_FALSE(read.problem) << read.problem.reason;
-    EXPECT_EQ(read.labels, (std::vector<LabelLines>{
-                               {"Smith, John", "ACME Ltd", "12 Main St", "Suite 4", "62701"},
-                               {"J\xC3\xBCrgen M\xC3\xBCller",
-                                "Hauptstra\xC3\x9F"
-                                "e 1",
-                                "10115", "Berlin", "Germany"}}));
+    // Its header is one of address fields: each record is an address block, the country
+    // line of the first joined onto its fifth line.
+    EXPECT_EQ(read.labels,
+              (std::vector<LabelLines>{{"Smith, John", "ACME Ltd", "12 Main St", "Suite 4",
+                                        "SPRINGFIELD, 62701, UNITED STATES"},
+                                       {"J\xC3\xBCrgen M\xC3\xBCller",
+                                        "Hauptstra\xC3\x9F"
+                                        "e 1",
+                                        "10115 Berlin", "GERMANY", ""}}));
     EXPECT_EQ(read.lines, (std::vector<int64_t>{2, 6}));
     EXPECT_EQ(read.counts.labels, 2);
     EXPECT_EQ(read.counts.emptyRecords, 2);
@@ -361,7 +364,8 @@ TEST(AddressLists, PlainTextRecordsByLineNumber) {
 
   read = readLabels(list, ListFormat::Text, "{3}|Attn: {1}");
   EXPECT_EQ(read.labels, (std::vector<LabelLines>{{"Springfield", "Attn: ACME Ltd", "", "", ""},
-                                                  {"", "Attn: Bob", "", "", ""}}));
+                                                  {"Attn: Bob", "", "", "", ""}}))
+      << "a line that comes out empty is left out";
 
   read = readLabels(list, ListFormat::Text, "{name}");
   EXPECT_EQ(read.problem.kind, ListProblem::Kind::BadLines);

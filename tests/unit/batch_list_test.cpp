@@ -86,6 +86,16 @@ TEST(BatchLists, RefusedCombinationsAndTemplates) {
       {{"--list", "list.txt", "--lines", "{name}"},
        "vellotagger: --lines '{name}': a plain-text record's lines are named by number, {1} for "
        "its first line; 'name' is not one\n"},
+      {{"--list", "customers.csv", "--home-country", "Germany"},
+       "vellotagger: --home-country 'Germany': give a country's two-letter code (ISO 3166), "
+       "such as DE, FR or US\n"},
+      {{"--list", "customers.csv", "--home-country", "XX"},
+       "vellotagger: --home-country 'XX': give a country's two-letter code (ISO 3166), such as "
+       "DE, FR or US\n"},
+      {{"--print", "labels.txt", "--home-country", "DE"},
+       "vellotagger: --home-country goes with --list\n" + TryHelp},
+      {{"--test", "--keep-empty-lines"},
+       "vellotagger: --keep-empty-lines goes with --list\n" + TryHelp},
       {{"--list", "customers.csv", "--columns", "9", "--start-column", "3"},
        "vellotagger: --columns and --start-column add up to at most 10, not 9 + 3\n"},
   };
@@ -132,6 +142,63 @@ TEST(BatchLists, OneLabelPerRecordOnTheLayout) {
     EXPECT_EQ(batch.printer.closes, 1);
     EXPECT_EQ(batch.files.openFiles, 0);
   }
+}
+
+// The home country is --home-country's, else the locale's; its mail has no country line.
+TEST(BatchLists, TheHomeCountryComesFromTheOptionOrTheLocale) {
+  const std::string list =
+      "Name,Street,PLZ,Ort,Land\r\n"
+      "Hans Meier,Hauptstr. 5,10115,Berlin,Deutschland\r\n"
+      "Ann Lee,1 High St,SW1A 1AA,London,UK\r\n";
+  const LabelLines hans = {"Hans Meier", "Hauptstr. 5", "10115 Berlin", "", ""};
+  const LabelLines ann = {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", ""};
+  struct Case {
+    const char* name;
+    Arguments arguments;
+    const char* locale;
+    std::vector<LabelLines> labels;
+  } const cases[] = {
+      {"the locale's",
+       {},
+       "de_DE.UTF-8",
+       {hans, {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", "UNITED KINGDOM"}}},
+      {"the option's, in any case, before the locale's",
+       {"--home-country", "gb"},
+       "de_DE.UTF-8",
+       {{"Hans Meier", "Hauptstr. 5", "10115 Berlin", "GERMANY", ""}, ann}},
+      {"none",
+       {},
+       "C.UTF-8",
+       {{"Hans Meier", "Hauptstr. 5", "10115 Berlin", "GERMANY", ""},
+        {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", "UNITED KINGDOM"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListBatch batch;
+    batch.files.files["home.csv"] = list;
+    batch.parts.addressLocale = c.locale;
+    Arguments arguments = {"--list", "home.csv"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(batch.run(arguments), ExitSuccess);
+    EXPECT_EQ(batch.errors.str(), "");
+    EXPECT_EQ(batch.printer.received, rowsOf(c.labels));
+  }
+}
+
+TEST(BatchLists, RecordsOfMoreThanFiveLinesAreNamedInOneWarning) {
+  ListBatch batch;
+  batch.files.files["wide.csv"] =
+      "a,b,c,d,e,f,g\r\n"
+      "1,2,3,4,5,6,7\r\n"
+      "1,2,3,4,5\r\n"
+      "1,2,3,4,5,6,the seventh is too long to join on\r\n";
+  EXPECT_EQ(batch.run({"--list", "wide.csv"}), ExitSuccess);
+  EXPECT_EQ(batch.printer.received, rowsOf({{"1", "2", "3", "4", "5, 6, 7"},
+                                            {"1", "2", "3", "4", "5"},
+                                            {"1", "2", "3", "4", "5, 6"}}));
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: wide.csv: 2 records of more than five lines: 3 lines joined onto the "
+            "fifth, 1 line too long to join left out, in the records on lines 2 and 4\n");
 }
 
 TEST(BatchLists, StandardInputIsTheListNamedMinus) {
