@@ -79,7 +79,10 @@ class MessageFileSheet : public SheetLabels {
   }
 
   // Once the labels went out, as --list warns.
-  void warnAboutCutLines() const {
+  void warnAboutChanges() const {
+    if (read_.lacking > 0)
+      parts_.errors << ProgramName << ": " << printableText(name_) << ": "
+                    << lackingCharactersText(read_.lacking) << "\n";
     std::vector<int64_t> cut;
     for (std::size_t n = 0; n < read_.cut.size(); ++n)
       if (read_.cut[n]) cut.push_back(static_cast<int64_t>(n + 1));
@@ -103,7 +106,7 @@ int printLabels(const BatchRequest& request, BatchParts& parts) {
     return runBatchJob(request, {label, fileFailed}, parts);
   }
   MessageFileSheet sheet(request, parts);
-  return runBatchJob(request, {sheet, fileFailed, [&sheet] { sheet.warnAboutCutLines(); }}, parts);
+  return runBatchJob(request, {sheet, fileFailed, [&sheet] { sheet.warnAboutChanges(); }}, parts);
 }
 
 // The text of --help, --version or --stocks; a failed write is reported.

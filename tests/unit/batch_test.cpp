@@ -386,9 +386,9 @@ TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsOpened) {
             "vellotagger: nowhere.txt: I/O error 2: No such filename in directory\n");
 }
 
-// A line longer than a label's is cut as on the full screen, and the run says so, as --list
-// does.
-TEST(BatchPrinting, LinesCutToTheLabelsWidthAreNamed) {
+// A line longer than a label's is cut as on the full screen, and a character code page 437
+// lacks becomes "?"; the run says so, as --list does.
+TEST(BatchPrinting, LinesCutAndCharactersLackingAreNamed) {
   const std::string a34(34, 'a');
   struct Case {
     std::string file;
@@ -402,6 +402,10 @@ TEST(BatchPrinting, LinesCutToTheLabelsWidthAreNamed) {
        "vellotagger: labels.txt: 3 lines longer than 34 characters cut, in lines 1, 2 and 3\n"},
       // Blanks past the width are no text lost; byte 26 ends the data.
       {a34 + "\r\n" + a34 + " \t \r\n\r\n\r\n" + a34 + "\x1A" + "more", ""},
+      // A UTF-8 file's characters that code page 437 lacks are named with them.
+      {"\xC5\x81ukasz \xE2\x82\xAC\n" + a34 + "b\n",
+       "vellotagger: labels.txt: 2 characters that code page 437 lacks loaded as \"?\"\n"
+       "vellotagger: labels.txt: 1 line longer than 34 characters cut, in line 2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errors);
