@@ -313,7 +313,8 @@ one is named. A message file whose name begins with "--", "-d" or "-P" is
 given as ./--name.
 
 Printing from a script, without the full screen:
-  --print FILE       print the label sheet of the five lines in FILE
+  --print FILE       print the label sheet of the five lines in FILE; - is
+                     standard input
   --list LIST        print one label per record of an address list: CSV with a
                      header row (.csv), tab-separated (.tsv, .tab) or plain
                      text, records apart by blank lines; csv:, tsv: or text:

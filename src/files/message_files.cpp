@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/code_page.h"
+#include "core/list_bytes.h"
 #include "core/result_codes.h"
 
 namespace vt {
@@ -102,15 +103,16 @@ class Utf8Check {
   bool beyondAscii_ = false;
 };
 
-// The bytes of a message file as far as its lines go; byte 26 ends them, and a FIFO's or a
-// device's after MaxMessageStreamBytes.
+// The bytes of a message file as far as its lines go, from `readByte` (-1 at the end or on a
+// failure); byte 26 ends them, and a FIFO's or a device's after MaxMessageStreamBytes.
+template <typename ReadByte>
 class MessageBytes {
  public:
-  explicit MessageBytes(TextFile& file) : file_(file), limited_(file.mayNeverEnd()) {}
+  MessageBytes(ReadByte readByte, bool limited) : readByte_(readByte), limited_(limited) {}
 
   // -1 at the end of the data.
   int next() {
-    const int byte = file_.readByte();
+    const int byte = readByte_();
     if (byte < 0 || byte == EndOfData) return -1;
     if (limited_ && ++taken_ > MaxMessageStreamBytes) {
       whole_ = false;
@@ -121,7 +123,7 @@ class MessageBytes {
   bool whole() const { return whole_; }
 
  private:
-  TextFile& file_;
+  ReadByte readByte_;
   bool limited_;
   bool whole_ = true;
   std::size_t taken_ = 0;
@@ -170,10 +172,8 @@ void keepUtf8(const LineSplitter& split, MessageLines& read) {
   }
 }
 
-}  // namespace
-
-MessageLines readMessageLines(TextFile& file) {
-  MessageBytes bytes(file);
+template <typename ReadByte>
+MessageLines readLines(MessageBytes<ReadByte> bytes) {
   LineSplitter byCarriageReturn(CarriageReturn, MessageWidth);
   LineSplitter byLineFeed(LineFeed, Utf8LineBytes);
   Utf8Check utf8;
@@ -197,6 +197,31 @@ MessageLines readMessageLines(TextFile& file) {
     keepBytes(byLineFeed, read);
   }
   return read;
+}
+
+}  // namespace
+
+MessageLines readMessageLines(TextFile& file) {
+  const auto readByte = [&file] { return file.readByte(); };
+  return readLines(MessageBytes(readByte, file.mayNeverEnd()));
+}
+
+int readMessageStream(ListBytes& input, MessageLines& read) {
+  // A block at a time, as a list is read.
+  std::array<char, 512> block{};
+  std::size_t at = 0;
+  std::size_t size = 0;
+  const auto readByte = [&]() -> int {
+    if (at == size) {
+      size = input.read(block.data(), block.size());
+      at = 0;
+      if (size == 0) return -1;
+    }
+    return static_cast<unsigned char>(block[at++]);
+  };
+  read = readLines(MessageBytes(readByte, true));
+  if (const int code = input.result()) return code;
+  return read.whole ? Result::Ok : Result::ReadFault;
 }
 
 int readMessageFile(FileLayer& files, const std::string& name, MessageLines& read) {

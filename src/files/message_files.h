@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/label_job.h"
+#include "core/list_bytes.h"
 #include "core/text_file.h"
 
 namespace vt {
@@ -45,6 +46,11 @@ int readMessageFile(FileLayer& files, const std::string& name, MessageLines& rea
 
 // "3 characters that code page 437 lacks loaded as "?"", after a load of UTF-8.
 std::string lackingCharactersText(std::size_t lacking);
+
+// The five lines from standard input, which may never end, so read as a FIFO is. Returns 0,
+// the result code of a failed read, or ReadFault for lines that went on past
+// MaxMessageStreamBytes.
+int readMessageStream(ListBytes& input, MessageLines& read);
 
 // The five message lines into a file created for writing, each with CR LF, as a message file
 // is written.

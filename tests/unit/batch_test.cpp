@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "commands/print_commands.h"
 #include "core/code_page.h"
+#include "files/message_files.h"
 #include "printing/label_stocks.h"
 #include "printing/stock_listing.h"
 #include "support/memory_batch.h"
@@ -88,6 +89,9 @@ const Refusal Refusals[] = {
     {{"--print", FileName, "--printer", "\033[2J"},
      "vellotagger: --printer takes " + PrinterValues + ", not '?[2J'\n"},
     {{"--settings", "--test"}, "vellotagger: --settings takes no option of printing\n" + TryHelp},
+    // Standard input can be one of them only.
+    {{"--print", "-", "--list", "-"},
+     "vellotagger: --list and --print cannot be given together\n" + TryHelp},
     {{"--printers", "--printer", "LPT2"},
      "vellotagger: --printers takes no option of printing\n" + TryHelp},
     {{"--settings", "--printers"},
@@ -355,6 +359,41 @@ TEST(BatchPrinting, SendsTheBytesTheFullScreenSends) {
     EXPECT_EQ(batch.printer.received, screenBytes(request.job, test));
     EXPECT_EQ(batch.printer.closes, 1);
   }
+}
+
+// "-" reads the message file from standard input, as far as a FIFO's is read.
+TEST(BatchPrinting, ADashReadsTheMessageFileFromStandardInput) {
+  LabelJob settings;
+  initLabelJob(settings, nullptr);
+  settings.lines = {"ACME LTD", "  12 MAIN  ST", "", "SPRINGFIELD", "USA"};
+  const std::string printed = screenBytes(settings, false);
+  struct Case {
+    const char* name;
+    std::string input;
+    int exitCode;
+    std::string errors;
+  } const cases[] = {
+      {"CR LF", LabelFile, ExitSuccess, ""},
+      {"LF", "ACME LTD\n  12 MAIN  ST\n\nSPRINGFIELD\nUSA\n", ExitSuccess, ""},
+      {"past the limit", std::string(MaxMessageStreamBytes + 1, 'a') + "\r\n", ExitFileError,
+       "vellotagger: standard input: I/O error 161: Error in reading disk\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchRun batch;
+    batch.in = c.input;
+    EXPECT_EQ(batch.run({"--print", "-"}), c.exitCode);
+    EXPECT_EQ(batch.errors.str(), c.errors);
+    if (c.exitCode == ExitSuccess) {
+      EXPECT_EQ(batch.printer.received, printed);
+    }
+  }
+  BatchRun closed;
+  closed.parts.standardInput = [] { return std::unique_ptr<ListBytes>(); };
+  EXPECT_EQ(closed.run({"--print", "-"}), ExitFileError);
+  EXPECT_EQ(closed.errors.str(),
+            "vellotagger: standard input: I/O error 104: File not prepared to be read from\n");
+  EXPECT_EQ(closed.printer.opens, 0);
 }
 
 // The message file is read once the printer has passed its check and the job its plan, as a
