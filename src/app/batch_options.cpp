@@ -252,6 +252,7 @@ BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
   request.listFile = *options.listFile;
   request.lines = options.lines;
   request.dryRun = options.dryRun;
+  request.columnsGiven = options.columns.has_value();
   if (!options.lines) return request;
   const std::string problem =
       lineTemplateProblem(*options.lines, parseListName(*options.listFile).format);

@@ -231,6 +231,43 @@ TEST_F(AddressListRuns, ThirtyOneRecordsOnAvery5160FromStartLabel5) {
   }
 }
 
+// Without --columns the list fills the sheet's three columns; the start column keeps its
+// meaning. Each name is looked for inside its label.
+TEST_F(AddressListRuns, WithoutColumnsAListFillsTheThreeColumnsOfAvery5160) {
+  std::string list = "name\r\n";
+  for (int record = 1; record <= 7; ++record) list += "Customer" + std::to_string(record) + "\r\n";
+  std::ofstream(dir + "/customers.csv", std::ios::binary) << list;
+  const struct {
+    std::vector<std::string> options;
+    int firstColumn;  // from 0
+  } cases[] = {{{}, 0}, {{"--start-column", "2"}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstColumn);
+    const std::string pdfPath = dir + "/labels.pdf";
+    std::vector<std::string> arguments{
+        "--list", dir + "/customers.csv", "--stock", "avery-5160", "--output", pdfPath};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const BatchOutcome result = run(arguments, "");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ASSERT_EQ(pdf::info(pdfPath).pages, 1);
+    const std::vector<pdf::Word> words = pdf::words(pdfPath, 1);
+    EXPECT_EQ(words.size(), 7u);
+    const int columns = 3 - c.firstColumn;
+    for (int record = 1; record <= 7; ++record) {
+      SCOPED_TRACE(record);
+      const int n = record - 1;
+      const pdf::Area area = avery5160Text(c.firstColumn + n % columns, n / columns);
+      int found = 0;
+      for (const pdf::Word& word : words)
+        found += word.text == "Customer" + std::to_string(record) && word.box.x >= area.x - 0.5 &&
+                 word.box.y >= area.y - 0.5 &&
+                 word.box.x + word.box.width <= area.x + area.width + 0.5 &&
+                 word.box.y + word.box.height <= area.y + area.height + 0.5;
+      EXPECT_EQ(found, 1);
+    }
+  }
+}
+
 TEST_F(AddressListRuns, APdfPrinterKeepsItsFileWhenTheListBreaksOff) {
   const std::string pdfPath = dir + "/labels.pdf";
   std::ofstream(pdfPath, std::ios::binary) << "the last good job";

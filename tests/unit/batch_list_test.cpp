@@ -454,6 +454,38 @@ TEST(BatchListPages, AStockGivesPagesFromTheStartLabel) {
   EXPECT_EQ(batch.printer.closes, 1);
 }
 
+// Without --columns a list fills the stock's columns, from the start column and the start
+// label on; --columns keeps to the columns it gives.
+TEST(BatchListPages, WithoutColumnsAListFillsTheStocksColumns) {
+  using Places = std::vector<std::pair<int, int>>;  // column and row, from 0
+  const struct {
+    Arguments options;
+    Places places;
+  } cases[] = {
+      {{}, {{0, 0}, {1, 0}, {2, 0}}},
+      {{"--start-column", "2"}, {{1, 0}, {2, 0}, {1, 1}}},
+      {{"--start-label", "3"}, {{2, 0}, {0, 1}, {1, 1}}},
+      {{"--start-column", "3", "--start-label", "2"}, {{2, 0}, {2, 1}, {2, 2}}},
+      {{"--columns", "1"}, {{0, 0}, {0, 1}, {0, 2}}},
+      {{"--columns", "2"}, {{0, 0}, {1, 0}, {0, 1}}},
+  };
+  const LabelStock stock = namedStock("avery-5160");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "no options" : c.options.front() + " " + c.options[1]);
+    PageListBatch batch;
+    Arguments arguments{"--list", "customers.csv", "--stock", "avery-5160"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(batch.run(arguments), ExitSuccess) << batch.errors.str();
+    ASSERT_EQ(batch.pages.pages.size(), 1u);
+    const auto& labels = batch.pages.pages[0].labels;
+    ASSERT_EQ(labels.size(), c.places.size());
+    for (std::size_t n = 0; n < labels.size(); ++n)
+      EXPECT_EQ(labels[n].placed, placeLabel(stock, {}, c.places[n].first, c.places[n].second,
+                                             labels[0].placed.fontSize))
+          << n;
+  }
+}
+
 TEST(BatchListPages, OutputPutsAPdfFileInThePrintersPlace) {
   PageListBatch batch;
   EXPECT_EQ(batch.run({"--list", "list.txt", "--output", "labels.pdf"}), ExitSuccess);
@@ -484,8 +516,15 @@ TEST(BatchListPages, ARefusedLayoutExitsBeforeTheListIsRead) {
        "vellotagger: unknown label stock 'nosuchstock'; 'vellotagger --stocks' lists the stocks "
        "by name, and custom:page=...,grid=...,label=... describes any other\n"},
       {{"--list", "customers.csv", "--dry-run", "--stock", "avery-5160", "--start-label", "31"},
+       "vellotagger: Start label 31 leaves no label of columns 1 to 3 on a sheet of avery-5160. "
+       "Start labels 1 to 30 do, on its 3 x 10 labels.\n"},
+      {{"--list", "customers.csv", "--dry-run", "--stock", "avery-5160", "--start-label", "31",
+        "--columns", "1"},
        "vellotagger: Start label 31 leaves no label of column 1 on a sheet of avery-5160. Start "
        "labels 1 to 28 do, on its 3 x 10 labels.\n"},
+      {{"--list", "customers.csv", "--stock", "avery-5160", "--start-column", "4"},
+       "vellotagger: Columns 4 to 4 do not fit avery-5160, which has 3 columns. On it, columns "
+       "and starting column together are at most 4.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
