@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/batch_dry_run.h"
 #include "app/batch_job.h"
 #include "app/batch_list.h"
 #include "app/program.h"
@@ -87,6 +88,14 @@ class MessageFileSheet : public SheetLabels {
     return code == 0;
   }
 
+  // The end of a dry run's text, as a list's.
+  std::string summary(int64_t labels) const {
+    int64_t cut = 0;
+    for (const bool lineCut : read_.cut) cut += lineCut;
+    return counted(labels, "label") + ", " + counted(cut, "line") + " cut, " +
+           counted(static_cast<int64_t>(read_.lacking), "character") + " replaced";
+  }
+
   // Once the labels went out, as --list warns.
   void warnAboutChanges() const {
     if (read_.lacking > 0)
@@ -119,6 +128,19 @@ class MessageFileSheet : public SheetLabels {
   MessageLines read_;
 };
 
+// The label sheet on standard output, once, with the span of labels it would fill.
+int dryRunSheet(const BatchRequest& request, MessageFileSheet& sheet, BatchParts& parts) {
+  const std::optional<PrintPlan> plan = planDryRun(request, sheet, parts);
+  if (!plan) return ExitBadOption;
+  if (!sheet.start()) return ExitFileError;
+  LabelBlocks blocks(parts.out, *plan, printRequestOf(request, sheet, nullptr).layout);
+  sheet.send(blocks, {});
+  if (!blocks.finishWith(sheet.summary(blocks.count())).ok())
+    return reportOutputFailure(parts.errors, blocks.error());
+  sheet.warnAboutChanges();
+  return ExitSuccess;
+}
+
 // --print and --test.
 int printLabels(const BatchRequest& request, BatchParts& parts) {
   const auto fileFailed = [] { return ExitFileError; };
@@ -127,6 +149,7 @@ int printLabels(const BatchRequest& request, BatchParts& parts) {
     return runBatchJob(request, {label, fileFailed}, parts);
   }
   MessageFileSheet sheet(request, parts);
+  if (request.dryRun) return dryRunSheet(request, sheet, parts);
   return runBatchJob(request, {sheet, fileFailed, [&sheet] { sheet.warnAboutChanges(); }}, parts);
 }
 

@@ -77,7 +77,7 @@ std::array<OptionUse, 13> optionUses(const CommandLineOptions& o) {
       {"--output", o.output.has_value(), Printing},
       {"--wait", o.wait, Printing},
       {"--lines", o.lines.has_value(), ListCommand},
-      {"--dry-run", o.dryRun, ListCommand},
+      {"--dry-run", o.dryRun, Sheets},
   }};
 }
 
@@ -251,8 +251,6 @@ BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
   request.action = BatchAction::PrintList;
   request.listFile = *options.listFile;
   request.lines = options.lines;
-  request.dryRun = options.dryRun;
-  request.columnsGiven = options.columns.has_value();
   if (!options.lines) return request;
   const std::string problem =
       lineTemplateProblem(*options.lines, parseListName(*options.listFile).format);
@@ -284,6 +282,8 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
   request.action = options.test ? BatchAction::PrintTest : BatchAction::PrintLabels;
   if (options.printFile) request.messageFile = *options.printFile;
   request.wait = options.wait;
+  request.dryRun = options.dryRun;
+  request.columnsGiven = options.columns.has_value();
   initLabelJob(request.job, nullptr);
   if (std::string problem = applySettings(options, request); !problem.empty())
     return refused(std::move(problem));
@@ -298,6 +298,7 @@ std::string usageText() {
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
                    [--rows N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
+                   [--dry-run]
        vellotagger --list LIST [--lines TEMPLATE] [--columns N]
                    [--start-column N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
@@ -323,7 +324,8 @@ Printing from a script, without the full screen:
   --lines TEMPLATE   the label's lines from a record's fields, "|" between
                      lines: "{name}|{street}|{zip} {city}"; in plain text
                      {1} is a record's first line
-  --dry-run          show the labels of --list on standard output instead
+  --dry-run          show the labels of --list or --print on standard output
+                     instead, each with where it would land
   --test             print the alignment test label
   --columns N        labels side by side, 1 to 9 (default 1)
   --start-column N   label column in which printing begins, 1 to 9 (default 1);

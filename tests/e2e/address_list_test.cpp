@@ -120,9 +120,24 @@ TEST_F(AddressListRuns, ADryRunShowsTheLabelsOnStandardOutput) {
           [](int fd) { writeAll(fd, SpreadsheetExport); });
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.out,
-            "--- label 1, line 2\nSmith, John\nSpringfield\n\n\n\n"
-            "--- label 2, line 3\nO\"Neil, Mary\nLondon\n\n\n\n"
-            "--- label 3, line 6\nJ\xC3\xBCrgen M\xC3\xBCller\nBerlin\n\n\n\n"
+            "--- label 1, line 2, row 1, column 1\nSmith, John\nSpringfield\n\n\n\n"
+            "--- label 2, line 3, row 2, column 1\nO\"Neil, Mary\nLondon\n\n\n\n"
+            "--- label 3, line 6, row 3, column 1\nJ\xC3\xBCrgen M\xC3\xBCller\nBerlin\n\n\n\n"
+            "--- 3 labels, 1 empty record skipped, 0 lines cut, 0 characters replaced\n");
+  EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
+}
+
+// On a stock each block names the sheet, row and column of its label, the stock's three
+// columns filled from the start label.
+TEST_F(AddressListRuns, ADryRunOnAStockNamesEachLabelsSheetRowAndColumn) {
+  const BatchOutcome result = run({"--list", dir + "/export.csv", "--dry-run", "--stock",
+                                   "avery-5160", "--start-label", "2", "--lines", "{name}"},
+                                  "pdf:" + output);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.out,
+            "--- label 1, line 2, sheet 1, row 1, column 2\nSmith, John\n\n\n\n\n"
+            "--- label 2, line 3, sheet 1, row 1, column 3\nO\"Neil, Mary\n\n\n\n\n"
+            "--- label 3, line 6, sheet 1, row 2, column 1\nJ\xC3\xBCrgen M\xC3\xBCller\n\n\n\n\n"
             "--- 3 labels, 1 empty record skipped, 0 lines cut, 0 characters replaced\n");
   EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
 }
@@ -489,26 +504,26 @@ TEST_F(AddressListRuns, ALineOfMillionsOfCommasNeedsNoMoreMemoryThanAShortList) 
        0,
        "",
        {"--lines", "{city}|{name}"},
-       "--- label 1, line 2\nRome\nAda\n\n\n\n" + oneLabel},
+       "--- label 1, line 2, row 1, column 1\nRome\nAda\n\n\n\n" + oneLabel},
       {"a wide header",
        "name,city",
        Wide,
        "\nAda,Rome\n",
        {"--lines", "{city}|{name}"},
-       "--- label 1, line 2\nRome\nAda\n\n\n\n" + oneLabel},
+       "--- label 1, line 2, row 1, column 1\nRome\nAda\n\n\n\n" + oneLabel},
       {"a wide record",
        "name,city\n",
        Wide,
        "\nAda,Rome\n",
        {"--lines", "{city}|{name}"},
-       "--- label 1, line 3\nRome\nAda\n\n\n\n"
+       "--- label 1, line 3, row 1, column 1\nRome\nAda\n\n\n\n"
        "--- 1 label, 1 empty record skipped, 0 lines cut, 0 characters replaced\n"},
       {"a wide record without --lines",
        "name,city\nAda",
        Wide,
        "\n",
        {},
-       "--- label 1, line 2\nAda\n\n\n\n\n" + oneLabel},
+       "--- label 1, line 2, row 1, column 1\nAda\n\n\n\n\n" + oneLabel},
   };
   long shortPeak = 0;
   for (const Case& c : cases) {
@@ -548,7 +563,7 @@ TEST_F(AddressListRuns, ARecordOfLongLinesNeedsNoMoreMemoryThanAShortList) {
        "a\n",
        1,
        "",
-       "--- label 1, line 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
+       "--- label 1, line 1, row 1, column 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
        "1 line",
        1},
       {"the last of 99999 lines placed",
@@ -556,7 +571,7 @@ TEST_F(AddressListRuns, ARecordOfLongLinesNeedsNoMoreMemoryThanAShortList) {
        "",
        99999,
        "",
-       "--- label 1, line 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
+       "--- label 1, line 1, row 1, column 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
        "1 line",
        1},
       {"a quoted field of 100000 lines",
@@ -564,8 +579,9 @@ TEST_F(AddressListRuns, ARecordOfLongLinesNeedsNoMoreMemoryThanAShortList) {
        "name\n\"",
        100000,
        "\"\n",
-       "--- label 1, line 2\n" + cutLine + "\n" + cutLine + "\n" + cutLine + "\n" + cutLine + "\n" +
-           cutLine + "\n--- 1 label, 0 empty records skipped, 5 lines cut, 0 characters replaced\n",
+       "--- label 1, line 2, row 1, column 1\n" + cutLine + "\n" + cutLine + "\n" + cutLine + "\n" +
+           cutLine + "\n" + cutLine +
+           "\n--- 1 label, 0 empty records skipped, 5 lines cut, 0 characters replaced\n",
        "5 lines",
        2},
   };

@@ -218,6 +218,25 @@ TEST_F(BatchRunsWithoutATerminal, AnLfMessageFilePrintsItsLinesFromAFileOrAPipe)
                                   blank + "\n\r\n");
 }
 
+// A dry run of a sheet from a pipe: the block once, in the terminal's UTF-8, with the span
+// of its labels; nothing printed.
+TEST_F(BatchRunsWithoutATerminal, ADryRunOfAPipedSheetShowsItOnceWithItsSpan) {
+  const std::string output = dir + "/labels.prn";
+  BatchProcess piped({"-c",
+                      "printf 'M\\303\\274ller GmbH\\nBerlin\\n' | "
+                      "\"$0\" --print - --dry-run --columns 2 --start-column 3 --rows 99999",
+                      VELLOTAGGER_BINARY},
+                     dir, {{"VELLOTAGGER_LPT1", "file:" + output}}, std::nullopt, "/bin/sh");
+  const Outcome result = piped.wait(std::chrono::seconds(20));
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.out,
+            "--- labels 1 to 199998, rows 1 to 99999, columns 3 to 4\n"
+            "M\xC3\xBCller GmbH\nBerlin\n\n\n\n"
+            "--- 199998 labels, 0 lines cut, 0 characters replaced\n");
+  EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
+}
+
 // A VELLOTAGGER_TIMEOUT that is no number of seconds in range is named once on standard error,
 // and the run goes on with the default limit; an empty one is as none.
 TEST_F(BatchRunsWithoutATerminal, ATimeoutThatIsNoNumberOfSecondsIsNamedAndTheRunGoesOn) {

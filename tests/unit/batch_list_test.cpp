@@ -71,7 +71,7 @@ TEST(BatchLists, RefusedCombinationsAndTemplates) {
        "vellotagger: --list needs the name of an address list after 'text:'\n" + TryHelp},
       {{"--print", "labels.txt", "--lines", "{name}"},
        "vellotagger: --lines goes with --list\n" + TryHelp},
-      {{"--test", "--dry-run"}, "vellotagger: --dry-run goes with --list\n" + TryHelp},
+      {{"--test", "--dry-run"}, "vellotagger: --dry-run does not apply to --test\n" + TryHelp},
       {{"--test", "--lines", "{1}"}, "vellotagger: --lines goes with --list\n" + TryHelp},
       {{"--list", "customers.csv", "extra"},
        "vellotagger: unexpected argument 'extra'\n" + TryHelp},
@@ -160,10 +160,10 @@ TEST(BatchLists, ADryRunShowsTheLabelsAndCountsAndPrintsNothing) {
       "e 1 with a name too long for a label,Berlin\r\n";
   EXPECT_EQ(batch.run({"--list", "customers.csv", "--dry-run"}), ExitSuccess);
   EXPECT_EQ(batch.out.str(),
-            "--- label 1, line 2\nAda Lovelace\n12 Main St\nLondon\n\n\n"
-            "--- label 2, line 4\nBabbage, Charles\n1 Dorset St\nLondon\n\n\n"
-            "--- label 3, line 5\nGrace Hopper\nArlington\n\n\n\n"
-            "--- label 4, line 6\nJ\xC3\xBCrgen ?\nStra\xC3\x9F"
+            "--- label 1, line 2, row 1, column 1\nAda Lovelace\n12 Main St\nLondon\n\n\n"
+            "--- label 2, line 4, row 2, column 1\nBabbage, Charles\n1 Dorset St\nLondon\n\n\n"
+            "--- label 3, line 5, row 3, column 1\nGrace Hopper\nArlington\n\n\n\n"
+            "--- label 4, line 6, row 4, column 1\nJ\xC3\xBCrgen ?\nStra\xC3\x9F"
             "e 1 with a name too long for \nBerlin\n\n\n"
             "--- 4 labels, 1 empty record skipped, 1 line cut, 1 character replaced\n");
   EXPECT_EQ(batch.errors.str(),
@@ -207,7 +207,7 @@ TEST(BatchLists, BytesThatAreNotUtf8AreToldApartFromMissingCharacters) {
   batch.files.files["latin1.csv"] = cases[0].list;
   EXPECT_EQ(batch.run({"--list", "latin1.csv", "--dry-run"}), ExitSuccess);
   EXPECT_EQ(batch.out.str(),
-            "--- label 1, line 2\nM?ller, Hans\nK?ln\n\n\n\n"
+            "--- label 1, line 2, row 1, column 1\nM?ller, Hans\nK?ln\n\n\n\n"
             "--- 1 label, 0 empty records skipped, 0 lines cut, 2 characters replaced\n");
 }
 
@@ -484,6 +484,103 @@ TEST(BatchListPages, WithoutColumnsAListFillsTheStocksColumns) {
                                              labels[0].placed.fontSize))
           << n;
   }
+}
+
+// ---- dry runs ----
+
+// The lines of a dry run that name its labels and where they land.
+std::vector<std::string> blockHeads(const std::string& out) {
+  std::vector<std::string> heads;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("--- label")) heads.push_back(line);
+  return heads;
+}
+
+// Each label lands where the run would put it: a row and column of the printer text, or a
+// sheet, row and column of the stock.
+TEST(DryRuns, EachLabelNamesItsRecordAndWhereItLands) {
+  const struct {
+    Arguments options;
+    std::vector<std::string> heads;
+  } cases[] = {
+      {{"--columns", "2"},
+       {"--- label 1, line 2, row 1, column 1", "--- label 2, line 4, row 1, column 2",
+        "--- label 3, line 5, row 2, column 1"}},
+      {{"--columns", "3", "--start-column", "2"},
+       {"--- label 1, line 2, row 1, column 2", "--- label 2, line 4, row 1, column 3",
+        "--- label 3, line 5, row 1, column 4"}},
+      {{"--stock", "avery-5160", "--start-label", "3"},
+       {"--- label 1, line 2, sheet 1, row 1, column 3",
+        "--- label 2, line 4, sheet 1, row 2, column 1",
+        "--- label 3, line 5, sheet 1, row 2, column 2"}},
+      {{"--stock", "avery-5160", "--start-label", "30"},
+       {"--- label 1, line 2, sheet 1, row 10, column 3",
+        "--- label 2, line 4, sheet 2, row 1, column 1",
+        "--- label 3, line 5, sheet 2, row 1, column 2"}},
+      {{"--stock", "avery-5160", "--columns", "1", "--start-column", "2"},
+       {"--- label 1, line 2, sheet 1, row 1, column 2",
+        "--- label 2, line 4, sheet 1, row 2, column 2",
+        "--- label 3, line 5, sheet 1, row 3, column 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heads.front());
+    PageListBatch batch;
+    Arguments arguments{"--list", "customers.csv", "--dry-run"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(batch.run(arguments), ExitSuccess) << batch.errors.str();
+    EXPECT_EQ(blockHeads(batch.out.str()), c.heads);
+    EXPECT_EQ(batch.printer.opens + batch.output.opens, 0);
+    EXPECT_TRUE(batch.pages.pages.empty());
+  }
+}
+
+// A label sheet is one block under the span of labels it fills, however many rows.
+TEST(DryRuns, ALabelSheetIsOneBlockWithTheSpanItFills) {
+  const std::string lines = "ACME LTD\n  12 MAIN  ST\n\nSPRINGFIELD\nUSA\n";
+  const struct {
+    Arguments options;
+    std::string head;
+    std::string summary;
+  } cases[] = {
+      {{}, "--- label 1, row 1, column 1", "--- 1 label, 0 lines cut, 0 characters replaced"},
+      {{"--columns", "3", "--start-column", "2", "--rows", "99999"},
+       "--- labels 1 to 299997, rows 1 to 99999, columns 2 to 4",
+       "--- 299997 labels, 0 lines cut, 0 characters replaced"},
+      {{"--rows", "4"},
+       "--- labels 1 to 4, rows 1 to 4, column 1",
+       "--- 4 labels, 0 lines cut, 0 characters replaced"},
+      {{"--stock", "avery-5160", "--columns", "3", "--rows", "12", "--start-label", "4"},
+       "--- labels 1 to 36, from sheet 1, row 2, column 1 to sheet 2, row 3, column 3",
+       "--- 36 labels, 0 lines cut, 0 characters replaced"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.head);
+    PageListBatch batch;
+    batch.files.files["labels.txt"] = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
+    Arguments arguments{"--print", "labels.txt", "--dry-run"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(batch.run(arguments), ExitSuccess) << batch.errors.str();
+    EXPECT_EQ(batch.out.str(), c.head + "\n" + lines + c.summary + "\n");
+    EXPECT_EQ(batch.errors.str(), "");
+    EXPECT_EQ(batch.printer.opens + batch.output.opens, 0);
+  }
+}
+
+// What a run would print and say: the UTF-8 file's "?" and the warnings about it.
+TEST(DryRuns, ALabelSheetTellsWhatItsFileLost) {
+  PageListBatch batch;
+  batch.files.files["labels.txt"] = "M\xC3\xBCller \xE2\x82\xAC\n" + std::string(35, 'a') + "\n";
+  EXPECT_EQ(batch.run({"--print", "labels.txt", "--dry-run"}), ExitSuccess);
+  EXPECT_EQ(batch.out.str(), "--- label 1, row 1, column 1\nM\xC3\xBCller ?\n" +
+                                 std::string(34, 'a') +
+                                 "\n\n\n\n--- 1 label, 1 line cut, 1 character replaced\n");
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: labels.txt: 1 character that code page 437 lacks loaded as \"?\"\n"
+            "vellotagger: labels.txt: 1 line longer than 34 characters cut, in line 2\n");
+  PageListBatch missing;
+  EXPECT_EQ(missing.run({"--print", "nowhere.txt", "--dry-run"}), ExitFileError);
+  EXPECT_EQ(missing.out.str(), "");
 }
 
 TEST(BatchListPages, OutputPutsAPdfFileInThePrintersPlace) {
