@@ -52,6 +52,8 @@ struct BatchParts {
   std::function<std::optional<FileIdentity>(const std::string&)> fileIdentity = {};
   // The locale that gives address blocks their home country (Environment::addressLocale).
   std::string addressLocale = {};
+  // The locale whose character set standard output is shown in (Environment::textLocale).
+  std::string textLocale = {};
 };
 
 // --help, --version, --settings, --printers, --print, --list, --test and --stocks; returns the

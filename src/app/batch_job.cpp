@@ -164,6 +164,7 @@ PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
   const LabelJob& job = request.job;
   return {.labels = labels,
           .layout = {job.columnCount, job.startColumn},
+          .fillStockColumns = request.action == BatchAction::PrintList && !request.columnsGiven,
           .printer = job.printer,
           .stock = request.pages.stock,
           .startLabel = request.pages.startLabel,

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/batch_list.h"
 
-#include <cerrno>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 
+#include "app/batch_dry_run.h"
 #include "app/batch_job.h"
 #include "app/program.h"
 #include "core/code_page.h"
@@ -17,7 +17,6 @@
 #include "printing/label_sink.h"
 #include "printing/label_source.h"
 #include "printing/print_plan.h"
-#include "printing/printer_check.h"
 
 namespace vt {
 
@@ -226,58 +225,14 @@ class ListLabels : public LabelSource {
   int code_ = 0;
 };
 
-// --dry-run: each label as a block of its five lines under a line that names it.
-class LabelBlocks : public LabelSink {
- public:
-  LabelBlocks(std::ostream& out, const AddressList& list) : out_(out), list_(list) {}
-
-  Status add(const LabelLines& label) override {
-    errno = 0;
-    out_ << "--- label " << ++count_ << ", line " << list_.labelLine() << "\n";
-    for (const std::string& line : label) out_ << line << "\n";
-    return written();
-  }
-  Status finish() override {
-    const ListCounts& counts = list_.counts();
-    errno = 0;
-    out_ << "--- " << counted(counts.labels, "label") << ", "
-         << counted(counts.emptyRecords, "empty record") << " skipped, "
-         << counted(counts.cutLines, "line") << " cut, "
-         << counted(counts.replacedCharacters + counts.notUtf8Bytes, "character") << " replaced\n"
-         << std::flush;
-    return written();
-  }
-  void abandon() override { out_ << std::flush; }
-  // The system's reason for the failed write, where it gave one.
-  int error() const { return error_; }
-
- private:
-  // The first failure's reason is kept: later writes to a failed stream set none.
-  Status written() {
-    if (out_) return {};
-    if (error_ == 0) error_ = errno;
-    return Result::WriteFault;
-  }
-
-  std::ostream& out_;
-  const AddressList& list_;
-  int64_t count_ = 0;
-  int error_ = 0;
-};
-
-// The labels of the list on standard output: no printer is checked or opened, but the job
-// is planned with what the printer takes, so that a dry run fails where the run would.
+// The labels of the list on standard output, with where each would land.
 int dryRun(const BatchRequest& request, ListLabels& list, BatchParts& parts) {
-  const std::unique_ptr<PrinterTarget> output = outputTarget(request, parts);
-  const PrintRequest job = printRequestOf(request, list, output.get());
-  PrinterTarget* target = output ? output.get() : parts.printers.target(request.job.printer);
-  const Expected<PrintPlan, PlanProblem> plan = planJob(parts.printers, probeOf(target), job);
-  if (!plan) {
-    parts.errors << ProgramName << ": " << printableText(planProblemText(plan.problem())) << "\n";
-    return ExitBadOption;
-  }
+  const std::optional<PrintPlan> plan = planDryRun(request, list, parts);
+  if (!plan) return ExitBadOption;
   if (!list.start() && !list.empty()) return list.reportFailure();
-  LabelBlocks blocks(parts.out, list.addresses());
+  LabelBlocks blocks(parts.out, *plan, printRequestOf(request, list, nullptr).layout,
+                     [&list] { return list.addresses().labelLine(); });
+  blocks.showIn(parts.textLocale);
   // A dry run whose standard output cannot be written fails as the other texts do.
   const auto outputFailed = [&] { return reportOutputFailure(parts.errors, blocks.error()); };
   if (!list.empty()) {
@@ -291,7 +246,12 @@ int dryRun(const BatchRequest& request, ListLabels& list, BatchParts& parts) {
       return outputFailed();
     }
   }
-  if (!blocks.finish().ok()) return outputFailed();
+  const ListCounts& counts = list.addresses().counts();
+  const std::string summary =
+      counted(counts.labels, "label") + ", " + counted(counts.emptyRecords, "empty record") +
+      " skipped, " + counted(counts.cutLines, "line") + " cut, " +
+      counted(counts.replacedCharacters + counts.notUtf8Bytes, "character") + " replaced";
+  if (!blocks.finishWith(summary).ok()) return outputFailed();
   if (!list.empty()) list.warnAboutChanges();
   return ExitSuccess;
 }

@@ -87,7 +87,7 @@ std::array<OptionUse, 24> optionUses(const CommandLineOptions& o) {
       {"--address", o.address.has_value(), ListCommand},
       {"--home-country", o.homeCountry.has_value(), ListCommand},
       {"--keep-empty-lines", o.keepEmptyLines, ListCommand},
-      {"--dry-run", o.dryRun, ListCommand},
+      {"--dry-run", o.dryRun, Sheets},
       {"--font", o.font.has_value(), Printing},
       {"--font-size", o.fontSize.has_value(), Printing},
       {"--align", o.align.has_value(), Printing},
@@ -319,7 +319,6 @@ BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
   request.action = BatchAction::PrintList;
   request.listFile = *options.listFile;
   request.lines = options.lines;
-  request.dryRun = options.dryRun;
   if (std::string problem = applyListOptions(options, request.list); !problem.empty())
     return refused(std::move(problem));
   request.keepEmptyLines = options.keepEmptyLines;
@@ -360,6 +359,8 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
   request.action = options.test ? BatchAction::PrintTest : BatchAction::PrintLabels;
   if (options.printFile) request.messageFile = *options.printFile;
   request.wait = options.wait;
+  request.dryRun = options.dryRun;
+  request.columnsGiven = options.columns.has_value();
   initLabelJob(request.job, nullptr);
   if (std::string problem = applySettings(options, request); !problem.empty())
     return refused(std::move(problem));
@@ -375,7 +376,7 @@ std::string usageText() {
                    [--rows N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE.pdf] [--wait]
                    [--font NAME] [--font-size POINTS] [--align left|center]
-                   [--valign top|middle]
+                   [--valign top|middle] [--dry-run]
        vellotagger --list LIST [--lines TEMPLATE] [--format FORMAT]
                    [--separator SEP] [--no-header] [--encoding NAME]
                    [--address home|work] [--home-country CC]
@@ -397,7 +398,8 @@ one is named. A message file whose name begins with "--", "-d" or "-P" is
 given as ./--name.
 
 Printing from a script, without the full screen:
-  --print FILE       print the label sheet of the five lines in FILE
+  --print FILE       print the label sheet of the five lines in FILE; - is
+                     standard input
   --list LIST        print one label per record of an address list: CSV with a
                      header row (.csv), tab-separated (.tsv, .tab), vCard
                      (.vcf, .vcard), LDIF (.ldif) or plain text, records
@@ -422,7 +424,8 @@ Printing from a script, without the full screen:
                      that iconv knows (default UTF-8)
   --address KIND     a vCard's or LDIF contact's home or work address
                      (default: the preferred one, or work, then home)
-  --dry-run          show the labels of --list on standard output instead
+  --dry-run          show the labels of --list or --print on standard output
+                     instead, each with where it would land
   --test             print the alignment test label
   --columns N        labels side by side, 1 to 9 (default 1)
   --start-column N   label column in which printing begins, 1 to 9 (default 1);

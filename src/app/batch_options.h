@@ -53,6 +53,7 @@ struct BatchRequest {
   std::optional<std::string> homeCountry;
   bool keepEmptyLines = false;  // --keep-empty-lines
   bool dryRun = false;
+  bool columnsGiven = false;  // a list on a stock fills its columns unless --columns is given
   LabelJob job;
   // A printer value given to --printer (cups:office), put in place of LPT1's for the run and
   // named by messages; empty when a name LPT1 to LPT3 was given.

@@ -205,7 +205,8 @@ int runFromOptions(const std::vector<std::string>& arguments, const vt::Settings
                        vt::settingsListing(settings),
                        [&] { return printerListing(printers, settings); },
                        vt::fileIdentityOf,
-                       environment.addressLocale};
+                       environment.addressLocale,
+                       environment.textLocale};
   return vt::runBatch(options, parts);
 }
 

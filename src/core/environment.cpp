@@ -48,6 +48,7 @@ Environment environmentOf(const char* const* entries) {
   environment.paperLocale = firstLocale(entries, {"LC_ALL", "LC_PAPER", "LANG"});
   environment.paperSize = variable(entries, "PAPERSIZE");
   environment.addressLocale = firstLocale(entries, {"LC_ALL", "LC_ADDRESS", "LANG"});
+  environment.textLocale = firstLocale(entries, {"LC_ALL", "LC_CTYPE", "LANG"});
   environment.terminalType = text(entries, "TERM");
   environment.systemConfigFolder = text(entries, "VELLOTAGGER_SYSCONFDIR");
   return environment;

@@ -46,6 +46,8 @@ struct Environment {
   // The locale whose addresses are the user's own, whose country is the home country of
   // address blocks: LC_ALL, else LC_ADDRESS, else LANG, as the C library chooses.
   std::string addressLocale;
+  // The locale whose character set the terminal shows: LC_ALL, else LC_CTYPE, else LANG.
+  std::string textLocale;
   std::string terminalType;  // TERM
   // The folder of the system's settings in place of the one the program was built for
   // (/etc): VELLOTAGGER_SYSCONFDIR, for tests.

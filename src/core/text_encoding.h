@@ -39,11 +39,11 @@ class TextEncoder {
   // case; the problem names the name.
   static Parsed<TextEncoder> open(std::string_view name);
 
-  // Appends the text in the encoding. A byte below 0x80 stays itself, control bytes too, so
-  // that what the full screen holds reaches the printer as it always has.
   // The name it was opened by, "cp437" for the default.
   const std::string& name() const { return name_; }
 
+  // Appends the text in the encoding. A byte below 0x80 stays itself, control bytes too, so
+  // that what the full screen holds reaches the printer as it always has.
   void append(std::string& out, std::string_view utf8, MissingCharacters* missing = nullptr) const;
   // The characters of the text as this printer prints them, one cell each: grapheme clusters
   // for UTF-8; else every character on its own (a combining mark is a "?" or a character of

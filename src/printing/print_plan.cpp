@@ -74,11 +74,15 @@ std::optional<PlanProblem> paperProblem(const PrinterProbe& probe, const LabelSt
   return PaperNotTaken{printer, probe.name, names, stock.name, paperName(stock.page)};
 }
 
-// The labels of a sheet or a list fill the job's columns from the start label on.
+// The labels of a sheet or a list fill the job's columns from the start label on. A start
+// column past the stock's last leaves one column, which the stock then refuses.
 Expected<PrintPlan, PlanProblem> filled(PrintPlan plan, const PrintRequest& request) {
+  const int columns = request.fillStockColumns
+                          ? std::max(1, plan.stock.columns - request.layout.startColumn + 1)
+                          : request.layout.columnCount;
   Expected<SheetFill, PlanProblem> fill =
-      fillSheets(plan.stock, request.layout.startColumn, request.layout.columnCount,
-                 request.startLabel, request.startLabelAsGiven);
+      fillSheets(plan.stock, request.layout.startColumn, columns, request.startLabel,
+                 request.startLabelAsGiven);
   if (!fill) return fill.problem();
   plan.fill = *fill;
   return plan;

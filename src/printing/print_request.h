@@ -28,7 +28,10 @@ struct TextChoice {
 struct PrintRequest {
   LabelSource& labels;      // what to print
   SheetLayout layout = {};  // where on the sheet; the test label stands alone and has none
-  int printer = 0;          // 0 to 2, for LPT1 to LPT3
+  // On a stock, the labels fill its columns from the start column on, in place of the
+  // layout's column count: a list whose columns were not given.
+  bool fillStockColumns = false;
+  int printer = 0;                        // 0 to 2, for LPT1 to LPT3
   std::optional<std::string> stock = {};  // in place of the printer's own
   int startLabel = 1;                     // the first label of a partly used first sheet
   std::string startLabelAsGiven = {};     // for messages, as written

@@ -251,8 +251,10 @@ TEST_F(AddressListRuns, TheHomeCountryOfTheLocale) {
     std::string first, fourth;
     for (const std::string& line : c.first) first += line + "\n";
     for (const std::string& line : c.fourth) fourth += line + "\n";
-    EXPECT_NE(result.out.find("--- label 1, line 2\n" + first), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("--- label 4, line 5\n" + fourth), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("--- label 1, line 2, row 1, column 1\n" + first), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("--- label 4, line 5, row 4, column 1\n" + fourth), std::string::npos)
+        << result.out;
   }
 }
 
@@ -262,9 +264,24 @@ TEST_F(AddressListRuns, ADryRunShowsTheLabelsOnStandardOutput) {
           [](int fd) { writeAll(fd, SpreadsheetExport); });
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.out,
-            "--- label 1, line 2\nSmith, John\nSpringfield\n\n\n\n"
-            "--- label 2, line 3\nO\"Neil, Mary\nLondon\n\n\n\n"
-            "--- label 3, line 6\nJ\xC3\xBCrgen M\xC3\xBCller\nBerlin\n\n\n\n"
+            "--- label 1, line 2, row 1, column 1\nSmith, John\nSpringfield\n\n\n\n"
+            "--- label 2, line 3, row 2, column 1\nO\"Neil, Mary\nLondon\n\n\n\n"
+            "--- label 3, line 6, row 3, column 1\nJ\xC3\xBCrgen M\xC3\xBCller\nBerlin\n\n\n\n"
+            "--- 3 labels, 1 empty record skipped, 0 lines cut, 0 characters replaced\n");
+  EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
+}
+
+// On a stock each block names the sheet, row and column of its label, the stock's three
+// columns filled from the start label.
+TEST_F(AddressListRuns, ADryRunOnAStockNamesEachLabelsSheetRowAndColumn) {
+  const BatchOutcome result = run({"--list", dir + "/export.csv", "--dry-run", "--stock",
+                                   "avery-5160", "--start-label", "2", "--lines", "{name}"},
+                                  "pdf:" + output);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.out,
+            "--- label 1, line 2, sheet 1, row 1, column 2\nSmith, John\n\n\n\n\n"
+            "--- label 2, line 3, sheet 1, row 1, column 3\nO\"Neil, Mary\n\n\n\n\n"
+            "--- label 3, line 6, sheet 1, row 2, column 1\nJ\xC3\xBCrgen M\xC3\xBCller\n\n\n\n\n"
             "--- 3 labels, 1 empty record skipped, 0 lines cut, 0 characters replaced\n");
   EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
 }
@@ -375,6 +392,43 @@ TEST_F(AddressListRuns, ThirtyOneRecordsOnAvery5160FromStartLabel5) {
       found += word.text == name && std::abs(word.box.x - area.x) < 0.5 &&
                std::abs(word.box.y - (area.y + top)) < 0.5;
     EXPECT_EQ(found, 1);
+  }
+}
+
+// Without --columns the list fills the sheet's three columns; the start column keeps its
+// meaning. Each name is looked for inside its label.
+TEST_F(AddressListRuns, WithoutColumnsAListFillsTheThreeColumnsOfAvery5160) {
+  std::string list = "name\r\n";
+  for (int record = 1; record <= 7; ++record) list += "Customer" + std::to_string(record) + "\r\n";
+  std::ofstream(dir + "/customers.csv", std::ios::binary) << list;
+  const struct {
+    std::vector<std::string> options;
+    int firstColumn;  // from 0
+  } cases[] = {{{}, 0}, {{"--start-column", "2"}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstColumn);
+    const std::string pdfPath = dir + "/labels.pdf";
+    std::vector<std::string> arguments{
+        "--list", dir + "/customers.csv", "--stock", "avery-5160", "--output", pdfPath};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const BatchOutcome result = run(arguments, "");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ASSERT_EQ(pdf::info(pdfPath).pages, 1);
+    const std::vector<pdf::Word> words = pdf::words(pdfPath, 1);
+    EXPECT_EQ(words.size(), 7u);
+    const int columns = 3 - c.firstColumn;
+    for (int record = 1; record <= 7; ++record) {
+      SCOPED_TRACE(record);
+      const int n = record - 1;
+      const pdf::Area area = avery5160Text(c.firstColumn + n % columns, n / columns);
+      int found = 0;
+      for (const pdf::Word& word : words)
+        found += word.text == "Customer" + std::to_string(record) && word.box.x >= area.x - 0.5 &&
+                 word.box.y >= area.y - 0.5 &&
+                 word.box.x + word.box.width <= area.x + area.width + 0.5 &&
+                 word.box.y + word.box.height <= area.y + area.height + 0.5;
+      EXPECT_EQ(found, 1);
+    }
   }
 }
 
@@ -599,26 +653,26 @@ TEST_F(AddressListRuns, ALineOfMillionsOfCommasNeedsNoMoreMemoryThanAShortList) 
        0,
        "",
        {"--lines", "{city}|{name}"},
-       "--- label 1, line 2\nRome\nAda\n\n\n\n" + oneLabel},
+       "--- label 1, line 2, row 1, column 1\nRome\nAda\n\n\n\n" + oneLabel},
       {"a wide header",
        "name,city",
        Wide,
        "\nAda,Rome\n",
        {"--lines", "{city}|{name}"},
-       "--- label 1, line 2\nRome\nAda\n\n\n\n" + oneLabel},
+       "--- label 1, line 2, row 1, column 1\nRome\nAda\n\n\n\n" + oneLabel},
       {"a wide record",
        "name,city\n",
        Wide,
        "\nAda,Rome\n",
        {"--lines", "{city}|{name}"},
-       "--- label 1, line 3\nRome\nAda\n\n\n\n"
+       "--- label 1, line 3, row 1, column 1\nRome\nAda\n\n\n\n"
        "--- 1 label, 1 empty record skipped, 0 lines cut, 0 characters replaced\n"},
       {"a wide record without --lines",
        "name,city\nAda",
        Wide,
        "\n",
        {},
-       "--- label 1, line 2\nAda\n\n\n\n\n" + oneLabel},
+       "--- label 1, line 2, row 1, column 1\nAda\n\n\n\n\n" + oneLabel},
   };
   long shortPeak = 0;
   for (const Case& c : cases) {
@@ -658,7 +712,7 @@ TEST_F(AddressListRuns, ARecordOfLongLinesNeedsNoMoreMemoryThanAShortList) {
        "a\n",
        1,
        "",
-       "--- label 1, line 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
+       "--- label 1, line 1, row 1, column 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
        "1 line",
        1},
       {"the last of 99999 lines placed",
@@ -666,7 +720,7 @@ TEST_F(AddressListRuns, ARecordOfLongLinesNeedsNoMoreMemoryThanAShortList) {
        "",
        99999,
        "",
-       "--- label 1, line 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
+       "--- label 1, line 1, row 1, column 1\n" + cutLine + "\n\n\n\n\n" + oneCut,
        "1 line",
        1},
       {"a quoted field of 100000 lines",
@@ -674,8 +728,9 @@ TEST_F(AddressListRuns, ARecordOfLongLinesNeedsNoMoreMemoryThanAShortList) {
        "name\n\"",
        100000,
        "\"\n",
-       "--- label 1, line 2\n" + cutLine + "\n" + cutLine + "\n" + cutLine + "\n" + cutLine + "\n" +
-           cutLine + "\n--- 1 label, 0 empty records skipped, 5 lines cut, 0 characters replaced\n",
+       "--- label 1, line 2, row 1, column 1\n" + cutLine + "\n" + cutLine + "\n" + cutLine + "\n" +
+           cutLine + "\n" + cutLine +
+           "\n--- 1 label, 0 empty records skipped, 5 lines cut, 0 characters replaced\n",
        "5 lines",
        2},
   };
@@ -901,7 +956,7 @@ TEST_F(AddressListRuns, ListOptionsThatDoNotFitAreRefusedBeforeAnyPrinting) {
 // folded a million times, a base64 value of 16 MiB in LDIF.
 TEST_F(AddressListRuns, AnAddressBookOfHugeValuesNeedsNoMoreMemoryThanAShortOne) {
   const std::string out =
-      "--- label 1, line 1\nAda\nRome\n\n\n\n"
+      "--- label 1, line 1, row 1, column 1\nAda\nRome\n\n\n\n"
       "--- 1 label, 0 empty records skipped, 0 lines cut, 0 characters "
       "replaced\n";
   const std::string card = "BEGIN:VCARD\nFN:Ada\nADR:;;";
