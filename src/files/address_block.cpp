@@ -34,10 +34,11 @@ constexpr std::string AddressParts::*OneLineParts[] = {
     &AddressParts::country,
 };
 
-// The values a format's codes stand for, in capitals where the country writes them so.
+// The values a format's codes stand for, as the list writes them: the capitals some posts
+// ask for (the data's "upper") are left to the list, so that a town prints as the user wrote
+// it; only the country line is put in capitals.
 struct FormatValues {
   std::string name, organisation, street, locality, region, postcode;
-  std::string_view upper;
 
   std::string valueOf(char code) const {
     const std::string* value = nullptr;
@@ -63,7 +64,7 @@ struct FormatValues {
       default:
         return {};  // no list has a dependent locality or a sorting code of its own
     }
-    return upper.find(code) == std::string_view::npos ? *value : inCapitals(*value);
+    return *value;
   }
 };
 
@@ -145,8 +146,7 @@ std::vector<std::string> addressBlock(const AddressParts& parts, std::string_vie
                       {},
                       parts.locality,
                       parts.region,
-                      parts.postcode,
-                      format.upper};
+                      parts.postcode};
   for (const std::string& line : parts.street)
     values.street += (values.street.empty() ? "" : "\n") + line;
   // A country whose format has no locality (Japan's prefecture and street say it) still gets

@@ -67,8 +67,8 @@ const std::vector<Label> ByTemplate = {
 // Without --lines its header makes address blocks, with a country line each when no home
 // country is set; the British one, of six lines, has its last joined onto its fifth.
 const std::vector<Label> ByDefault = {
-    {"Smith, John", "12 Main St", "SPRINGFIELD, 62701", "UNITED STATES"},
-    {"O\"Neil, Mary", "Flat 2", "4 High St", "LONDON", "SW1A 1AA, UNITED KINGDOM"},
+    {"Smith, John", "12 Main St", "Springfield, 62701", "UNITED STATES"},
+    {"O\"Neil, Mary", "Flat 2", "4 High St", "London", "SW1A 1AA, UNITED KINGDOM"},
     {"J\x81rgen M\x81ller",
      "Hauptstra\xE1"
      "e 1",
@@ -214,9 +214,9 @@ TEST_F(AddressListRuns, AGermanHeaderGivesEachCountrysBlock) {
   std::ofstream(dir + "/kunden.csv", std::ios::binary) << GermanExport;
   const std::vector<Label> fromGermany = {
       {"J\x81rgen M\x81ller", "Hauptstr. 5", "10115 Berlin"},
-      {"John Smith", "ACME Inc", "12 Main St", "SPRINGFIELD, IL 62701", "UNITED STATES"},
-      {"Marie Dupont", "3 rue de la Paix", "75002 PARIS", "FRANCE"},
-      {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", "UNITED KINGDOM"},
+      {"John Smith", "ACME Inc", "12 Main St", "Springfield, IL 62701", "UNITED STATES"},
+      {"Marie Dupont", "3 rue de la Paix", "75002 Paris", "FRANCE"},
+      {"Ann Lee", "1 High St", "London", "SW1A 1AA", "UNITED KINGDOM"},
       {"Urs Keller", "Bahnhofstrasse 1", "CH-8001 Z\x81rich", "SWITZERLAND"},
   };
   const BatchOutcome result =
@@ -231,7 +231,7 @@ TEST_F(AddressListRuns, TheHomeCountryOfTheLocale) {
   std::ofstream(dir + "/kunden.csv", std::ios::binary) << GermanExport;
   // A dry run shows them in UTF-8.
   const Label hans = {"J\xC3\xBCrgen M\xC3\xBCller", "Hauptstr. 5", "10115 Berlin"};
-  const Label ann = {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA"};
+  const Label ann = {"Ann Lee", "1 High St", "London", "SW1A 1AA"};
   struct Case {
     std::map<std::string, std::string> environment;
     Label first;

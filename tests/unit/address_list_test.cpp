@@ -283,7 +283,7 @@ TEST(AddressLists, ACsvHeaderIsSkippedAndEmptyRecordsToo) {
     // line of the first joined onto its fifth line.
     EXPECT_EQ(read.labels,
               (std::vector<LabelLines>{{"Smith, John", "ACME Ltd", "12 Main St", "Suite 4",
-                                        "SPRINGFIELD, 62701, UNITED STATES"},
+                                        "Springfield, 62701, UNITED STATES"},
                                        {"J\xC3\xBCrgen M\xC3\xBCller",
                                         "Hauptstra\xC3\x9F"
                                         "e 1",

@@ -151,7 +151,7 @@ TEST(BatchLists, TheHomeCountryComesFromTheOptionOrTheLocale) {
       "Hans Meier,Hauptstr. 5,10115,Berlin,Deutschland\r\n"
       "Ann Lee,1 High St,SW1A 1AA,London,UK\r\n";
   const LabelLines hans = {"Hans Meier", "Hauptstr. 5", "10115 Berlin", "", ""};
-  const LabelLines ann = {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", ""};
+  const LabelLines ann = {"Ann Lee", "1 High St", "London", "SW1A 1AA", ""};
   struct Case {
     const char* name;
     Arguments arguments;
@@ -161,7 +161,7 @@ TEST(BatchLists, TheHomeCountryComesFromTheOptionOrTheLocale) {
       {"the locale's",
        {},
        "de_DE.UTF-8",
-       {hans, {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", "UNITED KINGDOM"}}},
+       {hans, {"Ann Lee", "1 High St", "London", "SW1A 1AA", "UNITED KINGDOM"}}},
       {"the option's, in any case, before the locale's",
        {"--home-country", "gb"},
        "de_DE.UTF-8",
@@ -170,7 +170,7 @@ TEST(BatchLists, TheHomeCountryComesFromTheOptionOrTheLocale) {
        {},
        "C.UTF-8",
        {{"Hans Meier", "Hauptstr. 5", "10115 Berlin", "GERMANY", ""},
-        {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", "UNITED KINGDOM"}}},
+        {"Ann Lee", "1 High St", "London", "SW1A 1AA", "UNITED KINGDOM"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -123,9 +123,9 @@ TEST(LabelsOfRecords, LinesPastTheFifthAreCountedWithTheirRecords) {
   ListCounts counts;
   EXPECT_EQ(labelOf(sixLines, {nullptr, &block, "DE"}, 4, counts),
             (LabelLines{"John Smith", "ACME Inc", "12 Main St", "Suite 4",
-                        "DAYTON, OH 45402, UNITED STATES"}));
+                        "Dayton, OH 45402, UNITED STATES"}));
   EXPECT_EQ(labelOf(sixLines, {nullptr, &block, "US"}, 5, counts),
-            (LabelLines{"John Smith", "ACME Inc", "12 Main St", "Suite 4", "DAYTON, OH 45402"}))
+            (LabelLines{"John Smith", "ACME Inc", "12 Main St", "Suite 4", "Dayton, OH 45402"}))
       << "at home the block has five lines";
   const std::string long30(30, 'x');
   EXPECT_EQ(labelOf({"1", "2", "3", "4", long30, "6", long30}, {}, 9, counts),
