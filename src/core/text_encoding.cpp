@@ -4,10 +4,13 @@
 #include <iconv.h>
 #include <unictype.h>
 #include <unigbrk.h>
+#include <uninorm.h>
+#include <unistr.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "core/code_page.h"
@@ -109,6 +112,21 @@ bool isNamed(std::string_view name, std::initializer_list<std::string_view> name
 }
 
 }  // namespace
+
+std::string composed(std::string_view utf8) {
+  // Only a byte from 0xCC up begins a character that may compose with the one before it.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0xCC; }))
+    return std::string(utf8);
+  const auto* const bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  // libunistring would put U+FFFD for a byte that is not UTF-8, which must be counted instead.
+  if (u8_check(bytes, utf8.size()) != nullptr) return std::string(utf8);
+  std::size_t length = 0;
+  uint8_t* const normal = u8_normalize(UNINORM_NFC, bytes, utf8.size(), nullptr, &length);
+  if (!normal) return std::string(utf8);
+  std::string text(reinterpret_cast<const char*>(normal), length);
+  std::free(normal);
+  return text;
+}
 
 std::size_t characterCount(std::string_view utf8) {
   return clusterSpan(utf8, Unlimited).characters;

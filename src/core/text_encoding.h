@@ -21,6 +21,11 @@ std::size_t characterCount(std::string_view utf8);
 // The text's first `count` characters, all of it when it has no more.
 std::string_view firstCharacters(std::string_view utf8, std::size_t count);
 
+// The text with each letter and its combining marks composed into one character where Unicode
+// has one (NFC): "e" and U+0301 become "é", as a file saved on a Mac writes it, so that a code
+// page that has "é" prints it. Text that is not UTF-8 is returned as it is.
+std::string composed(std::string_view utf8);
+
 // Whether a character shows as something by itself, so that a message may show it beside its
 // code: not a control or format character, a blank or a combining mark.
 bool showsByItself(char32_t character);

@@ -193,11 +193,13 @@ void RecordLines::note(int64_t line) {
   ++count;
 }
 
-LabelLine toLabelLine(std::string_view utf8) {
+LabelLine toLabelLine(std::string_view text) {
   LabelLine line;
   // Most addresses are plain ASCII, a character a byte.
   const auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
-  const bool ascii = std::all_of(utf8.begin(), utf8.end(), printable);
+  const bool ascii = std::all_of(text.begin(), text.end(), printable);
+  const std::string whole = ascii ? std::string() : composed(text);
+  const std::string_view utf8 = ascii ? text : std::string_view(whole);
   const std::string_view kept =
       ascii ? utf8.substr(0, MessageWidth) : firstCharacters(utf8, MessageWidth);
   line.text.reserve(kept.size());

@@ -12,6 +12,7 @@
 #include "core/code_page.h"
 #include "core/list_bytes.h"
 #include "core/result_codes.h"
+#include "core/text_encoding.h"
 
 namespace vt {
 
@@ -152,8 +153,10 @@ void keepBytes(const LineSplitter& split, MessageLines& read) {
 void keepUtf8(const LineSplitter& split, MessageLines& read) {
   read.utf8 = true;
   for (std::size_t n = 0; n < read.lines.size(); ++n) {
-    std::string_view line = split.lines()[n];
-    if (n == 0 && line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
+    std::string_view lineRead = split.lines()[n];
+    if (n == 0 && lineRead.starts_with(ByteOrderMark)) lineRead.remove_prefix(ByteOrderMark.size());
+    const std::string whole = composed(lineRead);
+    std::string_view line = whole;
     std::string& kept = read.lines[n];
     kept.clear();
     while (!line.empty() && kept.size() < MessageWidth) {

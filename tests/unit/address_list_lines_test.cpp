@@ -19,6 +19,8 @@ TEST(LabelLineText, KeepsUtf8AndCutsAt34CharactersAsAReaderCountsThem) {
   for (int i = 0; i < 34; ++i) marked34 += "e\xCC\x81";
   std::string hangul34;  // 34 syllables of three jamo each
   for (int i = 0; i < 34; ++i) hangul34 += "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB";
+  std::string syllables34;  // the same, each composed into one character
+  for (int i = 0; i < 34; ++i) syllables34 += "\xED\x95\x9C";
   const std::string family =
       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
   std::string cjk33;  // 33 ideographs of three bytes
@@ -37,7 +39,9 @@ TEST(LabelLineText, KeepsUtf8AndCutsAt34CharactersAsAReaderCountsThem) {
        "\xC5\x81ukasz \xC3\x96rsted \xE2\x82\xAC \xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1",
        "\xC5\x81ukasz \xC3\x96rsted \xE2\x82\xAC \xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", 0,
        false},
-      {"a decomposed accent", "e\xCC\x81", "e\xCC\x81", 0, false},
+      // As a Mac writes them: composed, so that a code page that has the letter prints it.
+      {"a decomposed accent", "Cafe\xCC\x81", "Caf\xC3\xA9", 0, false},
+      {"a mark no letter composes with stays", "x\xCC\x81", "x\xCC\x81", 0, false},
       {"control characters",
        "a\tb\x1B"
        "c\x7F"
@@ -54,10 +58,10 @@ TEST(LabelLineText, KeepsUtf8AndCutsAt34CharactersAsAReaderCountsThem) {
       {"only blanks past 34", x34 + "  \t ", x34, 0, false},
       {"a blank then text past 34", x34 + " y", x34, 0, true},
       {"34 two-byte characters", e34, e34, 0, false},
-      {"34 letters with their marks", marked34, marked34, 0, false},
+      {"34 letters with their marks", marked34 + "x", e34, 0, true},
       {"a mark after the 34th letter goes with it", x34 + "\xCC\x81", x34 + "\xCC\x81", 0, false},
       {"a mark after the 35th letter goes with it", x34 + "y\xCC\x81", x34, 0, true},
-      {"34 Hangul syllables of jamo", hangul34 + "x", hangul34, 0, true},
+      {"34 Hangul syllables of jamo", hangul34 + "x", syllables34, 0, true},
       {"an emoji ZWJ sequence is one", cjk33 + family, cjk33 + family, 0, false},
       {"an ideograph is one", cjk33 + "\xE6\x9D\xB1\xE6\x9D\xB1", cjk33 + "\xE6\x9D\xB1", 0, true},
       {"what is cut is not counted as replaced", x34 + "\x1B", x34, 0, true},

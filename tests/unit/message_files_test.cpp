@@ -123,6 +123,10 @@ const ReadingCase ReadingCases[] = {
       "Stra\xE1"
       "e 5",
       "Caf\x82", "", ""}},
+    // As a Mac writes them: each letter and its accent, composed into the code page's letter.
+    {"Utf8DecomposedAccentsComposed",
+     "Cafe\xCC\x81\nM\x75\xCC\x88ller\n",
+     {"Caf\x82", "M\x81ller", "", "", ""}},
     {"Utf8CharacterCodePage437Lacks",
      "\xC5\x81ukasz \xE2\x82\xAC 5\n",
      {"?ukasz ? 5", "", "", "", ""}},

@@ -145,6 +145,27 @@ TEST(TextEncoders, CellsAreCountedAsThePrinterPrintsThem) {
   EXPECT_EQ(filled, 2U);
 }
 
+TEST(Characters, LettersAndTheirMarksAreComposedWhereUnicodeHasOneCharacter) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string composed;
+  } cases[] = {
+      {"ASCII", "Main St", "Main St"},
+      {"a letter and its accent", "Jose\xCC\x81", "Jos\xC3\xA9"},
+      // The dot below comes first in the canonical order and composes; the acute stays.
+      {"two marks, one composed", "e\xCC\x81\xCC\xA3", "\xE1\xBA\xB9\xCC\x81"},
+      {"Hangul jamo", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", "\xED\x95\x9C"},
+      {"already composed", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"a mark with nothing to compose with", "x\xCC\x81", "x\xCC\x81"},
+      {"not UTF-8 stays as it is", "e\xCC\x81\xFF", "e\xCC\x81\xFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(composed(c.text), c.composed);
+  }
+}
+
 TEST(Characters, ClustersAsAReaderCountsThem) {
   const struct {
     const char* name;
