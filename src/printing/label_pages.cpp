@@ -44,7 +44,7 @@ Status LabelPages::addTestLabel(const LabelLines& label) {
     result_ = document_->beginPage();
     page_ = 0;
   }
-  if (result_.ok()) result_ = document_->drawLabel(place(0, 0), label, missing_);
+  if (result_.ok()) result_ = document_->drawLabel(place(0, 0), label, missing());
   for (int row = 0; row < stock.rows && result_.ok(); ++row)
     for (int column = 0; column < stock.columns && result_.ok(); ++column)
       result_ = document_->drawOutline(place(column, row));
@@ -77,7 +77,7 @@ Status LabelPages::drawAt(int64_t n, const LabelLines& label) {
     page_ = at.page;
   }
   if (!drawn.ok()) return drawn;
-  return document_->drawLabel(place(at.column, at.row), label, missing_);
+  return document_->drawLabel(place(at.column, at.row), label, missing());
 }
 
 PlacedLabel LabelPages::place(int column, int row) const {

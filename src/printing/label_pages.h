@@ -29,9 +29,6 @@ class LabelPages : public LabelSink {
   LabelPages(const LabelPages&) = delete;
   LabelPages& operator=(const LabelPages&) = delete;
 
-  // Where the characters the pages draw as the missing-glyph box are noted, as they are added.
-  void noteMissingInto(MissingCharacters* missing) { missing_ = missing; }
-
   Status open() override;
   Status add(const LabelLines& label) override;
   Status addTestLabel(const LabelLines& label) override;
@@ -52,7 +49,6 @@ class LabelPages : public LabelSink {
   PrintPlan plan_;
   double fontSize_;
   std::string jobName_;
-  MissingCharacters* missing_ = nullptr;
   std::unique_ptr<PageDocument> document_;
   bool opened_ = false;
   int64_t labels_ = 0;

@@ -982,5 +982,43 @@ TEST_F(AddressListRuns, AnAddressBookOfHugeValuesNeedsNoMoreMemoryThanAShortOne)
       shortPeak);
 }
 
+// Names in seven scripts from a UTF-8 list, on pages: each character as itself, in a font that
+// has it (fontconfig's fallback past DejaVu Sans Mono), shaped; a character no installed font
+// has is drawn as the missing-glyph box and named in one warning with its record.
+TEST_F(AddressListRuns, NamesOfSevenScriptsPrintOnPagesInFontsThatHaveThem) {
+  struct Name {
+    const char* name;
+    const char* city;
+  } const names[] = {
+      {"Łukasz Żółć", "Kraków"}, {"Γιώργος Παπαδόπουλος", "Αθήνα"},
+      {"Иван Петров", "Москва"}, {"محمد علي", "القاهرة"},
+      {"דוד כהן", "אביב"},       {"राम शर्मा", "दिल्ली"},
+      {"山田太郎", "東京都"},
+  };
+  std::string list = "Name,City\r\n";
+  for (const Name& name : names) list += std::string(name.name) + "," + name.city + "\r\n";
+  list += "Nobody \xF4\x8F\xBF\xBD,Nowhere\r\n";  // U+10FFFD, a private-use character
+  std::ofstream(dir + "/scripts.csv", std::ios::binary) << list;
+  const std::string pdfPath = dir + "/scripts.pdf";
+  const BatchOutcome result =
+      run({"--list", dir + "/scripts.csv", "--stock", "avery-5160", "--lines", "{Name}|{City}"},
+          "pdf:" + pdfPath);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "vellotagger: " + dir +
+                "/scripts.csv: 1 character that no installed font has drawn as a box: U+10FFFD "
+                "\xF4\x8F\xBF\xBD, in the record on line 9\n");
+  const std::string text = pdf::text(pdfPath, 1);
+  for (const Name& name : names) {
+    SCOPED_TRACE(name.name);
+    EXPECT_NE(text.find(name.city), std::string::npos) << text;
+  }
+  for (const char* word : {"Łukasz", "Παπαδόπουλος", "Петров", "محمد", "כהן", "राम", "山田太郎"})
+    EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+  const std::string fonts = pdf::commandOutput("pdffonts " + pdf::quoted(pdfPath));
+  for (const char* font : {"DejaVuSansMono", "Lohit-Devanagari", "DroidSansFallback"})
+    EXPECT_NE(fonts.find(font), std::string::npos) << font << " in\n" << fonts;
+}
+
 }  // namespace
 }  // namespace vt::e2e
