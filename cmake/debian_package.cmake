@@ -33,7 +33,7 @@ if(VELLOTAGGER_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libtinfo6, libcups2, \
-libcairo2, libfontconfig1, libxml2, libpaper1, fonts-dejavu-core")
+libcairo2, libfontconfig1, libxml2, libpaper1, libchafa0, fonts-dejavu-core")
 endif()
 
 include(CPack)

@@ -139,11 +139,6 @@ std::string planProblemText(const PlanProblem& problem) {
   return rows.detail.empty() ? rows.message : rows.message + " " + rows.detail;
 }
 
-std::unique_ptr<PrinterTarget> outputTarget(const BatchRequest& request, BatchParts& parts) {
-  if (!request.output || !parts.pdfFile) return nullptr;
-  return parts.pdfFile(*request.output);
-}
-
 PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
                             PrinterTarget* output) {
   const LabelJob& job = request.job;
@@ -158,13 +153,16 @@ PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
 }
 
 int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts) {
-  const std::unique_ptr<PrinterTarget> output = outputTarget(request, parts);
+  if (request.preview) return runPreview(request, labels, parts);
+  const std::unique_ptr<PageFileOutput> output = outputFiles(request, parts);
   if (request.output && !output) {
     reportIoError(parts.errors, *request.output, Result::GeneralFailure);
     return ExitPrintFailed;
   }
   BatchJob job(request, labels.labels.kind(), parts, labels.handedOver);
-  switch (runPrintJob(parts.printers, printRequestOf(request, labels.labels, output.get()), job)) {
+  PrintRequest print = printRequestOf(request, labels.labels, output ? &output->target() : nullptr);
+  if (output) print.renderer = output->renderer();
+  switch (runPrintJob(parts.printers, print, job)) {
     case JobResult::Printed:
       return ExitSuccess;
     case JobResult::CheckFailed:

@@ -29,8 +29,6 @@ struct BatchLabels {
 // exit code.
 int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts);
 
-// The target of --output, made for the job; nothing without --output.
-std::unique_ptr<PrinterTarget> outputTarget(const BatchRequest& request, BatchParts& parts);
 // The pipeline's request of a job from the command line.
 PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
                             PrinterTarget* output);

@@ -226,9 +226,9 @@ class LabelBlocks : public LabelSink {
 // The labels of the list on standard output: no printer is checked or opened, but the job
 // is planned with what the printer takes, so that a dry run fails where the run would.
 int dryRun(const BatchRequest& request, ListLabels& list, BatchParts& parts) {
-  const std::unique_ptr<PrinterTarget> output = outputTarget(request, parts);
-  const PrintRequest job = printRequestOf(request, list, output.get());
-  PrinterTarget* target = output ? output.get() : parts.printers.target(request.job.printer);
+  const std::unique_ptr<PageFileOutput> output = outputFiles(request, parts);
+  PrinterTarget* target = output ? &output->target() : parts.printers.target(request.job.printer);
+  const PrintRequest job = printRequestOf(request, list, output ? target : nullptr);
   const Expected<PrintPlan, PlanProblem> plan = planJob(parts.printers, probeOf(target), job);
   if (!plan) {
     parts.errors << ProgramName << ": " << printableText(planProblemText(plan.problem())) << "\n";

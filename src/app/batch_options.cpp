@@ -61,7 +61,7 @@ struct OptionUse {
 // Which command takes which option. The test label stands alone in the first label position,
 // so it takes no layout; a list prints one label per record, so it takes no rows; --stocks
 // prints nothing and takes none.
-std::array<OptionUse, 13> optionUses(const CommandLineOptions& o) {
+std::array<OptionUse, 16> optionUses(const CommandLineOptions& o) {
   constexpr unsigned Printing = PrintCommand | TestCommand | ListCommand;
   constexpr unsigned Sheets = PrintCommand | ListCommand;
   return {{
@@ -75,6 +75,9 @@ std::array<OptionUse, 13> optionUses(const CommandLineOptions& o) {
       {"--stock", o.stock.has_value(), Printing},
       {"--start-label", o.startLabel.has_value(), Sheets},
       {"--output", o.output.has_value(), Printing},
+      {"--preview", o.preview.has_value(), Printing},
+      {"--page", o.page.has_value(), Printing},
+      {"--dpi", o.dpi.has_value(), Printing},
       {"--wait", o.wait, Printing},
       {"--lines", o.lines.has_value(), ListCommand},
       {"--dry-run", o.dryRun, ListCommand},
@@ -296,13 +299,14 @@ std::string usageText() {
   return R"(Usage: vellotagger [MESSAGE-FILE]
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
                    [--rows N] [--printer PRINTER] [--stock NAME]
-                   [--start-label N] [--output FILE.pdf] [--wait]
+                   [--start-label N] [--output FILE] [--wait]
+                   [--preview[=KIND] [--page N]]
        vellotagger --list LIST [--lines TEMPLATE] [--columns N]
                    [--start-column N] [--printer PRINTER] [--stock NAME]
-                   [--start-label N] [--output FILE.pdf] [--wait]
-                   [--dry-run]
+                   [--start-label N] [--output FILE] [--wait]
+                   [--preview[=KIND] [--page N]] [--dry-run]
        vellotagger --test [--printer PRINTER] [--stock NAME]
-                   [--output FILE.pdf] [--wait]
+                   [--output FILE] [--wait] [--preview[=KIND]]
        vellotagger --stocks [WORD]
        vellotagger --settings | --printers
        vellotagger --help | --version
@@ -336,7 +340,14 @@ Printing from a script, without the full screen:
                      printer's own (VELLOTAGGER_LPTn_STOCK)
   --start-label N    on a partly used first sheet, begin at label N, counted
                      across and then down (default 1)
-  --output FILE.pdf  write the pages to FILE.pdf in place of the printer
+  --output FILE      write the pages to FILE in place of the printer, by its
+                     extension: .pdf, .ps, .svg or .png (a file for each page:
+                     labels-1.png, ...); - writes the PDF to standard output
+  --dpi N            the resolution of .png pages, 36 to 1200 (default 300)
+  --preview[=KIND]   draw the job's page in the terminal instead of printing
+                     it: symbols, sixel, kitty or iterm (default: what the
+                     terminal shows, else symbols)
+  --page N           the page --preview draws (default 1)
   --wait             wait until a CUPS queue or IPP printer reports the job
                      printed; fail when it cancels, aborts, holds or stops it,
                      and cancel a job given up on that could still print

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/batch_pages.h"
 
+#include "app/batch_preview.h"
 #include "core/code_page.h"
 #include "input/number_entry.h"
 
@@ -36,7 +37,7 @@ std::string applyPageOptions(const CommandLineOptions& options, BatchRequest& re
     if (options.output->empty()) return "--output needs the name of a PDF file";
     request.output = *options.output;
   }
-  return {};
+  return applyOutputOptions(options, request);
 }
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -37,6 +38,9 @@ struct Environment {
   // file) when it is not set.
   std::optional<std::string> paperSize;
   std::string terminalType;  // TERM
+  // What tells which pictures the terminal shows, as NAME=VALUE (TERM, TERM_PROGRAM,
+  // KITTY_WINDOW_ID, ...), for a preview.
+  std::vector<std::string> terminalVariables;
   // The folder of the system's settings in place of the one the program was built for
   // (/etc): VELLOTAGGER_SYSCONFDIR, for tests.
   std::string systemConfigFolder;

@@ -59,6 +59,9 @@ class PageRenderer {
  public:
   virtual ~PageRenderer() = default;
   virtual std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) = 0;
+  // Whether every page gets the outline of each label of its sheet, used or not: a preview's
+  // pages, which are held against nothing but the eye.
+  virtual bool outlinesLabels() const { return false; }
 };
 
 }  // namespace vt

@@ -45,10 +45,17 @@ Status LabelPages::addTestLabel(const LabelLines& label) {
   }
   if (result_.ok())
     result_ = document_->drawLabel(placeLabel(stock, plan_.offset, 0, 0, fontSize_), label);
-  for (int row = 0; row < stock.rows && result_.ok(); ++row)
-    for (int column = 0; column < stock.columns && result_.ok(); ++column)
-      result_ = document_->drawOutline(placeLabel(stock, plan_.offset, column, row, fontSize_));
+  if (result_.ok()) result_ = outlineSheet();
   return result_;
+}
+
+Status LabelPages::outlineSheet() {
+  const LabelStock& stock = plan_.stock;
+  Status drawn;
+  for (int row = 0; row < stock.rows && drawn.ok(); ++row)
+    for (int column = 0; column < stock.columns && drawn.ok(); ++column)
+      drawn = document_->drawOutline(placeLabel(stock, plan_.offset, column, row, fontSize_));
+  return drawn;
 }
 
 Status LabelPages::finish() {
@@ -73,6 +80,7 @@ Status LabelPages::drawAt(int64_t n, const LabelLines& label) {
   if (at.page != page_) {
     if (page_ >= 0) drawn = document_->endPage();
     if (drawn.ok()) drawn = document_->beginPage();
+    if (drawn.ok() && renderer_->outlinesLabels()) drawn = outlineSheet();
     page_ = at.page;
   }
   if (!drawn.ok()) return drawn;

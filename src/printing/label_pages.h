@@ -40,6 +40,8 @@ class LabelPages : public LabelSink {
   // page than the one drawn last.
   Status drawAt(int64_t n, const LabelLines& label);
   Status finishDocument();
+  // The outline of every label of the sheet on the page begun.
+  Status outlineSheet();
 
   PrinterTarget* target_;
   PageRenderer* renderer_;

@@ -109,7 +109,9 @@ JobResult runPrintJob(PrinterPorts& printers, const PrintRequest& request,
     return JobResult::Refused;
   }
   if (!request.labels.start()) return JobResult::LabelsFailed;
-  const std::unique_ptr<LabelSink> output = outputOf(*plan, target, printers.renderer(), request);
+  observer.planned(*plan);
+  PageRenderer* renderer = request.renderer ? request.renderer : printers.renderer();
+  const std::unique_ptr<LabelSink> output = outputOf(*plan, target, renderer, request);
   const std::optional<JobEnd> sent = sendLabels(*output, request, observer);
   if (!sent) return JobResult::LabelsFailed;
   JobEnd end = *sent;

@@ -9,7 +9,6 @@
 #include "platform/printers/pdf/pdf_renderer.h"
 
 #include <cairo-ft.h>
-#include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -22,9 +21,6 @@
 
 #include "core/code_page.h"
 #include "core/printer_port.h"
-#include "core/result_codes.h"
-#include "core/version.h"
-#include "platform/printers/printer_io.h"
 
 namespace vt {
 
@@ -155,26 +151,16 @@ void drawLabelAt(cairo_t* cr, const Placement& at, const LabelLook& look, cairo_
 
 class PdfDocument : public PageDocument {
  public:
-  PdfDocument(PrinterTarget& target, PaperSize page, cairo_font_face_t* font)
-      : target_(target), page_(page), font_(font) {
-    surface_.reset(
-        cairo_pdf_surface_create_for_stream(&PdfDocument::take, this, page.width, page.height));
-    const std::string creator = "Vellotagger " + std::string(ProgramVersion);
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, creator.c_str());
-    cr_.reset(cairo_create(surface_.get()));
-  }
-  ~PdfDocument() override {
-    // An unfinished surface finishes as it goes; nothing of it may reach the target now.
-    stopped_ = true;
-    cr_.reset();
-    surface_.reset();
-  }
+  PdfDocument(std::unique_ptr<PageSurfaces> surfaces, PaperSize page, cairo_font_face_t* font,
+              double outlineWidth)
+      : surfaces_(std::move(surfaces)), page_(page), font_(font), outlineWidth_(outlineWidth) {}
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
   Status beginPage() override {
     placements_.clear();
     looks_.clear();
+    cr_ = surfaces_->beginPage();
     return result();
   }
 
@@ -186,11 +172,11 @@ class PdfDocument : public PageDocument {
   }
 
   Status drawOutline(const PlacedLabel& label) override {
-    cairo_t* cr = cr_.get();
+    cairo_t* cr = cr_;
     cairo_new_path(cr);
     roundedRectangle(cr, label.edge, label.cornerRadius);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, OutlineWidth);
+    cairo_set_line_width(cr, outlineWidth_);
     cairo_stroke(cr);
     return result();
   }
@@ -201,17 +187,11 @@ class PdfDocument : public PageDocument {
     } else {
       drawEachLabel();
     }
-    cairo_show_page(cr_.get());
-    return result();
+    if (Status drawn = result(); !drawn.ok()) return drawn;
+    return surfaces_->endPage();
   }
 
-  Status finish() override {
-    cairo_surface_finish(surface_.get());
-    Status status = result();
-    if (status.ok() && stream_.flush() != Result::Ok) status = writeFailure_;
-    stopped_ = true;
-    return status;
-  }
+  Status finish() override { return surfaces_->finish(); }
 
  private:
   bool labelsAlike() const {
@@ -222,15 +202,15 @@ class PdfDocument : public PageDocument {
   // A page of one label: the sheet's form, painted once.
   void placeSheet() {
     if (looks_.empty()) return;
-    cairo_set_source_surface(cr_.get(), sheetForm(), 0, 0);
-    cairo_paint(cr_.get());
+    cairo_set_source_surface(cr_, sheetForm(), 0, 0);
+    cairo_paint(cr_);
   }
 
   // A page of a list's labels, which differ: each drawn where it goes. A form for each would
   // cost cairo's PDF backend memory for every one until the document ends.
   void drawEachLabel() {
     for (std::size_t at = 0; at < placements_.size(); ++at)
-      drawLabelAt(cr_.get(), placements_[at], looks_[at], font_);
+      drawLabelAt(cr_, placements_[at], looks_[at], font_);
   }
 
   // The labels of this page as one form, each drawn where it goes; the previous page's when
@@ -247,36 +227,13 @@ class PdfDocument : public PageDocument {
     return sheetForm_.get();
   }
 
-  Status result() {
-    if (written_ != Result::Ok) return writeFailure_;
-    const bool drawn = cairo_status(cr_.get()) == CAIRO_STATUS_SUCCESS &&
-                       cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS;
-    return drawn ? Result::Ok : Result::GeneralFailure;
-  }
+  Status result() { return surfaces_->result(); }
 
-  int keep(Status written) {
-    if (!written.ok()) writeFailure_ = written;
-    return written.code;
-  }
-
-  static cairo_status_t take(void* closure, const unsigned char* data, unsigned int length) {
-    auto* document = static_cast<PdfDocument*>(closure);
-    if (document->stopped_ || document->written_ != Result::Ok) return CAIRO_STATUS_WRITE_ERROR;
-    document->written_ =
-        document->stream_.add(std::string_view(reinterpret_cast<const char*>(data), length));
-    return document->written_ == Result::Ok ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-  }
-
-  PrinterTarget& target_;
+  std::unique_ptr<PageSurfaces> surfaces_;
   PaperSize page_;
   cairo_font_face_t* font_;
-  // cairo writes in small pieces; the target gets blocks.
-  BlockBuffer stream_{[this](std::string_view block) { return keep(target_.write(block)); }};
-  int written_ = Result::Ok;
-  Status writeFailure_;  // the target's, with its words
-  bool stopped_ = false;
-  Surface surface_;
-  Context cr_;
+  double outlineWidth_;
+  cairo_t* cr_ = nullptr;         // the page's, which the surfaces own
   std::vector<LabelLook> looks_;  // of this page's labels, as placed
   std::vector<Placement> placements_;
   Surface sheetForm_;
@@ -287,13 +244,19 @@ class PdfDocument : public PageDocument {
 class PdfRenderer : public PageRenderer {
  public:
   std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) override {
-    cairo_font_face_t* font = labelFont();
-    if (!font) return nullptr;
-    return std::make_unique<PdfDocument>(output, page, font);
+    return makePageDocument(documentSurfaces(PageFormat::Pdf, output, page), page);
   }
 };
 
 }  // namespace
+
+std::unique_ptr<PageDocument> makePageDocument(std::unique_ptr<PageSurfaces> surfaces,
+                                               PaperSize page, double outlineWidth) {
+  cairo_font_face_t* font = labelFont();
+  if (!font || !surfaces) return nullptr;
+  return std::make_unique<PdfDocument>(std::move(surfaces), page, font,
+                                       outlineWidth > 0 ? outlineWidth : OutlineWidth);
+}
 
 std::unique_ptr<PageRenderer> makePdfRenderer() {
   return std::make_unique<PdfRenderer>();
