@@ -206,7 +206,8 @@ TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
 }
 
 // Each module links only the libraries of its own printers: a job to a PDF file loads nothing
-// of CUPS, a job of text to CUPS nothing of cairo, and the program itself neither.
+// of CUPS, a job of text to CUPS nothing of cairo, and the program itself neither; chafa,
+// for previews, is the pages module's alone, so the idle full screen maps none of them.
 TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
   const std::string binary = VELLOTAGGER_BINARY;
   const std::string directory = binary.substr(0, binary.find_last_of('/'));
@@ -216,12 +217,14 @@ TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
     std::vector<std::string> without;
   } cases[] = {
       {directory + "/libvellotagger-pages.so",
-       {"libcairo.so", "libfontconfig.so"},
+       {"libcairo.so", "libfontconfig.so", "libchafa.so"},
        {"libcups", "libxml2", "libtinfo"}},
       {directory + "/libvellotagger-printing.so",
        {"libcups.so", "libxml2.so"},
-       {"libcairo", "libfontconfig", "libfreetype", "libtinfo"}},
-      {binary, {"libtinfo.so"}, {"libcups", "libxml2", "libcairo", "libfontconfig"}},
+       {"libcairo", "libfontconfig", "libfreetype", "libtinfo", "libchafa"}},
+      {binary,
+       {"libtinfo.so"},
+       {"libcups", "libxml2", "libcairo", "libfontconfig", "libchafa", "libglib"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
