@@ -189,18 +189,8 @@ std::string outputProblem(const BatchRequest& request, const BatchParts& parts) 
 std::unique_ptr<PageFileOutput> outputFiles(const BatchRequest& request, BatchParts& parts) {
   if (!request.output) return nullptr;
   if (parts.pageFile) return parts.pageFile({*request.output, request.outputFormat, request.dpi});
-  // A PDF file alone, drawn by the printers' own renderer.
-  class PdfOnly : public PageFileOutput {
-   public:
-    explicit PdfOnly(std::unique_ptr<PrinterTarget> target) : target_(std::move(target)) {}
-    PrinterTarget& target() override { return *target_; }
-    PageRenderer* renderer() override { return nullptr; }
-
-   private:
-    std::unique_ptr<PrinterTarget> target_;
-  };
   std::unique_ptr<PrinterTarget> target = parts.pdfFile ? parts.pdfFile(*request.output) : nullptr;
-  return target ? std::make_unique<PdfOnly>(std::move(target)) : nullptr;
+  return target ? std::make_unique<PdfFileOutput>(std::move(target)) : nullptr;
 }
 
 int runPreview(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts) {

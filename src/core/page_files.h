@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "core/printer_port.h"
 
 namespace vt {
 
-class PrinterTarget;
 class PageRenderer;
 
 // What --output writes, told by the file's extension: one PDF or PostScript document of all
@@ -27,6 +30,18 @@ class PageFileOutput {
   virtual PrinterTarget& target() = 0;
   // Nothing when the pages cannot be drawn at all; the target's check says why.
   virtual PageRenderer* renderer() = 0;
+};
+
+// A file target alone, whose pages the printers' own PDF renderer draws (none when the pages
+// cannot be had, which the target's check says).
+class PdfFileOutput : public PageFileOutput {
+ public:
+  explicit PdfFileOutput(std::unique_ptr<PrinterTarget> target) : target_(std::move(target)) {}
+  PrinterTarget& target() override { return *target_; }
+  PageRenderer* renderer() override { return nullptr; }
+
+ private:
+  std::unique_ptr<PrinterTarget> target_;
 };
 
 // What --output asks for: the name as given, its format, and PNG's resolution.

@@ -98,25 +98,11 @@ std::unique_ptr<PrinterTarget> SystemPrinterPorts::pdfFile(std::string path) con
   return makeModulePrinter(modules_, {PrinterSetting::Kind::Pdf, std::move(path)});
 }
 
-namespace {
-
-// The module's absence as a PDF file that cannot be had.
-class AbsentPageFile : public PageFileOutput {
- public:
-  explicit AbsentPageFile(std::unique_ptr<PrinterTarget> target) : target_(std::move(target)) {}
-  PrinterTarget& target() override { return *target_; }
-  PageRenderer* renderer() override { return nullptr; }
-
- private:
-  std::unique_ptr<PrinterTarget> target_;
-};
-
-}  // namespace
-
 std::unique_ptr<PageFileOutput> SystemPrinterPorts::pageFile(const PageFileRequest& request) const {
   std::string error;
   if (PagesModule* pages = modules_->pages(error)) return pages->pageFile(request);
-  return std::make_unique<AbsentPageFile>(pdfFile(request.path));
+  // Without the module, a PDF file whose check says why.
+  return std::make_unique<PdfFileOutput>(pdfFile(request.path));
 }
 
 std::unique_ptr<PagePreview> SystemPrinterPorts::preview(const PreviewRequest& request,
