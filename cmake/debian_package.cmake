@@ -23,6 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "print mailing labels from a terminal
  an alignment test label and checks the printer before every print, and prints
  from scripts as well as from its full screen.")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, glabels-data")
+# Fonts for the scripts DejaVu lacks, which fontconfig falls back to on pages.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk")
 
 # The libraries the program and its modules link, as dpkg-shlibdeps finds them, and the font
 # the pages are drawn in, which no library names. Without dpkg-shlibdeps (dpkg-dev), the
@@ -33,7 +35,8 @@ if(VELLOTAGGER_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libtinfo6, libcups2, \
-libcairo2, libfontconfig1, libxml2, libpaper1, libchafa0, fonts-dejavu-core")
+libcairo2, libfontconfig1, libpango-1.0-0, libpangocairo-1.0-0, libglib2.0-0, libxml2, libpaper1, libunistring2, \
+libchafa0, fonts-dejavu-core")
 endif()
 
 include(CPack)

@@ -2,14 +2,16 @@
 # Bash completion for vellotagger: its options, the label stocks that `vellotagger --stocks`
 # lists for --stock, the printer names and value kinds for --printer (LPT1 to LPT3, cups:,
 # ipp://, ipps://, socket://, pdf:, file:, and after cups: the CUPS queues that `lpstat -e`
-# lists), the CUPS queues for -d and -P, and file names where a file goes (the message file,
-# --print, --list, --output). Installed as
+# lists), the CUPS queues for -d and -P, file names where a file goes (the message file,
+# --print, --list, --output), and the values of a list's --format, --separator, --encoding
+# (the common ones; any that iconv knows is taken) and --address. Installed as
 # share/bash-completion/completions/vellotagger, where bash-completion loads it on first use;
 # without bash-completion, source it from ~/.bashrc.
 
-_vellotagger_options=(--print --list --lines --dry-run --test --columns --start-column --rows
-  --printer -d -P --stock --start-label --output --dpi --preview --page --wait --stocks --settings
-  --printers -h --help --version)
+_vellotagger_options=(--print --list --lines --format --separator --no-header --encoding
+  --address --home-country --keep-empty-lines --dry-run --test --columns --start-column --rows
+  --printer -d -P --stock --start-label --output --dpi --preview --page --wait --font --font-size
+  --align --valign --stocks --settings --printers -h --help --version)
 
 # The program being completed, to ask for its stocks; `vellotagger` when it cannot be run.
 _vellotagger_program() {
@@ -92,7 +94,26 @@ _vellotagger() {
     --columns | --start-column) _vellotagger_words "1 2 3 4 5 6 7 8 9" "$cur" ;;
     --preview) _vellotagger_words "symbols sixel kitty iterm" "$cur" ;;
     --dpi) _vellotagger_words "72 150 300 600" "$cur" ;;
-    --rows | --start-label | --lines | --page) ;;
+    --format) _vellotagger_words "csv tsv text vcard ldif" "$cur" ;;
+    --separator)
+      _vellotagger_words ", ; | tab" "$cur"
+      # Escaped, so that the shell takes ";" and "|" as the value.
+      COMPREPLY=("${COMPREPLY[@]/#;/\\;}")
+      COMPREPLY=("${COMPREPLY[@]/#|/\\|}")
+      ;;
+    --encoding)
+      _vellotagger_words "utf-8 utf-16 utf-16le utf-16be cp1252 cp1250 cp850 latin1 iso-8859-15" \
+        "$cur"
+      ;;
+    --address) _vellotagger_words "home work" "$cur" ;;
+    --align) _vellotagger_words "left center" "$cur" ;;
+    --valign) _vellotagger_words "top middle" "$cur" ;;
+    # Common home countries; any ISO 3166 code is taken.
+    --home-country)
+      _vellotagger_words "AT AU BE BR CA CH CN CZ DE DK ES FI FR GB IE IT JP NL NO PL PT SE US" \
+        "$cur"
+      ;;
+    --rows | --start-label | --lines | --page | --font | --font-size) ;;
     *)
       # The full screen's message file, or the options of a run from a script.
       if [[ $COMP_CWORD -eq 1 && $cur != -* ]]; then

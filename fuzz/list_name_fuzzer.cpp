@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Any --list value: "csv:", "tsv:" or "text:" before the name sets the format and the rest is
+// Any --list value: "csv:", "tsv:", "text:", "vcard:" or "ldif:" before the name sets the
+// format and the rest is
 // the name, otherwise the whole value is the name and its ending sets the format (worked out
 // here on its own); messages call "-" standard input and any other name by itself; and a value
 // the options take names a list, never nothing.
@@ -22,28 +23,36 @@ std::string lowerEnding(std::string_view value, std::size_t length) {
   return ending;
 }
 
-vt::ListFormat formatOfEnding(std::string_view value) {
+// Plain text when no ending names a format.
+std::pair<vt::ListFormat, bool> formatOfEnding(std::string_view value) {
   const std::string ending = lowerEnding(value, 4);
-  if (ending == ".csv") return vt::ListFormat::Csv;
-  if (ending == ".tsv" || ending == ".tab") return vt::ListFormat::Tsv;
-  return vt::ListFormat::Text;
+  if (ending == ".csv") return {vt::ListFormat::Csv, true};
+  if (ending == ".tsv" || ending == ".tab") return {vt::ListFormat::Tsv, true};
+  if (ending == ".vcf" || lowerEnding(value, 6) == ".vcard") return {vt::ListFormat::Vcard, true};
+  if (lowerEnding(value, 5) == ".ldif") return {vt::ListFormat::Ldif, true};
+  return {vt::ListFormat::Text, false};
 }
 
 void checkName(const std::string& value) {
   const vt::ListName list = vt::parseListName(value);
   const std::pair<std::string_view, vt::ListFormat> prefixes[] = {{"csv:", vt::ListFormat::Csv},
                                                                   {"tsv:", vt::ListFormat::Tsv},
-                                                                  {"text:", vt::ListFormat::Text}};
+                                                                  {"text:", vt::ListFormat::Text},
+                                                                  {"vcard:", vt::ListFormat::Vcard},
+                                                                  {"ldif:", vt::ListFormat::Ldif}};
   bool prefixed = false;
   for (const auto& [prefix, format] : prefixes) {
     if (!value.starts_with(prefix)) continue;
     FUZZ_CHECK(list.format == format);
     FUZZ_CHECK(list.path == value.substr(prefix.size()));
+    FUZZ_CHECK(list.formatNamed);
     prefixed = true;
   }
   if (!prefixed) {
     FUZZ_CHECK(list.path == value);
-    FUZZ_CHECK(list.format == formatOfEnding(value));
+    const auto [format, named] = formatOfEnding(value);
+    FUZZ_CHECK(list.format == format);
+    FUZZ_CHECK(list.formatNamed == named);
   }
   FUZZ_CHECK(list.standardInput() == (list.path == "-"));
   FUZZ_CHECK(list.shownName() == (list.standardInput() ? "standard input" : list.path));

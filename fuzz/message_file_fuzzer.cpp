@@ -2,14 +2,16 @@
 // Any message file content, read as a file or as a FIFO's data, with a read failure at any
 // point: at most 34 bytes a line, no line end or end-of-data byte inside a line, nothing read
 // after the data ended, a FIFO read no further than the limit, and the lines, which of them
-// were cut and whether they were read whole by those reading rules, worked out here over the
-// whole buffer.
+// were cut and whether they were read whole by those reading rules (CR line ends where the
+// data has a CR, else LF ones and UTF-8 where it is that), worked out here over the whole
+// buffer.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "core/code_page.h"
 #include "files/message_files.h"
 #include "fuzz_input.h"
 
@@ -63,6 +65,41 @@ struct Expected {
   bool whole = true;
 };
 
+// Whether all of the data is UTF-8 with a character beyond ASCII.
+bool isUtf8BeyondAscii(std::string_view data) {
+  bool beyond = false;
+  while (!data.empty()) {
+    const vt::Utf8Character next = vt::decodeUtf8(data);
+    if (!next.valid) return false;
+    beyond = beyond || next.character >= 0x80;
+    data.remove_prefix(next.length);
+  }
+  return beyond;
+}
+
+// The five lines of data without a CR: split at LF, 34 bytes a line, or 34 characters of
+// UTF-8 held in code page 437.
+void linesByLineFeed(const std::string& data, Expected& expected) {
+  const bool utf8 = isUtf8BeyondAscii(data);
+  std::size_t from = utf8 && data.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (std::size_t n = 0; n < expected.lines.size() && from <= data.size(); ++n) {
+    const std::size_t lineEnd = std::min(data.find(static_cast<char>(LineFeed), from), data.size());
+    std::string_view rest = std::string_view(data).substr(from, lineEnd - from);
+    std::string& line = expected.lines[n];
+    while (!rest.empty() && line.size() < MessageWidth) {
+      const vt::Utf8Character next = utf8 ? vt::decodeUtf8(rest) : vt::Utf8Character{};
+      if (!utf8 || next.character < 0x80) {
+        line.push_back(rest.front());
+      } else {
+        line.push_back(static_cast<char>(vt::unicodeToCp437(next.character).value_or('?')));
+      }
+      rest.remove_prefix(utf8 ? next.length : 1);
+    }
+    expected.cut[n] = rest.find_first_not_of(" \t") != std::string_view::npos;
+    from = lineEnd + 1;
+  }
+}
+
 // The five lines by the file format's rules, by index over the bytes up to the data's end.
 Expected expectedLines(const std::string& bytes, std::size_t failAt, bool stream) {
   const std::size_t end =
@@ -78,6 +115,12 @@ Expected expectedLines(const std::string& bytes, std::size_t failAt, bool stream
     return static_cast<uint8_t>(bytes[i]);
   };
   auto blank = [](int byte) { return byte == ' ' || byte == '\t'; };
+  const std::size_t read = stream ? std::min(end, vt::MaxMessageStreamBytes) : end;
+  if (bytes.substr(0, read).find(static_cast<char>(CarriageReturn)) == std::string::npos) {
+    expected.whole = read == end;
+    linesByLineFeed(bytes.substr(0, read), expected);
+    return expected;
+  }
   std::size_t i = 0;
   for (std::size_t n = 0; n < expected.lines.size(); ++n) {
     std::string& line = expected.lines[n];

@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <utility>
 
+#include "app/batch_dry_run.h"
 #include "app/batch_job.h"
 #include "app/batch_list.h"
 #include "app/program.h"
@@ -59,6 +61,14 @@ int reportOutputFailure(std::ostream& errors, int error) {
 
 namespace {
 
+// "-" names standard input, as for --list.
+constexpr std::string_view StandardInputName = "-";
+
+// The file a message file's name leads to.
+std::string fileOf(const std::string& name) {
+  return name == StandardInputName ? "/dev/stdin" : name;
+}
+
 // The label sheet of a message file, which is read once the job can be printed.
 class MessageFileSheet : public SheetLabels {
  public:
@@ -68,32 +78,70 @@ class MessageFileSheet : public SheetLabels {
         parts_(parts) {}
 
   std::optional<FileIdentity> inputFile() const override {
-    return parts_.fileIdentity ? parts_.fileIdentity(name_) : std::nullopt;
+    return parts_.fileIdentity ? parts_.fileIdentity(fileOf(name_)) : std::nullopt;
   }
 
   bool start() override {
-    const int code = readMessageFile(parts_.files, name_, read_);
-    label_ = read_.lines;
-    if (code != 0) reportIoError(parts_.errors, name_, code);
+    const int code = read();
+    setLabel(read_.lines);
+    if (code != 0) reportIoError(parts_.errors, shownName(), code);
     return code == 0;
   }
 
+  // The end of a dry run's text, as a list's.
+  std::string summary(int64_t labels) const {
+    int64_t cut = 0;
+    for (const bool lineCut : read_.cut) cut += lineCut;
+    return counted(labels, "label") + ", " + counted(cut, "line") + " cut, " +
+           counted(static_cast<int64_t>(read_.lacking), "character") + " replaced";
+  }
+
   // Once the labels went out, as --list warns.
-  void warnAboutCutLines() const {
+  void warnAboutChanges() const {
+    if (read_.lacking > 0)
+      parts_.errors << ProgramName << ": " << shownName() << ": "
+                    << lackingCharactersText(read_.lacking) << "\n";
     std::vector<int64_t> cut;
     for (std::size_t n = 0; n < read_.cut.size(); ++n)
       if (read_.cut[n]) cut.push_back(static_cast<int64_t>(n + 1));
     if (cut.empty()) return;
     const auto count = static_cast<int64_t>(cut.size());
-    warnCutLines(parts_.errors, name_, count,
+    warnCutLines(parts_.errors, shownName(), count,
                  (count == 1 ? "line " : "lines ") + numbersNamed(cut, count));
   }
 
+  std::string shownName() const {
+    return fromStandardInput() ? "standard input" : printableText(name_);
+  }
+
  private:
+  bool fromStandardInput() const { return name_ == StandardInputName; }
+  int read() {
+    if (!fromStandardInput()) return readMessageFile(parts_.files, name_, read_);
+    const std::unique_ptr<ListBytes> input =
+        parts_.standardInput ? parts_.standardInput() : nullptr;
+    if (!input) return Result::NotOpenForReading;
+    return readMessageStream(*input, read_);
+  }
+
   const std::string& name_;
   BatchParts& parts_;
   MessageLines read_;
 };
+
+// The label sheet on standard output, once, with the span of labels it would fill.
+int dryRunSheet(const BatchRequest& request, MessageFileSheet& sheet, BatchParts& parts) {
+  const std::optional<PrintPlan> plan = planDryRun(request, sheet, parts);
+  if (!plan) return ExitBadOption;
+  if (!sheet.start()) return ExitFileError;
+  LabelBlocks blocks(parts.out, *plan, printRequestOf(request, sheet, nullptr).layout);
+  blocks.showIn(parts.textLocale);
+  sheet.send(blocks, {});
+  if (!blocks.finishWith(sheet.summary(blocks.count())).ok())
+    return reportOutputFailure(parts.errors, blocks.error());
+  sheet.warnAboutChanges();
+  return ExitSuccess;
+}
 
 // --print and --test.
 int printLabels(const BatchRequest& request, BatchParts& parts) {
@@ -103,7 +151,10 @@ int printLabels(const BatchRequest& request, BatchParts& parts) {
     return runBatchJob(request, {label, fileFailed}, parts);
   }
   MessageFileSheet sheet(request, parts);
-  return runBatchJob(request, {sheet, fileFailed, [&sheet] { sheet.warnAboutCutLines(); }}, parts);
+  if (request.dryRun) return dryRunSheet(request, sheet, parts);
+  return runBatchJob(request,
+                     {sheet, fileFailed, [&sheet] { sheet.warnAboutChanges(); }, sheet.shownName()},
+                     parts);
 }
 
 // The text of --help, --version or --stocks; a failed write is reported.
@@ -129,7 +180,8 @@ int listStocks(const std::string& word, BatchParts& parts) {
 
 // The file a job reads, and what messages call it; no name for the test label.
 std::pair<std::string, const char*> inputOf(const BatchRequest& request) {
-  if (request.action == BatchAction::PrintLabels) return {request.messageFile, "message file"};
+  if (request.action == BatchAction::PrintLabels)
+    return {fileOf(request.messageFile), "message file"};
   if (request.action != BatchAction::PrintList) return {};
   const ListName list = parseListName(request.listFile);
   return {list.standardInput() ? "/dev/stdin" : list.path, "list"};

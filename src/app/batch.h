@@ -57,6 +57,10 @@ struct BatchParts {
   bool outputIsTerminal = false;  // standard output
   // What printer number 0 to 2 leads to, as its value is written (cups:office), for messages.
   std::function<std::string(int printer)> printerValue = {};
+  // The locale that gives address blocks their home country (Environment::addressLocale).
+  std::string addressLocale = {};
+  // The locale whose character set standard output is shown in (Environment::textLocale).
+  std::string textLocale = {};
 };
 
 // --help, --version, --settings, --printers, --print, --list, --test and --stocks; returns the

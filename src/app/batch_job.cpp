@@ -52,16 +52,16 @@ std::string renamed(std::string text, std::string_view name, std::string_view va
 // the check and the wait speak of the printer.
 class BatchJob : public PrintObserver {
  public:
-  BatchJob(const BatchRequest& request, JobKind kind, BatchParts& parts,
-           std::function<void()> handedOver)
+  BatchJob(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts)
       : parts_(parts),
-        kind_(kind),
+        kind_(labels.labels.kind()),
         printerNumber_(request.job.printer),
         name_(request.job.printerName()),
         printer_(request.printerValue.empty() ? std::string(name_)
                                               : printableText(request.printerValue)),
         subject_(request.output ? *request.output : printer_),
-        handedOver_(std::move(handedOver)) {}
+        handedOver_(labels.handedOver),
+        input_(labels.input) {}
 
   void checkFailed(CheckFailure failure, const PrinterProbe& probe) override {
     say(std::string(checkFailureText(failure, kind_)));
@@ -74,6 +74,9 @@ class BatchJob : public PrintObserver {
   // A printer given by its value is named by it, not by the LPT1 it stands in for.
   void refused(const PlanProblem& problem) override {
     say(renamed(printableText(planProblemText(problem)), name_, printer_));
+  }
+  void fontReplaced(std::string_view asked, std::string_view used) override {
+    say(fontReplacedText(asked, used));
   }
   // A script has no key to stop a job; its signals do.
   bool sent(Progress progress) override {
@@ -89,6 +92,10 @@ class BatchJob : public PrintObserver {
     removeProgress();
     handedOverDone_ = true;
     if (handedOver_) handedOver_();
+  }
+  // One warning for the job, naming the records of a list.
+  void charactersMissing(const MissingCharacters& missing, std::string_view codePage) override {
+    say(missingWarningText(missing, codePage, input_));
   }
   void waiting(std::string_view state) override {
     if (parts_.errorsOnTerminal)
@@ -127,6 +134,7 @@ class BatchJob : public PrintObserver {
   std::string printer_;    // the name, or the printer value given in its place
   std::string subject_;
   std::function<void()> handedOver_;
+  std::string input_;
   bool handedOverDone_ = false;  // the job left whole; a failure after it is the wait's
   std::optional<ProgressLine> sendLine_;
   std::optional<ProgressLine> waitLine_;
@@ -139,17 +147,35 @@ std::string planProblemText(const PlanProblem& problem) {
   return rows.detail.empty() ? rows.message : rows.message + " " + rows.detail;
 }
 
+std::string fontReplacedText(std::string_view asked, std::string_view used) {
+  return "the font '" + printableText(asked) + "' is not installed; the pages use " +
+         printableText(used) + " in its place";
+}
+
+std::string missingWarningText(const MissingCharacters& missing, std::string_view codePage,
+                               const std::string& input) {
+  std::string text = missingCharactersText(missing, codePage);
+  const std::vector<int64_t>& places = missing.places();
+  if (!places.empty() && places.front() != 0)
+    text += std::string(missing.placeCount() == 1 ? ", in the record on line "
+                                                  : ", in the records on lines ") +
+            numbersNamed(places, missing.placeCount());
+  return (input.empty() ? "" : printableText(input) + ": ") + text;
+}
+
 PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
                             PrinterTarget* output) {
   const LabelJob& job = request.job;
   return {.labels = labels,
           .layout = {job.columnCount, job.startColumn},
+          .fillStockColumns = request.action == BatchAction::PrintList && !request.columnsGiven,
           .printer = job.printer,
           .stock = request.pages.stock,
           .startLabel = request.pages.startLabel,
           .startLabelAsGiven = request.pages.startLabelAsGiven,
           .output = output,
-          .wait = request.wait};
+          .wait = request.wait,
+          .text = request.text};
 }
 
 int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts) {
@@ -159,7 +185,7 @@ int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchPar
     reportIoError(parts.errors, *request.output, Result::GeneralFailure);
     return ExitPrintFailed;
   }
-  BatchJob job(request, labels.labels.kind(), parts, labels.handedOver);
+  BatchJob job(request, labels, parts);
   PrintRequest print = printRequestOf(request, labels.labels, output ? &output->target() : nullptr);
   if (output) print.renderer = output->renderer();
   switch (runPrintJob(parts.printers, print, job)) {

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "app/batch_list.h"
 
-#include <cerrno>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 
+#include "app/batch_dry_run.h"
 #include "app/batch_job.h"
 #include "app/program.h"
 #include "core/code_page.h"
 #include "core/result_codes.h"
+#include "files/address_formats.h"
 #include "files/address_list.h"
 #include "printing/label_sink.h"
 #include "printing/label_source.h"
 #include "printing/print_plan.h"
-#include "printing/printer_check.h"
 
 namespace vt {
 
@@ -84,7 +84,9 @@ class ListLabels : public LabelSource {
 
   bool start() override {
     if (const int code = file_.open()) return fail(Failure::FileStep, code);
-    list_.emplace(file_.bytes(), name_.format, request_.lines);
+    ListReading reading = request_.list;
+    reading.block = {homeCountry(), request_.keepEmptyLines};
+    list_.emplace(file_.bytes(), reading);
     if (list_->nextLabel(label_)) return true;
     if (list_->problem()) return fail(Failure::List);
     if (const int closed = file_.close()) return fail(Failure::FileStep, closed);
@@ -92,11 +94,11 @@ class ListLabels : public LabelSource {
   }
 
   SendEnd send(LabelSink& sink, const ProgressCheck& progress) override {
-    Status added = sink.add(label_);
+    Status added = addLabel(sink);
     for (int64_t sent = 1; added.ok(); ++sent) {
       if (progress && !progress({sent, 0})) return {JobEnd::cancelled()};
       if (!list_->nextLabel(label_)) break;
-      added = sink.add(label_);
+      added = addLabel(sink);
     }
     if (!added.ok()) return {JobEnd::after(std::move(added))};
     if (list_->problem()) return brokeOff(Failure::List);
@@ -105,6 +107,7 @@ class ListLabels : public LabelSource {
   }
 
   bool empty() const { return failure_ == Failure::Empty; }
+  const std::string& shownName() const { return shownName_; }
   const AddressList& addresses() const { return *list_; }
   // Closes what a job that ended elsewhere left open.
   void close() { file_.close(); }
@@ -122,6 +125,7 @@ class ListLabels : public LabelSource {
       case Failure::Empty:
         parts_.errors << ProgramName << ": " << shownName_
                       << ": no labels in the list; nothing printed\n";
+        warnAboutSkippedContacts();
         break;
       case Failure::None:
         break;
@@ -132,24 +136,61 @@ class ListLabels : public LabelSource {
   void warnAboutChanges() {
     const ListCounts& counts = list_->counts();
     const std::string start = std::string(ProgramName) + ": " + shownName_ + ": ";
-    if (counts.notUtf8Bytes > 0)
+    const std::string& encoding = list_->encoding();
+    if (counts.notUtf8Bytes > 0 && encoding.empty())
       parts_.errors << start << counted(counts.notUtf8Bytes, "byte")
                     << (counts.notUtf8Bytes == 1 ? " that is" : " that are")
                     << " not UTF-8 replaced by \"?\" (is the list in another encoding? "
-                       "save it as UTF-8), in "
+                       "save it as UTF-8 or give --encoding), in "
+                    << recordsNamed(counts.notUtf8In) << "\n";
+    else if (counts.notUtf8Bytes > 0)
+      parts_.errors << start << counted(counts.notUtf8Bytes, "byte")
+                    << (counts.notUtf8Bytes == 1 ? " that is" : " that are") << " not valid "
+                    << printableText(encoding) << " replaced by \"?\", in "
                     << recordsNamed(counts.notUtf8In) << "\n";
     if (counts.replacedCharacters > 0)
-      parts_.errors << start << counted(counts.replacedCharacters, "character")
-                    << " that code page 437 lacks replaced by \"?\", in "
-                    << recordsNamed(counts.replacedIn) << "\n";
+      parts_.errors << start << counted(counts.replacedCharacters, "control character")
+                    << " replaced by \"?\", in " << recordsNamed(counts.replacedIn) << "\n";
     if (counts.cutLines > 0)
       warnCutLines(parts_.errors, shownName_, counts.cutLines, recordsNamed(counts.cutIn));
+    if (counts.overfullIn.count > 0)
+      parts_.errors << start << counted(counts.overfullIn.count, "record")
+                    << " of more than five lines: " << counted(counts.joinedLines, "line")
+                    << " joined onto the fifth, " << counted(counts.droppedLines, "line")
+                    << " too long to join left out, in " << recordsNamed(counts.overfullIn) << "\n";
+    warnAboutSkippedContacts();
+  }
+
+  // "3 cards without an address skipped: those on lines 1, 9 and 30".
+  void warnAboutSkippedContacts() {
+    const RecordLines& skipped = list_->withoutAddress();
+    if (skipped.count == 0) return;
+    const bool vcard = list_->reading().format == ListFormat::Vcard;
+    const AddressChoice choice = list_->reading().address;
+    parts_.errors << ProgramName << ": " << shownName_ << ": "
+                  << counted(skipped.count, vcard ? "card" : "record") << " without "
+                  << (choice == AddressChoice::Home   ? "a home address"
+                      : choice == AddressChoice::Work ? "a work address"
+                                                      : "an address")
+                  << " skipped: " << (skipped.count == 1 ? "the one on line " : "those on lines ")
+                  << numbersNamed(skipped.first, skipped.count) << "\n";
   }
 
  private:
   // A file step that failed (open, read or close, its code kept), a list that breaks its
   // format or does not fit --lines, or a list without a label.
   enum class Failure { None, FileStep, List, Empty };
+
+  // The label of the record read last, noted against its record.
+  Status addLabel(LabelSink& sink) {
+    sink.setPlace(list_->labelLine());
+    return sink.add(label_);
+  }
+
+  // --home-country, else the locale's country, else none.
+  std::string homeCountry() const {
+    return request_.homeCountry ? *request_.homeCountry : countryOfLocale(parts_.addressLocale);
+  }
 
   bool fail(Failure failure, int code = 0) {
     failure_ = failure;
@@ -184,58 +225,14 @@ class ListLabels : public LabelSource {
   int code_ = 0;
 };
 
-// --dry-run: each label as a block of its five lines under a line that names it.
-class LabelBlocks : public LabelSink {
- public:
-  LabelBlocks(std::ostream& out, const AddressList& list) : out_(out), list_(list) {}
-
-  Status add(const LabelLines& label) override {
-    errno = 0;
-    out_ << "--- label " << ++count_ << ", line " << list_.labelLine() << "\n";
-    for (const std::string& line : label) out_ << cp437ToUtf8(line) << "\n";
-    return written();
-  }
-  Status finish() override {
-    const ListCounts& counts = list_.counts();
-    errno = 0;
-    out_ << "--- " << counted(counts.labels, "label") << ", "
-         << counted(counts.emptyRecords, "empty record") << " skipped, "
-         << counted(counts.cutLines, "line") << " cut, "
-         << counted(counts.replacedCharacters + counts.notUtf8Bytes, "character") << " replaced\n"
-         << std::flush;
-    return written();
-  }
-  void abandon() override { out_ << std::flush; }
-  // The system's reason for the failed write, where it gave one.
-  int error() const { return error_; }
-
- private:
-  // The first failure's reason is kept: later writes to a failed stream set none.
-  Status written() {
-    if (out_) return {};
-    if (error_ == 0) error_ = errno;
-    return Result::WriteFault;
-  }
-
-  std::ostream& out_;
-  const AddressList& list_;
-  int64_t count_ = 0;
-  int error_ = 0;
-};
-
-// The labels of the list on standard output: no printer is checked or opened, but the job
-// is planned with what the printer takes, so that a dry run fails where the run would.
+// The labels of the list on standard output, with where each would land.
 int dryRun(const BatchRequest& request, ListLabels& list, BatchParts& parts) {
-  const std::unique_ptr<PageFileOutput> output = outputFiles(request, parts);
-  PrinterTarget* target = output ? &output->target() : parts.printers.target(request.job.printer);
-  const PrintRequest job = printRequestOf(request, list, output ? target : nullptr);
-  const Expected<PrintPlan, PlanProblem> plan = planJob(parts.printers, probeOf(target), job);
-  if (!plan) {
-    parts.errors << ProgramName << ": " << printableText(planProblemText(plan.problem())) << "\n";
-    return ExitBadOption;
-  }
+  const std::optional<PrintPlan> plan = planDryRun(request, list, parts);
+  if (!plan) return ExitBadOption;
   if (!list.start() && !list.empty()) return list.reportFailure();
-  LabelBlocks blocks(parts.out, list.addresses());
+  LabelBlocks blocks(parts.out, *plan, printRequestOf(request, list, nullptr).layout,
+                     [&list] { return list.addresses().labelLine(); });
+  blocks.showIn(parts.textLocale);
   // A dry run whose standard output cannot be written fails as the other texts do.
   const auto outputFailed = [&] { return reportOutputFailure(parts.errors, blocks.error()); };
   if (!list.empty()) {
@@ -249,7 +246,12 @@ int dryRun(const BatchRequest& request, ListLabels& list, BatchParts& parts) {
       return outputFailed();
     }
   }
-  if (!blocks.finish().ok()) return outputFailed();
+  const ListCounts& counts = list.addresses().counts();
+  const std::string summary =
+      counted(counts.labels, "label") + ", " + counted(counts.emptyRecords, "empty record") +
+      " skipped, " + counted(counts.cutLines, "line") + " cut, " +
+      counted(counts.replacedCharacters + counts.notUtf8Bytes, "character") + " replaced";
+  if (!blocks.finishWith(summary).ok()) return outputFailed();
   if (!list.empty()) list.warnAboutChanges();
   return ExitSuccess;
 }
@@ -259,10 +261,10 @@ int dryRun(const BatchRequest& request, ListLabels& list, BatchParts& parts) {
 int printAddressList(const BatchRequest& request, BatchParts& parts) {
   ListLabels list(request, parts);
   if (request.dryRun) return dryRun(request, list, parts);
-  const int exitCode = runBatchJob(
-      request,
-      {list, [&list] { return list.reportFailure(); }, [&list] { list.warnAboutChanges(); }},
-      parts);
+  const int exitCode = runBatchJob(request,
+                                   {list, [&list] { return list.reportFailure(); },
+                                    [&list] { list.warnAboutChanges(); }, list.shownName()},
+                                   parts);
   // A job that failed at the printer leaves the list open.
   list.close();
   return exitCode;

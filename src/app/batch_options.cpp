@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/batch_options.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "app/program.h"
 #include "core/code_page.h"
 #include "core/version.h"
+#include "files/address_formats.h"
 #include "files/address_list.h"
 #include "input/number_entry.h"
 #include "input/settings_entry.h"
@@ -61,7 +64,7 @@ struct OptionUse {
 // Which command takes which option. The test label stands alone in the first label position,
 // so it takes no layout; a list prints one label per record, so it takes no rows; --stocks
 // prints nothing and takes none.
-std::array<OptionUse, 16> optionUses(const CommandLineOptions& o) {
+std::array<OptionUse, 27> optionUses(const CommandLineOptions& o) {
   constexpr unsigned Printing = PrintCommand | TestCommand | ListCommand;
   constexpr unsigned Sheets = PrintCommand | ListCommand;
   return {{
@@ -80,7 +83,18 @@ std::array<OptionUse, 16> optionUses(const CommandLineOptions& o) {
       {"--dpi", o.dpi.has_value(), Printing},
       {"--wait", o.wait, Printing},
       {"--lines", o.lines.has_value(), ListCommand},
-      {"--dry-run", o.dryRun, ListCommand},
+      {"--separator", o.separator.has_value(), ListCommand},
+      {"--no-header", o.noHeader, ListCommand},
+      {"--encoding", o.encoding.has_value(), ListCommand},
+      {"--format", o.format.has_value(), ListCommand},
+      {"--address", o.address.has_value(), ListCommand},
+      {"--home-country", o.homeCountry.has_value(), ListCommand},
+      {"--keep-empty-lines", o.keepEmptyLines, ListCommand},
+      {"--dry-run", o.dryRun, Sheets},
+      {"--font", o.font.has_value(), Printing},
+      {"--font-size", o.fontSize.has_value(), Printing},
+      {"--align", o.align.has_value(), Printing},
+      {"--valign", o.valign.has_value(), Printing},
   }};
 }
 
@@ -249,15 +263,77 @@ std::string applySettings(const CommandLineOptions& options, BatchRequest& reque
   return applyPrinter(options.printer, request);
 }
 
+struct SeparatorName {
+  std::string_view name;
+  int separator;
+};
+constexpr SeparatorName SeparatorNames[] = {
+    {",", ','}, {";", ';'}, {"|", '|'}, {"tab", '\t'}, {"\t", '\t'},
+};
+
+bool isTable(ListFormat format) {
+  return format == ListFormat::Csv || format == ListFormat::Tsv;
+}
+
+// How the list is read: its format from --format or its name, and the options of that
+// format; the reason when one does not fit.
+std::string applyListOptions(const CommandLineOptions& options, ListReading& reading) {
+  const ListName name = parseListName(*options.listFile);
+  reading.format = name.format;
+  reading.formatGuessed = !name.formatNamed;
+  if (options.format) {
+    const std::optional<ListFormat> format = listFormatNamed(*options.format);
+    if (!format) return refusedValue("format", "csv, tsv, text, vcard or ldif", *options.format);
+    reading.format = *format;
+    reading.formatGuessed = false;
+  }
+  // A plain-text list by its name alone may turn out a UTF-16 table, which these fit.
+  const bool table = isTable(reading.format) || reading.formatGuessed;
+  if (options.separator) {
+    const auto* named = std::ranges::find(SeparatorNames, *options.separator, &SeparatorName::name);
+    if (named == std::end(SeparatorNames))
+      return refusedValue("separator", "',', ';', '|' or tab", *options.separator);
+    if (!table) return "--separator goes with a CSV or tab-separated list";
+    reading.separator = named->separator;
+  }
+  if (options.noHeader) {
+    if (!table) return "--no-header goes with a CSV or tab-separated list";
+    reading.header = false;
+  }
+  if (options.encoding) {
+    if (!knownEncoding(*options.encoding))
+      return refusedValue("encoding", "an encoding iconv knows (see iconv -l), such as cp1252",
+                          *options.encoding);
+    reading.encoding = *options.encoding;
+  }
+  if (options.address) {
+    if (*options.address != "home" && *options.address != "work")
+      return refusedValue("address", "home or work", *options.address);
+    if (reading.format != ListFormat::Vcard && reading.format != ListFormat::Ldif)
+      return "--address goes with a vCard or LDIF list";
+    reading.address = *options.address == "home" ? AddressChoice::Home : AddressChoice::Work;
+  }
+  reading.lines = options.lines;
+  return {};
+}
+
 // The list, its --lines, checked as far as they can be before the list is read.
 BatchRequest withList(const CommandLineOptions& options, BatchRequest request) {
   request.action = BatchAction::PrintList;
   request.listFile = *options.listFile;
   request.lines = options.lines;
-  request.dryRun = options.dryRun;
+  if (std::string problem = applyListOptions(options, request.list); !problem.empty())
+    return refused(std::move(problem));
+  request.keepEmptyLines = options.keepEmptyLines;
+  if (options.homeCountry) {
+    const AddressFormat* country = countryOfCode(*options.homeCountry);
+    if (!country)
+      return refused("--home-country " + quoted(*options.homeCountry) +
+                     ": give a country's two-letter code (ISO 3166), such as DE, FR or US");
+    request.homeCountry = std::string(country->code);
+  }
   if (!options.lines) return request;
-  const std::string problem =
-      lineTemplateProblem(*options.lines, parseListName(*options.listFile).format);
+  const std::string problem = lineTemplateProblem(*options.lines, request.list);
   if (problem.empty()) return request;
   return refused("--lines " + quoted(*options.lines) + ": " + problem);
 }
@@ -286,6 +362,8 @@ BatchRequest checkBatchOptions(const CommandLineOptions& options) {
   request.action = options.test ? BatchAction::PrintTest : BatchAction::PrintLabels;
   if (options.printFile) request.messageFile = *options.printFile;
   request.wait = options.wait;
+  request.dryRun = options.dryRun;
+  request.columnsGiven = options.columns.has_value();
   initLabelJob(request.job, nullptr);
   if (std::string problem = applySettings(options, request); !problem.empty())
     return refused(std::move(problem));
@@ -300,13 +378,21 @@ std::string usageText() {
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
                    [--rows N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE] [--wait]
-                   [--preview[=KIND] [--page N]]
-       vellotagger --list LIST [--lines TEMPLATE] [--columns N]
+                   [--font NAME] [--font-size POINTS] [--align left|center]
+                   [--valign top|middle] [--preview[=KIND] [--page N]]
+                   [--dry-run]
+       vellotagger --list LIST [--lines TEMPLATE] [--format FORMAT]
+                   [--separator SEP] [--no-header] [--encoding NAME]
+                   [--address home|work] [--home-country CC]
+                   [--keep-empty-lines] [--columns N]
                    [--start-column N] [--printer PRINTER] [--stock NAME]
                    [--start-label N] [--output FILE] [--wait]
-                   [--preview[=KIND] [--page N]] [--dry-run]
+                   [--dry-run] [--font NAME] [--font-size POINTS]
+                   [--align left|center] [--valign top|middle]
+                   [--preview[=KIND] [--page N]]
        vellotagger --test [--printer PRINTER] [--stock NAME]
-                   [--output FILE] [--wait] [--preview[=KIND]]
+                   [--output FILE] [--wait] [--font NAME]
+                   [--font-size POINTS] [--preview[=KIND]]
        vellotagger --stocks [WORD]
        vellotagger --settings | --printers
        vellotagger --help | --version
@@ -317,15 +403,34 @@ one is named. A message file whose name begins with "--", "-d" or "-P" is
 given as ./--name.
 
 Printing from a script, without the full screen:
-  --print FILE       print the label sheet of the five lines in FILE
+  --print FILE       print the label sheet of the five lines in FILE; - is
+                     standard input
   --list LIST        print one label per record of an address list: CSV with a
-                     header row (.csv), tab-separated (.tsv, .tab) or plain
-                     text, records apart by blank lines; csv:, tsv: or text:
-                     before the name sets the kind; - is standard input
+                     header row (.csv), tab-separated (.tsv, .tab), vCard
+                     (.vcf, .vcard), LDIF (.ldif) or plain text, records
+                     apart by blank lines; csv:, tsv:, vcard:, ldif: or
+                     text: before the name sets the kind; - is standard input
   --lines TEMPLATE   the label's lines from a record's fields, "|" between
                      lines: "{name}|{street}|{zip} {city}"; in plain text
-                     {1} is a record's first line
-  --dry-run          show the labels of --list on standard output instead
+                     {1} is a record's first line; without it a header of
+                     address fields (Name, Street, City...) makes each label
+                     the address block of its country
+  --home-country CC  the country whose mail has no country line (DE, US...);
+                     default the locale's (LC_ALL, LC_ADDRESS, LANG)
+  --keep-empty-lines keep label lines that come out empty; they are left out
+                     and the lines below move up by default
+  --format FORMAT    the list's kind, whatever its name: csv, tsv, text,
+                     vcard or ldif
+  --separator SEP    a CSV's separator: , ; | or tab (default: found from
+                     the header line)
+  --no-header        the CSV's first line is a record; --lines names its
+                     fields {1} to {N}
+  --encoding NAME    the list's encoding when it has no byte order mark, any
+                     that iconv knows (default UTF-8)
+  --address KIND     a vCard's or LDIF contact's home or work address
+                     (default: the preferred one, or work, then home)
+  --dry-run          show the labels of --list or --print on standard output
+                     instead, each with where it would land
   --test             print the alignment test label
   --columns N        labels side by side, 1 to 9 (default 1)
   --start-column N   label column in which printing begins, 1 to 9 (default 1);
@@ -348,6 +453,16 @@ Printing from a script, without the full screen:
                      it: symbols, sixel, kitty or iterm (default: what the
                      terminal shows, else symbols)
   --page N           the page --preview draws (default 1)
+  --font NAME        set the lines on pages in this font, as fontconfig names
+                     it: "DejaVu Sans", "Liberation Serif Bold"
+                     (VELLOTAGGER_LPTn_FONT; default DejaVu Sans Mono)
+  --font-size POINTS the size of the lines on pages, 1 to 72, in place of the
+                     largest at which the longest line and five lines fit
+                     (at most 12)
+  --align left|center  each line at the left of the label or centred
+                     (VELLOTAGGER_LPTn_ALIGN; default left)
+  --valign top|middle  the lines from the top of the label or in its middle
+                     (VELLOTAGGER_LPTn_VALIGN; default middle)
   --wait             wait until a CUPS queue or IPP printer reports the job
                      printed; fail when it cancels, aborts, holds or stops it,
                      and cancel a job given up on that could still print

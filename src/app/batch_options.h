@@ -10,6 +10,8 @@
 #include "core/label_job.h"
 #include "core/page_files.h"
 #include "core/page_preview.h"
+#include "files/address_list.h"
+#include "printing/print_request.h"
 
 namespace vt {
 
@@ -48,13 +50,19 @@ struct BatchRequest {
   std::string stockWord;             // what the stock listing is filtered by
   std::string listFile;              // --list, as given
   std::optional<std::string> lines;  // --lines
+  ListReading list;                  // how the list is read, --lines among it
+  // --home-country as its code in capitals; none for the locale's.
+  std::optional<std::string> homeCountry;
+  bool keepEmptyLines = false;  // --keep-empty-lines
   bool dryRun = false;
+  bool columnsGiven = false;  // a list on a stock fills its columns unless --columns is given
   LabelJob job;
   // A printer value given to --printer (cups:office), put in place of LPT1's for the run and
   // named by messages; empty when a name LPT1 to LPT3 was given.
   std::string printerValue;
   PageOptions pages;
   std::optional<std::string> output;  // a PDF file in place of the printer
+  TextChoice text;                    // --font, --font-size, --align, --valign
   // What --output writes, by its extension, and at what resolution; why it is refused (a kind
   // of file that is not written), told once a file the job reads is known not to be it.
   PageFormat outputFormat = PageFormat::Pdf;

@@ -117,13 +117,20 @@ class PreviewTarget : public PrinterTarget {
 
 class PreviewObserver : public PrintObserver {
  public:
-  explicit PreviewObserver(BatchParts& parts) : parts_(parts) {}
+  PreviewObserver(BatchParts& parts, std::string input) : parts_(parts), input_(std::move(input)) {}
 
   void checkFailed(CheckFailure, const PrinterProbe&) override {}
   void refused(const PlanProblem& problem) override {
-    parts_.errors << ProgramName << ": " << printableText(planProblemText(problem)) << "\n";
+    say(printableText(planProblemText(problem)));
   }
   void planned(const PrintPlan& plan) override { plan_ = plan; }
+  // What prints differs from what is asked as it would on paper.
+  void fontReplaced(std::string_view asked, std::string_view used) override {
+    say(fontReplacedText(asked, used));
+  }
+  void charactersMissing(const MissingCharacters& missing, std::string_view codePage) override {
+    say(missingWarningText(missing, codePage, input_));
+  }
   void finished(const JobEnd& end) override {
     if (!end.isFailed()) return;
     reportIoError(parts_.errors, "--preview", end.status.code);
@@ -134,7 +141,10 @@ class PreviewObserver : public PrintObserver {
   const std::optional<PrintPlan>& plan() const { return plan_; }
 
  private:
+  void say(const std::string& text) { parts_.errors << ProgramName << ": " << text << "\n"; }
+
   BatchParts& parts_;
+  std::string input_;
   std::optional<PrintPlan> plan_;
 };
 
@@ -204,7 +214,7 @@ int runPreview(const BatchRequest& request, const BatchLabels& labels, BatchPart
   PreviewTarget target(parts.printers.target(request.job.printer), preview->defaultPaper());
   PrintRequest job = printRequestOf(request, labels.labels, &target);
   job.renderer = &preview->renderer();
-  PreviewObserver observer(parts);
+  PreviewObserver observer(parts, labels.input);
   switch (runPrintJob(parts.printers, job, observer)) {
     case JobResult::Printed:
       break;

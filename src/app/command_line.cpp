@@ -31,10 +31,21 @@ enum OptionKey {
   Wait,
   List,
   Lines,
+  Separator,
+  NoHeader,
+  Encoding,
+  Format,
+  Address,
+  HomeCountry,
+  KeepEmptyLines,
   DryRun,
   Settings,
   Printers,
-  LastOption = Printers,
+  Font,
+  FontSize,
+  Align,
+  Valign,
+  LastOption = Valign,
 };
 
 constexpr option LongOptions[] = {
@@ -56,9 +67,20 @@ constexpr option LongOptions[] = {
     {"wait", no_argument, nullptr, Wait},
     {"list", required_argument, nullptr, List},
     {"lines", required_argument, nullptr, Lines},
+    {"separator", required_argument, nullptr, Separator},
+    {"no-header", no_argument, nullptr, NoHeader},
+    {"encoding", required_argument, nullptr, Encoding},
+    {"format", required_argument, nullptr, Format},
+    {"address", required_argument, nullptr, Address},
+    {"home-country", required_argument, nullptr, HomeCountry},
+    {"keep-empty-lines", no_argument, nullptr, KeepEmptyLines},
     {"dry-run", no_argument, nullptr, DryRun},
     {"settings", no_argument, nullptr, Settings},
     {"printers", no_argument, nullptr, Printers},
+    {"font", required_argument, nullptr, Font},
+    {"font-size", required_argument, nullptr, FontSize},
+    {"align", required_argument, nullptr, Align},
+    {"valign", required_argument, nullptr, Valign},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -124,6 +146,27 @@ void store(CommandLineOptions& options, int key, const char* value) {
     case Lines:
       options.lines = value;
       break;
+    case Separator:
+      options.separator = value;
+      break;
+    case NoHeader:
+      options.noHeader = true;
+      break;
+    case Encoding:
+      options.encoding = value;
+      break;
+    case Format:
+      options.format = value;
+      break;
+    case Address:
+      options.address = value;
+      break;
+    case HomeCountry:
+      options.homeCountry = value;
+      break;
+    case KeepEmptyLines:
+      options.keepEmptyLines = true;
+      break;
     case DryRun:
       options.dryRun = true;
       break;
@@ -132,6 +175,18 @@ void store(CommandLineOptions& options, int key, const char* value) {
       break;
     case Printers:
       options.printers = true;
+      break;
+    case Font:
+      options.font = value;
+      break;
+    case FontSize:
+      options.fontSize = value;
+      break;
+    case Align:
+      options.align = value;
+      break;
+    case Valign:
+      options.valign = value;
       break;
     case 'h':
       options.help = true;

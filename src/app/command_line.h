@@ -24,9 +24,20 @@ struct CommandLineOptions {
   std::optional<std::string> preview;  // empty for --preview alone
   std::optional<std::string> page;
   std::optional<std::string> dpi;
+  std::optional<std::string> font;
+  std::optional<std::string> fontSize;
+  std::optional<std::string> align;
+  std::optional<std::string> valign;
   bool wait = false;
   std::optional<std::string> listFile;
   std::optional<std::string> lines;
+  std::optional<std::string> separator;
+  bool noHeader = false;
+  std::optional<std::string> encoding;
+  std::optional<std::string> format;
+  std::optional<std::string> address;
+  std::optional<std::string> homeCountry;
+  bool keepEmptyLines = false;
   bool dryRun = false;
   bool settings = false;  // show the settings in force and where each came from
   bool printers = false;  // list the printers

@@ -217,7 +217,9 @@ int runFromOptions(const std::vector<std::string>& arguments, const vt::Settings
         return printers.preview(request, error);
       },
       ::isatty(STDOUT_FILENO) == 1,
-      [&](int printer) { return printerValueText(printers, settings, printer); }};
+      [&](int printer) { return printerValueText(printers, settings, printer); },
+      environment.addressLocale,
+      environment.textLocale};
   return vt::runBatch(options, parts);
 }
 

@@ -17,8 +17,8 @@ namespace vt {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> PrinterKeys = {"printer",  "stock", "offset",
-                                                         "codepage", "font",  "paper-check"};
+constexpr std::array<std::string_view, 8> PrinterKeys = {
+    "printer", "stock", "offset", "codepage", "font", "align", "valign", "paper-check"};
 constexpr std::array<std::string_view, 5> DefaultsKeys = {"columns", "start-column", "rows",
                                                           "printer", "timeout"};
 constexpr std::string_view Sections = "[LPT1], [LPT2], [LPT3], [defaults]";
@@ -86,6 +86,10 @@ std::string valueProblem(const std::string& section, const std::string& key,
     }
     if (key == "paper-check" && value != "on" && value != "off")
       return "paper-check takes on or off, not " + quoted(value);
+    if (key == "align" && value != "left" && value != "center")
+      return "align takes left or center, not " + quoted(value);
+    if (key == "valign" && value != "top" && value != "middle")
+      return "valign takes top or middle, not " + quoted(value);
     return {};
   }
   if (key == "columns")
@@ -186,8 +190,15 @@ void resolvePrinter(Layers& layers, std::size_t at) {
       layers.resolve(section + ".stock", nonEmpty(variables.stock), variable + "_STOCK", "");
   variables.offset =
       layers.resolve(section + ".offset", nonEmpty(variables.offset), variable + "_OFFSET", "");
-  layers.resolve(section + ".codepage", std::nullopt, {}, "cp437");
-  layers.resolve(section + ".font", std::nullopt, {}, "");
+  variables.codePage = layers.resolve(section + ".codepage", nonEmpty(variables.codePage),
+                                      variable + "_CODEPAGE", "cp437");
+  variables.font = layers.resolve(section + ".font", nonEmpty(variables.font), variable + "_FONT",
+                                  "DejaVu Sans Mono");
+  if (variables.font == "DejaVu Sans Mono") variables.font.clear();
+  variables.align =
+      layers.resolve(section + ".align", nonEmpty(variables.align), variable + "_ALIGN", "left");
+  variables.valign = layers.resolve(section + ".valign", nonEmpty(variables.valign),
+                                    variable + "_VALIGN", "middle");
   variables.paperCheck = layers.resolve(section + ".paper-check", nonEmpty(variables.paperCheck),
                                         variable + "_PAPER_CHECK", "on");
 }

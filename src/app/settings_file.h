@@ -68,7 +68,7 @@ struct SettingInForce {
 struct Settings {
   Environment environment;
   ScreenStart screenStart;
-  // codepage and font (not used yet), paper-check (in force as environment.printers[n].paperCheck)
+  // codepage, paper-check, font, align and valign, in force as environment.printers[n]'s
   std::map<std::string, FileSetting> fileValues;
   std::vector<SettingInForce> listing;
   std::vector<std::string> problems;

@@ -31,6 +31,13 @@ Outcome finishOperation(Context& ctx) {
   return {};
 }
 
+// What reading a UTF-8 file could not keep as itself; the load went through all the same.
+void showLacking(Console& console, std::size_t lacking) {
+  if (lacking == 0) return;
+  console.setForeground(Colour::Yellow);
+  showStatusDetail(console, lackingCharactersText(lacking));
+}
+
 Outcome refuse(Console& console, std::string message) {
   showStatus(console, message);
   return Outcome::refused(std::move(message));
@@ -52,7 +59,11 @@ Outcome loadMessages(Context& ctx, NamePrompt prompt) {
   MessageLines read{job.lines};
   const int code = readMessageFile(ctx.files, job.fileName, read) & 0xFF;
   job.lines = read.lines;
-  if (code == 0) return finishOperation(ctx);
+  if (code == 0) {
+    Outcome done = finishOperation(ctx);
+    showLacking(ctx.console, read.lacking);
+    return done;
+  }
   // A load that fails after the file was opened has replaced the lines; the fields show what
   // "P" would print, and the report then takes the status rows.
   refreshFields(ctx.console, job);

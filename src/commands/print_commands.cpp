@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/print_messages.h"
 #include "commands/print_progress.h"
 #include "printing/print_job.h"
 #include "screen/status_area.h"
@@ -56,9 +57,14 @@ class ScreenJob : public PrintObserver {
   bool sent(Progress progress) override {
     return progress_.rowPrinted(progress.sent, progress.total);
   }
+  // Shown once the job has ended, on the detail row, in the screen's code page.
+  void charactersMissing(const MissingCharacters& missing, std::string_view codePage) override {
+    missing_ = missingCharactersText(missing, codePage, true);
+  }
   void finished(const JobEnd& end) override {
     progress_.finish();
     outcome_ = showJobEnd(console_, end);
+    if (end.isDone() && !missing_.empty()) showStatusDetail(console_, missing_);
   }
   const Outcome& outcome() const { return outcome_; }
 
@@ -68,6 +74,7 @@ class ScreenJob : public PrintObserver {
   int printer_;
   PrintProgress progress_;
   Outcome outcome_;
+  std::string missing_;
 };
 
 Outcome printOnScreen(Context& ctx, LabelSource& labels) {

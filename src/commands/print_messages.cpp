@@ -3,7 +3,11 @@
 
 #include <variant>
 
+#include <cstdio>
+
+#include "core/code_page.h"
 #include "core/label_job.h"
+#include "core/text_encoding.h"
 #include "printing/page_layout.h"
 
 namespace vt {
@@ -65,10 +69,22 @@ StatusRows rowsOf(const BadOffset& problem) {
           "Give x,y in mm, or each with in or pt: 1.5,-0.8 or 0.05in,0in."};
 }
 
+StatusRows rowsOf(const BadPlacement& problem) {
+  const bool across = problem.setting == "align";
+  return {"The " + problem.setting + " '" + printableText(problem.value) + "' of " +
+              printerName(problem.printer) + " is not one of its values.",
+          across ? "Give left or center." : "Give top or middle."};
+}
+
 StatusRows rowsOf(const OffsetOffPage& problem) {
   return {offsetOf(problem.printer, problem.given) + " moves labels off the page.",
           "It may be " + millimetreRangeText(problem.lowest.x, problem.highest.x) + " across and " +
               millimetreRangeText(problem.lowest.y, problem.highest.y) + " down."};
+}
+
+StatusRows rowsOf(const BadCodePage& problem) {
+  return {"The code page of " + printerName(problem.printer) + ": " + problem.reason + ".",
+          "Use cp437, cp850, cp852, cp1252, iso-8859-2, utf-8 or a name of iconv -l."};
 }
 
 StatusRows rowsOf(const ColumnsOffStock& problem) {
@@ -118,6 +134,36 @@ std::string checkFailureDetail(const PrinterProbe& probe, int printer) {
   if (!probe.reason.empty() || probe.present) return probe.reason;
   const std::string name = printerName(printer);
   return "Set VELLOTAGGER_" + name + ", or printer in [" + name + "] of the settings file";
+}
+
+std::string missingCharactersText(const MissingCharacters& missing, std::string_view codePage,
+                                  bool cp437) {
+  const int64_t count = missing.count();
+  std::string text =
+      std::to_string(count) + (count == 1 ? " character that " : " characters that ");
+  if (codePage.empty())
+    text += "no installed font has drawn as a box";
+  else
+    text += (codePage == "cp437" ? std::string("code page 437") : printableText(codePage)) +
+            " lacks printed as \"?\"";
+  const std::vector<char32_t>& characters = missing.characters();
+  for (std::size_t at = 0; at < characters.size(); ++at) {
+    const char32_t character = characters[at];
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+    text += (at == 0 ? ": " : ", ") + std::string(code);
+    if (!showsByItself(character)) continue;
+    if (!cp437) {
+      appendUtf8(text += ' ', character);
+    } else if (const std::optional<uint8_t> glyph = unicodeToCp437(character)) {
+      text += ' ';
+      text += static_cast<char>(*glyph);
+    }
+  }
+  const auto shown = static_cast<int64_t>(characters.size());
+  // Only the first few are kept: there may be more.
+  if (shown == MissingCharacters::Named && count > shown) text += ", ...";
+  return text;
 }
 
 StatusRows planProblemRows(const PlanProblem& problem) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/missing_characters.h"
 #include "printing/label_source.h"
 #include "printing/plan_problems.h"
 #include "printing/printer_check.h"
@@ -24,6 +25,13 @@ std::string_view checkFailureText(CheckFailure failure, JobKind kind);
 // printer that is not there and says nothing, which variable sets one up. It fits the detail
 // row.
 std::string checkFailureDetail(const PrinterProbe& probe, int printer);
+
+// What a job's printer could not print as itself, for a warning: how many characters, and the
+// first of them by code with the character beside it where it shows ("3 characters that cp850
+// lacks printed as "?": U+0141 Ł, U+20AC €"). codePage is the printer text's, empty for
+// pages. With cp437, the text is in code page 437 as the full screen shows text.
+std::string missingCharactersText(const MissingCharacters& missing, std::string_view codePage,
+                                  bool cp437 = false);
 
 // A refusal on the message row and the detail row beneath it.
 struct StatusRows {

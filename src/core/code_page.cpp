@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/code_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -72,9 +73,23 @@ char32_t cp437ToUnicode(uint8_t code) {
 
 std::optional<uint8_t> unicodeToCp437(char32_t character) {
   if (character >= 0x20 && character < 0x7F) return static_cast<uint8_t>(character);
-  for (int code = 128; code < 256; ++code)
-    if (Glyphs[static_cast<std::size_t>(code)] == character) return static_cast<uint8_t>(code);
-  return std::nullopt;
+  // The upper half by character, for a lookup as quick as a list of names needs.
+  struct Entry {
+    char16_t character;
+    uint8_t code;
+  };
+  static const std::array<Entry, 128> upperHalf = [] {
+    std::array<Entry, 128> entries{};
+    for (std::size_t at = 0; at < entries.size(); ++at)
+      entries[at] = {Glyphs[at + 128], static_cast<uint8_t>(at + 128)};
+    std::ranges::sort(entries, {}, &Entry::character);
+    return entries;
+  }();
+  const auto found = std::ranges::lower_bound(upperHalf, character, {}, [](const Entry& entry) {
+    return static_cast<char32_t>(entry.character);
+  });
+  if (found == upperHalf.end() || found->character != character) return std::nullopt;
+  return found->code;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -98,6 +113,32 @@ void appendUtf8(std::string& out, char32_t c) {
 std::string cp437ToUtf8(std::string_view text) {
   std::string out;
   for (char c : text) appendUtf8(out, cp437ToUnicode(static_cast<uint8_t>(c)));
+  return out;
+}
+
+std::string cp437TextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x80)
+      out += c;
+    else
+      appendUtf8(out, cp437ToUnicode(code));
+  }
+  return out;
+}
+
+std::string withControlPictures(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (const char c : utf8) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x20 || code == 0x7F)
+      appendUtf8(out, cp437ToUnicode(code));
+    else
+      out += c;
+  }
   return out;
 }
 

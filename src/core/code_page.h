@@ -22,6 +22,13 @@ std::optional<uint8_t> unicodeToCp437(char32_t character);
 
 void appendUtf8(std::string& out, char32_t character);
 std::string cp437ToUtf8(std::string_view text);
+// A label's code page 437 text (the full screen's, a message file's) as the print pipeline
+// takes it, in UTF-8: a byte below 0x80 stays itself, control bytes included, so that a raw
+// printer in code page 437 gets them as before; one from 0x80 up is its character.
+std::string cp437TextToUtf8(std::string_view text);
+// A label's UTF-8 text as pages draw it: each control character (U+0000-U+001F, U+007F) as
+// the picture the PC shows for its byte.
+std::string withControlPictures(std::string_view utf8);
 
 // The first character of UTF-8 text and how many bytes it takes. A byte that does not
 // begin a well-formed sequence (a stray continuation byte, an overlong form, a surrogate, a

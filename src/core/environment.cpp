@@ -36,6 +36,10 @@ Environment environmentOf(const char* const* entries) {
     environment.printers[at] = {variable(entries, name), text(entries, name + "_STOCK"),
                                 text(entries, name + "_OFFSET")};
     environment.printers[at].paperCheck = text(entries, name + "_PAPER_CHECK");
+    environment.printers[at].codePage = text(entries, name + "_CODEPAGE");
+    environment.printers[at].font = text(entries, name + "_FONT");
+    environment.printers[at].align = text(entries, name + "_ALIGN");
+    environment.printers[at].valign = text(entries, name + "_VALIGN");
   }
   environment.timeout = variable(entries, "VELLOTAGGER_TIMEOUT");
   environment.configHome = text(entries, "XDG_CONFIG_HOME");
@@ -43,6 +47,8 @@ Environment environmentOf(const char* const* entries) {
   environment.home = text(entries, "HOME");
   environment.paperLocale = firstLocale(entries, {"LC_ALL", "LC_PAPER", "LANG"});
   environment.paperSize = variable(entries, "PAPERSIZE");
+  environment.addressLocale = firstLocale(entries, {"LC_ALL", "LC_ADDRESS", "LANG"});
+  environment.textLocale = firstLocale(entries, {"LC_ALL", "LC_CTYPE", "LANG"});
   environment.terminalType = text(entries, "TERM");
   for (std::string_view name :
        {"TERM", "COLORTERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION", "LC_TERMINAL", "VTE_VERSION",

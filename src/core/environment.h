@@ -19,6 +19,13 @@ struct PrinterVariables {
   std::optional<std::string> targetLabel = {};
   // VELLOTAGGER_LPTn_PAPER_CHECK: "off" lets a stock's paper the printer does not list pass.
   std::string paperCheck = {};
+  // VELLOTAGGER_LPTn_CODEPAGE: the encoding of the printer text, by the name iconv knows.
+  std::string codePage = {};
+  // How the lines are set on pages: VELLOTAGGER_LPTn_FONT (a font name), _ALIGN (left or
+  // center) and _VALIGN (top or middle), as written.
+  std::string font = {};
+  std::string align = {};
+  std::string valign = {};
 };
 
 // The environment variables the program reads, read once at the start and handed down, so
@@ -37,6 +44,11 @@ struct Environment {
   // "letter"); none when it is unset. libpaper itself reads /etc/papersize (or PAPERCONF's
   // file) when it is not set.
   std::optional<std::string> paperSize;
+  // The locale whose addresses are the user's own, whose country is the home country of
+  // address blocks: LC_ALL, else LC_ADDRESS, else LANG, as the C library chooses.
+  std::string addressLocale;
+  // The locale whose character set the terminal shows: LC_ALL, else LC_CTYPE, else LANG.
+  std::string textLocale;
   std::string terminalType;  // TERM
   // What tells which pictures the terminal shows, as NAME=VALUE (TERM, TERM_PROGRAM,
   // KITTY_WINDOW_ID, ...), for a preview.

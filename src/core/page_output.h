@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "core/label_job.h"
 #include "core/label_stock.h"
@@ -9,13 +12,59 @@
 
 namespace vt {
 
+class MissingCharacters;
 class PrinterTarget;
 
-// The monospaced font of printed labels (DejaVu Sans Mono, which has every code page 437
-// glyph): a character's advance and the distance from one line to the next, in ems.
+// The default font of printed labels (DejaVu Sans Mono, which has every code page 437 glyph),
+// monospaced: a character's advance and the distance from one line to the next, in ems.
+constexpr char DefaultFontName[] = "DejaVu Sans Mono";
 constexpr double FontAdvance = 1233.0 / 2048.0;
 constexpr double FontLineHeight = 2384.0 / 2048.0;
 constexpr double LargestFontSize = 12.0;
+
+// Where each line stands across the label's printable area, and the block of lines in it
+// from top to bottom.
+enum class LineAlign { Left, Center };
+enum class BlockAlign { Top, Middle };
+
+// How a job's lines are set: a font as fontconfig names it ("Liberation Serif Bold"), empty
+// for the default, and where the lines stand.
+struct TextStyle {
+  std::string font;
+  LineAlign align = LineAlign::Left;
+  BlockAlign valign = BlockAlign::Middle;
+  friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+
+// Lines as a font sets them, in ems: the advance of the widest and the distance from one
+// line to the next.
+struct TextMeasure {
+  double width = 0;
+  double lineHeight = FontLineHeight;
+  friend bool operator==(const TextMeasure&, const TextMeasure&) = default;
+};
+
+// The font a name gives: its family and style ("DejaVu Sans Bold"), and whether that is the
+// family the name asked for.
+struct FontFound {
+  std::string used;
+  bool asked = true;
+};
+
+// The measure of lines in the default font, a character to an advance: right for the
+// characters it has that take no shaping. Trailing blanks print nothing and do not count.
+inline TextMeasure monospacedMeasure(const LabelLines& lines) {
+  std::size_t longest = 0;
+  for (const std::string& line : lines) {
+    const std::size_t last = line.find_last_not_of(' ');
+    if (last == std::string::npos) continue;
+    // A character is a byte that does not continue a UTF-8 sequence.
+    const auto characters = std::count_if(line.begin(), line.begin() + static_cast<long>(last) + 1,
+                                          [](char c) { return (c & 0xC0) != 0x80; });
+    longest = std::max(longest, static_cast<std::size_t>(characters));
+  }
+  return {static_cast<double>(longest) * FontAdvance, FontLineHeight};
+}
 
 // A rectangle on the page, in points from the page's top-left corner.
 struct Box {
@@ -35,6 +84,8 @@ struct PlacedLabel {
   // upright: a roll label fed narrow side first.
   bool turned = false;
   double fontSize = 0;
+  LineAlign align = LineAlign::Left;
+  BlockAlign valign = BlockAlign::Middle;
   friend bool operator==(const PlacedLabel&, const PlacedLabel&) = default;
 };
 
@@ -45,8 +96,14 @@ class PageDocument {
  public:
   virtual ~PageDocument() = default;
   virtual Status beginPage() = 0;
-  // Code page 437 lines, left-aligned from the top of the label's text area.
-  virtual Status drawLabel(const PlacedLabel& label, const LabelLines& lines) = 0;
+  // UTF-8 lines in the label's printable area, which clips them, placed as the label says.
+  // A character no installed font has is drawn as the missing-glyph box and noted in
+  // `missing` when one is given, as the label is drawn.
+  virtual Status drawLabel(const PlacedLabel& label, const LabelLines& lines,
+                           MissingCharacters* missing = nullptr) = 0;
+  // A line of small print in the area, left-aligned from its top: what the test page says of
+  // the font.
+  virtual Status drawCaption(const Box& /*area*/, const std::string& /*text*/) { return {}; }
   // A thin outline of the label's edge, for holding the page against a sheet.
   virtual Status drawOutline(const PlacedLabel& label) = 0;
   virtual Status endPage() = 0;
@@ -58,7 +115,18 @@ class PageDocument {
 class PageRenderer {
  public:
   virtual ~PageRenderer() = default;
-  virtual std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) = 0;
+  // The lines as the font sets them, which the font size is found from.
+  virtual TextMeasure measure(const std::string& /*font*/, const LabelLines& lines) {
+    return monospacedMeasure(lines);
+  }
+  // The font fontconfig gives for the name, which is another than the one asked for where
+  // that one is not installed.
+  virtual FontFound findFont(const std::string& font) {
+    return {font.empty() ? DefaultFontName : font, true};
+  }
+  // A document whose labels are set in the style's font.
+  virtual std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page,
+                                                      const TextStyle& style = {}) = 0;
   // Whether every page gets the outline of each label of its sheet, used or not: a preview's
   // pages, which are held against nothing but the eye.
   virtual bool outlinesLabels() const { return false; }

@@ -125,6 +125,13 @@ struct PrinterSettings {
   std::string offset;  // "x,y" in mm (or with in or pt), empty for none
   // Whether a stock's paper must be one the printer lists, where it lists any.
   bool paperCheck = true;
+  // The encoding of the printer text, by the name iconv knows; empty for code page 437.
+  std::string codePage = {};
+  // How the lines are set on pages, as written: a font name, left or center, top or middle;
+  // empty for the default.
+  std::string font = {};
+  std::string align = {};
+  std::string valign = {};
 };
 
 class PrinterPorts {

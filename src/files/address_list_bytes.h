@@ -31,6 +31,11 @@ class ListInput {
     ++line_;
     return '\n';
   }
+  // The byte next() gives next, left to be read.
+  int upcoming() {
+    const int byte = peek();
+    return byte == '\r' ? '\n' : byte;
+  }
   // The line of the byte next() gives next.
   int64_t line() const { return line_; }
   // 0, or the result code of the read that failed.

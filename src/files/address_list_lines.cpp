@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "core/code_page.h"
+#include "core/text_encoding.h"
+#include "files/address_block.h"
+#include "files/label_line_fit.h"
 
 namespace vt {
 
@@ -70,19 +73,38 @@ std::vector<std::string> linesByTemplate(const std::vector<std::string>& fields,
   return out;
 }
 
-std::vector<std::string> nonBlankLines(const std::vector<std::string>& fields) {
-  std::vector<std::string> out;
-  out.reserve(MessageLineCount);
+void addFieldsInOrder(LabelLineFit& fit, const std::vector<std::string>& fields,
+                      bool keepEmptyLines) {
   for (const std::string& field : fields) {
-    for (std::size_t from = 0; from <= field.size() && out.size() < MessageLineCount;) {
+    if (keepEmptyLines && trimmed(field).empty()) {
+      fit.add({});  // a field's own line, kept empty
+      continue;
+    }
+    for (std::size_t from = 0; from <= field.size();) {
       std::size_t end = field.find('\n', from);
       if (end == std::string::npos) end = field.size();
       const std::string_view line(field.data() + from, end - from);
-      if (!trimmed(line).empty()) out.emplace_back(line);
+      if (!trimmed(line).empty()) fit.add(line);
       from = end + 1;
     }
   }
-  return out;
+}
+
+std::vector<std::string> labelTexts(const std::vector<std::string>& fields, const LabelRules& rules,
+                                    int64_t recordLine, ListCounts& counts) {
+  LabelLineFit fit(rules.keepEmptyLines);
+  if (rules.lines) {
+    for (const std::string& line : linesByTemplate(fields, *rules.lines)) fit.add(line);
+  } else if (rules.block) {
+    const AddressParts parts = addressPartsOf(fields, *rules.block);
+    for (const std::string& line : addressBlock(parts, rules.homeCountry)) fit.add(line);
+  } else {
+    addFieldsInOrder(fit, fields, rules.keepEmptyLines);
+  }
+  counts.joinedLines += fit.joined();
+  counts.droppedLines += fit.dropped();
+  if (fit.joined() + fit.dropped() > 0) counts.overfullIn.note(recordLine);
+  return fit.lines();
 }
 
 }  // namespace
@@ -173,31 +195,38 @@ void RecordLines::note(int64_t line) {
 
 LabelLine toLabelLine(std::string_view utf8) {
   LabelLine line;
-  line.text.reserve(MessageWidth);
-  std::size_t at = 0;
-  for (std::size_t characters = 0; at < utf8.size() && characters < MessageWidth; ++characters) {
-    const auto byte = static_cast<unsigned char>(utf8[at]);
-    if (byte >= 0x20 && byte < 0x7F) {  // most addresses are plain ASCII
-      line.text += static_cast<char>(byte);
-      ++at;
-      continue;
-    }
-    const Utf8Character next = decodeUtf8(utf8.substr(at));
-    at += next.length;
-    const std::optional<uint8_t> code = next.valid ? unicodeToCp437(next.character) : std::nullopt;
-    line.text += code ? static_cast<char>(*code) : '?';
+  // Most addresses are plain ASCII, a character a byte.
+  const auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), printable);
+  const std::string_view kept =
+      ascii ? utf8.substr(0, MessageWidth) : firstCharacters(utf8, MessageWidth);
+  line.text.reserve(kept.size());
+  for (std::size_t at = 0; at < kept.size();) {
+    const auto run =
+        std::find_if_not(kept.begin() + static_cast<std::ptrdiff_t>(at), kept.end(), printable);
+    const auto runEnd = static_cast<std::size_t>(run - kept.begin());
+    line.text.append(kept.substr(at, runEnd - at));
+    at = runEnd;
+    if (at == kept.size()) break;
+    const Utf8Character next = decodeUtf8(kept.substr(at));
     // A list in another encoding (Latin-1's ü) is not short of characters: it is misread.
-    (next.valid ? line.replaced : line.notUtf8) += code ? 0 : 1;
+    const bool control =
+        next.valid && (next.character < 0x20 || (next.character >= 0x7F && next.character <= 0x9F));
+    if (!next.valid || control)
+      line.text += '?';
+    else
+      line.text.append(kept.substr(at, next.length));
+    (next.valid ? line.replaced : line.notUtf8) += !next.valid || control ? 1 : 0;
+    at += next.length;
   }
   // Blanks are single bytes in UTF-8, so what is left can be judged byte by byte.
-  line.cut = utf8.find_first_not_of(" \t", at) != std::string_view::npos;
+  line.cut = utf8.find_first_not_of(" \t", kept.size()) != std::string_view::npos;
   return line;
 }
 
-LabelLines labelOf(const std::vector<std::string>& fields, const LineTemplate* lines,
+LabelLines labelOf(const std::vector<std::string>& fields, const LabelRules& rules,
                    int64_t recordLine, ListCounts& counts) {
-  const std::vector<std::string> texts =
-      lines ? linesByTemplate(fields, *lines) : nonBlankLines(fields);
+  const std::vector<std::string> texts = labelTexts(fields, rules, recordLine, counts);
   LabelLines label;
   int64_t cut = 0, replaced = 0, notUtf8 = 0;
   for (std::size_t n = 0; n < texts.size() && n < label.size(); ++n) {

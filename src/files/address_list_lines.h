@@ -9,6 +9,7 @@
 
 #include "core/label_job.h"
 #include "core/status.h"
+#include "files/address_fields.h"
 
 namespace vt {
 
@@ -54,28 +55,43 @@ struct ListCounts {
   int64_t labels = 0;
   int64_t emptyRecords = 0;
   int64_t cutLines = 0;            // lines longer than MessageWidth, cut to it
-  int64_t replacedCharacters = 0;  // characters code page 437 lacks, printed as "?"
+  int64_t replacedCharacters = 0;  // control characters, printed as "?"
   int64_t notUtf8Bytes = 0;        // bytes of another encoding, printed as "?" too
   RecordLines cutIn;
   RecordLines replacedIn;
   RecordLines notUtf8In;
+  // Records of more than five lines: the lines joined onto the fifth, those left out.
+  int64_t joinedLines = 0;
+  int64_t droppedLines = 0;
+  RecordLines overfullIn;
 };
 
-// A line of UTF-8 text in code page 437: a character the code page lacks, a control
-// character or a byte that is not UTF-8 becomes "?"; past MessageWidth characters the line
-// is cut, and it counts as cut when anything but blanks was lost.
+// A line of UTF-8 text as a label's: a control character or a byte that is not UTF-8 becomes
+// "?"; past MessageWidth characters (as a reader counts them) the line is cut, and it counts
+// as cut when anything but blanks was lost.
 struct LabelLine {
   std::string text;
-  int replaced = 0;  // characters the code page lacks
+  int replaced = 0;  // control characters
   int notUtf8 = 0;   // bytes that are not UTF-8
   bool cut = false;
 };
 LabelLine toLabelLine(std::string_view utf8);
 
-// The label of a record: by the template, or without one its non-blank fields in order, up
-// to five, a field of several lines giving a label line for each. A line break inside a
-// field that a template places becomes a blank. The counts note what was cut or replaced.
-LabelLines labelOf(const std::vector<std::string>& fields, const LineTemplate* lines,
+// How a record's fields make its label's lines.
+struct LabelRules {
+  const LineTemplate* lines = nullptr;    // --lines
+  const AddressColumns* block = nullptr;  // else a header's address fields, as a block
+  std::string_view homeCountry = {};      // of the block: a code, or empty for none
+  bool keepEmptyLines = false;            // --keep-empty-lines
+};
+
+// The label of a record: by the template; else its address block when its header was
+// recognised (addressBlock); else its non-blank fields in order, a field of several lines
+// giving a label line for each. A line break inside a field that a template places becomes
+// a blank. A line that comes out blank is left out, the lines below moving up, unless empty
+// lines are kept; more than five are fitted as LabelLineFit does. The counts note what was
+// cut, replaced, joined or left out.
+LabelLines labelOf(const std::vector<std::string>& fields, const LabelRules& rules,
                    int64_t recordLine, ListCounts& counts);
 
 }  // namespace vt

@@ -127,13 +127,14 @@ class RecordReader {
   std::size_t heldCount_ = 0;  // of the record's fields so far
 };
 
-// Rows of comma- or tab-separated values (RFC 4180): a field in double quotes may hold the
-// separator, line breaks and doubled quotes; a quote inside a field without them is kept as
-// it is. Every line, the header too, is a record; until holdFields() says otherwise, it
-// holds its first MaxHeldFields fields as label lines and one with text past them is refused.
+// Rows of comma-, semicolon- or tab-separated values (RFC 4180): a field in double quotes may hold
+// the separator, line breaks and doubled quotes; a quote inside a field without them is kept as it
+// is. Every line, the header too, is a record; until holdFields() says otherwise, it holds its
+// first MaxHeldFields fields as label lines and one with text past them is refused.
 class CsvRecords : public RecordReader {
  public:
-  CsvRecords(ListInput& input, char separator)
+  // A separator of NoSeparator makes each line one field.
+  CsvRecords(ListInput& input, int separator)
       : RecordReader(input, firstFields(MaxHeldFields, FieldUse::EachLine, true)),
         separator_(separator) {}
   bool next(ListRecord& record) override;
@@ -144,7 +145,7 @@ class CsvRecords : public RecordReader {
   int readQuoted();
   int readUnquoted(int byte);
 
-  char separator_;
+  int separator_;
 };
 
 // Blocks of lines separated by one or more blank lines (blanks and tabs only); each line of

@@ -17,8 +17,9 @@ namespace vt {
 // the stock's page size and a document started into it. Label n of the job goes where the
 // plan's fill puts it, a new sheet when one is full; the test label stands in the first
 // position of a sheet with the outline of every label of it. Every label has the one font
-// size given, so that the labels of a job look alike. After a failed step, or abandon(), the
-// target is released and nothing more is sent.
+// size given, so that the labels of a job look alike, set in the plan's style; the test page
+// names its font and size above the sheet. After a failed step, or abandon(), the target is
+// released and nothing more is sent.
 class LabelPages : public LabelSink {
  public:
   // The job's name as JobFormat has it.
@@ -39,6 +40,8 @@ class LabelPages : public LabelSink {
   // Label n of the job where the plan puts it, beginning a new page when it falls on another
   // page than the one drawn last.
   Status drawAt(int64_t n, const LabelLines& label);
+  PlacedLabel place(int column, int row) const;
+  Status drawFontCaption();
   Status finishDocument();
   // The outline of every label of the sheet on the page begun.
   Status outlineSheet();

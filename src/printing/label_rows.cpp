@@ -11,28 +11,23 @@ std::string_view lineEnd(int n) {
   return n < MessageLineCount ? LineEnd : LabelEnd;
 }
 
-// A printer line of a row: blank cells up to the start column, then a cell for each of the
-// layout's columns (from 0) with the text textOf gives it.
-template <typename TextOf>
-void buildRowLine(std::string& line, const SheetLayout& layout, TextOf textOf) {
-  line.clear();
-  for (int cell = 1; cell < layout.startColumn; ++cell) appendCell(line, {});
-  for (int column = 0; column < layout.columnCount; ++column) appendCell(line, textOf(column));
+void appendBlankCells(std::string& line, int cells) {
+  for (int cell = 0; cell < cells; ++cell) line.append(MessageWidth + 2, ' ');
 }
 
 }  // namespace
 
-void appendCell(std::string& line, std::string_view text) {
-  const std::size_t start = line.size();
-  line.append(text.substr(0, MessageWidth));
-  line.resize(start + MessageWidth, ' ');
-  line.append("  ");
+void appendCell(std::string& line, std::string_view text, const TextEncoder& encoder,
+                MissingCharacters* missing) {
+  std::size_t filled = 0;
+  encoder.append(line, encoder.cut(text, MessageWidth, filled), missing);
+  line.append(MessageWidth - filled + 2, ' ');
 }
 
-LabelRows::LabelRows(PrinterTarget* target, SheetLayout layout, std::string_view jobName)
-    : target_(target), layout_(layout), jobName_(jobName) {
-  row_.reserve(static_cast<std::size_t>(layout_.columnCount));
-  line_.reserve(MessageWidth * 10 + LabelEnd.size());
+LabelRows::LabelRows(PrinterTarget* target, SheetLayout layout, std::string_view jobName,
+                     TextEncoder encoder)
+    : target_(target), layout_(layout), jobName_(jobName), encoder_(std::move(encoder)) {
+  for (std::string& line : row_) line.reserve(MessageWidth * 10 + LabelEnd.size());
 }
 
 Status LabelRows::open() {
@@ -43,14 +38,22 @@ Status LabelRows::open() {
 
 Status LabelRows::add(const LabelLines& label) {
   if (!status_.ok()) return status_;
-  row_.push_back(label);
-  return static_cast<int>(row_.size()) < layout_.columnCount ? Status() : printRow();
+  for (std::size_t n = 0; n < row_.size(); ++n) {
+    std::string& line = row_[n];
+    if (labelsInRow_ == 0) {
+      line.clear();
+      appendBlankCells(line, layout_.startColumn - 1);
+    }
+    appendCell(line, label[n], encoder_, missing());
+  }
+  return ++labelsInRow_ < layout_.columnCount ? Status() : printRow();
 }
 
 Status LabelRows::addRow(const LabelLines& label, int copies) {
-  if (!row_.empty() || copies != layout_.columnCount) return LabelSink::addRow(label, copies);
+  if (labelsInRow_ != 0 || copies != layout_.columnCount) return LabelSink::addRow(label, copies);
   if (!status_.ok()) return status_;
-  if (!prepared_ || label != preparedLabel_) prepareRow(label);
+  if ((!prepared_ || label != preparedLabel_) && !prepareRow(label))
+    return LabelSink::addRow(label, copies);
   for (const std::string& line : preparedRow_) {
     status_ = target_->write(line);
     if (!status_.ok()) break;
@@ -60,14 +63,15 @@ Status LabelRows::addRow(const LabelLines& label, int copies) {
 
 Status LabelRows::addTestLabel(const LabelLines& label) {
   for (int n = 1; n <= MessageLineCount && status_.ok(); ++n) {
-    line_.assign(label[static_cast<std::size_t>(n - 1)]);
+    line_.clear();
+    encoder_.append(line_, label[static_cast<std::size_t>(n - 1)], missing());
     sendLine(n);
   }
   return status_;
 }
 
 Status LabelRows::finish() {
-  if (!row_.empty() && status_.ok()) printRow();
+  if (labelsInRow_ != 0 && status_.ok()) printRow();
   if (status_.ok()) status_ = target_->close();
   if (!status_.ok() && target_) target_->abandon();
   return status_;
@@ -79,14 +83,11 @@ void LabelRows::abandon() {
 
 Status LabelRows::printRow() {
   for (int n = 1; n <= MessageLineCount && status_.ok(); ++n) {
-    const auto line = static_cast<std::size_t>(n - 1);
-    buildRowLine(line_, layout_, [this, line](int column) {
-      const auto at = static_cast<std::size_t>(column);
-      return at < row_.size() ? std::string_view(row_[at][line]) : std::string_view();
-    });
+    line_.swap(row_[static_cast<std::size_t>(n - 1)]);
+    appendBlankCells(line_, layout_.columnCount - labelsInRow_);
     sendLine(n);
   }
-  row_.clear();
+  labelsInRow_ = 0;
   return status_;
 }
 
@@ -96,15 +97,22 @@ Status LabelRows::sendLine(int n) {
   return status_;
 }
 
-void LabelRows::prepareRow(const LabelLines& label) {
+bool LabelRows::prepareRow(const LabelLines& label) {
+  if (!preparable_) return false;
+  MissingCharacters lacked;
   for (int n = 1; n <= MessageLineCount; ++n) {
     const std::string& text = label[static_cast<std::size_t>(n - 1)];
     std::string& line = preparedRow_[static_cast<std::size_t>(n - 1)];
-    buildRowLine(line, layout_, [&text](int) { return std::string_view(text); });
+    line.clear();
+    appendBlankCells(line, layout_.startColumn - 1);
+    for (int column = 0; column < layout_.columnCount; ++column)
+      appendCell(line, text, encoder_, &lacked);
     line.append(lineEnd(n));
   }
+  preparable_ = !lacked.any();
   preparedLabel_ = label;
-  prepared_ = true;
+  prepared_ = preparable_;
+  return preparable_;
 }
 
 }  // namespace vt

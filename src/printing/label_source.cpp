@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "printing/label_source.h"
 
+#include "core/code_page.h"
 #include "printing/page_layout.h"
 
 namespace vt {
+
+LabelLines utf8LabelOf(const LabelLines& cp437) {
+  LabelLines lines;
+  for (std::size_t n = 0; n < lines.size(); ++n) lines[n] = cp437TextToUtf8(cp437[n]);
+  return lines;
+}
 
 LabelLines LabelSource::sizingLabel() const {
   return widestLabel();

@@ -49,19 +49,25 @@ class LabelSource {
   virtual SendEnd send(LabelSink& sink, const ProgressCheck& progress) = 0;
 };
 
-// A sheet: rows of copies of one label, as many across as the layout has columns.
+// The lines of a label held in code page 437 (the full screen's, a message file's) in UTF-8,
+// as sinks take them.
+LabelLines utf8LabelOf(const LabelLines& cp437);
+
+// A sheet: rows of copies of one label, as many across as the layout has columns. The label
+// is given in code page 437, as the full screen and message files hold it.
 class SheetLabels : public LabelSource {
  public:
-  SheetLabels(LabelLines label, int columnCount, int rows)
-      : label_(std::move(label)), columnCount_(columnCount), rows_(rows) {}
+  SheetLabels(const LabelLines& cp437Label, int columnCount, int rows)
+      : label_(utf8LabelOf(cp437Label)), columnCount_(columnCount), rows_(rows) {}
   JobKind kind() const override { return JobKind::Sheet; }
   LabelLines sizingLabel() const override { return label_; }
   SendEnd send(LabelSink& sink, const ProgressCheck& progress) override;
 
  protected:
-  LabelLines label_;
+  void setLabel(const LabelLines& cp437Label) { label_ = utf8LabelOf(cp437Label); }
 
  private:
+  LabelLines label_;
   int columnCount_;
   int rows_;
 };

@@ -29,12 +29,6 @@ TextSpan textSpan(const LabelStock& stock) {
   return labelTurned(stock) ? TextSpan{height, width} : TextSpan{width, height};
 }
 
-// Trailing blanks print nothing, so they do not make a line longer.
-std::size_t inkedLength(const std::string& line) {
-  const std::size_t last = line.find_last_not_of(' ');
-  return last == std::string::npos ? 0 : last + 1;
-}
-
 }  // namespace
 
 bool labelTurned(const LabelStock& stock) {
@@ -47,13 +41,17 @@ LabelLines widestLabel() {
   return lines;
 }
 
-double labelFontSize(const LabelStock& stock, const LabelLines& lines) {
-  std::size_t longest = 0;
-  for (const std::string& line : lines) longest = std::max(longest, inkedLength(line));
+double labelFontSize(const LabelStock& stock, const TextMeasure& measure) {
   const TextSpan span = textSpan(stock);
-  double size = std::min(LargestFontSize, span.across / (MessageLineCount * FontLineHeight));
-  if (longest > 0) size = std::min(size, span.along / (static_cast<double>(longest) * FontAdvance));
+  double size = LargestFontSize;
+  if (measure.lineHeight > 0)
+    size = std::min(size, span.across / (MessageLineCount * measure.lineHeight));
+  if (measure.width > 0) size = std::min(size, span.along / measure.width);
   return std::max(size, 0.0);
+}
+
+double labelFontSize(const LabelStock& stock, const LabelLines& lines) {
+  return labelFontSize(stock, monospacedMeasure(lines));
 }
 
 PlacedLabel placeLabel(const LabelStock& stock, PageOffset offset, int column, int row,

@@ -21,7 +21,9 @@ bool labelTurned(const LabelStock& stock);
 LabelLines widestLabel();
 
 // The one font size of a job's labels: the largest, at most LargestFontSize, at which its
-// longest line and five lines fit the printable area of a label.
+// longest line and five lines, as its font measures them, fit the printable area of a label.
+double labelFontSize(const LabelStock& stock, const TextMeasure& measure);
+// The same in the default font, for lines it has every character of.
 double labelFontSize(const LabelStock& stock, const LabelLines& lines);
 
 // The label in column and row (from 0) of a sheet, shifted by the offset.

@@ -50,6 +50,23 @@ struct BadOffset {
   friend bool operator==(const BadOffset&, const BadOffset&) = default;
 };
 
+// The printer's code page setting names no encoding the printer text can be put in: why, in
+// words that quote it.
+struct BadCodePage {
+  int printer = 0;
+  std::string reason;
+  friend bool operator==(const BadCodePage&, const BadCodePage&) = default;
+};
+
+// A setting of where a printer's lines stand on pages ("align" or "valign"), as written, is
+// none of the values it takes.
+struct BadPlacement {
+  int printer = 0;
+  std::string setting;
+  std::string value;
+  friend bool operator==(const BadPlacement&, const BadPlacement&) = default;
+};
+
 // The printer's offset setting, given as written, moves a label's printable area off the
 // page; the offsets that do not run from lowest to highest, in points.
 struct OffsetOffPage {
@@ -95,6 +112,6 @@ struct PaperNotTaken {
 
 using PlanProblem = std::variant<UnknownStock, StockNotUsable, WritesIntoInput, StockOnTextPrinter,
                                  StartLabelOnText, BadOffset, OffsetOffPage, ColumnsOffStock,
-                                 StartLabelOffSheet, PaperNotTaken>;
+                                 StartLabelOffSheet, PaperNotTaken, BadCodePage, BadPlacement>;
 
 }  // namespace vt

@@ -45,12 +45,28 @@ class WaitStop {
   bool asked_ = false;
 };
 
+// The font size of the job's pages: the one asked for, else the largest that fits as the
+// font measures the sizing label.
+double fontSizeOf(const PrintPlan& plan, PageRenderer* renderer, const PrintRequest& request) {
+  if (plan.fontSize) return *plan.fontSize;
+  const LabelLines sizing = request.labels.sizingLabel();
+  if (!renderer) return labelFontSize(plan.stock, sizing);
+  return labelFontSize(plan.stock, renderer->measure(plan.text.font, sizing));
+}
+
+// A font asked for that fontconfig does not have is replaced by the one it finds nearest.
+void noteFontReplaced(const PrintPlan& plan, PageRenderer* renderer, PrintObserver& observer) {
+  if (!renderer || plan.text.font.empty()) return;
+  const FontFound found = renderer->findFont(plan.text.font);
+  if (!found.asked) observer.fontReplaced(plan.text.font, found.used);
+}
+
 std::unique_ptr<LabelSink> outputOf(const PrintPlan& plan, PrinterTarget* target,
                                     PageRenderer* renderer, const PrintRequest& request) {
   const std::string_view name = request.labels.kind() == JobKind::TestLabel ? "test" : "labels";
-  if (!plan.pages) return std::make_unique<LabelRows>(target, request.layout, name);
-  const double fontSize = labelFontSize(plan.stock, request.labels.sizingLabel());
-  return std::make_unique<LabelPages>(target, renderer, plan, fontSize, name);
+  if (!plan.pages) return std::make_unique<LabelRows>(target, request.layout, name, plan.encoder);
+  return std::make_unique<LabelPages>(target, renderer, plan, fontSizeOf(plan, renderer, request),
+                                      name);
 }
 
 // Open, send and finish: how the output ended, or nothing when the labels failed.
@@ -111,12 +127,17 @@ JobResult runPrintJob(PrinterPorts& printers, const PrintRequest& request,
   if (!request.labels.start()) return JobResult::LabelsFailed;
   observer.planned(*plan);
   PageRenderer* renderer = request.renderer ? request.renderer : printers.renderer();
+  if (plan->pages) noteFontReplaced(*plan, renderer, observer);
   const std::unique_ptr<LabelSink> output = outputOf(*plan, target, renderer, request);
+  MissingCharacters missing;
+  output->noteMissingIn(&missing);
   const std::optional<JobEnd> sent = sendLabels(*output, request, observer);
   if (!sent) return JobResult::LabelsFailed;
   JobEnd end = *sent;
   addLeftBehind(end, *target);
   if (end.isDone()) observer.handedOver();
+  if (end.isDone() && missing.any())
+    observer.charactersMissing(missing, plan->pages ? std::string_view() : plan->encoder.name());
   if (end.isDone() && request.wait)
     end = JobEnd::after(target->waitForCompletion(
         [&observer](std::string_view state) { observer.waiting(state); }));

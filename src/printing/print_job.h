@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/missing_characters.h"
 #include "core/printer_port.h"
 #include "core/status.h"
 #include "printing/label_source.h"
@@ -20,6 +21,9 @@ namespace vt {
 class PrintObserver {
  public:
   virtual ~PrintObserver() = default;
+  // The job's pages are set in `used`, which fontconfig gave for the font asked, a font it
+  // does not have.
+  virtual void fontReplaced(std::string_view /*asked*/, std::string_view /*used*/) {}
   // Before the printer is asked, which may wait (a CUPS server).
   virtual void checking() {}
   // Asked every so often while a printer step waits on the other side (the check, the open, a
@@ -36,6 +40,10 @@ class PrintObserver {
   virtual bool sent(Progress /*progress*/) { return true; }
   // Everything went out and the output is closed; a wait for the queue may follow.
   virtual void handedOver() {}
+  // After handedOver(), when the printer could not print some characters as themselves: the
+  // printer text's code page, or empty for pages.
+  virtual void charactersMissing(const MissingCharacters& /*missing*/,
+                                 std::string_view /*codePage*/) {}
   // While the queue is waited for, what it says of the job ("job 12 processing").
   virtual void waiting(std::string_view /*state*/) {}
   // The end of a job whose printer was opened: printed (and with a wait, reported printed),

@@ -74,11 +74,15 @@ std::optional<PlanProblem> paperProblem(const PrinterProbe& probe, const LabelSt
   return PaperNotTaken{printer, probe.name, names, stock.name, paperName(stock.page)};
 }
 
-// The labels of a sheet or a list fill the job's columns from the start label on.
+// The labels of a sheet or a list fill the job's columns from the start label on. A start
+// column past the stock's last leaves one column, which the stock then refuses.
 Expected<PrintPlan, PlanProblem> filled(PrintPlan plan, const PrintRequest& request) {
+  const int columns = request.fillStockColumns
+                          ? std::max(1, plan.stock.columns - request.layout.startColumn + 1)
+                          : request.layout.columnCount;
   Expected<SheetFill, PlanProblem> fill =
-      fillSheets(plan.stock, request.layout.startColumn, request.layout.columnCount,
-                 request.startLabel, request.startLabelAsGiven);
+      fillSheets(plan.stock, request.layout.startColumn, columns, request.startLabel,
+                 request.startLabelAsGiven);
   if (!fill) return fill.problem();
   plan.fill = *fill;
   return plan;
@@ -92,7 +96,51 @@ std::optional<PlanProblem> inputProblem(const PrinterProbe& probe, const PrintRe
                          request.labels.kind() == JobKind::List};
 }
 
+// The plain text in the printer's code page.
+Expected<PrintPlan, PlanProblem> textPlan(int printer, const std::string& codePage) {
+  if (codePage.empty()) return PrintPlan{};
+  Parsed<TextEncoder> encoder = TextEncoder::open(codePage);
+  if (!encoder) return PlanProblem{BadCodePage{printer, encoder.problem().text}};
+  PrintPlan plan;
+  plan.encoder = std::move(*encoder);
+  return plan;
+}
+
+// The style of the job's lines: the request's choices, else the printer's settings.
+Expected<TextStyle, PlanProblem> textStyle(const PrinterSettings& settings,
+                                           const PrintRequest& request) {
+  TextStyle style;
+  style.font = request.text.font.value_or(settings.font);
+  if (request.text.align) {
+    style.align = *request.text.align;
+  } else if (!settings.align.empty()) {
+    const std::optional<LineAlign> align = parseLineAlign(settings.align);
+    if (!align) return PlanProblem{BadPlacement{request.printer, "align", settings.align}};
+    style.align = *align;
+  }
+  if (request.text.valign) {
+    style.valign = *request.text.valign;
+  } else if (!settings.valign.empty()) {
+    const std::optional<BlockAlign> valign = parseBlockAlign(settings.valign);
+    if (!valign) return PlanProblem{BadPlacement{request.printer, "valign", settings.valign}};
+    style.valign = *valign;
+  }
+  return style;
+}
+
 }  // namespace
+
+std::optional<LineAlign> parseLineAlign(std::string_view text) {
+  if (text == "left") return LineAlign::Left;
+  if (text == "center") return LineAlign::Center;
+  return std::nullopt;
+}
+
+std::optional<BlockAlign> parseBlockAlign(std::string_view text) {
+  if (text == "top") return BlockAlign::Top;
+  if (text == "middle") return BlockAlign::Middle;
+  return std::nullopt;
+}
 
 Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterProbe& probe,
                                          const PrintRequest& request) {
@@ -105,14 +153,19 @@ Expected<PrintPlan, PlanProblem> planJob(PrinterPorts& printers, const PrinterPr
   if (!*stock) {
     if (!alone && request.startLabel != 1)
       return PlanProblem{StartLabelOnText{request.printer, probe.input == PrinterInput::Text}};
-    return PrintPlan{};
+    return textPlan(request.printer, settings.codePage);
   }
   if (std::optional<PlanProblem> paper =
           paperProblem(probe, **stock, request.printer, settings.paperCheck))
     return *paper;
+  Expected<TextStyle, PlanProblem> style = textStyle(settings, request);
+  if (!style) return style.problem();
   Expected<PrintPlan, PlanProblem> plan =
       pagesOn(std::move(**stock), settings.offset, request.printer);
-  if (!plan || alone) return plan;
+  if (!plan) return plan;
+  plan->text = std::move(*style);
+  plan->fontSize = request.text.size;
+  if (alone) return plan;
   return filled(std::move(*plan), request);
 }
 

@@ -182,6 +182,61 @@ TEST_F(BatchRunsWithoutATerminal, LabelSheetAndTestLabelThroughAFileTarget) {
   EXPECT_EQ(contents(output), sheetBytes(3, 2, 10) + TestLabel);
 }
 
+// A message file as a Linux editor writes it (LF, UTF-8) prints the same lines as the CR LF
+// file, from its name or from a pipe into standard input.
+TEST_F(BatchRunsWithoutATerminal, AnLfMessageFilePrintsItsLinesFromAFileOrAPipe) {
+  const std::string output = dir + "/labels.prn";
+  const std::string printer = "file:" + output;
+  writeFile(dir + "/editor.txt", "ACME LTD\n  12 MAIN  ST\n\nSPRINGFIELD\nUSA\n");
+  const Outcome file =
+      run({"--print", dir + "/editor.txt", "--columns", "2"}, {{"VELLOTAGGER_LPT1", printer}});
+  EXPECT_EQ(file.exitCode, 0) << file.errors;
+  EXPECT_EQ(file.errors + file.out, "");
+  EXPECT_EQ(contents(output), sheetBytes(2, 1, 1));
+
+  std::remove(output.c_str());
+  BatchProcess piped({"-c",
+                      "printf 'ACME LTD\\n  12 MAIN  ST\\n\\nSPRINGFIELD\\nUSA\\n' | "
+                      "\"$0\" --print - --rows 3",
+                      VELLOTAGGER_BINARY},
+                     dir, {{"VELLOTAGGER_LPT1", printer}}, std::nullopt, "/bin/sh");
+  const Outcome fromPipe = piped.wait(std::chrono::seconds(20));
+  EXPECT_EQ(fromPipe.exitCode, 0) << fromPipe.errors;
+  EXPECT_EQ(fromPipe.errors + fromPipe.out, "");
+  EXPECT_EQ(contents(output), sheetBytes(1, 1, 3));
+
+  // UTF-8 in code page 437, the printer's: u with diaeresis is 0x81, what it lacks "?".
+  std::remove(output.c_str());
+  writeFile(dir + "/utf8.txt", "M\u00FCller\n\u0141\u00F3d\u017A\n");
+  const Outcome utf8 = run({"--print", dir + "/utf8.txt"}, {{"VELLOTAGGER_LPT1", printer}});
+  EXPECT_EQ(utf8.exitCode, 0) << utf8.errors;
+  EXPECT_EQ(utf8.errors, "vellotagger: " + dir +
+                             "/utf8.txt: 2 characters that code page 437 lacks loaded as \"?\"\n");
+  const std::string blank(36, ' ');
+  EXPECT_EQ(contents(output), "M\x81ller" + std::string(30, ' ') + "\r\n?\xA2" + "d?" +
+                                  std::string(32, ' ') + "\r\n" + blank + "\r\n" + blank + "\r\n" +
+                                  blank + "\n\r\n");
+}
+
+// A dry run of a sheet from a pipe: the block once, in the terminal's UTF-8, with the span
+// of its labels; nothing printed.
+TEST_F(BatchRunsWithoutATerminal, ADryRunOfAPipedSheetShowsItOnceWithItsSpan) {
+  const std::string output = dir + "/labels.prn";
+  BatchProcess piped({"-c",
+                      "printf 'M\\303\\274ller GmbH\\nBerlin\\n' | "
+                      "\"$0\" --print - --dry-run --columns 2 --start-column 3 --rows 99999",
+                      VELLOTAGGER_BINARY},
+                     dir, {{"VELLOTAGGER_LPT1", "file:" + output}}, std::nullopt, "/bin/sh");
+  const Outcome result = piped.wait(std::chrono::seconds(20));
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.out,
+            "--- labels 1 to 199998, rows 1 to 99999, columns 3 to 4\n"
+            "M\xC3\xBCller GmbH\nBerlin\n\n\n\n"
+            "--- 199998 labels, 0 lines cut, 0 characters replaced\n");
+  EXPECT_EQ(access(output.c_str(), F_OK), -1) << "nothing printed";
+}
+
 // A VELLOTAGGER_TIMEOUT that is no number of seconds in range is named once on standard error,
 // and the run goes on with the default limit; an empty one is as none.
 TEST_F(BatchRunsWithoutATerminal, ATimeoutThatIsNoNumberOfSecondsIsNamedAndTheRunGoesOn) {

@@ -59,6 +59,30 @@ TEST(MessageFiles, ALineOfSeventyThousandCharactersHidesNoLaterLine) {
   quit(session);
 }
 
+// As a Linux editor writes it: LF line ends, UTF-8; shown in code page 437, and what that
+// lacks as "?" with a word about it.
+TEST(MessageFiles, AnLfOnlyUtf8FileLoadsLineByLineWithTheCharactersItHas) {
+  TmuxSession session(80, 25);
+  std::ofstream(session.directory() + "/editor.txt", std::ios::binary)
+      << "M\u00FCller GmbH\nStra\u00DFe 5\n\u0141\u00F3d\u017A\n";
+  // The field as it shows, padded by characters, not bytes.
+  const auto shown = [](int number, const std::string& text, std::size_t characters) {
+    return "Message line " + std::to_string(number) + ":    [" + text +
+           std::string(34 - characters, ' ') + "]";
+  };
+  session.startProgram("editor.txt", "[M\u00FCller");
+  EXPECT_TRUE(session.waitForRow(FirstLineRow, shown(1, "M\u00FCller GmbH", 11)));
+  EXPECT_TRUE(contains(session.row(FirstLineRow + 1), shown(2, "Stra\u00DFe 5", 8)))
+      << session.row(FirstLineRow + 1);
+  EXPECT_TRUE(contains(session.row(FirstLineRow + 2), shown(3, "?\u00F3d?", 4)))
+      << session.row(FirstLineRow + 2);
+  EXPECT_TRUE(contains(session.row(FirstLineRow + 3), field(4, ""))) << "no line feed is kept";
+  EXPECT_TRUE(
+      session.waitForRow(DetailRow, "2 characters that code page 437 lacks loaded as \"?\""));
+  EXPECT_FALSE(contains(session.row(MessageRow), "Error code")) << session.row(MessageRow);
+  quit(session);
+}
+
 TEST(MessageFiles, SaveAndLoadThroughTheKeys) {
   TmuxSession session(80, 25);
   session.startProgram();

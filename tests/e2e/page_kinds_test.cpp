@@ -281,6 +281,29 @@ TEST_F(PageKinds, APreviewOfAPagePastTheLastSaysHowManyThereAre) {
   EXPECT_EQ(bytes.find("page 3 of"), std::string::npos);
 }
 
+// Pages and a preview warn of what the pages lack, the preview as printing would: a font that
+// is not installed, and a character that no font has, with its record.
+TEST_F(PageKinds, PagesAndAPreviewWarnOfAReplacedFontAndAMissingCharacter) {
+  // A private use character, which no installed font has.
+  writeFile(dir + "/odd.csv", "Name,Street,City\nAnna,1 Main Street,Town\nBob \U0010FFFD,2,Town\n");
+  const std::string job = "--list odd.csv --stock avery-5160 --font 'No Such Font Here'";
+  const Ran pdf = run(job + " --output odd.pdf");
+  EXPECT_EQ(pdf.exitCode, 0) << pdf.errors;
+  const std::string preview = terminalBytes(job + " --preview=symbols", dir);
+  EXPECT_NE(preview.find("page 1 of 1, 2 labels"), std::string::npos) << preview;
+  for (const std::string& said : {pdf.errors, preview}) {
+    EXPECT_NE(said.find("vellotagger: the font 'No Such Font Here' is not installed; the pages "
+                        "use "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("vellotagger: odd.csv: 1 character that no installed font has drawn as "
+                        "a box: U+10FFFD"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(", in the record on line 3"), std::string::npos) << said;
+  }
+}
+
 // The test label's sheet in block symbols, as tmux shows it, against the stored picture. Run
 // with VELLOTAGGER_REGENERATE=1 to write the picture anew from the screen (and look at it).
 TEST_F(PageKinds, ASheetInSymbolsLooksAsItsStoredPicture) {

@@ -58,6 +58,20 @@ bool beginsArea(const pdf::Word& word, const pdf::Area& area) {
   return std::abs(word.box.x - area.x) < 0.5 && std::abs(word.box.y - area.y) < 0.5;
 }
 
+// DejaVu Sans Mono's advance and line height, in ems.
+constexpr double Advance = 1233.0 / 2048.0;
+constexpr double LineHeight = 2384.0 / 2048.0;
+
+// The printable area of Avery 5160's label where a block of lines in the font size stands in
+// the middle of it: from its first line's top down.
+pdf::Area middleBlockOf(const pdf::Area& area, int lines, double size) {
+  const double block = lines * LineHeight * size;
+  return {area.x, area.y + (area.height - block) / 2, area.width, block};
+}
+
+// The size of the test label's X's on Avery 5160: 34 of them fill a printable area's width.
+constexpr double TestSizeOn5160 = 180 / (34 * Advance);
+
 struct PagesFixture : ::testing::Test {
   PagesFixture() {
     char pattern[] = "/tmp/vellotagger-e2e-pages.XXXXXX";
@@ -119,10 +133,9 @@ TEST_F(FullScreenPages, PrintAndTestOnAPdfPrinterWithAStock) {
 
   session.sendLiteral("T");
   ASSERT_TRUE(session.waitUntil([&] { return pdf::info(output).pages == 1; }, "the test page"));
-  const std::vector<pdf::Word> test = pdf::words(output, 1);
+  const std::vector<pdf::Word> test = wordsNamed(pdf::words(output, 1), std::string(34, 'X'));
   ASSERT_EQ(test.size(), 5u);
-  EXPECT_EQ(test[0].text, std::string(34, 'X'));
-  EXPECT_TRUE(beginsArea(test[0], avery5160Text(0, 0)));
+  EXPECT_TRUE(beginsArea(test[0], middleBlockOf(avery5160Text(0, 0), 5, TestSizeOn5160)));
   EXPECT_TRUE(strayFiles().empty());
   session.sendLiteral("Q");
   EXPECT_EQ(session.waitForExit(), 0);
@@ -206,8 +219,8 @@ TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
 }
 
 // Each module links only the libraries of its own printers: a job to a PDF file loads nothing
-// of CUPS, a job of text to CUPS nothing of cairo, and the program itself neither; chafa,
-// for previews, is the pages module's alone, so the idle full screen maps none of them.
+// of CUPS, a job of text to CUPS nothing of cairo or Pango, and the program itself neither;
+// chafa, for previews, is the pages module's alone, so the idle full screen maps none of them.
 TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
   const std::string binary = VELLOTAGGER_BINARY;
   const std::string directory = binary.substr(0, binary.find_last_of('/'));
@@ -217,14 +230,14 @@ TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
     std::vector<std::string> without;
   } cases[] = {
       {directory + "/libvellotagger-pages.so",
-       {"libcairo.so", "libfontconfig.so", "libchafa.so"},
+       {"libcairo.so", "libpango-1.0.so", "libpangocairo-1.0.so", "libchafa.so"},
        {"libcups", "libxml2", "libtinfo"}},
       {directory + "/libvellotagger-printing.so",
        {"libcups.so", "libxml2.so"},
-       {"libcairo", "libfontconfig", "libfreetype", "libtinfo", "libchafa"}},
+       {"libcairo", "libpango", "libfontconfig", "libfreetype", "libtinfo", "libchafa"}},
       {binary,
        {"libtinfo.so"},
-       {"libcups", "libxml2", "libcairo", "libfontconfig", "libchafa", "libglib"}},
+       {"libcups", "libxml2", "libcairo", "libpango", "libfontconfig", "libchafa", "libglib"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
@@ -406,6 +419,30 @@ TEST_F(BatchPages, BadPageValuesExitWith2AndPrintNothing) {
        "--print labels.txt --stock no-such-stock --output labels.pdf",
        {},
        "no-such-stock"},
+      {"--align right",
+       "--print labels.txt --align right --output labels.pdf",
+       {},
+       "vellotagger: --align takes left or center, not 'right'\n"},
+      {"--valign bottom",
+       "--print labels.txt --valign bottom --output labels.pdf",
+       {},
+       "vellotagger: --valign takes top or middle, not 'bottom'\n"},
+      {"--font-size beyond 72 points",
+       "--print labels.txt --font-size 100 --output labels.pdf",
+       {},
+       "vellotagger: --font-size takes a size in points, 1 to 72, not '100'\n"},
+      {"--font with no name",
+       "--print labels.txt --font '' --output labels.pdf",
+       {},
+       "vellotagger: --font needs the name of a font"},
+      {"the printer's align",
+       "--print labels.txt --output labels.pdf",
+       {"VELLOTAGGER_LPT1_ALIGN=right"},
+       "vellotagger: The align 'right' of LPT1 is not one of its values. Give left or center.\n"},
+      {"the printer's valign",
+       "--print labels.txt --output labels.pdf",
+       {"VELLOTAGGER_LPT1_VALIGN=bottom"},
+       "vellotagger: The valign 'bottom' of LPT1 is not one of its values. Give top or middle.\n"},
   };
   for (const BatchRefusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -522,6 +559,127 @@ TEST_F(BatchPages, WithoutTheFontAPageJobSaysWhy) {
                                  c.subject + ": " + reason);
     EXPECT_FALSE(exists(output));
     EXPECT_EQ(strayFiles(), std::vector<std::string>{"fonts.conf"});
+  }
+}
+
+// Where the lines of a label stand, by the options or by the printer's variables, measured
+// against Avery 5160's printable area: a block of two lines, each line at the left or centred.
+TEST_F(BatchPages, AlignAndValignPlaceTheLinesInThePrintableArea) {
+  writeFile(dir + "/two.txt", "ACME\r\nSPRINGFIELD\r\n");
+  // The five lines' height of the area decides the size: 11 characters leave room across.
+  const double size = 63 / (5 * LineHeight);
+  const double block = 2 * LineHeight * size;
+  const double middle = (63 - block) / 2;
+  const auto centred = [size](int characters) { return (180 - characters * Advance * size) / 2; };
+  const struct {
+    const char* name;
+    std::string options;
+    std::vector<std::string> environment;
+    double acmeX, springfieldX;  // from the area's left
+    double top;                  // of the block, from the area's top
+  } cases[] = {
+      {"the default: left, in the middle", "", {}, 0, 0, middle},
+      {"--valign top", "--valign top", {}, 0, 0, 0},
+      {"--align center", "--align center", {}, centred(4), centred(11), middle},
+      {"--align=center --valign=top",
+       "--align=center --valign=top",
+       {},
+       centred(4),
+       centred(11),
+       0},
+      {"the printer's variables",
+       "",
+       {"VELLOTAGGER_LPT1_ALIGN=center", "VELLOTAGGER_LPT1_VALIGN=top"},
+       centred(4),
+       centred(11),
+       0},
+      {"options before variables",
+       "--align left --valign middle",
+       {"VELLOTAGGER_LPT1_ALIGN=center", "VELLOTAGGER_LPT1_VALIGN=top"},
+       0,
+       0,
+       middle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("VELLOTAGGER_LPT1=pdf:labels.pdf");
+    const Finished result =
+        run("--print two.txt --stock avery-5160 --columns 3 " + c.options, environment);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::vector<pdf::Word> words = pdf::words(output, 1);
+    for (int column = 0; column < 3; ++column) {
+      const pdf::Area area = avery5160Text(column, 0);
+      const auto at = [&](const std::string& text, double x, double y) {
+        return std::count_if(words.begin(), words.end(), [&](const pdf::Word& word) {
+          return word.text == text && std::abs(word.box.x - (area.x + x)) < 0.5 &&
+                 std::abs(word.box.y - (area.y + y)) < 0.5;
+        });
+      };
+      EXPECT_EQ(at("ACME", c.acmeX, c.top), 1) << "column " << column;
+      EXPECT_EQ(at("SPRINGFIELD", c.springfieldX, c.top + LineHeight * size), 1)
+          << "column " << column;
+    }
+  }
+}
+
+// A font by its fontconfig name sets the lines and sizes them; one that is not installed is
+// replaced by fontconfig's choice, with one warning naming both; the test page says which.
+// 34 X's fill 180 points at 8.8 in DejaVu Sans Mono, 7.4 in DejaVu Serif (its X is 0.715 em)
+// and 6.9 in DejaVu Sans Bold (0.770 em).
+TEST_F(BatchPages, AFontByNameSetsTheLinesAndTheTestPageNamesIt) {
+  const struct {
+    const char* name;
+    std::string arguments;
+    std::vector<std::string> environment;
+    std::string listed;  // by pdffonts
+    std::string caption;
+    std::string errors;
+    double xsWidth = 180;  // of a line of the test label
+  } cases[] = {
+      {"the default", "", {}, "DejaVuSansMono", "Font: DejaVu Sans Mono, 8.8 pt", ""},
+      {"--font", "--font 'DejaVu Serif'", {}, "DejaVuSerif", "Font: DejaVu Serif, 7.4 pt", ""},
+      {"the printer's variable",
+       "",
+       {"VELLOTAGGER_LPT1_FONT=DejaVu Sans Bold"},
+       "DejaVuSans-Bold",
+       "Font: DejaVu Sans Bold, 6.9 pt",
+       ""},
+      {"--font before the variable",
+       "--font 'DejaVu Serif'",
+       {"VELLOTAGGER_LPT1_FONT=DejaVu Sans Bold"},
+       "DejaVuSerif",
+       "Font: DejaVu Serif",
+       ""},
+      {"a font not installed",
+       "--font 'No Such Sans'",
+       {},
+       "DejaVuSans",
+       "Font: DejaVu Sans, ",
+       "vellotagger: the font 'No Such Sans' is not installed; the pages use DejaVu Sans in its "
+       "place\n"},
+      {"--font-size",
+       "--font-size 6.5",
+       {},
+       "DejaVuSansMono",
+       "Font: DejaVu Sans Mono, 6.5 pt",
+       "",
+       34 * Advance * 6.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Finished result =
+        run("--test --stock avery-5160 --output labels.pdf " + c.arguments, c.environment);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, c.errors);
+    const std::string fonts = pdf::commandOutput("pdffonts " + pdf::quoted(output));
+    EXPECT_NE(fonts.find("+" + c.listed + " "), std::string::npos) << fonts;
+    EXPECT_NE(pdf::text(output, 1).find(c.caption), std::string::npos) << pdf::text(output, 1);
+    // The X's that size the label are all there, whatever the font, and as the font measures
+    // them they fill the printable area's width.
+    const std::vector<pdf::Word> xs = wordsNamed(pdf::words(output, 1), std::string(34, 'X'));
+    ASSERT_EQ(xs.size(), 5u);
+    EXPECT_NEAR(xs[0].box.width, c.xsWidth, 1);
   }
 }
 

@@ -75,7 +75,7 @@ built_in_5160=$("$program" --stocks | cut -d ' ' -f 1 | grep '^avery-516' | sort
 # words after the program (the last one is completed) | the completions, "\n" between them
 cases=(
   "--pr|--preview\n--print\n--printer\n--printers"
-  "--se|--settings"
+  "--se|--separator\n--settings"
   "-d||labels-2\noffice"
   "-P|of|office"
   "--st|--start-column\n--start-label\n--stock\n--stocks"
@@ -105,6 +105,9 @@ cases=(
   "--output|=|tw|two words.txt"
   "--test|--output|le|letters"
   "--columns||$numbers"
+  "--align||center\nleft"
+  "--valign|=|m|middle"
+  "--font||"
   "--rows||"
   "--preview|=||iterm\nkitty\nsixel\nsymbols"
   "--preview|=|si|sixel"
@@ -112,6 +115,16 @@ cases=(
   "--page||"
   "--start-label||"
   "--lines||"
+  "--format||csv\nldif\ntext\ntsv\nvcard"
+  "--list|x.vcf|--format|=|v|vcard"
+  "--address||home\nwork"
+  "--encoding|cp1|cp1250\ncp1252"
+  "--separator|t|tab"
+  "--separator|;|\\\\;"
+  "--no-|--no-header"
+  "--home-country|D|DE\nDK"
+  "--home-country|=|G|GB"
+  "--keep|--keep-empty-lines"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r -a words <<<"${entry%|*}"

@@ -25,10 +25,12 @@ debs=("$work"/out/vellotagger_*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libc6 libstdc++6 libtinfo6 libcups2 libcairo2 libfontconfig1 libxml2 \
-  fonts-dejavu-core; do
+for package in libc6 libstdc++6 libtinfo6 libcups2 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 \
+  libxml2 fonts-dejavu-core; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends has no $package: $depends"
 done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ $recommends == *fonts-noto-core* ]] || fail "Recommends has no fonts-noto-core: $recommends"
 [[ $(dpkg-deb --field "$deb" Package) == vellotagger ]] || fail "the package is not vellotagger"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's#^\./#/#')

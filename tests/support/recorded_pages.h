@@ -27,14 +27,17 @@ class RecordedPages : public PageRenderer {
   std::vector<Page> pages;
   PaperSize documentPage;
   PrinterTarget* documentTarget = nullptr;
+  TextStyle documentStyle;
   int documents = 0;
   int finishes = 0;
   int steps = 0;
 
-  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) override {
+  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page,
+                                              const TextStyle& style) override {
     ++documents;
     documentTarget = &output;
     documentPage = page;
+    documentStyle = style;
     return std::make_unique<Document>(*this);
   }
 
@@ -45,7 +48,8 @@ class RecordedPages : public PageRenderer {
     Status beginPage() override {
       return step([this] { record_.pages.emplace_back(); });
     }
-    Status drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
+    Status drawLabel(const PlacedLabel& label, const LabelLines& lines,
+                     MissingCharacters* /*missing*/) override {
       return step([&] { record_.pages.back().labels.push_back({label, lines}); });
     }
     Status drawOutline(const PlacedLabel& label) override {

@@ -11,48 +11,56 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-TEST(LabelLineText, ConvertsToCodePage437AndCutsAt34Characters) {
+TEST(LabelLineText, KeepsUtf8AndCutsAt34CharactersAsAReaderCountsThem) {
   const std::string x34(34, 'x');
   std::string e34;  // 34 characters of two bytes each
   for (int i = 0; i < 34; ++i) e34 += "\xC3\xA9";
+  std::string marked34;  // 34 letters with a combining accent each
+  for (int i = 0; i < 34; ++i) marked34 += "e\xCC\x81";
+  std::string hangul34;  // 34 syllables of three jamo each
+  for (int i = 0; i < 34; ++i) hangul34 += "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB";
+  const std::string family =
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  std::string cjk33;  // 33 ideographs of three bytes
+  for (int i = 0; i < 33; ++i) cjk33 += "\xE6\x9D\xB1";
   struct Case {
     const char* name;
     std::string utf8;
     std::string text;
-    int replaced;  // characters the code page lacks
+    int replaced;  // control characters
     bool cut;
     int notUtf8 = 0;  // bytes of another encoding
   } const cases[] = {
       {"ASCII", "ACME Ltd", "ACME Ltd", 0, false},
       {"leading and inner blanks stay", "  12  Main", "  12  Main", 0, false},
-      {"letters the code page has", "M\xC3\xBCller \xC3\x85se \xC3\x9F\xC2\xA3",
-       "M\x81ller \x8Fse \xE1\x9C", 0, false},
-      {"letters it lacks",
-       "\xC5\x81\xC3\xB3"
-       "d\xC5\xBA",
-       "?\xA2"
-       "d?",
-       2, false},
-      {"the euro sign",
-       "\xE2\x82\xAC"
-       "5",
-       "?5", 1, false},
-      {"a decomposed accent", "e\xCC\x81", "e?", 1, false},
-      {"a control character", "a\tb\x1B", "a?b?", 2, false},
+      {"letters beyond ASCII stay as they are",
+       "\xC5\x81ukasz \xC3\x96rsted \xE2\x82\xAC \xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1",
+       "\xC5\x81ukasz \xC3\x96rsted \xE2\x82\xAC \xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", 0,
+       false},
+      {"a decomposed accent", "e\xCC\x81", "e\xCC\x81", 0, false},
+      {"control characters",
+       "a\tb\x1B"
+       "c\x7F"
+       "d\xC2\x9B",
+       "a?b?c?d?", 4, false},
       {"bytes that are not UTF-8", "\xFF\xC3(",
        "?"
        "?(",
        0, false, 2},
       {"Latin-1 letters", "M\xFCller, K\xF6ln", "M?ller, K?ln", 0, false, 2},
-      {"a Latin-1 letter beside one the code page lacks", "\xE9t\xE9 \xE2\x82\xAC", "?t? ?", 1,
-       false, 2},
-      {"a byte order mark inside", "\xEF\xBB\xBFx", "?x", 1, false},
+      {"a byte order mark inside", "\xEF\xBB\xBFx", "\xEF\xBB\xBFx", 0, false},
       {"34 characters", x34, x34, 0, false},
       {"35 characters", x34 + "y", x34, 0, true},
       {"only blanks past 34", x34 + "  \t ", x34, 0, false},
       {"a blank then text past 34", x34 + " y", x34, 0, true},
-      {"34 two-byte characters", e34, std::string(34, '\x82'), 0, false},
-      {"what is cut is not counted as replaced", x34 + "\xE2\x82\xAC", x34, 0, true},
+      {"34 two-byte characters", e34, e34, 0, false},
+      {"34 letters with their marks", marked34, marked34, 0, false},
+      {"a mark after the 34th letter goes with it", x34 + "\xCC\x81", x34 + "\xCC\x81", 0, false},
+      {"a mark after the 35th letter goes with it", x34 + "y\xCC\x81", x34, 0, true},
+      {"34 Hangul syllables of jamo", hangul34 + "x", hangul34, 0, true},
+      {"an emoji ZWJ sequence is one", cjk33 + family, cjk33 + family, 0, false},
+      {"an ideograph is one", cjk33 + "\xE6\x9D\xB1\xE6\x9D\xB1", cjk33 + "\xE6\x9D\xB1", 0, true},
+      {"what is cut is not counted as replaced", x34 + "\x1B", x34, 0, true},
       {"empty", "", "", 0, false},
   };
   for (const Case& c : cases) {
@@ -164,7 +172,7 @@ TEST(LabelsOfRecords, WithoutATemplateTheNonBlankFieldsInOrder) {
       {"fewer than five",
        {"ACME", "", "12 Main St", " ", "Springfield"},
        {"ACME", "12 Main St", "Springfield", "", ""}},
-      {"more than five", {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5"}},
+      {"more than five", {"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5, 6"}},
       {"a field of several lines",
        {"ACME", "Suite 4\n12 Main St\n", "Springfield"},
        {"ACME", "Suite 4", "12 Main St", "Springfield", ""}},
@@ -172,7 +180,7 @@ TEST(LabelsOfRecords, WithoutATemplateTheNonBlankFieldsInOrder) {
   };
   for (const Case& c : cases) {
     ListCounts counts;
-    EXPECT_EQ(labelOf(c.fields, nullptr, 7, counts), c.label) << c.name;
+    EXPECT_EQ(labelOf(c.fields, {}, 7, counts), c.label) << c.name;
     EXPECT_EQ(counts.labels, 1);
   }
 }
@@ -182,7 +190,7 @@ TEST(LabelsOfRecords, ATemplatePlacesFieldsOnItsLines) {
   // Numbers here stand for columns; resolve them by name in a header of digits.
   ASSERT_EQ(resolveColumnNames(*choice, {"0", "1", "2", "3", "4", "5"}), "");
   ListCounts counts;
-  EXPECT_EQ(labelOf({"ACME", "Smith", "John\nJr"}, &*choice, 2, counts),
+  EXPECT_EQ(labelOf({"ACME", "Smith", "John\nJr"}, {&*choice}, 2, counts),
             (LabelLines{"ACME", "Smith, John Jr", "", "", ""}))
       << "a ragged row's missing field is empty; a line break in a placed field a blank";
 }
@@ -191,8 +199,8 @@ TEST(LabelsOfRecords, CutAndReplacedTextIsCountedWithItsRecords) {
   ListCounts counts;
   const std::string longLine(40, 'x');
   for (int64_t line = 2; line <= 14; ++line)
-    labelOf({longLine, "\xE2\x82\xAC\xE2\x82\xAC", longLine}, nullptr, line, counts);
-  labelOf({"fine"}, nullptr, 15, counts);
+    labelOf({longLine, "\x01\x02", longLine}, {}, line, counts);
+  labelOf({"fine"}, {}, 15, counts);
   EXPECT_EQ(counts.labels, 14);
   EXPECT_EQ(counts.cutLines, 26);
   EXPECT_EQ(counts.replacedCharacters, 26);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/result_codes.h"
@@ -257,9 +258,9 @@ ReadLabels readLabels(AddressList& list) {
 
 ReadLabels readLabels(const std::string& bytes, ListFormat format,
                       const std::optional<std::string>& lines = std::nullopt,
-                      std::size_t blockSize = 64 * 1024) {
+                      std::size_t blockSize = 64 * 1024, const BlockOptions& block = {}) {
   StringListBytes source(bytes, blockSize);
-  AddressList list(source, format, lines);
+  AddressList list(source, format, lines, block);
   return readLabels(list);
 }
 
@@ -278,12 +279,15 @@ TEST(AddressLists, ACsvHeaderIsSkippedAndEmptyRecordsToo) {
     SCOPED_TRACE(blockSize);
     const ReadLabels read = readLabels(Export, ListFormat::Csv, std::nullopt, blockSize);
     EXPECT_FALSE(read.problem) << read.problem.reason;
-    EXPECT_EQ(read.labels, (std::vector<LabelLines>{
-                               {"Smith, John", "ACME Ltd", "12 Main St", "Suite 4", "62701"},
-                               {"J\x81rgen M\x81ller",
-                                "Hauptstra\xE1"
-                                "e 1",
-                                "10115", "Berlin", "Germany"}}));
+    // Its header is one of address fields: each record is an address block, the country
+    // line of the first joined onto its fifth line.
+    EXPECT_EQ(read.labels,
+              (std::vector<LabelLines>{{"Smith, John", "ACME Ltd", "12 Main St", "Suite 4",
+                                        "SPRINGFIELD, 62701, UNITED STATES"},
+                                       {"J\xC3\xBCrgen M\xC3\xBCller",
+                                        "Hauptstra\xC3\x9F"
+                                        "e 1",
+                                        "10115 Berlin", "GERMANY", ""}}));
     EXPECT_EQ(read.lines, (std::vector<int64_t>{2, 6}));
     EXPECT_EQ(read.counts.labels, 2);
     EXPECT_EQ(read.counts.emptyRecords, 2);
@@ -296,8 +300,8 @@ TEST(AddressLists, LinesPlacesColumnsByName) {
   EXPECT_FALSE(read.problem) << read.problem.reason;
   EXPECT_EQ(read.labels, (std::vector<LabelLines>{
                              {"Smith, John", "12 Main St Suite 4", "62701 Springfield", "USA", ""},
-                             {"J\x81rgen M\x81ller",
-                              "Hauptstra\xE1"
+                             {"J\xC3\xBCrgen M\xC3\xBCller",
+                              "Hauptstra\xC3\x9F"
                               "e 1",
                               "10115 Berlin", "Germany", ""}}));
 }
@@ -321,7 +325,7 @@ TEST(AddressLists, AWideListCostsItsHeldFieldsOnly) {
     int64_t emptyRecords;
   } const cases[] = {
       {"blank fields past the held ones",
-       "name\n" + row(wide, {{0, "Ada"}}),
+       "name,note\n" + row(wide, {{0, "Ada"}}),
        std::nullopt,
        {{"Ada", "", "", "", ""}},
        0},
@@ -360,7 +364,8 @@ TEST(AddressLists, PlainTextRecordsByLineNumber) {
 
   read = readLabels(list, ListFormat::Text, "{3}|Attn: {1}");
   EXPECT_EQ(read.labels, (std::vector<LabelLines>{{"Springfield", "Attn: ACME Ltd", "", "", ""},
-                                                  {"", "Attn: Bob", "", "", ""}}));
+                                                  {"Attn: Bob", "", "", "", ""}}))
+      << "a line that comes out empty is left out";
 
   read = readLabels(list, ListFormat::Text, "{name}");
   EXPECT_EQ(read.problem.kind, ListProblem::Kind::BadLines);
@@ -479,11 +484,20 @@ TEST(ListNames, ThePrefixOrTheEndingGivesTheFormat) {
       {"tsv:list", ListFormat::Tsv, "list"},
       {"text:list.csv", ListFormat::Text, "list.csv"},
       {"./csv:x", ListFormat::Text, "./csv:x"},
+      {"phone.vcf", ListFormat::Vcard, "phone.vcf"},
+      {"Contacts.VCARD", ListFormat::Vcard, "Contacts.VCARD"},
+      {"abook.ldif", ListFormat::Ldif, "abook.ldif"},
+      {"vcard:-", ListFormat::Vcard, "-"},
+      {"ldif:export.txt", ListFormat::Ldif, "export.txt"},
   };
   for (const Case& c : cases) {
     const ListName name = parseListName(c.value);
     EXPECT_EQ(name.format, c.format) << c.value;
     EXPECT_EQ(name.path, c.path) << c.value;
+    // Plain text for want of another ending may turn out a UTF-16 table.
+    EXPECT_EQ(name.formatNamed,
+              c.format != ListFormat::Text || std::string_view(c.value).starts_with("text:"))
+        << c.value;
   }
   EXPECT_EQ(parseListName("csv:-").shownName(), "standard input");
   EXPECT_EQ(parseListName("a.csv").shownName(), "a.csv");

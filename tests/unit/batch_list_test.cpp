@@ -71,7 +71,7 @@ TEST(BatchLists, RefusedCombinationsAndTemplates) {
        "vellotagger: --list needs the name of an address list after 'text:'\n" + TryHelp},
       {{"--print", "labels.txt", "--lines", "{name}"},
        "vellotagger: --lines goes with --list\n" + TryHelp},
-      {{"--test", "--dry-run"}, "vellotagger: --dry-run goes with --list\n" + TryHelp},
+      {{"--test", "--dry-run"}, "vellotagger: --dry-run does not apply to --test\n" + TryHelp},
       {{"--test", "--lines", "{1}"}, "vellotagger: --lines goes with --list\n" + TryHelp},
       {{"--list", "customers.csv", "extra"},
        "vellotagger: unexpected argument 'extra'\n" + TryHelp},
@@ -86,6 +86,16 @@ TEST(BatchLists, RefusedCombinationsAndTemplates) {
       {{"--list", "list.txt", "--lines", "{name}"},
        "vellotagger: --lines '{name}': a plain-text record's lines are named by number, {1} for "
        "its first line; 'name' is not one\n"},
+      {{"--list", "customers.csv", "--home-country", "Germany"},
+       "vellotagger: --home-country 'Germany': give a country's two-letter code (ISO 3166), "
+       "such as DE, FR or US\n"},
+      {{"--list", "customers.csv", "--home-country", "XX"},
+       "vellotagger: --home-country 'XX': give a country's two-letter code (ISO 3166), such as "
+       "DE, FR or US\n"},
+      {{"--print", "labels.txt", "--home-country", "DE"},
+       "vellotagger: --home-country goes with --list\n" + TryHelp},
+      {{"--test", "--keep-empty-lines"},
+       "vellotagger: --keep-empty-lines goes with --list\n" + TryHelp},
       {{"--list", "customers.csv", "--columns", "9", "--start-column", "3"},
        "vellotagger: --columns and --start-column add up to at most 10, not 9 + 3\n"},
   };
@@ -134,6 +144,63 @@ TEST(BatchLists, OneLabelPerRecordOnTheLayout) {
   }
 }
 
+// The home country is --home-country's, else the locale's; its mail has no country line.
+TEST(BatchLists, TheHomeCountryComesFromTheOptionOrTheLocale) {
+  const std::string list =
+      "Name,Street,PLZ,Ort,Land\r\n"
+      "Hans Meier,Hauptstr. 5,10115,Berlin,Deutschland\r\n"
+      "Ann Lee,1 High St,SW1A 1AA,London,UK\r\n";
+  const LabelLines hans = {"Hans Meier", "Hauptstr. 5", "10115 Berlin", "", ""};
+  const LabelLines ann = {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", ""};
+  struct Case {
+    const char* name;
+    Arguments arguments;
+    const char* locale;
+    std::vector<LabelLines> labels;
+  } const cases[] = {
+      {"the locale's",
+       {},
+       "de_DE.UTF-8",
+       {hans, {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", "UNITED KINGDOM"}}},
+      {"the option's, in any case, before the locale's",
+       {"--home-country", "gb"},
+       "de_DE.UTF-8",
+       {{"Hans Meier", "Hauptstr. 5", "10115 Berlin", "GERMANY", ""}, ann}},
+      {"none",
+       {},
+       "C.UTF-8",
+       {{"Hans Meier", "Hauptstr. 5", "10115 Berlin", "GERMANY", ""},
+        {"Ann Lee", "1 High St", "LONDON", "SW1A 1AA", "UNITED KINGDOM"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListBatch batch;
+    batch.files.files["home.csv"] = list;
+    batch.parts.addressLocale = c.locale;
+    Arguments arguments = {"--list", "home.csv"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(batch.run(arguments), ExitSuccess);
+    EXPECT_EQ(batch.errors.str(), "");
+    EXPECT_EQ(batch.printer.received, rowsOf(c.labels));
+  }
+}
+
+TEST(BatchLists, RecordsOfMoreThanFiveLinesAreNamedInOneWarning) {
+  ListBatch batch;
+  batch.files.files["wide.csv"] =
+      "a,b,c,d,e,f,g\r\n"
+      "1,2,3,4,5,6,7\r\n"
+      "1,2,3,4,5\r\n"
+      "1,2,3,4,5,6,the seventh is too long to join on\r\n";
+  EXPECT_EQ(batch.run({"--list", "wide.csv"}), ExitSuccess);
+  EXPECT_EQ(batch.printer.received, rowsOf({{"1", "2", "3", "4", "5, 6, 7"},
+                                            {"1", "2", "3", "4", "5"},
+                                            {"1", "2", "3", "4", "5, 6"}}));
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: wide.csv: 2 records of more than five lines: 3 lines joined onto the "
+            "fifth, 1 line too long to join left out, in the records on lines 2 and 4\n");
+}
+
 TEST(BatchLists, StandardInputIsTheListNamedMinus) {
   ListBatch batch;
   batch.in = Customers;
@@ -160,19 +227,41 @@ TEST(BatchLists, ADryRunShowsTheLabelsAndCountsAndPrintsNothing) {
       "e 1 with a name too long for a label,Berlin\r\n";
   EXPECT_EQ(batch.run({"--list", "customers.csv", "--dry-run"}), ExitSuccess);
   EXPECT_EQ(batch.out.str(),
-            "--- label 1, line 2\nAda Lovelace\n12 Main St\nLondon\n\n\n"
-            "--- label 2, line 4\nBabbage, Charles\n1 Dorset St\nLondon\n\n\n"
-            "--- label 3, line 5\nGrace Hopper\nArlington\n\n\n\n"
-            "--- label 4, line 6\nJ\xC3\xBCrgen ?\nStra\xC3\x9F"
+            "--- label 1, line 2, row 1, column 1\nAda Lovelace\n12 Main St\nLondon\n\n\n"
+            "--- label 2, line 4, row 2, column 1\nBabbage, Charles\n1 Dorset St\nLondon\n\n\n"
+            "--- label 3, line 5, row 3, column 1\nGrace Hopper\nArlington\n\n\n\n"
+            "--- label 4, line 6, row 4, column 1\nJ\xC3\xBCrgen \xE2\x82\xAC\nStra\xC3\x9F"
             "e 1 with a name too long for \nBerlin\n\n\n"
-            "--- 4 labels, 1 empty record skipped, 1 line cut, 1 character replaced\n");
+            "--- 4 labels, 1 empty record skipped, 1 line cut, 0 characters replaced\n");
   EXPECT_EQ(batch.errors.str(),
-            "vellotagger: customers.csv: 1 character that code page 437 lacks replaced by \"?\", "
-            "in the record on line 6\n"
             "vellotagger: customers.csv: 1 line longer than 34 characters cut, in the record on "
             "line 6\n");
   EXPECT_EQ(batch.printer.probes, 1) << "what the printer takes, for the plan; no check";
   EXPECT_EQ(batch.printer.opens, 0);
+}
+
+// A dry run shows the lines in the character set the locale names, "?" for what it lacks and
+// for a control byte of the terminal's; UTF-8 where the locale names none.
+TEST(BatchLists, ADryRunShowsTheLinesInTheLocalesCharacterSet) {
+  struct Case {
+    const char* locale;
+    std::string line;
+  } const cases[] = {
+      {"de_DE.ISO-8859-1", "J\xFCrgen ?"},
+      {"de_DE.ISO-8859-15@euro", "J\xFCrgen \xA4"},
+      {"en_US.UTF-8", "J\xC3\xBCrgen \xE2\x82\xAC"},
+      {"C", "J\xC3\xBCrgen \xE2\x82\xAC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ListBatch batch;
+    batch.parts.textLocale = c.locale;
+    batch.files.files["names.csv"] = "Name\r\nJ\xC3\xBCrgen \xE2\x82\xAC\r\n";
+    EXPECT_EQ(batch.run({"--list", "names.csv", "--dry-run"}), ExitSuccess);
+    EXPECT_EQ(batch.out.str(), "--- label 1, line 2, row 1, column 1\n" + c.line +
+                                   "\n\n\n\n\n--- 1 label, 0 empty records skipped, 0 lines cut, "
+                                   "0 characters replaced\n");
+  }
 }
 
 // A list saved in another encoding than UTF-8 (Latin-1 here) holds letters the code page has,
@@ -185,30 +274,44 @@ TEST(BatchLists, BytesThatAreNotUtf8AreToldApartFromMissingCharacters) {
   } cases[] = {
       {"Latin-1", "Name,City\r\n\"M\xFCller, Hans\",K\xF6ln\r\n",
        "vellotagger: latin1.csv: 2 bytes that are not UTF-8 replaced by \"?\" (is the list in "
-       "another encoding? save it as UTF-8), in the record on line 2\n"},
+       "another encoding? save it as UTF-8 or give --encoding), in the record on line 2\n"},
       {"Latin-1 and a letter the code page lacks",
        "Name,City\r\n\xE9t\xE9,Stadt\r\nZ\xC5\x82oty,\xE9\r\n",
        "vellotagger: latin1.csv: 3 bytes that are not UTF-8 replaced by \"?\" (is the list in "
-       "another encoding? save it as UTF-8), in the records on lines 2 and 3\n"
-       "vellotagger: latin1.csv: 1 character that code page 437 lacks replaced by \"?\", in the "
-       "record on line 3\n"},
+       "another encoding? save it as UTF-8 or give --encoding), in the records on lines 2 and 3\n"
+       "vellotagger: latin1.csv: 1 character that code page 437 lacks printed as \"?\": U+0142 "
+       "\xC5\x82, in the record on line 3\n"},
       {"one byte", "Name\r\nK\xF6ln\r\n",
        "vellotagger: latin1.csv: 1 byte that is not UTF-8 replaced by \"?\" (is the list in "
-       "another encoding? save it as UTF-8), in the record on line 2\n"},
+       "another encoding? save it as UTF-8 or give --encoding), in the record on line 2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ListBatch batch;
     batch.files.files["latin1.csv"] = c.list;
-    EXPECT_EQ(batch.run({"--list", "latin1.csv", "--dry-run"}), ExitSuccess);
+    EXPECT_EQ(batch.run({"--list", "latin1.csv"}), ExitSuccess);
     EXPECT_EQ(batch.errors.str(), c.errors);
   }
   ListBatch batch;
   batch.files.files["latin1.csv"] = cases[0].list;
   EXPECT_EQ(batch.run({"--list", "latin1.csv", "--dry-run"}), ExitSuccess);
   EXPECT_EQ(batch.out.str(),
-            "--- label 1, line 2\nM?ller, Hans\nK?ln\n\n\n\n"
+            "--- label 1, line 2, row 1, column 1\nM?ller, Hans\nK?ln\n\n\n\n"
             "--- 1 label, 0 empty records skipped, 0 lines cut, 2 characters replaced\n");
+}
+
+// Read in its own encoding the same list prints its letters; a byte that encoding lacks is
+// counted under its name.
+TEST(BatchLists, AListInTheEncodingNamedIsReadInIt) {
+  ListBatch batch;
+  batch.files.files["latin1.csv"] = "Name;City\r\n\"M\xFCller; Hans\";K\xF6ln\x81\r\n";
+  EXPECT_EQ(batch.run({"--list", "latin1.csv", "--encoding", "cp1252", "--dry-run"}), ExitSuccess);
+  EXPECT_EQ(batch.out.str(),
+            "--- label 1, line 2, row 1, column 1\nM\xC3\xBCller; Hans\nK\xC3\xB6ln?\n\n\n\n"
+            "--- 1 label, 0 empty records skipped, 0 lines cut, 1 character replaced\n");
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: latin1.csv: 1 byte that is not valid cp1252 replaced by \"?\", in the "
+            "record on line 2\n");
 }
 
 TEST(BatchLists, ADryRunThatCannotWriteStandardOutputFailsAsTheOtherTextsDo) {
@@ -229,8 +332,9 @@ TEST(BatchLists, WarningsNameTheFirstRecordsAndCountTheRest) {
   batch.files.files["many.csv"] = list + "fine\n\xE2\x82\xAC\n";
   EXPECT_EQ(batch.run({"--list", "many.csv"}), ExitSuccess);
   EXPECT_EQ(batch.errors.str(),
-            "vellotagger: many.csv: 14 characters that code page 437 lacks replaced by \"?\", in "
-            "the records on lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 4 more\n");
+            "vellotagger: many.csv: 14 characters that code page 437 lacks printed as \"?\": "
+            "U+0142 \xC5\x82, U+20AC \xE2\x82\xAC, in the records on lines 2, 3, 4, 5, 6, 7, 8, 9, "
+            "10, 11 and 4 more\n");
 }
 
 TEST(BatchLists, FailuresHaveTheirExitCodesAndMessages) {
@@ -454,6 +558,135 @@ TEST(BatchListPages, AStockGivesPagesFromTheStartLabel) {
   EXPECT_EQ(batch.printer.closes, 1);
 }
 
+// Without --columns a list fills the stock's columns, from the start column and the start
+// label on; --columns keeps to the columns it gives.
+TEST(BatchListPages, WithoutColumnsAListFillsTheStocksColumns) {
+  using Places = std::vector<std::pair<int, int>>;  // column and row, from 0
+  const struct {
+    Arguments options;
+    Places places;
+  } cases[] = {
+      {{}, {{0, 0}, {1, 0}, {2, 0}}},
+      {{"--start-column", "2"}, {{1, 0}, {2, 0}, {1, 1}}},
+      {{"--start-label", "3"}, {{2, 0}, {0, 1}, {1, 1}}},
+      {{"--start-column", "3", "--start-label", "2"}, {{2, 0}, {2, 1}, {2, 2}}},
+      {{"--columns", "1"}, {{0, 0}, {0, 1}, {0, 2}}},
+      {{"--columns", "2"}, {{0, 0}, {1, 0}, {0, 1}}},
+  };
+  const LabelStock stock = namedStock("avery-5160");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "no options" : c.options.front() + " " + c.options[1]);
+    PageListBatch batch;
+    Arguments arguments{"--list", "customers.csv", "--stock", "avery-5160"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(batch.run(arguments), ExitSuccess) << batch.errors.str();
+    ASSERT_EQ(batch.pages.pages.size(), 1u);
+    const auto& labels = batch.pages.pages[0].labels;
+    ASSERT_EQ(labels.size(), c.places.size());
+    for (std::size_t n = 0; n < labels.size(); ++n)
+      EXPECT_EQ(labels[n].placed, placeLabel(stock, {}, c.places[n].first, c.places[n].second,
+                                             labels[0].placed.fontSize))
+          << n;
+  }
+}
+
+// ---- dry runs ----
+
+// The lines of a dry run that name its labels and where they land.
+std::vector<std::string> blockHeads(const std::string& out) {
+  std::vector<std::string> heads;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("--- label")) heads.push_back(line);
+  return heads;
+}
+
+// Each label lands where the run would put it: a row and column of the printer text, or a
+// sheet, row and column of the stock.
+TEST(DryRuns, EachLabelNamesItsRecordAndWhereItLands) {
+  const struct {
+    Arguments options;
+    std::vector<std::string> heads;
+  } cases[] = {
+      {{"--columns", "2"},
+       {"--- label 1, line 2, row 1, column 1", "--- label 2, line 4, row 1, column 2",
+        "--- label 3, line 5, row 2, column 1"}},
+      {{"--columns", "3", "--start-column", "2"},
+       {"--- label 1, line 2, row 1, column 2", "--- label 2, line 4, row 1, column 3",
+        "--- label 3, line 5, row 1, column 4"}},
+      {{"--stock", "avery-5160", "--start-label", "3"},
+       {"--- label 1, line 2, sheet 1, row 1, column 3",
+        "--- label 2, line 4, sheet 1, row 2, column 1",
+        "--- label 3, line 5, sheet 1, row 2, column 2"}},
+      {{"--stock", "avery-5160", "--start-label", "30"},
+       {"--- label 1, line 2, sheet 1, row 10, column 3",
+        "--- label 2, line 4, sheet 2, row 1, column 1",
+        "--- label 3, line 5, sheet 2, row 1, column 2"}},
+      {{"--stock", "avery-5160", "--columns", "1", "--start-column", "2"},
+       {"--- label 1, line 2, sheet 1, row 1, column 2",
+        "--- label 2, line 4, sheet 1, row 2, column 2",
+        "--- label 3, line 5, sheet 1, row 3, column 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heads.front());
+    PageListBatch batch;
+    Arguments arguments{"--list", "customers.csv", "--dry-run"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(batch.run(arguments), ExitSuccess) << batch.errors.str();
+    EXPECT_EQ(blockHeads(batch.out.str()), c.heads);
+    EXPECT_EQ(batch.printer.opens + batch.output.opens, 0);
+    EXPECT_TRUE(batch.pages.pages.empty());
+  }
+}
+
+// A label sheet is one block under the span of labels it fills, however many rows.
+TEST(DryRuns, ALabelSheetIsOneBlockWithTheSpanItFills) {
+  const std::string lines = "ACME LTD\n  12 MAIN  ST\n\nSPRINGFIELD\nUSA\n";
+  const struct {
+    Arguments options;
+    std::string head;
+    std::string summary;
+  } cases[] = {
+      {{}, "--- label 1, row 1, column 1", "--- 1 label, 0 lines cut, 0 characters replaced"},
+      {{"--columns", "3", "--start-column", "2", "--rows", "99999"},
+       "--- labels 1 to 299997, rows 1 to 99999, columns 2 to 4",
+       "--- 299997 labels, 0 lines cut, 0 characters replaced"},
+      {{"--rows", "4"},
+       "--- labels 1 to 4, rows 1 to 4, column 1",
+       "--- 4 labels, 0 lines cut, 0 characters replaced"},
+      {{"--stock", "avery-5160", "--columns", "3", "--rows", "12", "--start-label", "4"},
+       "--- labels 1 to 36, from sheet 1, row 2, column 1 to sheet 2, row 3, column 3",
+       "--- 36 labels, 0 lines cut, 0 characters replaced"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.head);
+    PageListBatch batch;
+    batch.files.files["labels.txt"] = "ACME LTD\r\n  12 MAIN  ST\r\n\r\nSPRINGFIELD\r\nUSA\r\n";
+    Arguments arguments{"--print", "labels.txt", "--dry-run"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(batch.run(arguments), ExitSuccess) << batch.errors.str();
+    EXPECT_EQ(batch.out.str(), c.head + "\n" + lines + c.summary + "\n");
+    EXPECT_EQ(batch.errors.str(), "");
+    EXPECT_EQ(batch.printer.opens + batch.output.opens, 0);
+  }
+}
+
+// What a run would print and say: the UTF-8 file's "?" and the warnings about it.
+TEST(DryRuns, ALabelSheetTellsWhatItsFileLost) {
+  PageListBatch batch;
+  batch.files.files["labels.txt"] = "M\xC3\xBCller \xE2\x82\xAC\n" + std::string(35, 'a') + "\n";
+  EXPECT_EQ(batch.run({"--print", "labels.txt", "--dry-run"}), ExitSuccess);
+  EXPECT_EQ(batch.out.str(), "--- label 1, row 1, column 1\nM\xC3\xBCller ?\n" +
+                                 std::string(34, 'a') +
+                                 "\n\n\n\n--- 1 label, 1 line cut, 1 character replaced\n");
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: labels.txt: 1 character that code page 437 lacks loaded as \"?\"\n"
+            "vellotagger: labels.txt: 1 line longer than 34 characters cut, in line 2\n");
+  PageListBatch missing;
+  EXPECT_EQ(missing.run({"--print", "nowhere.txt", "--dry-run"}), ExitFileError);
+  EXPECT_EQ(missing.out.str(), "");
+}
+
 TEST(BatchListPages, OutputPutsAPdfFileInThePrintersPlace) {
   PageListBatch batch;
   EXPECT_EQ(batch.run({"--list", "list.txt", "--output", "labels.pdf"}), ExitSuccess);
@@ -484,8 +717,15 @@ TEST(BatchListPages, ARefusedLayoutExitsBeforeTheListIsRead) {
        "vellotagger: unknown label stock 'nosuchstock'; 'vellotagger --stocks' lists the stocks "
        "by name, and custom:page=...,grid=...,label=... describes any other\n"},
       {{"--list", "customers.csv", "--dry-run", "--stock", "avery-5160", "--start-label", "31"},
+       "vellotagger: Start label 31 leaves no label of columns 1 to 3 on a sheet of avery-5160. "
+       "Start labels 1 to 30 do, on its 3 x 10 labels.\n"},
+      {{"--list", "customers.csv", "--dry-run", "--stock", "avery-5160", "--start-label", "31",
+        "--columns", "1"},
        "vellotagger: Start label 31 leaves no label of column 1 on a sheet of avery-5160. Start "
        "labels 1 to 28 do, on its 3 x 10 labels.\n"},
+      {{"--list", "customers.csv", "--stock", "avery-5160", "--start-column", "4"},
+       "vellotagger: Columns 4 to 4 do not fit avery-5160, which has 3 columns. On it, columns "
+       "and starting column together are at most 4.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

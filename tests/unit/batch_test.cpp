@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "commands/print_commands.h"
 #include "core/code_page.h"
+#include "files/message_files.h"
 #include "printing/label_stocks.h"
 #include "printing/stock_listing.h"
 #include "support/memory_batch.h"
@@ -88,6 +89,9 @@ const Refusal Refusals[] = {
     {{"--print", FileName, "--printer", "\033[2J"},
      "vellotagger: --printer takes " + PrinterValues + ", not '?[2J'\n"},
     {{"--settings", "--test"}, "vellotagger: --settings takes no option of printing\n" + TryHelp},
+    // Standard input can be one of them only.
+    {{"--print", "-", "--list", "-"},
+     "vellotagger: --list and --print cannot be given together\n" + TryHelp},
     {{"--printers", "--printer", "LPT2"},
      "vellotagger: --printers takes no option of printing\n" + TryHelp},
     {{"--settings", "--printers"},
@@ -405,6 +409,41 @@ TEST(BatchPrinting, SendsTheBytesTheFullScreenSends) {
   }
 }
 
+// "-" reads the message file from standard input, as far as a FIFO's is read.
+TEST(BatchPrinting, ADashReadsTheMessageFileFromStandardInput) {
+  LabelJob settings;
+  initLabelJob(settings, nullptr);
+  settings.lines = {"ACME LTD", "  12 MAIN  ST", "", "SPRINGFIELD", "USA"};
+  const std::string printed = screenBytes(settings, false);
+  struct Case {
+    const char* name;
+    std::string input;
+    int exitCode;
+    std::string errors;
+  } const cases[] = {
+      {"CR LF", LabelFile, ExitSuccess, ""},
+      {"LF", "ACME LTD\n  12 MAIN  ST\n\nSPRINGFIELD\nUSA\n", ExitSuccess, ""},
+      {"past the limit", std::string(MaxMessageStreamBytes + 1, 'a') + "\r\n", ExitFileError,
+       "vellotagger: standard input: I/O error 161: Error in reading disk\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchRun batch;
+    batch.in = c.input;
+    EXPECT_EQ(batch.run({"--print", "-"}), c.exitCode);
+    EXPECT_EQ(batch.errors.str(), c.errors);
+    if (c.exitCode == ExitSuccess) {
+      EXPECT_EQ(batch.printer.received, printed);
+    }
+  }
+  BatchRun closed;
+  closed.parts.standardInput = [] { return std::unique_ptr<ListBytes>(); };
+  EXPECT_EQ(closed.run({"--print", "-"}), ExitFileError);
+  EXPECT_EQ(closed.errors.str(),
+            "vellotagger: standard input: I/O error 104: File not prepared to be read from\n");
+  EXPECT_EQ(closed.printer.opens, 0);
+}
+
 // The message file is read once the printer has passed its check and the job its plan, as a
 // list is, and before anything is sent.
 TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsOpened) {
@@ -434,9 +473,9 @@ TEST(BatchPrinting, MessageFileErrorsAreReportedBeforeThePrinterIsOpened) {
             "vellotagger: nowhere.txt: I/O error 2: No such filename in directory\n");
 }
 
-// A line longer than a label's is cut as on the full screen, and the run says so, as --list
-// does.
-TEST(BatchPrinting, LinesCutToTheLabelsWidthAreNamed) {
+// A line longer than a label's is cut as on the full screen, and a character code page 437
+// lacks becomes "?"; the run says so, as --list does.
+TEST(BatchPrinting, LinesCutAndCharactersLackingAreNamed) {
   const std::string a34(34, 'a');
   struct Case {
     std::string file;
@@ -450,6 +489,10 @@ TEST(BatchPrinting, LinesCutToTheLabelsWidthAreNamed) {
        "vellotagger: labels.txt: 3 lines longer than 34 characters cut, in lines 1, 2 and 3\n"},
       // Blanks past the width are no text lost; byte 26 ends the data.
       {a34 + "\r\n" + a34 + " \t \r\n\r\n\r\n" + a34 + "\x1A" + "more", ""},
+      // A UTF-8 file's characters that code page 437 lacks are named with them.
+      {"\xC5\x81ukasz \xE2\x82\xAC\n" + a34 + "b\n",
+       "vellotagger: labels.txt: 2 characters that code page 437 lacks loaded as \"?\"\n"
+       "vellotagger: labels.txt: 1 line longer than 34 characters cut, in line 2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errors);

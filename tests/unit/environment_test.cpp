@@ -21,7 +21,8 @@ TEST(Environment, ThePrinterVariablesByNumber) {
   const Environment environment =
       of({"VELLOTAGGER_LPT1=/dev/usb/lp0", "VELLOTAGGER_LPT2=", "VELLOTAGGER_LPT1_STOCK=avery-5160",
           "VELLOTAGGER_LPT3_OFFSET=1,2", "VELLOTAGGER_LPT=x", "VELLOTAGGER_LPT2_PAPER_CHECK=off",
-          "PAPERSIZE=a4"});
+          "VELLOTAGGER_LPT3_CODEPAGE=cp850", "PAPERSIZE=a4", "VELLOTAGGER_LPT3_FONT=DejaVu Serif",
+          "VELLOTAGGER_LPT2_ALIGN=center", "VELLOTAGGER_LPT1_VALIGN=top"});
   EXPECT_EQ(environment.printers[0].target, "/dev/usb/lp0");
   EXPECT_EQ(environment.printers[0].stock, "avery-5160");
   // Set to nothing is not unset: that printer reaches nothing, where an unset one has its
@@ -32,7 +33,14 @@ TEST(Environment, ThePrinterVariablesByNumber) {
   EXPECT_EQ(environment.printers[2].stock, "");
   EXPECT_EQ(environment.printers[1].paperCheck, "off");
   EXPECT_EQ(environment.printers[0].paperCheck, "");
+  EXPECT_EQ(environment.printers[2].codePage, "cp850");
+  EXPECT_EQ(environment.printers[0].codePage, "");
   EXPECT_EQ(environment.paperSize, "a4");
+  EXPECT_EQ(environment.printers[2].font, "DejaVu Serif");
+  EXPECT_EQ(environment.printers[1].align, "center");
+  EXPECT_EQ(environment.printers[0].valign, "top");
+  EXPECT_EQ(environment.printers[0].font, "");
+  EXPECT_EQ(environment.printers[2].align, "");
 }
 
 TEST(Environment, ANameIsMatchedWholeAndTheFirstOfTwoCounts) {
@@ -61,6 +69,23 @@ TEST(Environment, ThePaperLocaleIsChosenAsTheCLibraryChoosesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.paperLocale);
     EXPECT_EQ(of(c.entries).paperLocale, c.paperLocale);
+  }
+}
+
+TEST(Environment, TheAddressLocaleIsChosenAsTheCLibraryChoosesIt) {
+  const struct {
+    std::vector<const char*> entries;
+    const char* addressLocale;
+  } cases[] = {
+      {{"LANG=en_GB.UTF-8"}, "en_GB.UTF-8"},
+      {{"LANG=en_GB.UTF-8", "LC_ADDRESS=de_CH.UTF-8"}, "de_CH.UTF-8"},
+      {{"LC_ALL=fr_FR.UTF-8", "LC_ADDRESS=de_CH.UTF-8"}, "fr_FR.UTF-8"},
+      {{"LC_ALL=", "LC_ADDRESS=", "LANG=nl_NL.UTF-8", "LC_PAPER=en_US.UTF-8"}, "nl_NL.UTF-8"},
+      {{"LC_CTYPE=en_US.UTF-8"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.addressLocale);
+    EXPECT_EQ(of(c.entries).addressLocale, c.addressLocale);
   }
 }
 

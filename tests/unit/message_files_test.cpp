@@ -83,15 +83,65 @@ void PrintTo(const ReadingCase& c, std::ostream* out) {
 
 const std::string A34(34, 'a');
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int n = 0; n < times; ++n) out += text;
+  return out;
+}
+
 const ReadingCase ReadingCases[] = {
     {"ThreeLines", "one\r\ntwo\r\nthree\r\n", {"one", "two", "three", "", ""}},
     {"EmptyFile", "", {"", "", "", "", ""}},
     {"LongLineGivesItsFirst34", std::string(40, 'a') + "\r\nnext\r\n", {A34, "next", "", "", ""}},
     {"Exactly34", A34 + "\r\nnext", {A34, "next", "", "", ""}},
-    {"LineFeedsAloneAreCharacters", "one\ntwo\nthree\n", {"one\ntwo\nthree\n", "", "", "", ""}},
-    {"LineFeedsAloneUpTo34",
-     "0123456789\n0123456789\n0123456789\n0123456789\n",
-     {"0123456789\n0123456789\n0123456789\n0", "", "", "", ""}},
+    // A carriage return anywhere in what is read keeps the rule of the files the program
+    // writes: a line feed alone is a character of the line.
+    {"LineFeedsAloneAreCharactersBesideACarriageReturn",
+     "one\ntwo\r\nthree\n",
+     {"one\ntwo", "three\n", "", "", ""}},
+    {"ACarriageReturnAfterTheLineFeedsDecides",
+     "0123456789\n0123456789\n0123456789\n0123456789\r\nnext",
+     {"0123456789\n0123456789\n0123456789\n0", "next", "", "", ""}},
+    // A file without one is read as Linux editors write it.
+    {"LineFeedsEndTheLinesOfAFileWithoutCarriageReturn",
+     "one\ntwo\nthree\n",
+     {"one", "two", "three", "", ""}},
+    {"LineFeedsKeepEmptyLines", "one\n\n\nfour\nfive", {"one", "", "", "four", "five"}},
+    {"LineFeedsMoreThanFiveLines", "1\n2\n3\n4\n5\n6\n", {"1", "2", "3", "4", "5"}},
+    {"LineFeedsLongLineGivesItsFirst34",
+     std::string(40, 'a') + "\nnext\n",
+     {A34, "next", "", "", ""}},
+    {"LineFeedsByte26InsideLine2", "one\ntw\x1Ao\nthree\n", {"one", "tw", "", "", ""}},
+    {"LineFeedsALongLineThenTheNextLines",
+     std::string(70000, 'a') + "\ntwo\n",
+     {A34, "two", "", "", ""}},
+    // UTF-8 is held in code page 437, 34 characters a line; "?" for what it lacks.
+    {"Utf8HeldInCodePage437",
+     "M\xC3\xBCller GmbH\nStra\xC3\x9F"
+     "e 5\nCaf\xC3\xA9\n",
+     {"M\x81ller GmbH",
+      "Stra\xE1"
+      "e 5",
+      "Caf\x82", "", ""}},
+    {"Utf8CharacterCodePage437Lacks",
+     "\xC5\x81ukasz \xE2\x82\xAC 5\n",
+     {"?ukasz ? 5", "", "", "", ""}},
+    {"Utf8LineOf34CharactersIsWhole",
+     repeated("\xC3\xBC", 34) + "\nnext",
+     {std::string(34, '\x81'), "next", "", "", ""}},
+    {"Utf8LongLineGivesIts34Characters",
+     repeated("\xC3\xBC", 40) + "\nnext",
+     {std::string(34, '\x81'), "next", "", "", ""}},
+    {"Utf8ByteOrderMarkSkipped", "\xEF\xBB\xBFone\ntwo", {"one", "two", "", "", ""}},
+    {"Utf8ControlCharactersKept", "a\tb\x07\xC3\xBC\n", {"a\tb\x07\x81", "", "", "", ""}},
+    // Not UTF-8: the bytes as code page 437, as before.
+    {"LineFeedsCodePage437Bytes", "M\x81ller\n\xE1\n", {"M\x81ller", "\xE1", "", "", ""}},
+    {"Utf8CutShortAtTheEndIsCodePage437", "\xC3\xBC\n\xC3", {"\xC3\xBC", "\xC3", "", "", ""}},
+    // Code page 437 whose bytes happen to be UTF-8 (\xC3\xBC is U+00FC) stays as it is, as
+    // every file the program saved has CR LF.
+    {"CodePage437WithCarriageReturnsUnchanged",
+     "M\x81ller\r\n\xC3\xBC\xC9\xCD\r\n",
+     {"M\x81ller", "\xC3\xBC\xC9\xCD", "", "", ""}},
     {"Byte26InsideLine2", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw", "", "", ""}},
     {"Byte26InTheSkippedRest", std::string(40, 'a') + "\x1A\r\nnext\r\n", {A34, "", "", "", ""}},
     {"Byte26AfterCarriageReturn", "one\r\x1Atwo\r\n", {"one", "", "", "", ""}},
@@ -132,6 +182,65 @@ TEST_P(ReadingRules, FileContentsGiveTheFiveLines) {
 
 INSTANTIATE_TEST_SUITE_P(MessageFile, ReadingRules, ::testing::ValuesIn(ReadingCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// What a load tells beyond the lines: which were cut, whether the file was UTF-8, and how
+// many of its characters code page 437 lacks.
+TEST_F(MessageFilesTest, ReadingTellsCutLinesUtf8AndWhatCodePage437Lacks) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::array<bool, MessageLineCount> cut;
+    bool utf8;
+    std::size_t lacking;
+  } const cases[] = {
+      {"CR LF, a long line", std::string(35, 'a') + "\r\nb", {true}, false, 0},
+      {"CR LF, blanks past 34", A34 + "  \t\r\nb", {}, false, 0},
+      {"LF, a long line", "x\n" + std::string(35, 'a') + "\n", {false, true}, false, 0},
+      {"LF, blanks past 34", A34 + "  \t\nb", {}, false, 0},
+      {"LF, the last line long",
+       "1\n2\n3\n4\n" + A34 + "b",
+       {false, false, false, false, true},
+       false,
+       0},
+      {"UTF-8, 34 characters in 68 bytes", repeated("\xC3\xA9", 34) + "\n", {}, true, 0},
+      {"UTF-8, 35 characters", repeated("\xC3\xA9", 35) + "\n", {true}, true, 0},
+      {"UTF-8, three lacking", "\xC5\x81\n\xE2\x82\xAC\xE2\x80\x9C\n\xC3\xA9", {}, true, 3},
+      {"UTF-8, lacking past 34 are not counted", A34 + "\xC5\x81\n", {true}, true, 0},
+      {"UTF-8 beside a carriage return is code page 437", "\xC5\x81\r\n", {}, false, 0},
+      {"ASCII alone", "one\ntwo\n", {}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.files[FileName] = c.contents;
+    MessageLines read;
+    EXPECT_EQ(readMessageFile(files, FileName, read), 0);
+    EXPECT_EQ(read.cut, c.cut);
+    EXPECT_EQ(read.utf8, c.utf8);
+    EXPECT_EQ(read.lacking, c.lacking);
+  }
+}
+
+TEST_F(MessageFilesTest, ALoadOfUtf8SaysOnTheDetailRowHowManyCharactersBecameQuestionMarks) {
+  const struct Case {
+    std::string contents;
+    std::string detail;
+  } cases[] = {
+      {"\xC5\x81ukasz\n\xE2\x82\xAC 5\n\xE2\x80\x9Cq\xE2\x80\x9D\n",
+       "4 characters that code page 437 lacks loaded as \"?\""},
+      {"\xC5\x81ukasz\n", "1 character that code page 437 lacks loaded as \"?\""},
+      {"M\xC3\xBCller\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    showStatusDetail(program.console, "an old detail");
+    files.files[FileName] = c.contents;
+    load();
+    EXPECT_TRUE(last.succeeded());
+    EXPECT_EQ(detailRow(), c.detail);
+    EXPECT_EQ(messageRow(), "");
+  }
+  EXPECT_EQ(messageFields()[0], "M\x81ller");
+}
 
 // Bytes from an endless source, counting how many were asked for.
 class EndlessFile : public TextFile {
@@ -228,13 +337,27 @@ TEST_F(MessageFilesTest, FiveEmptyLinesMakeTenBytes) {
   EXPECT_EQ(files.files[FileName], "\r\n\r\n\r\n\r\n\r\n");
 }
 
-TEST_F(MessageFilesTest, SaveThenLoadGivesTheSameLines) {
-  const Lines saved{A34, "\ntwo", "", std::string("\x00\x1B\xFF", 3), "five"};
-  job.lines = saved;
-  save();
-  job.lines = earlier;
-  load();
-  EXPECT_EQ(job.lines, saved);
+TEST_F(MessageFilesTest, SaveThenLoadGivesTheSameLinesAndTheSameBytes) {
+  const Lines savedLines[] = {
+      {A34, "\ntwo", "", std::string("\x00\x1B\xFF", 3), "five"},
+      // Code page 437 that reads as UTF-8 too: "\xC3\xBC" is U+00FC, "\xE2\x82\xAC" U+20AC.
+      {"\xC3\xBC", "\xE2\x82\xAC",
+       "\xEF\xBB\xBF"
+       "bom",
+       "line\nfeeds\n", std::string(34, '\xC3')},
+      {"", "", "", "", ""},
+  };
+  for (const Lines& saved : savedLines) {
+    SCOPED_TRACE(saved[0]);
+    job.lines = saved;
+    save();
+    const std::string bytes = files.files[FileName];
+    job.lines = earlier;
+    load();
+    EXPECT_EQ(job.lines, saved);
+    save();
+    EXPECT_EQ(files.files[FileName], bytes);
+  }
 }
 
 TEST_F(MessageFilesTest, SuccessClearsBothStatusRowsAndRedrawsTheFields) {

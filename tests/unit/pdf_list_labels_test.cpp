@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "printing/page_layout.h"
+#include "support/label_block.h"
 #include "support/pages_module.h"
 #include "support/pdf_reading.h"
 #include "support/test_stocks.h"
@@ -24,7 +25,8 @@ LabelLines customer(int number) {
   return {"Customer" + n, n + "-Main-Street", "", "", ""};
 }
 
-// A page whose labels all differ, as a list's are: each shows its own lines where it stands.
+// A page whose labels all differ, as a list's are: each shows its own lines where it stands,
+// the block of two lines in the middle of its printable area.
 TEST(PdfRenderer, EachLabelOfAPageShowsItsOwnLines) {
   char pattern[] = "/tmp/vellotagger-list-pdf.XXXXXX";
   const std::string directory = ::mkdtemp(pattern);
@@ -53,7 +55,7 @@ TEST(PdfRenderer, EachLabelOfAPageShowsItsOwnLines) {
     int found = 0;
     for (const pdf::Word& word : words)
       if (word.text == customer(record)[0] && std::abs(word.box.x - label.text.x) < Tolerance &&
-          std::abs(word.box.y - label.text.y) < Tolerance)
+          std::abs(word.box.y - (label.text.y + blockTop(label, 2))) < Tolerance)
         ++found;
     EXPECT_EQ(found, 1);
   }

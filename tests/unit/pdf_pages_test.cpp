@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "printing/page_layout.h"
+#include "support/label_block.h"
 #include "support/memory_printers.h"
 #include "support/pages_module.h"
 #include "support/pdf_reading.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr double Tolerance = 0.5;  // points: where pdftotext puts a word
 constexpr double OutlineTolerance = 0.2 * Mm;
 
+// The full screen's code page 437: its last line has box drawing, accents and a control
+// character, which shows as its picture.
 const LabelLines Address = {"ACME Ltd", "12 Main Street", "Springfield IL 62701", "USA",
                             "\xC9\xCD\xBB \x82t\x82 \x01"};
 // The first word of each line of Address, as Unicode.
@@ -86,9 +90,9 @@ struct PdfPages : ::testing::TestWithParam<StockCase> {
   MemoryPrinterPorts printers;
 };
 
-// Whether a word stands where line n of a label begins.
+// Whether a word stands where line n of a label of five lines begins.
 bool beginsLine(const pdf::Word& word, const PlacedLabel& label, int n) {
-  const double offset = n * FontLineHeight * label.fontSize;
+  const double offset = blockTop(label, MessageLineCount) + n * FontLineHeight * label.fontSize;
   if (label.turned)  // reading down, the first line along the right edge
     return std::abs(word.box.x + word.box.width - (label.text.x + label.text.width - offset)) <
                Tolerance &&
@@ -125,7 +129,6 @@ TEST_P(PdfPages, SheetsHaveTheStocksPageSizeAndEveryLineWhereItsLabelPutsIt) {
                           [](const pdf::Word& word) { return word.text == "ACME"; }),
             stock.columns);
   EXPECT_EQ(wordsBeginningLine(second, labelAt(0, 0, size), 0), 1);
-  // Code page 437 bytes show as their glyphs.
   EXPECT_NE(pdf::text(path, 1).find("╔═╗ été ☺"), std::string::npos);
 }
 
@@ -175,6 +178,12 @@ double outlineAt(const pdf::Picture& page, bool horizontal, double across, doubl
   return weight > 0 ? sum / weight : NAN;
 }
 
+std::string oneDecimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
 TEST_P(PdfPages, TheTestPageOutlinesEveryLabelWhereTheStockHasIt) {
   ASSERT_EQ(printTestLabel(printers), JobEnd::done());
   EXPECT_EQ(pdf::info(path).pages, 1);
@@ -209,7 +218,15 @@ TEST_P(PdfPages, TheTestPageOutlinesEveryLabelWhereTheStockHasIt) {
   LabelLines testLines;
   testLines.fill(std::string(34, 'X'));
   const PlacedLabel first = labelAt(0, 0, labelFontSize(stock, testLines));
-  const std::vector<pdf::Word> words = pdf::words(path, 1);
+  std::vector<pdf::Word> words = pdf::words(path, 1);
+  // The page names its font where the sheet leaves room above or below its labels.
+  const std::string caption = "Font: DejaVu Sans Mono, " + oneDecimal(first.fontSize) + " pt";
+  const bool room = stock.originY + GetParam().offset.y >= 4 ||
+                    stock.page.height - (stock.originY + GetParam().offset.y +
+                                         (stock.rows - 1) * stock.pitchY + stock.labelHeight) >=
+                        4;
+  EXPECT_EQ(pdf::text(path, 1).find(caption) != std::string::npos, room) << pdf::text(path, 1);
+  std::erase_if(words, [](const pdf::Word& word) { return word.text != std::string(34, 'X'); });
   ASSERT_EQ(words.size(), 5u);
   for (int n = 0; n < MessageLineCount; ++n) {
     EXPECT_EQ(words[static_cast<std::size_t>(n)].text, std::string(34, 'X'));

@@ -102,8 +102,9 @@ class HookedPages : public PageRenderer {
   HookedPages(RecordedPages& record, int columns) : record_(record), columns_(columns) {}
   RowHook atRowEnd;
 
-  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) override {
-    return std::make_unique<Document>(record_.startDocument(output, page), *this);
+  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page,
+                                              const TextStyle& style) override {
+    return std::make_unique<Document>(record_.startDocument(output, page, style), *this);
   }
 
  private:
@@ -112,8 +113,9 @@ class HookedPages : public PageRenderer {
     Document(std::unique_ptr<PageDocument> recorded, HookedPages& hooks)
         : recorded_(std::move(recorded)), hooks_(hooks) {}
     Status beginPage() override { return recorded_->beginPage(); }
-    Status drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
-      Status result = recorded_->drawLabel(label, lines);
+    Status drawLabel(const PlacedLabel& label, const LabelLines& lines,
+                     MissingCharacters* missing) override {
+      Status result = recorded_->drawLabel(label, lines, missing);
       if (result.ok() && ++labels_ % hooks_.columns_ == 0 && hooks_.atRowEnd)
         hooks_.atRowEnd(labels_ / hooks_.columns_);
       return result;

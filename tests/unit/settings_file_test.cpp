@@ -69,6 +69,17 @@ const FileCase FileCases[] = {
       {"LPT1.stock", "custom:#5", std::string(User) + ":3"},
       {"LPT1.font", "\"x'", std::string(User) + ":4"}},
      {}},
+    {"the font and where lines stand, by key, or their defaults",
+     "[LPT1]\nfont = Liberation Serif Bold\nalign = center\nvalign = top\n[LPT2]\nalign = right\n"
+     "valign = bottom\n",
+     {{"LPT1.font", "Liberation Serif Bold", std::string(User) + ":2"},
+      {"LPT1.align", "center", std::string(User) + ":3"},
+      {"LPT1.valign", "top", std::string(User) + ":4"},
+      {"LPT2.font", "DejaVu Sans Mono", "default"},
+      {"LPT2.align", "left", "default"},
+      {"LPT2.valign", "middle", "default"}},
+     {std::string(User) + ":6: align takes left or center, not 'right'",
+      std::string(User) + ":7: valign takes top or middle, not 'bottom'"}},
     {"a later line of a key replaces an earlier one; an empty printer is none",
      "[LPT1]\nprinter = cups:a\nprinter = \n",
      {{"LPT1.printer", "", std::string(User) + ":3"}},
@@ -115,7 +126,7 @@ const FileCase FileCases[] = {
       std::string(User) + ":14: paper-check takes on or off, not 'maybe'",
       std::string(User) +
           ":15: 'colour' is not a setting of [LPT2]; allowed: printer, stock, offset, codepage, "
-          "font, paper-check"}},
+          "font, align, valign, paper-check"}},
     {"columns and start-column that do not fit together leave the screen's start",
      "[defaults]\ncolumns = 6\nstart-column = 5\n",
      {{"defaults.columns", "6", std::string(User) + ":2"}},
@@ -162,6 +173,7 @@ TEST(SettingsFile, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
   const std::vector<SettingsText> files = {
       {System,
        "[LPT1]\nprinter = cups:system\nstock = avery-5160\n[LPT2]\nprinter = file:/x\n"
+       "codepage = cp852\n"
        "[defaults]\ntimeout = 30\nrows = 2\n"},
       {User, "[LPT1]\nprinter = cups:mine\n[defaults]\nrows = 3\n"},
   };
@@ -173,6 +185,8 @@ TEST(SettingsFile, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
   EXPECT_EQ(fromFiles.environment.printers[0].stock, "avery-5160");
   EXPECT_EQ(fromFiles.environment.printers[1].target, "file:/x");
   EXPECT_EQ(fromFiles.environment.printers[2].target, std::nullopt);
+  EXPECT_EQ(fromFiles.environment.printers[1].codePage, "cp852");
+  EXPECT_EQ(fromFiles.environment.printers[0].codePage, "cp437");
   EXPECT_EQ(fromFiles.environment.timeout, "30");
   EXPECT_EQ(fromFiles.screenStart.rows, 3);
   EXPECT_EQ(inForce(fromFiles, "LPT1.stock"),
@@ -180,6 +194,7 @@ TEST(SettingsFile, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
 
   environment.printers[0] = {"cups:env", "avery-l7160", "1,1"};
   environment.printers[1].target = "";  // set, empty: no printer, whatever the files say
+  environment.printers[1].codePage = "utf-8";
   environment.timeout = "5";
   const Settings overridden = settingsInForce(environment, files);
   EXPECT_EQ(overridden.environment.printers[0].target, "cups:env");
@@ -193,6 +208,9 @@ TEST(SettingsFile, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
             std::make_pair(std::string("avery-l7160"), std::string("VELLOTAGGER_LPT1_STOCK")));
   EXPECT_EQ(inForce(overridden, "LPT1.offset"),
             std::make_pair(std::string("1,1"), std::string("VELLOTAGGER_LPT1_OFFSET")));
+  EXPECT_EQ(overridden.environment.printers[1].codePage, "utf-8");
+  EXPECT_EQ(inForce(overridden, "LPT2.codepage"),
+            std::make_pair(std::string("utf-8"), std::string("VELLOTAGGER_LPT2_CODEPAGE")));
   EXPECT_EQ(inForce(overridden, "defaults.timeout"),
             std::make_pair(std::string("5"), std::string("VELLOTAGGER_TIMEOUT")));
 }

@@ -45,7 +45,9 @@ SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, StallLimi
     targets_[at] = makePrinterTarget(
         setting_[at], limit, variables.targetLabel.value_or(printerVariableLabel(number, value)),
         modules_);
-    settings_[at] = {variables.stock, variables.offset, variables.paperCheck != "off"};
+    settings_[at] = {variables.stock,    variables.offset, variables.paperCheck != "off",
+                     variables.codePage, variables.font,   variables.align,
+                     variables.valign};
   }
 }
 

@@ -145,11 +145,12 @@ class FontCheckedPrinter : public PrinterTarget {
 };
 
 // PDF and PostScript: one document streamed into the target.
-class DocumentRenderer : public PageRenderer {
+class DocumentRenderer : public TypesetRenderer {
  public:
   explicit DocumentRenderer(PageFormat format) : format_(format) {}
-  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) override {
-    return makePageDocument(documentSurfaces(format_, output, page), page);
+  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page,
+                                              const TextStyle& style) override {
+    return makePageDocument(documentSurfaces(format_, output, page), page, style);
   }
 
  private:
@@ -169,20 +170,21 @@ class DocumentOutput : public PageFileOutput {
 };
 
 // SVG and PNG: the renderer's pages go to the files of its own target.
-class PageFilesOutput : public PageFileOutput, public PageRenderer {
+class PageFilesOutput : public PageFileOutput, public TypesetRenderer {
  public:
   PageFilesOutput(const PageFileRequest& request, PaperChoice paper, StallLimit limit)
       : files_(request.path, std::move(paper), limit), format_(request.format), dpi_(request.dpi) {}
   PrinterTarget& target() override { return files_; }
   PageRenderer* renderer() override { return this; }
 
-  std::unique_ptr<PageDocument> startDocument(PrinterTarget&, PaperSize page) override {
+  std::unique_ptr<PageDocument> startDocument(PrinterTarget&, PaperSize page,
+                                              const TextStyle& style) override {
     PageWriter write = [this](int64_t number, std::string_view bytes) {
       return files_.writePage(number, bytes);
     };
     return makePageDocument(format_ == PageFormat::Svg ? svgSurfaces(page, std::move(write))
                                                        : pngSurfaces(page, dpi_, std::move(write)),
-                            page);
+                            page, style);
   }
 
  private:

@@ -8,25 +8,25 @@
 // whose labels differ, has each label drawn where it goes.
 #include "platform/printers/pdf/pdf_renderer.h"
 
-#include <cairo-ft.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/code_page.h"
+#include "core/missing_characters.h"
 #include "core/printer_port.h"
+#include "platform/printers/pdf/label_text.h"
 
 namespace vt {
 
 namespace {
 
-constexpr char FontFamily[] = "DejaVu Sans Mono";
 // Thin enough to show where the sheet's own label edges fall beside it.
 constexpr double OutlineWidth = 0.3;
 
@@ -39,31 +39,6 @@ struct ContextDeleter {
   void operator()(cairo_t* context) const { cairo_destroy(context); }
 };
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
-
-// DejaVu Sans Mono as fontconfig finds it; no other font, since the layout is measured in
-// its metrics and it has every code page 437 glyph.
-cairo_font_face_t* findLabelFont() {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(FontFamily));
-  if (!pattern) return nullptr;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult found = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &found);
-  FcPatternDestroy(pattern);
-  if (!match) return nullptr;
-  FcChar8* family = nullptr;
-  const bool wanted = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                      std::string_view(reinterpret_cast<const char*>(family)) == FontFamily;
-  cairo_font_face_t* face = wanted ? cairo_ft_font_face_create_for_pattern(match) : nullptr;
-  FcPatternDestroy(match);
-  return face;
-}
-
-// Found once and kept for the program's life: every print command uses it.
-cairo_font_face_t* labelFont() {
-  static cairo_font_face_t* const face = findLabelFont();
-  return face;
-}
 
 void roundedRectangle(cairo_t* cr, const Box& box, double radius) {
   radius = std::min({radius, box.width / 2, box.height / 2});
@@ -82,46 +57,27 @@ void roundedRectangle(cairo_t* cr, const Box& box, double radius) {
   cairo_close_path(cr);
 }
 
-// What makes two labels look alike: the same lines in the same size on the same area.
+// What makes two labels look alike: the same lines in the same size, placed alike on the
+// same area. The lines as set go with them, and are not compared.
 struct LabelLook {
   LabelLines lines;
   double fontSize = 0;
-  double along = 0;   // the printable area along the lines
-  double across = 0;  // and across them
-  friend bool operator==(const LabelLook&, const LabelLook&) = default;
+  TextArea area;
+  std::shared_ptr<const SetLabel> set;
+  friend bool operator==(const LabelLook& a, const LabelLook& b) {
+    return a.lines == b.lines && a.fontSize == b.fontSize && a.area.along == b.area.along &&
+           a.area.across == b.area.across && a.area.align == b.area.align &&
+           a.area.valign == b.area.valign;
+  }
 };
 
 LabelLook lookOf(const PlacedLabel& label, const LabelLines& lines) {
   const bool turned = label.turned;
-  return {lines, label.fontSize, turned ? label.text.height : label.text.width,
-          turned ? label.text.width : label.text.height};
-}
-
-// The label's lines, left-aligned from the top of its printable area, which clips them.
-void drawLabelText(cairo_t* cr, const LabelLook& look, cairo_font_face_t* font) {
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, look.along, look.across);
-  cairo_clip(cr);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
-  cairo_set_font_face(cr, font);
-  cairo_set_font_size(cr, look.fontSize);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_font_extents_t extents{};
-  cairo_font_extents(cr, &extents);
-  for (std::size_t n = 0; n < look.lines.size(); ++n) {
-    const std::string& line = look.lines[n];
-    const std::size_t inked = line.find_last_not_of(' ');
-    if (inked == std::string::npos) continue;
-    const double baseline =
-        (static_cast<double>(n) * FontLineHeight) * look.fontSize + extents.ascent;
-    cairo_move_to(cr, 0, baseline);
-    cairo_show_text(cr, cp437ToUtf8(std::string_view(line).substr(0, inked + 1)).c_str());
-  }
-  cairo_restore(cr);
+  return {lines,
+          label.fontSize,
+          {turned ? label.text.height : label.text.width,
+           turned ? label.text.width : label.text.height, label.align, label.valign},
+          nullptr};
 }
 
 // Where a label's lines go on a page.
@@ -142,18 +98,25 @@ void moveToLabel(cairo_t* cr, const Placement& at) {
   }
 }
 
-void drawLabelAt(cairo_t* cr, const Placement& at, const LabelLook& look, cairo_font_face_t* font) {
+void drawLabelAt(cairo_t* cr, const Placement& at, const LabelLook& look,
+                 LabelTypesetter& typesetter) {
   cairo_save(cr);
   moveToLabel(cr, at);
-  drawLabelText(cr, look, font);
+  typesetter.draw(cr, *look.set, look.area);
   cairo_restore(cr);
 }
 
+// The test page's words on the font: small, and on one line however long the font's name.
+constexpr double CaptionSize = 6;
+
 class PdfDocument : public PageDocument {
  public:
-  PdfDocument(std::unique_ptr<PageSurfaces> surfaces, PaperSize page, cairo_font_face_t* font,
+  PdfDocument(std::unique_ptr<PageSurfaces> surfaces, PaperSize page, LabelTypesetter& typesetter,
               double outlineWidth)
-      : surfaces_(std::move(surfaces)), page_(page), font_(font), outlineWidth_(outlineWidth) {}
+      : surfaces_(std::move(surfaces)),
+        page_(page),
+        typesetter_(typesetter),
+        outlineWidth_(outlineWidth) {}
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
@@ -164,10 +127,30 @@ class PdfDocument : public PageDocument {
     return result();
   }
 
-  // The labels are placed when the page ends, once it is known whether they are alike.
-  Status drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
-    looks_.push_back(lookOf(label, lines));
+  // The labels are placed when the page ends, once it is known whether they are alike; they
+  // are set now, so that what they lack is known as they come. A label set as the one
+  // before it is set once.
+  Status drawLabel(const PlacedLabel& label, const LabelLines& lines,
+                   MissingCharacters* missing) override {
+    LabelLook look = lookOf(label, lines);
+    if (!lastSet_ || lines != lastLines_ || label.fontSize != lastSize_) {
+      lastSet_ = typesetter_.set(lines, label.fontSize);
+      lastLines_ = lines;
+      lastSize_ = label.fontSize;
+    }
+    look.set = lastSet_;
+    if (missing) typesetter_.noteMissing(*lastSet_, *missing);
+    looks_.push_back(std::move(look));
     placements_.push_back({label.text, label.turned});
+    return result();
+  }
+
+  Status drawCaption(const Box& area, const std::string& text) override {
+    cairo_t* cr = cr_;
+    cairo_save(cr);
+    cairo_translate(cr, area.x, area.y);
+    typesetter_.drawCaption(cr, text, std::min(CaptionSize, area.height));
+    cairo_restore(cr);
     return result();
   }
 
@@ -210,7 +193,7 @@ class PdfDocument : public PageDocument {
   // cost cairo's PDF backend memory for every one until the document ends.
   void drawEachLabel() {
     for (std::size_t at = 0; at < placements_.size(); ++at)
-      drawLabelAt(cr_, placements_[at], looks_[at], font_);
+      drawLabelAt(cr_, placements_[at], looks_[at], typesetter_);
   }
 
   // The labels of this page as one form, each drawn where it goes; the previous page's when
@@ -221,7 +204,7 @@ class PdfDocument : public PageDocument {
     const cairo_rectangle_t area{0, 0, page_.width, page_.height};
     sheetForm_.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &area));
     Context cr(cairo_create(sheetForm_.get()));
-    for (const Placement& at : placements_) drawLabelAt(cr.get(), at, looks_.front(), font_);
+    for (const Placement& at : placements_) drawLabelAt(cr.get(), at, looks_.front(), typesetter_);
     sheetLook_ = looks_.front();
     sheetPlacements_ = placements_;
     return sheetForm_.get();
@@ -231,8 +214,11 @@ class PdfDocument : public PageDocument {
 
   std::unique_ptr<PageSurfaces> surfaces_;
   PaperSize page_;
-  cairo_font_face_t* font_;
+  LabelTypesetter& typesetter_;
   double outlineWidth_;
+  std::shared_ptr<const SetLabel> lastSet_;
+  LabelLines lastLines_;
+  double lastSize_ = 0;
   cairo_t* cr_ = nullptr;         // the page's, which the surfaces own
   std::vector<LabelLook> looks_;  // of this page's labels, as placed
   std::vector<Placement> placements_;
@@ -241,20 +227,56 @@ class PdfDocument : public PageDocument {
   std::vector<Placement> sheetPlacements_;
 };
 
-class PdfRenderer : public PageRenderer {
+// The typesetter of each font asked for, found once and kept for the program's life: every
+// print command of the full screen uses the same.
+LabelTypesetter* typesetterFor(const std::string& font) {
+  static auto* const typesetters = new std::map<std::string, std::unique_ptr<LabelTypesetter>>;
+  auto found = typesetters->find(font);
+  if (found == typesetters->end())
+    found = typesetters->emplace(font, LabelTypesetter::open(font)).first;
+  return found->second.get();
+}
+
+// The default font is one fontconfig must have itself: the sizes are measured in its
+// metrics, and it has every code page 437 glyph.
+LabelTypesetter* defaultTypesetter() {
+  LabelTypesetter* typesetter = typesetterFor("");
+  if (!typesetter || !typesetter->used().starts_with(DefaultFontName)) return nullptr;
+  return typesetter;
+}
+
+// The font a style names, or the default for none.
+LabelTypesetter* typesetterOf(const std::string& font) {
+  return font.empty() ? defaultTypesetter() : typesetterFor(font);
+}
+
+class PdfRenderer : public TypesetRenderer {
  public:
-  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page) override {
-    return makePageDocument(documentSurfaces(PageFormat::Pdf, output, page), page);
+  std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page,
+                                              const TextStyle& style) override {
+    return makePageDocument(documentSurfaces(PageFormat::Pdf, output, page), page, style);
   }
 };
 
 }  // namespace
 
+TextMeasure TypesetRenderer::measure(const std::string& font, const LabelLines& lines) {
+  LabelTypesetter* typesetter = typesetterOf(font);
+  return typesetter ? typesetter->measure(lines) : monospacedMeasure(lines);
+}
+
+FontFound TypesetRenderer::findFont(const std::string& font) {
+  LabelTypesetter* typesetter = typesetterOf(font);
+  if (!typesetter) return {{}, false};
+  return {typesetter->used(), typesetter->isAsked()};
+}
+
 std::unique_ptr<PageDocument> makePageDocument(std::unique_ptr<PageSurfaces> surfaces,
-                                               PaperSize page, double outlineWidth) {
-  cairo_font_face_t* font = labelFont();
-  if (!font || !surfaces) return nullptr;
-  return std::make_unique<PdfDocument>(std::move(surfaces), page, font,
+                                               PaperSize page, const TextStyle& style,
+                                               double outlineWidth) {
+  LabelTypesetter* typesetter = typesetterOf(style.font);
+  if (!typesetter || !surfaces) return nullptr;
+  return std::make_unique<PdfDocument>(std::move(surfaces), page, *typesetter,
                                        outlineWidth > 0 ? outlineWidth : OutlineWidth);
 }
 
@@ -263,8 +285,8 @@ std::unique_ptr<PageRenderer> makePdfRenderer() {
 }
 
 std::string pdfRendererProblem() {
-  if (labelFont()) return {};
-  return "the font " + std::string(FontFamily) + " is not installed (fonts-dejavu-core)";
+  if (defaultTypesetter()) return {};
+  return "the font " + std::string(DefaultFontName) + " is not installed (fonts-dejavu-core)";
 }
 
 }  // namespace vt

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "core/page_output.h"
@@ -124,8 +125,8 @@ using Image = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>
 // The pages of a job, counted; only the one asked for is drawn, with the sheet's outline.
 class PreviewDocument : public PageDocument {
  public:
-  PreviewDocument(int64_t wanted, PaperSize page, PixelScale scale, int64_t& pages, int64_t& labels,
-                  Image& image)
+  PreviewDocument(int64_t wanted, PaperSize page, const TextStyle& style, PixelScale scale,
+                  int64_t& pages, int64_t& labels, Image& image)
       : wanted_(wanted), page_(page), pages_(pages), labels_(labels) {
     // Outlines at least a pixel wide either way, so that none falls between the pixels.
     outlineWidth_ = 1.0 / std::min(scale.across, scale.down);
@@ -134,7 +135,7 @@ class PreviewDocument : public PageDocument {
                                               image.reset(cairo_surface_reference(made));
                                               return Status();
                                             }),
-                              page, outlineWidth_);
+                              page, style, outlineWidth_);
   }
 
   Status beginPage() override {
@@ -148,9 +149,13 @@ class PreviewDocument : public PageDocument {
     if (status.ok()) status = drawn_->drawOutline(sheet);
     return status;
   }
-  Status drawLabel(const PlacedLabel& label, const LabelLines& lines) override {
+  Status drawLabel(const PlacedLabel& label, const LabelLines& lines,
+                   MissingCharacters* missing) override {
     ++labels_;
-    return drawing() ? drawn_->drawLabel(label, lines) : Status();
+    return drawing() ? drawn_->drawLabel(label, lines, missing) : Status();
+  }
+  Status drawCaption(const Box& area, const std::string& text) override {
+    return drawing() ? drawn_->drawCaption(area, text) : Status();
   }
   Status drawOutline(const PlacedLabel& label) override {
     return drawing() ? drawn_->drawOutline(label) : Status();
@@ -169,7 +174,7 @@ class PreviewDocument : public PageDocument {
   std::unique_ptr<PageDocument> drawn_;
 };
 
-class TerminalPreview : public PagePreview, public PageRenderer {
+class TerminalPreview : public PagePreview, public TypesetRenderer {
  public:
   TerminalPreview(const PreviewRequest& request, const std::vector<std::string>& environment,
                   PaperChoice paper)
@@ -193,7 +198,8 @@ class TerminalPreview : public PagePreview, public PageRenderer {
   PreviewKind kind() const override { return kind_; }
   bool outlinesLabels() const override { return true; }
 
-  std::unique_ptr<PageDocument> startDocument(PrinterTarget&, PaperSize page) override {
+  std::unique_ptr<PageDocument> startDocument(PrinterTarget&, PaperSize page,
+                                              const TextStyle& style) override {
     canvas_ = canvasFor(page, window_);
     // An image is shown as large as its cells; symbols are matched against 8 by 8 pixels of
     // each cell, which a line of a pixel must not fall between.
@@ -201,7 +207,7 @@ class TerminalPreview : public PagePreview, public PageRenderer {
     const double down = kind_ == PreviewKind::Symbols ? SymbolPixels : window_.cellHeight;
     const PixelScale scale{canvas_.columns * across / page.width,
                            canvas_.rows * down / page.height};
-    return std::make_unique<PreviewDocument>(wanted_, page, scale, pages_, labels_, image_);
+    return std::make_unique<PreviewDocument>(wanted_, page, style, scale, pages_, labels_, image_);
   }
 
   std::string picture() override {
