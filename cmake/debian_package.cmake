@@ -36,7 +36,7 @@ if(VELLOTAGGER_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libtinfo6, libcups2, \
 libcairo2, libfontconfig1, libpango-1.0-0, libpangocairo-1.0-0, libglib2.0-0, libxml2, libpaper1, libunistring2, \
-fonts-dejavu-core")
+libchafa0, fonts-dejavu-core")
 endif()
 
 include(CPack)

@@ -10,8 +10,8 @@
 
 _vellotagger_options=(--print --list --lines --format --separator --no-header --encoding
   --address --home-country --keep-empty-lines --dry-run --test --columns --start-column --rows
-  --printer -d -P --stock --start-label --output --wait --font --font-size --align --valign
-  --stocks --settings --printers -h --help --version)
+  --printer -d -P --stock --start-label --output --dpi --preview --page --wait --font --font-size
+  --align --valign --stocks --settings --printers -h --help --version)
 
 # The program being completed, to ask for its stocks; `vellotagger` when it cannot be run.
 _vellotagger_program() {
@@ -84,12 +84,16 @@ _vellotagger() {
     option=${COMP_WORDS[at - 2]}
   fi
   COMPREPLY=()
+  # --preview takes its kind only after "=".
+  [[ $option == --preview && ${COMP_WORDS[at - 1]} != "=" ]] && option=
   case $option in
     --print | --list | --output) _vellotagger_files "$cur" ;;
     --printer) _vellotagger_printers "$cur" ;;
     -d | -P) _vellotagger_queues "" "$cur" ;;
     --stock | --stocks) _vellotagger_stocks "${COMP_WORDS[0]}" "$cur" ;;
     --columns | --start-column) _vellotagger_words "1 2 3 4 5 6 7 8 9" "$cur" ;;
+    --preview) _vellotagger_words "symbols sixel kitty iterm" "$cur" ;;
+    --dpi) _vellotagger_words "72 150 300 600" "$cur" ;;
     --format) _vellotagger_words "csv tsv text vcard ldif" "$cur" ;;
     --separator)
       _vellotagger_words ", ; | tab" "$cur"
@@ -109,7 +113,7 @@ _vellotagger() {
       _vellotagger_words "AT AU BE BR CA CH CN CZ DE DK ES FI FR GB IE IT JP NL NO PL PT SE US" \
         "$cur"
       ;;
-    --rows | --start-label | --lines | --font | --font-size) ;;
+    --rows | --start-label | --lines | --page | --font | --font-size) ;;
     *)
       # The full screen's message file, or the options of a run from a script.
       if [[ $COMP_CWORD -eq 1 && $cur != -* ]]; then

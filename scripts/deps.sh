@@ -5,10 +5,10 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libcups2-dev libcairo2-dev libxml2-dev
-  libpaper-dev libunistring-dev libpango1.0-dev fonts-dejavu-core)
+  libpaper-dev libunistring-dev libpango1.0-dev libchafa-dev fonts-dejavu-core)
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev tmux cups-daemon cups-client
   cups-ipp-utils cups-filters poppler-utils qpdf locales clang libclang-rt-14-dev glabels-data
-  dpkg-dev fonts-lohit-deva fonts-droid-fallback)
+  dpkg-dev fonts-lohit-deva fonts-droid-fallback librsvg2-bin ghostscript)
 # dpkg-shlibdeps, which finds the packages of the libraries the program links.
 package_packages=("${build_packages[@]}" dpkg-dev)
 

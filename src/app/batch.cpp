@@ -190,7 +190,7 @@ std::pair<std::string, const char*> inputOf(const BatchRequest& request) {
 // A PDF written over the file the job reads would leave nothing of it.
 bool outputReplacesInput(const BatchRequest& request, BatchParts& parts) {
   const auto [input, called] = inputOf(request);
-  if (!request.output || input.empty() || !parts.sameFile ||
+  if (!request.output || *request.output == "-" || input.empty() || !parts.sameFile ||
       !parts.sameFile(input, *request.output))
     return false;
   parts.errors << ProgramName << ": --output '" << printableText(*request.output) << "' is the "
@@ -200,6 +200,10 @@ bool outputReplacesInput(const BatchRequest& request, BatchParts& parts) {
 
 int printJob(const BatchRequest& request, BatchParts& parts) {
   if (outputReplacesInput(request, parts)) return ExitBadOption;
+  if (const std::string problem = outputProblem(request, parts); !problem.empty()) {
+    parts.errors << ProgramName << ": " << problem << "\n";
+    return ExitBadOption;
+  }
   return request.action == BatchAction::PrintList ? printAddressList(request, parts)
                                                   : printLabels(request, parts);
 }

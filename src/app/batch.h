@@ -12,6 +12,7 @@
 
 #include "app/batch_options.h"
 #include "app/batch_pages.h"
+#include "app/batch_preview.h"
 #include "app/command_line.h"
 #include "app/progress_line.h"
 #include "core/file_identity.h"
@@ -50,6 +51,12 @@ struct BatchParts {
   // The file a name leads to (fileIdentityOf), for a printer that would write into the file
   // the job reads.
   std::function<std::optional<FileIdentity>(const std::string&)> fileIdentity = {};
+  // --output's file or files by their kind, in place of pdfFile's PDF; a job's preview.
+  PageFileMaker pageFile = {};
+  PreviewMaker preview = {};
+  bool outputIsTerminal = false;  // standard output
+  // What printer number 0 to 2 leads to, as its value is written (cups:office), for messages.
+  std::function<std::string(int printer)> printerValue = {};
   // The locale that gives address blocks their home country (Environment::addressLocale).
   std::string addressLocale = {};
   // The locale whose character set standard output is shown in (Environment::textLocale).

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/batch_job.h"
+#include "app/batch_preview.h"
 #include "core/code_page.h"
 #include "core/result_codes.h"
 #include "printing/printer_check.h"
@@ -25,9 +26,9 @@ std::string span(const char* one, const char* many, int64_t first, int64_t last)
 
 std::optional<PrintPlan> planDryRun(const BatchRequest& request, LabelSource& labels,
                                     BatchParts& parts) {
-  const std::unique_ptr<PrinterTarget> output = outputTarget(request, parts);
-  const PrintRequest job = printRequestOf(request, labels, output.get());
-  PrinterTarget* target = output ? output.get() : parts.printers.target(request.job.printer);
+  const std::unique_ptr<PageFileOutput> output = outputFiles(request, parts);
+  PrinterTarget* target = output ? &output->target() : parts.printers.target(request.job.printer);
+  const PrintRequest job = printRequestOf(request, labels, output ? target : nullptr);
   Expected<PrintPlan, PlanProblem> plan = planJob(parts.printers, probeOf(target), job);
   if (plan) return std::move(*plan);
   parts.errors << ProgramName << ": " << printableText(planProblemText(plan.problem())) << "\n";

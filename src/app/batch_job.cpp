@@ -76,8 +76,7 @@ class BatchJob : public PrintObserver {
     say(renamed(printableText(planProblemText(problem)), name_, printer_));
   }
   void fontReplaced(std::string_view asked, std::string_view used) override {
-    say("the font '" + printableText(asked) + "' is not installed; the pages use " +
-        printableText(used) + " in its place");
+    say(fontReplacedText(asked, used));
   }
   // A script has no key to stop a job; its signals do.
   bool sent(Progress progress) override {
@@ -96,13 +95,7 @@ class BatchJob : public PrintObserver {
   }
   // One warning for the job, naming the records of a list.
   void charactersMissing(const MissingCharacters& missing, std::string_view codePage) override {
-    std::string text = missingCharactersText(missing, codePage);
-    const std::vector<int64_t>& places = missing.places();
-    if (!places.empty() && places.front() != 0)
-      text += std::string(missing.placeCount() == 1 ? ", in the record on line "
-                                                    : ", in the records on lines ") +
-              numbersNamed(places, missing.placeCount());
-    say((input_.empty() ? "" : printableText(input_) + ": ") + text);
+    say(missingWarningText(missing, codePage, input_));
   }
   void waiting(std::string_view state) override {
     if (parts_.errorsOnTerminal)
@@ -154,9 +147,20 @@ std::string planProblemText(const PlanProblem& problem) {
   return rows.detail.empty() ? rows.message : rows.message + " " + rows.detail;
 }
 
-std::unique_ptr<PrinterTarget> outputTarget(const BatchRequest& request, BatchParts& parts) {
-  if (!request.output || !parts.pdfFile) return nullptr;
-  return parts.pdfFile(*request.output);
+std::string fontReplacedText(std::string_view asked, std::string_view used) {
+  return "the font '" + printableText(asked) + "' is not installed; the pages use " +
+         printableText(used) + " in its place";
+}
+
+std::string missingWarningText(const MissingCharacters& missing, std::string_view codePage,
+                               const std::string& input) {
+  std::string text = missingCharactersText(missing, codePage);
+  const std::vector<int64_t>& places = missing.places();
+  if (!places.empty() && places.front() != 0)
+    text += std::string(missing.placeCount() == 1 ? ", in the record on line "
+                                                  : ", in the records on lines ") +
+            numbersNamed(places, missing.placeCount());
+  return (input.empty() ? "" : printableText(input) + ": ") + text;
 }
 
 PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
@@ -175,13 +179,16 @@ PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
 }
 
 int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts) {
-  const std::unique_ptr<PrinterTarget> output = outputTarget(request, parts);
+  if (request.preview) return runPreview(request, labels, parts);
+  const std::unique_ptr<PageFileOutput> output = outputFiles(request, parts);
   if (request.output && !output) {
     reportIoError(parts.errors, *request.output, Result::GeneralFailure);
     return ExitPrintFailed;
   }
   BatchJob job(request, labels, parts);
-  switch (runPrintJob(parts.printers, printRequestOf(request, labels.labels, output.get()), job)) {
+  PrintRequest print = printRequestOf(request, labels.labels, output ? &output->target() : nullptr);
+  if (output) print.renderer = output->renderer();
+  switch (runPrintJob(parts.printers, print, job)) {
     case JobResult::Printed:
       return ExitSuccess;
     case JobResult::CheckFailed:

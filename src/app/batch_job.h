@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/batch.h"
 #include "app/batch_options.h"
+#include "core/missing_characters.h"
 #include "core/printer_port.h"
 #include "printing/label_source.h"
 #include "printing/plan_problems.h"
@@ -31,11 +33,16 @@ struct BatchLabels {
 // exit code.
 int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchParts& parts);
 
-// The target of --output, made for the job; nothing without --output.
-std::unique_ptr<PrinterTarget> outputTarget(const BatchRequest& request, BatchParts& parts);
 // The pipeline's request of a job from the command line.
 PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
                             PrinterTarget* output);
+
+// The warnings of a job, as a script is told them: a font replaced by another; the characters
+// its printer lacked, after the file they came from (empty for none), with the lines of the
+// list's records they are in.
+std::string fontReplacedText(std::string_view asked, std::string_view used);
+std::string missingWarningText(const MissingCharacters& missing, std::string_view codePage,
+                               const std::string& input);
 
 // A refused job in one line, as a script is told: the two rows of the full screen, but for
 // a start label, which only a script can give, with the options that lead to pages.

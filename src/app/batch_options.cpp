@@ -64,7 +64,7 @@ struct OptionUse {
 // Which command takes which option. The test label stands alone in the first label position,
 // so it takes no layout; a list prints one label per record, so it takes no rows; --stocks
 // prints nothing and takes none.
-std::array<OptionUse, 24> optionUses(const CommandLineOptions& o) {
+std::array<OptionUse, 27> optionUses(const CommandLineOptions& o) {
   constexpr unsigned Printing = PrintCommand | TestCommand | ListCommand;
   constexpr unsigned Sheets = PrintCommand | ListCommand;
   return {{
@@ -78,6 +78,9 @@ std::array<OptionUse, 24> optionUses(const CommandLineOptions& o) {
       {"--stock", o.stock.has_value(), Printing},
       {"--start-label", o.startLabel.has_value(), Sheets},
       {"--output", o.output.has_value(), Printing},
+      {"--preview", o.preview.has_value(), Printing},
+      {"--page", o.page.has_value(), Printing},
+      {"--dpi", o.dpi.has_value(), Printing},
       {"--wait", o.wait, Printing},
       {"--lines", o.lines.has_value(), ListCommand},
       {"--separator", o.separator.has_value(), ListCommand},
@@ -374,20 +377,22 @@ std::string usageText() {
   return R"(Usage: vellotagger [MESSAGE-FILE]
        vellotagger --print MESSAGE-FILE [--columns N] [--start-column N]
                    [--rows N] [--printer PRINTER] [--stock NAME]
-                   [--start-label N] [--output FILE.pdf] [--wait]
+                   [--start-label N] [--output FILE] [--wait]
                    [--font NAME] [--font-size POINTS] [--align left|center]
-                   [--valign top|middle] [--dry-run]
+                   [--valign top|middle] [--preview[=KIND] [--page N]]
+                   [--dry-run]
        vellotagger --list LIST [--lines TEMPLATE] [--format FORMAT]
                    [--separator SEP] [--no-header] [--encoding NAME]
                    [--address home|work] [--home-country CC]
                    [--keep-empty-lines] [--columns N]
                    [--start-column N] [--printer PRINTER] [--stock NAME]
-                   [--start-label N] [--output FILE.pdf] [--wait]
+                   [--start-label N] [--output FILE] [--wait]
                    [--dry-run] [--font NAME] [--font-size POINTS]
                    [--align left|center] [--valign top|middle]
+                   [--preview[=KIND] [--page N]]
        vellotagger --test [--printer PRINTER] [--stock NAME]
-                   [--output FILE.pdf] [--wait] [--font NAME]
-                   [--font-size POINTS]
+                   [--output FILE] [--wait] [--font NAME]
+                   [--font-size POINTS] [--preview[=KIND]]
        vellotagger --stocks [WORD]
        vellotagger --settings | --printers
        vellotagger --help | --version
@@ -440,7 +445,14 @@ Printing from a script, without the full screen:
                      printer's own (VELLOTAGGER_LPTn_STOCK)
   --start-label N    on a partly used first sheet, begin at label N, counted
                      across and then down (default 1)
-  --output FILE.pdf  write the pages to FILE.pdf in place of the printer
+  --output FILE      write the pages to FILE in place of the printer, by its
+                     extension: .pdf, .ps, .svg or .png (a file for each page:
+                     labels-1.png, ...); - writes the PDF to standard output
+  --dpi N            the resolution of .png pages, 36 to 1200 (default 300)
+  --preview[=KIND]   draw the job's page in the terminal instead of printing
+                     it: symbols, sixel, kitty or iterm (default: what the
+                     terminal shows, else symbols)
+  --page N           the page --preview draws (default 1)
   --font NAME        set the lines on pages in this font, as fontconfig names
                      it: "DejaVu Sans", "Liberation Serif Bold"
                      (VELLOTAGGER_LPTn_FONT; default DejaVu Sans Mono)

@@ -8,6 +8,8 @@
 
 #include "app/command_line.h"
 #include "core/label_job.h"
+#include "core/page_files.h"
+#include "core/page_preview.h"
 #include "files/address_list.h"
 #include "printing/print_request.h"
 
@@ -61,7 +63,13 @@ struct BatchRequest {
   PageOptions pages;
   std::optional<std::string> output;  // a PDF file in place of the printer
   TextChoice text;                    // --font, --font-size, --align, --valign
-  bool wait = false;                  // until the queue reports the job printed
+  // What --output writes, by its extension, and at what resolution; why it is refused (a kind
+  // of file that is not written), told once a file the job reads is known not to be it.
+  PageFormat outputFormat = PageFormat::Pdf;
+  int dpi = DefaultDpi;
+  std::string outputRefusal;
+  std::optional<PreviewRequest> preview;  // the page to draw in the terminal, in place of printing
+  bool wait = false;                      // until the queue reports the job printed
   std::string refusal;
   bool suggestHelp = false;  // a mistake in the form of the command, not in a value
 };

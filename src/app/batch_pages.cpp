@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/batch_preview.h"
 #include "core/code_page.h"
 #include "input/number_entry.h"
 #include "printing/print_plan.h"
@@ -51,6 +52,7 @@ std::string applyPageOptions(const CommandLineOptions& options, BatchRequest& re
     if (options.output->empty()) return "--output needs the name of a PDF file";
     request.output = *options.output;
   }
+  if (std::string problem = applyOutputOptions(options, request); !problem.empty()) return problem;
   return applyTextOptions(options, request.text);
 }
 

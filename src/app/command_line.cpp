@@ -25,6 +25,9 @@ enum OptionKey {
   Stock,
   StartLabel,
   Output,
+  Preview,
+  Page,
+  Dpi,
   Wait,
   List,
   Lines,
@@ -58,6 +61,9 @@ constexpr option LongOptions[] = {
     {"stock", required_argument, nullptr, Stock},
     {"start-label", required_argument, nullptr, StartLabel},
     {"output", required_argument, nullptr, Output},
+    {"preview", optional_argument, nullptr, Preview},
+    {"page", required_argument, nullptr, Page},
+    {"dpi", required_argument, nullptr, Dpi},
     {"wait", no_argument, nullptr, Wait},
     {"list", required_argument, nullptr, List},
     {"lines", required_argument, nullptr, Lines},
@@ -121,6 +127,15 @@ void store(CommandLineOptions& options, int key, const char* value) {
       break;
     case Output:
       options.output = value;
+      break;
+    case Preview:
+      options.preview = value ? value : "";
+      break;
+    case Page:
+      options.page = value;
+      break;
+    case Dpi:
+      options.dpi = value;
       break;
     case Wait:
       options.wait = true;

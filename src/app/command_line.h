@@ -21,6 +21,9 @@ struct CommandLineOptions {
   std::optional<std::string> stock;
   std::optional<std::string> startLabel;
   std::optional<std::string> output;
+  std::optional<std::string> preview;  // empty for --preview alone
+  std::optional<std::string> page;
+  std::optional<std::string> dpi;
   std::optional<std::string> font;
   std::optional<std::string> fontSize;
   std::optional<std::string> align;

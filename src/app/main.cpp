@@ -153,6 +153,13 @@ std::string defaultTarget(const vt::PrinterSetting& setting) {
   return "nothing (default)";
 }
 
+// What a printer leads to, as its value is written, or the default it takes.
+std::string printerValueText(vt::SystemPrinterPorts& printers, const vt::Settings& settings,
+                             int printer) {
+  const auto& variables = settings.environment.printers[static_cast<std::size_t>(printer)];
+  return variables.target ? *variables.target : defaultTarget(printers.reached(printer));
+}
+
 // The time CUPS is given to find printers on the network.
 constexpr std::chrono::milliseconds DiscoveryTime{1500};
 
@@ -162,8 +169,7 @@ std::string printerListing(vt::SystemPrinterPorts& printers, const vt::Settings&
   std::string text;
   for (int at = 0; at < vt::PrinterCount; ++at) {
     const std::string name(vt::printerNameOf(at));
-    const auto& variables = settings.environment.printers[static_cast<std::size_t>(at)];
-    std::string value = variables.target ? *variables.target : defaultTarget(printers.reached(at));
+    std::string value = printerValueText(printers, settings, at);
     vt::PrinterTarget* target = printers.target(at);
     const vt::PrinterProbe probe = target ? target->probe() : vt::PrinterProbe{};
     std::string state = !probe.present ? "not installed" : probe.ready ? "ready" : "not ready";
@@ -193,20 +199,27 @@ int runFromOptions(const std::vector<std::string>& arguments, const vt::Settings
       withPrinterValue(settings.environment, vt::checkBatchOptions(options));
   vt::SystemPrinterPorts printers(environment, limit, glabelsDatabase(environment));
   std::unique_ptr<vt::FileLayer> files = vt::makeSystemFileLayer(limit);
-  vt::BatchParts parts{printers,
-                       *files,
-                       std::cout,
-                       std::cerr,
-                       vt::standardErrorIsTerminal(),
-                       steadyMillis,
-                       [&printers](std::string path) { return printers.pdfFile(std::move(path)); },
-                       [] { return vt::descriptorListBytes(STDIN_FILENO); },
-                       vt::namesSameFile,
-                       vt::settingsListing(settings),
-                       [&] { return printerListing(printers, settings); },
-                       vt::fileIdentityOf,
-                       environment.addressLocale,
-                       environment.textLocale};
+  vt::BatchParts parts{
+      printers,
+      *files,
+      std::cout,
+      std::cerr,
+      vt::standardErrorIsTerminal(),
+      steadyMillis,
+      [&printers](std::string path) { return printers.pdfFile(std::move(path)); },
+      [] { return vt::descriptorListBytes(STDIN_FILENO); },
+      vt::namesSameFile,
+      vt::settingsListing(settings),
+      [&] { return printerListing(printers, settings); },
+      vt::fileIdentityOf,
+      [&printers](const vt::PageFileRequest& request) { return printers.pageFile(request); },
+      [&printers](const vt::PreviewRequest& request, std::string& error) {
+        return printers.preview(request, error);
+      },
+      ::isatty(STDOUT_FILENO) == 1,
+      [&](int printer) { return printerValueText(printers, settings, printer); },
+      environment.addressLocale,
+      environment.textLocale};
   return vt::runBatch(options, parts);
 }
 

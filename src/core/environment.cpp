@@ -50,6 +50,12 @@ Environment environmentOf(const char* const* entries) {
   environment.addressLocale = firstLocale(entries, {"LC_ALL", "LC_ADDRESS", "LANG"});
   environment.textLocale = firstLocale(entries, {"LC_ALL", "LC_CTYPE", "LANG"});
   environment.terminalType = text(entries, "TERM");
+  for (std::string_view name :
+       {"TERM", "COLORTERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION", "LC_TERMINAL", "VTE_VERSION",
+        "KONSOLE_VERSION", "KITTY_WINDOW_ID", "WT_SESSION", "TMUX", "MLTERM", "WEZTERM_EXECUTABLE",
+        "ALACRITTY_LOG", "ALACRITTY_WINDOW_ID", "ITERM_SESSION_ID", "TERMINOLOGY"})
+    if (std::optional<std::string> value = variable(entries, name))
+      environment.terminalVariables.push_back(std::string(name) + "=" + *value);
   environment.systemConfigFolder = text(entries, "VELLOTAGGER_SYSCONFDIR");
   return environment;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -49,6 +50,9 @@ struct Environment {
   // The locale whose character set the terminal shows: LC_ALL, else LC_CTYPE, else LANG.
   std::string textLocale;
   std::string terminalType;  // TERM
+  // What tells which pictures the terminal shows, as NAME=VALUE (TERM, TERM_PROGRAM,
+  // KITTY_WINDOW_ID, ...), for a preview.
+  std::vector<std::string> terminalVariables;
   // The folder of the system's settings in place of the one the program was built for
   // (/etc): VELLOTAGGER_SYSCONFDIR, for tests.
   std::string systemConfigFolder;

@@ -127,6 +127,9 @@ class PageRenderer {
   // A document whose labels are set in the style's font.
   virtual std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page,
                                                       const TextStyle& style = {}) = 0;
+  // Whether every page gets the outline of each label of its sheet, used or not: a preview's
+  // pages, which are held against nothing but the eye.
+  virtual bool outlinesLabels() const { return false; }
 };
 
 }  // namespace vt

@@ -39,17 +39,23 @@ Status LabelPages::add(const LabelLines& label) {
 
 Status LabelPages::addTestLabel(const LabelLines& label) {
   if (!result_.ok()) return result_;
-  const LabelStock& stock = plan_.stock;
   if (page_ < 0) {
     result_ = document_->beginPage();
     page_ = 0;
   }
   if (result_.ok()) result_ = document_->drawLabel(place(0, 0), label, missing());
-  for (int row = 0; row < stock.rows && result_.ok(); ++row)
-    for (int column = 0; column < stock.columns && result_.ok(); ++column)
-      result_ = document_->drawOutline(place(column, row));
+  if (result_.ok()) result_ = outlineSheet();
   if (result_.ok()) result_ = drawFontCaption();
   return result_;
+}
+
+Status LabelPages::outlineSheet() {
+  const LabelStock& stock = plan_.stock;
+  Status drawn;
+  for (int row = 0; row < stock.rows && drawn.ok(); ++row)
+    for (int column = 0; column < stock.columns && drawn.ok(); ++column)
+      drawn = document_->drawOutline(place(column, row));
+  return drawn;
 }
 
 Status LabelPages::finish() {
@@ -74,6 +80,7 @@ Status LabelPages::drawAt(int64_t n, const LabelLines& label) {
   if (at.page != page_) {
     if (page_ >= 0) drawn = document_->endPage();
     if (drawn.ok()) drawn = document_->beginPage();
+    if (drawn.ok() && renderer_->outlinesLabels()) drawn = outlineSheet();
     page_ = at.page;
   }
   if (!drawn.ok()) return drawn;

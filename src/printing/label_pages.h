@@ -43,6 +43,8 @@ class LabelPages : public LabelSink {
   PlacedLabel place(int column, int row) const;
   Status drawFontCaption();
   Status finishDocument();
+  // The outline of every label of the sheet on the page begun.
+  Status outlineSheet();
 
   PrinterTarget* target_;
   PageRenderer* renderer_;

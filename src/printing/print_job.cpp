@@ -125,8 +125,10 @@ JobResult runPrintJob(PrinterPorts& printers, const PrintRequest& request,
     return JobResult::Refused;
   }
   if (!request.labels.start()) return JobResult::LabelsFailed;
-  if (plan->pages) noteFontReplaced(*plan, printers.renderer(), observer);
-  const std::unique_ptr<LabelSink> output = outputOf(*plan, target, printers.renderer(), request);
+  observer.planned(*plan);
+  PageRenderer* renderer = request.renderer ? request.renderer : printers.renderer();
+  if (plan->pages) noteFontReplaced(*plan, renderer, observer);
+  const std::unique_ptr<LabelSink> output = outputOf(*plan, target, renderer, request);
   MissingCharacters missing;
   output->noteMissingIn(&missing);
   const std::optional<JobEnd> sent = sendLabels(*output, request, observer);

@@ -8,6 +8,7 @@
 #include "core/status.h"
 #include "printing/label_source.h"
 #include "printing/plan_problems.h"
+#include "printing/print_plan.h"
 #include "printing/print_request.h"
 #include "printing/printer_check.h"
 
@@ -32,6 +33,8 @@ class PrintObserver {
   // The check passed; the printer is opened next, which may wait too.
   virtual void checkPassed() {}
   virtual void refused(const PlanProblem& problem) = 0;
+  // The job can be printed as planned; its labels are read next.
+  virtual void planned(const PrintPlan& /*plan*/) {}
   // After each row of a sheet or label of a list has gone out; false stops the job, which
   // then ends cancelled.
   virtual bool sent(Progress /*progress*/) { return true; }

@@ -36,6 +36,7 @@ struct PrintRequest {
   int startLabel = 1;                     // the first label of a partly used first sheet
   std::string startLabelAsGiven = {};     // for messages, as written
   PrinterTarget* output = nullptr;        // a PDF file in the place of the printer's own target
+  PageRenderer* renderer = nullptr;       // what draws the output's pages, if not the PDF's
   bool wait = false;                      // until the queue reports the job printed
   TextChoice text = {};
 };

@@ -219,7 +219,8 @@ TEST_F(FullScreenPages, APlanThatCannotBePrintedIsShownAtThePrinterCheck) {
 }
 
 // Each module links only the libraries of its own printers: a job to a PDF file loads nothing
-// of CUPS, a job of text to CUPS nothing of cairo or Pango, and the program itself neither.
+// of CUPS, a job of text to CUPS nothing of cairo or Pango, and the program itself neither;
+// chafa, for previews, is the pages module's alone, so the idle full screen maps none of them.
 TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
   const std::string binary = VELLOTAGGER_BINARY;
   const std::string directory = binary.substr(0, binary.find_last_of('/'));
@@ -229,14 +230,14 @@ TEST(LinkedLibraries, EachObjectNeedsItsOwnAndNotTheOthers) {
     std::vector<std::string> without;
   } cases[] = {
       {directory + "/libvellotagger-pages.so",
-       {"libcairo.so", "libpango-1.0.so", "libpangocairo-1.0.so"},
+       {"libcairo.so", "libpango-1.0.so", "libpangocairo-1.0.so", "libchafa.so"},
        {"libcups", "libxml2", "libtinfo"}},
       {directory + "/libvellotagger-printing.so",
        {"libcups.so", "libxml2.so"},
-       {"libcairo", "libpango", "libfontconfig", "libfreetype", "libtinfo"}},
+       {"libcairo", "libpango", "libfontconfig", "libfreetype", "libtinfo", "libchafa"}},
       {binary,
        {"libtinfo.so"},
-       {"libcups", "libxml2", "libcairo", "libpango", "libfontconfig", "libglib"}},
+       {"libcups", "libxml2", "libcairo", "libpango", "libfontconfig", "libchafa", "libglib"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);

@@ -74,7 +74,7 @@ built_in_5160=$("$program" --stocks | cut -d ' ' -f 1 | grep '^avery-516' | sort
 
 # words after the program (the last one is completed) | the completions, "\n" between them
 cases=(
-  "--pr|--print\n--printer\n--printers"
+  "--pr|--preview\n--print\n--printer\n--printers"
   "--se|--separator\n--settings"
   "-d||labels-2\noffice"
   "-P|of|office"
@@ -109,6 +109,10 @@ cases=(
   "--valign|=|m|middle"
   "--font||"
   "--rows||"
+  "--preview|=||iterm\nkitty\nsixel\nsymbols"
+  "--preview|=|si|sixel"
+  "--dpi||150\n300\n600\n72"
+  "--page||"
   "--start-label||"
   "--lines||"
   "--format||csv\nldif\ntext\ntsv\nvcard"

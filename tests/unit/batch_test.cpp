@@ -103,7 +103,8 @@ const Refusal Refusals[] = {
     {{"--test", "-x"}, "vellotagger: unrecognized option '-x'\n" + TryHelp},
     // An abbreviation must name one option: --pr could be --print or --printer.
     {{"--pr", FileName},
-     "vellotagger: option '--pr' is ambiguous; possibilities: --print --printer --printers\n" +
+     "vellotagger: option '--pr' is ambiguous; possibilities: --preview --print --printer "
+     "--printers\n" +
          TryHelp},
     {{"--st", "2", "--test"},
      "vellotagger: option '--st' is ambiguous; possibilities: --start-column --start-label "
@@ -142,7 +143,54 @@ const Refusal Refusals[] = {
      "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
     {{"--stocks", "--start-label", "3"},
      "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
+    {{"--stocks", "--preview"},
+     "vellotagger: --stocks lists the label stocks and takes no option of printing\n" + TryHelp},
+    // What --output writes is told by its extension, in any case; PNG alone has a resolution.
+    {{"--test", "--output", "labels.csv"},
+     "vellotagger: --output 'labels.csv': the pages are written as .pdf, .ps, .svg or .png (a "
+     "file for each page), or as a PDF on standard output with -\n"},
+    {{"--test", "--output", "labels.pdf.txt"},
+     "vellotagger: --output 'labels.pdf.txt': the pages are written as .pdf, .ps, .svg or .png (a "
+     "file for each page), or as a PDF on standard output with -\n"},
+    {{"--test", "--output", "labels.PNG", "--dpi", "35"},
+     "vellotagger: --dpi takes 36 to 1200 dots per inch, not '35'\n"},
+    {{"--test", "--output", "labels.png", "--dpi", "1201"},
+     "vellotagger: --dpi takes 36 to 1200 dots per inch, not '1201'\n"},
+    {{"--test", "--output", "labels.png", "--dpi", "3OO"},
+     "vellotagger: --dpi takes 36 to 1200 dots per inch, not '3OO'\n"},
+    {{"--test", "--output", "labels.png", "--dpi", "-300"},
+     "vellotagger: --dpi takes 36 to 1200 dots per inch, not '-300'\n"},
+    {{"--test", "--output", "labels.pdf", "--dpi", "300"},
+     "vellotagger: --dpi goes with --output FILE.png\n"},
+    {{"--test", "--dpi", "300"}, "vellotagger: --dpi goes with --output FILE.png\n"},
+    // A preview needs a terminal.
+    {{"--test", "--preview"},
+     "vellotagger: --preview draws the page on a terminal, and standard output is not one; "
+     "write the page to a file with --output FILE.png\n"},
+    {{"--test", "--preview=blocks"},
+     "vellotagger: --preview takes symbols, sixel, kitty or iterm, not 'blocks'\n"},
+    {{"--print", FileName, "--preview", "--page", "0"},
+     "vellotagger: --page takes a page of the job, from 1, not '0'\n"},
+    {{"--print", FileName, "--preview", "--page", "two"},
+     "vellotagger: --page takes a page of the job, from 1, not 'two'\n"},
+    {{"--print", FileName, "--page", "2"}, "vellotagger: --page goes with --preview\n"},
+    {{"--test", "--preview", "--output", "x.pdf"},
+     "vellotagger: --preview and --output cannot be given together\n"},
+    {{"--test", "--preview", "--wait"},
+     "vellotagger: --wait does not apply to --preview, which prints nothing\n"},
 };
+
+// A PDF on a terminal is a screenful of noise: refused before the printer is asked anything.
+TEST(BatchOptions, APdfOnAStandardOutputThatIsATerminalIsRefused) {
+  BatchRun batch;
+  batch.parts.outputIsTerminal = true;
+  EXPECT_EQ(batch.run({"--test", "--output", "-"}), ExitBadOption);
+  EXPECT_EQ(batch.errors.str(),
+            "vellotagger: --output -: standard output is a terminal, which cannot show a PDF; send "
+            "it on (| lp) or into a file (> labels.pdf), or see the page with --preview\n");
+  EXPECT_EQ(batch.out.str(), "");
+  EXPECT_EQ(batch.printer.probes + batch.printer.opens, 0);
+}
 
 TEST(BatchOptions, RefusalsNameTheProblemAndPrintNothing) {
   for (const Refusal& refusal : Refusals) {

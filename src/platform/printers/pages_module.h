@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "core/page_files.h"
 #include "core/page_output.h"
+#include "core/page_preview.h"
 #include "core/printer_port.h"
 #include "platform/printers/module_settings.h"
 
@@ -20,6 +22,10 @@ class PagesModule {
   // stall limit.
   virtual std::unique_ptr<PrinterTarget> pdfFile(std::string path) = 0;
   virtual PageRenderer& renderer() = 0;
+  // --output's file or files by the format asked for, on the settings' paper.
+  virtual std::unique_ptr<PageFileOutput> pageFile(const PageFileRequest& request) = 0;
+  // A job's page for the terminal on standard output.
+  virtual std::unique_ptr<PagePreview> preview(const PreviewRequest& request) = 0;
   // Why no page can be drawn, or empty.
   virtual std::string problem() = 0;
 };

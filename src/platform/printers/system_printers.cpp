@@ -45,8 +45,9 @@ SystemPrinterPorts::SystemPrinterPorts(const Environment& environment, StallLimi
     targets_[at] = makePrinterTarget(
         setting_[at], limit, variables.targetLabel.value_or(printerVariableLabel(number, value)),
         modules_);
-    settings_[at] = {variables.stock, variables.offset, variables.paperCheck != "off",
-                     variables.codePage, variables.font, variables.align, variables.valign};
+    settings_[at] = {variables.stock,    variables.offset, variables.paperCheck != "off",
+                     variables.codePage, variables.font,   variables.align,
+                     variables.valign};
   }
 }
 
@@ -97,6 +98,19 @@ std::vector<CupsDestination> SystemPrinterPorts::cupsDestinations(std::chrono::m
 
 std::unique_ptr<PrinterTarget> SystemPrinterPorts::pdfFile(std::string path) const {
   return makeModulePrinter(modules_, {PrinterSetting::Kind::Pdf, std::move(path)});
+}
+
+std::unique_ptr<PageFileOutput> SystemPrinterPorts::pageFile(const PageFileRequest& request) const {
+  std::string error;
+  if (PagesModule* pages = modules_->pages(error)) return pages->pageFile(request);
+  // Without the module, a PDF file whose check says why.
+  return std::make_unique<PdfFileOutput>(pdfFile(request.path));
+}
+
+std::unique_ptr<PagePreview> SystemPrinterPorts::preview(const PreviewRequest& request,
+                                                         std::string& error) const {
+  PagesModule* pages = modules_->pages(error);
+  return pages ? pages->preview(request) : nullptr;
 }
 
 }  // namespace vt

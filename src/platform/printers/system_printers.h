@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/environment.h"
+#include "core/page_files.h"
+#include "core/page_preview.h"
 #include "core/printer_port.h"
 #include "core/stall_limit.h"
 #include "core/xml_tree.h"
@@ -46,6 +48,11 @@ class SystemPrinterPorts : public PrinterPorts {
 
   // The target of pdf:PATH, as a job's one-off printer.
   std::unique_ptr<PrinterTarget> pdfFile(std::string path) const;
+  // The file or files of --output by their format; where the pages module cannot be loaded,
+  // a PDF file that says why when it is checked.
+  std::unique_ptr<PageFileOutput> pageFile(const PageFileRequest& request) const;
+  // A job's page for the terminal; nothing, with the reason, without the pages module.
+  std::unique_ptr<PagePreview> preview(const PreviewRequest& request, std::string& error) const;
 
  private:
   static constexpr std::size_t Count = std::tuple_size_v<decltype(Environment::printers)>;

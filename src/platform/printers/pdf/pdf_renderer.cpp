@@ -8,7 +8,6 @@
 // whose labels differ, has each label drawn where it goes.
 #include "platform/printers/pdf/pdf_renderer.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -22,10 +21,7 @@
 
 #include "core/missing_characters.h"
 #include "core/printer_port.h"
-#include "core/result_codes.h"
-#include "core/version.h"
 #include "platform/printers/pdf/label_text.h"
-#include "platform/printers/printer_io.h"
 
 namespace vt {
 
@@ -115,26 +111,19 @@ constexpr double CaptionSize = 6;
 
 class PdfDocument : public PageDocument {
  public:
-  PdfDocument(PrinterTarget& target, PaperSize page, LabelTypesetter& typesetter)
-      : target_(target), page_(page), typesetter_(typesetter) {
-    surface_.reset(
-        cairo_pdf_surface_create_for_stream(&PdfDocument::take, this, page.width, page.height));
-    const std::string creator = "Vellotagger " + std::string(ProgramVersion);
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, creator.c_str());
-    cr_.reset(cairo_create(surface_.get()));
-  }
-  ~PdfDocument() override {
-    // An unfinished surface finishes as it goes; nothing of it may reach the target now.
-    stopped_ = true;
-    cr_.reset();
-    surface_.reset();
-  }
+  PdfDocument(std::unique_ptr<PageSurfaces> surfaces, PaperSize page, LabelTypesetter& typesetter,
+              double outlineWidth)
+      : surfaces_(std::move(surfaces)),
+        page_(page),
+        typesetter_(typesetter),
+        outlineWidth_(outlineWidth) {}
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
   Status beginPage() override {
     placements_.clear();
     looks_.clear();
+    cr_ = surfaces_->beginPage();
     return result();
   }
 
@@ -157,7 +146,7 @@ class PdfDocument : public PageDocument {
   }
 
   Status drawCaption(const Box& area, const std::string& text) override {
-    cairo_t* cr = cr_.get();
+    cairo_t* cr = cr_;
     cairo_save(cr);
     cairo_translate(cr, area.x, area.y);
     typesetter_.drawCaption(cr, text, std::min(CaptionSize, area.height));
@@ -166,11 +155,11 @@ class PdfDocument : public PageDocument {
   }
 
   Status drawOutline(const PlacedLabel& label) override {
-    cairo_t* cr = cr_.get();
+    cairo_t* cr = cr_;
     cairo_new_path(cr);
     roundedRectangle(cr, label.edge, label.cornerRadius);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, OutlineWidth);
+    cairo_set_line_width(cr, outlineWidth_);
     cairo_stroke(cr);
     return result();
   }
@@ -181,17 +170,11 @@ class PdfDocument : public PageDocument {
     } else {
       drawEachLabel();
     }
-    cairo_show_page(cr_.get());
-    return result();
+    if (Status drawn = result(); !drawn.ok()) return drawn;
+    return surfaces_->endPage();
   }
 
-  Status finish() override {
-    cairo_surface_finish(surface_.get());
-    Status status = result();
-    if (status.ok() && stream_.flush() != Result::Ok) status = writeFailure_;
-    stopped_ = true;
-    return status;
-  }
+  Status finish() override { return surfaces_->finish(); }
 
  private:
   bool labelsAlike() const {
@@ -202,15 +185,15 @@ class PdfDocument : public PageDocument {
   // A page of one label: the sheet's form, painted once.
   void placeSheet() {
     if (looks_.empty()) return;
-    cairo_set_source_surface(cr_.get(), sheetForm(), 0, 0);
-    cairo_paint(cr_.get());
+    cairo_set_source_surface(cr_, sheetForm(), 0, 0);
+    cairo_paint(cr_);
   }
 
   // A page of a list's labels, which differ: each drawn where it goes. A form for each would
   // cost cairo's PDF backend memory for every one until the document ends.
   void drawEachLabel() {
     for (std::size_t at = 0; at < placements_.size(); ++at)
-      drawLabelAt(cr_.get(), placements_[at], looks_[at], typesetter_);
+      drawLabelAt(cr_, placements_[at], looks_[at], typesetter_);
   }
 
   // The labels of this page as one form, each drawn where it goes; the previous page's when
@@ -227,39 +210,16 @@ class PdfDocument : public PageDocument {
     return sheetForm_.get();
   }
 
-  Status result() {
-    if (written_ != Result::Ok) return writeFailure_;
-    const bool drawn = cairo_status(cr_.get()) == CAIRO_STATUS_SUCCESS &&
-                       cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS;
-    return drawn ? Result::Ok : Result::GeneralFailure;
-  }
+  Status result() { return surfaces_->result(); }
 
-  int keep(Status written) {
-    if (!written.ok()) writeFailure_ = written;
-    return written.code;
-  }
-
-  static cairo_status_t take(void* closure, const unsigned char* data, unsigned int length) {
-    auto* document = static_cast<PdfDocument*>(closure);
-    if (document->stopped_ || document->written_ != Result::Ok) return CAIRO_STATUS_WRITE_ERROR;
-    document->written_ =
-        document->stream_.add(std::string_view(reinterpret_cast<const char*>(data), length));
-    return document->written_ == Result::Ok ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-  }
-
-  PrinterTarget& target_;
+  std::unique_ptr<PageSurfaces> surfaces_;
   PaperSize page_;
   LabelTypesetter& typesetter_;
+  double outlineWidth_;
   std::shared_ptr<const SetLabel> lastSet_;
   LabelLines lastLines_;
   double lastSize_ = 0;
-  // cairo writes in small pieces; the target gets blocks.
-  BlockBuffer stream_{[this](std::string_view block) { return keep(target_.write(block)); }};
-  int written_ = Result::Ok;
-  Status writeFailure_;  // the target's, with its words
-  bool stopped_ = false;
-  Surface surface_;
-  Context cr_;
+  cairo_t* cr_ = nullptr;         // the page's, which the surfaces own
   std::vector<LabelLook> looks_;  // of this page's labels, as placed
   std::vector<Placement> placements_;
   Surface sheetForm_;
@@ -285,29 +245,40 @@ LabelTypesetter* defaultTypesetter() {
   return typesetter;
 }
 
-class PdfRenderer : public PageRenderer {
+// The font a style names, or the default for none.
+LabelTypesetter* typesetterOf(const std::string& font) {
+  return font.empty() ? defaultTypesetter() : typesetterFor(font);
+}
+
+class PdfRenderer : public TypesetRenderer {
  public:
-  TextMeasure measure(const std::string& font, const LabelLines& lines) override {
-    LabelTypesetter* typesetter = font.empty() ? defaultTypesetter() : typesetterFor(font);
-    return typesetter ? typesetter->measure(lines) : monospacedMeasure(lines);
-  }
-
-  FontFound findFont(const std::string& font) override {
-    LabelTypesetter* typesetter = font.empty() ? defaultTypesetter() : typesetterFor(font);
-    if (!typesetter) return {{}, false};
-    return {typesetter->used(), typesetter->isAsked()};
-  }
-
   std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page,
                                               const TextStyle& style) override {
-    LabelTypesetter* typesetter =
-        style.font.empty() ? defaultTypesetter() : typesetterFor(style.font);
-    if (!typesetter) return nullptr;
-    return std::make_unique<PdfDocument>(output, page, *typesetter);
+    return makePageDocument(documentSurfaces(PageFormat::Pdf, output, page), page, style);
   }
 };
 
 }  // namespace
+
+TextMeasure TypesetRenderer::measure(const std::string& font, const LabelLines& lines) {
+  LabelTypesetter* typesetter = typesetterOf(font);
+  return typesetter ? typesetter->measure(lines) : monospacedMeasure(lines);
+}
+
+FontFound TypesetRenderer::findFont(const std::string& font) {
+  LabelTypesetter* typesetter = typesetterOf(font);
+  if (!typesetter) return {{}, false};
+  return {typesetter->used(), typesetter->isAsked()};
+}
+
+std::unique_ptr<PageDocument> makePageDocument(std::unique_ptr<PageSurfaces> surfaces,
+                                               PaperSize page, const TextStyle& style,
+                                               double outlineWidth) {
+  LabelTypesetter* typesetter = typesetterOf(style.font);
+  if (!typesetter || !surfaces) return nullptr;
+  return std::make_unique<PdfDocument>(std::move(surfaces), page, *typesetter,
+                                       outlineWidth > 0 ? outlineWidth : OutlineWidth);
+}
 
 std::unique_ptr<PageRenderer> makePdfRenderer() {
   return std::make_unique<PdfRenderer>();
