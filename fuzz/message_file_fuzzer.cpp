@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/code_page.h"
+#include "core/text_encoding.h"
 #include "files/message_files.h"
 #include "fuzz_input.h"
 
@@ -78,13 +79,15 @@ bool isUtf8BeyondAscii(std::string_view data) {
 }
 
 // The five lines of data without a CR: split at LF, 34 bytes a line, or 34 characters of
-// UTF-8 held in code page 437.
+// UTF-8, its accents composed, held in code page 437.
 void linesByLineFeed(const std::string& data, Expected& expected) {
   const bool utf8 = isUtf8BeyondAscii(data);
   std::size_t from = utf8 && data.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (std::size_t n = 0; n < expected.lines.size() && from <= data.size(); ++n) {
     const std::size_t lineEnd = std::min(data.find(static_cast<char>(LineFeed), from), data.size());
-    std::string_view rest = std::string_view(data).substr(from, lineEnd - from);
+    const std::string text = std::string(data.substr(from, lineEnd - from));
+    const std::string held = utf8 ? vt::composed(text) : text;
+    std::string_view rest = held;
     std::string& line = expected.lines[n];
     while (!rest.empty() && line.size() < MessageWidth) {
       const vt::Utf8Character next = utf8 ? vt::decodeUtf8(rest) : vt::Utf8Character{};

@@ -76,12 +76,17 @@ Span clusterSpan(std::string_view text, std::size_t limit) {
   thread_local std::vector<char> breaks;
   breaks.resize(rest.size());
   u8_grapheme_breaks(reinterpret_cast<const uint8_t*>(rest.data()), rest.size(), breaks.data());
+  // A byte that is not UTF-8 is a character of its own, as it is printed as one "?".
   for (std::size_t at = 0; at < rest.size() && span.characters < limit;) {
-    std::size_t end = at + 1;
-    if (!isControlByte(static_cast<unsigned char>(rest[at])))
+    const Utf8Character first = decodeUtf8(rest.substr(at));
+    std::size_t end = at + first.length;
+    if (first.valid && !isControlByte(static_cast<unsigned char>(rest[at])))
       while (end < rest.size() && !breaks[end] &&
-             !isControlByte(static_cast<unsigned char>(rest[end])))
-        ++end;
+             !isControlByte(static_cast<unsigned char>(rest[end]))) {
+        const Utf8Character next = decodeUtf8(rest.substr(end));
+        if (!next.valid) break;
+        end += next.length;
+      }
     ++span.characters;
     span.bytes += end - at;
     at = end;

@@ -51,6 +51,9 @@ TEST(LabelLineText, KeepsUtf8AndCutsAt34CharactersAsAReaderCountsThem) {
        "?"
        "?(",
        0, false, 2},
+      // Each byte of a surrogate is a "?" of its own, and counts as one of the 34.
+      {"a surrogate's bytes past the 34th are cut", std::string(32, 'x') + "\xED\xBB\xBF",
+       std::string(32, 'x') + "??", 0, true, 2},
       {"Latin-1 letters", "M\xFCller, K\xF6ln", "M?ller, K?ln", 0, false, 2},
       {"a byte order mark inside", "\xEF\xBB\xBFx", "\xEF\xBB\xBFx", 0, false},
       {"34 characters", x34, x34, 0, false},

@@ -187,6 +187,9 @@ TEST(Characters, ClustersAsAReaderCountsThem) {
       {"Devanagari with a vowel sign", "\xE0\xA4\xA8\xE0\xA4\xBF", 1},
       {"control characters one each, CR LF too", "a\r\n\x01\xCC\x81", 5},
       {"a byte that is not UTF-8", "\xFFx", 2},
+      // Printed as "???", so three: a surrogate's bytes, after a letter and alone.
+      {"a surrogate's bytes one each", "a\xED\xBB\xBF", 4},
+      {"a letter, then bytes that are not UTF-8", "e\xCC\x81\xED\xBB\xBF", 4},
       {"empty", "", 0},
   };
   for (const auto& c : cases) {
