@@ -11,14 +11,23 @@
 # the same stock, once, for 3,000 and 10,000 records, within GLABELS_SECONDS (default 300)
 # and 4 GB.
 #
-# Usage: bench/list_bench.sh [--compare] [BINARY] [RUNS]   (default build/release/vellotagger)
+# With --mixed, every fourth record is written in another script (Greek, Cyrillic, Arabic,
+# Hebrew, Devanagari, Chinese, Japanese), so that pages need fallback fonts and shaping.
+#
+# Usage: bench/list_bench.sh [--compare] [--mixed] [BINARY] [RUNS]
+#        (default build/release/vellotagger)
 set -euo pipefail
 
 compare=0
-if [[ ${1:-} == --compare ]]; then
-  compare=1
+mixed=0
+while [[ ${1:-} == --* ]]; do
+  case $1 in
+    --compare) compare=1 ;;
+    --mixed) mixed=1 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
   shift
-fi
+done
 binary=$(realpath "${1:-build/release/vellotagger}")
 runs=${2:-3}
 [[ -x $binary ]] || { echo "no executable at $binary" >&2; exit 1; }
@@ -30,15 +39,23 @@ template="{Name}|{Company}|{Street}|{ZIP} {City}|{Country}"
 
 # A list of $1 addresses, the same every time.
 make_list() {
-  awk -v records="$1" 'BEGIN {
+  awk -v records="$1" -v mixed="$mixed" 'BEGIN {
     split("Smith,Müller,García,O\047Neil,Nguyen,Kowalski,Dubois,Rossi,Andersson,Papadopoulos", last, ",")
     split("Anna,José,Li,Mary,Jürgen,Zoë,Ahmed,Ingrid,Paolo,Chloé", first, ",")
     split("Springfield,München,Lyon,Cork,Kraków,Göteborg,Porto,Leeds,Trondheim,Zürich", city, ",")
     split("USA,Germany,France,Ireland,Poland,Sweden,Portugal,UK,Norway,Switzerland", country, ",")
+    split("Παπαδόπουλος Γιώργος|Иванова Мария|محمد الأحمد|שרה כהן|राजेश कुमार|王小明|山田 太郎", other, "|")
+    split("Αθήνα|Москва|القاهرة|תל אביב|नई दिल्ली|北京市|東京都", otherCity, "|")
+    split("Ελλάδα|Россия|مصر|ישראל|भारत|中国|日本", otherCountry, "|")
     print "Name,Company,Street,ZIP,City,Country"
     for (n = 1; n <= records; n++) {
       i = n % 10 + 1; j = int(n / 10) % 10 + 1
       company = n % 3 == 0 ? "\"ACME Labels, Ltd\"" : ""
+      if (mixed && n % 4 == 0) {
+        k = int(n / 4) % 7 + 1
+        printf "%s,%s,%d Main Street,%05d,%s,%s\r\n", other[k], company, n % 997, n % 100000, otherCity[k], otherCountry[k]
+        continue
+      }
       printf "\"%s, %s\",%s,%d Main Street,%05d,%s,%s\r\n", last[i], first[j], company, n % 997, n % 100000, city[j], country[j]
     }
   }' >"$work/list-$1.csv"
@@ -81,7 +98,7 @@ fi
 
 echo "| run | time | peak memory |"
 echo "|---|---|---|"
-for records in 3000 10000 100000 1000000; do
+for records in 1000 3000 10000 100000 1000000; do
   make_list "$records"
   list=$work/list-$records.csv
   row "$records records, text to a file target" \
