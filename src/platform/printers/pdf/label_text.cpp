@@ -91,6 +91,43 @@ struct SetLabel {
 
 namespace {
 
+// The simple lines of a label as one run of glyphs with their text, a glyph a character: one
+// drawing operation a label where a line each would cost cairo's PDF surface its bookkeeping of
+// every operation's extents, the most of a list's time.
+struct GlyphRun {
+  bool started = false;  // the face is set
+  std::string text;
+  std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_text_cluster_t> clusters;
+
+  void add(cairo_scaled_font_t* font, double x, double y, const std::string& line) {
+    cairo_glyph_t* lineGlyphs = nullptr;
+    int count = 0;
+    cairo_text_cluster_t* lineClusters = nullptr;
+    int clusterCount = 0;
+    cairo_text_cluster_flags_t flags{};
+    if (cairo_scaled_font_text_to_glyphs(font, x, y, line.data(), static_cast<int>(line.size()),
+                                         &lineGlyphs, &count, &lineClusters, &clusterCount,
+                                         &flags) == CAIRO_STATUS_SUCCESS) {
+      text += line;
+      glyphs.insert(glyphs.end(), lineGlyphs, lineGlyphs + count);
+      clusters.insert(clusters.end(), lineClusters, lineClusters + clusterCount);
+    }
+    cairo_glyph_free(lineGlyphs);
+    cairo_text_cluster_free(lineClusters);
+  }
+  void show(cairo_t* cr) {
+    if (!glyphs.empty())
+      cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(),
+                             static_cast<int>(glyphs.size()), clusters.data(),
+                             static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+    text.clear();
+    glyphs.clear();
+    clusters.clear();
+    started = false;
+  }
+};
+
 class PangoTypesetter : public LabelTypesetter {
  public:
   bool open(const std::string& font) {
@@ -191,25 +228,26 @@ class PangoTypesetter : public LabelTypesetter {
     const double block = static_cast<double>(label.count) * pitch;
     const double top =
         area.valign == BlockAlign::Middle ? std::max(0.0, (area.across - block) / 2) : 0.0;
-    bool faceSet = false;
+    GlyphRun run;
     for (std::size_t n = 0; n < label.count; ++n) {
       const SetLine& line = label.lines[n];
       if (line.text.empty()) continue;
       const double x =
           area.align == LineAlign::Center ? std::max(0.0, (area.along - line.width) / 2) : 0.0;
       const double baseline = top + static_cast<double>(n) * pitch + ascent_ * label.size;
-      cairo_move_to(cr, x, baseline);
       if (line.layout) {
+        run.show(cr);
+        cairo_move_to(cr, x, baseline);
         pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(line.layout.get(), 0));
-        faceSet = false;
         continue;
       }
-      if (!faceSet) {
+      if (!run.started) {
         useFace(cr, label.size);
-        faceSet = true;
+        run.started = true;
       }
-      cairo_show_text(cr, line.text.c_str());
+      run.add(cairo_get_scaled_font(cr), x, baseline, line.text);
     }
+    run.show(cr);
     cairo_restore(cr);
   }
 
