@@ -147,11 +147,6 @@ std::string planProblemText(const PlanProblem& problem) {
   return rows.detail.empty() ? rows.message : rows.message + " " + rows.detail;
 }
 
-std::string fontReplacedText(std::string_view asked, std::string_view used) {
-  return "the font '" + printableText(asked) + "' is not installed; the pages use " +
-         printableText(used) + " in its place";
-}
-
 std::string missingWarningText(const MissingCharacters& missing, std::string_view codePage,
                                const std::string& input) {
   std::string text = missingCharactersText(missing, codePage);

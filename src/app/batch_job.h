@@ -36,11 +36,6 @@ int runBatchJob(const BatchRequest& request, const BatchLabels& labels, BatchPar
 // The pipeline's request of a job from the command line.
 PrintRequest printRequestOf(const BatchRequest& request, LabelSource& labels,
                             PrinterTarget* output);
-
-// The warnings of a job, as a script is told them: a font replaced by another; the characters
-// its printer lacked, after the file they came from (empty for none), with the lines of the
-// list's records they are in.
-std::string fontReplacedText(std::string_view asked, std::string_view used);
 std::string missingWarningText(const MissingCharacters& missing, std::string_view codePage,
                                const std::string& input);
 

@@ -11,6 +11,7 @@
 
 #include "app/batch.h"
 #include "app/batch_job.h"
+#include "commands/print_messages.h"
 #include "app/program.h"
 #include "core/code_page.h"
 #include "core/page_output.h"

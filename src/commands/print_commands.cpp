@@ -3,9 +3,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/print_messages.h"
 #include "commands/print_progress.h"
+#include "core/code_page.h"
 #include "printing/print_job.h"
 #include "screen/status_area.h"
 
@@ -58,13 +60,20 @@ class ScreenJob : public PrintObserver {
     return progress_.rowPrinted(progress.sent, progress.total);
   }
   // Shown once the job has ended, on the detail row, in the screen's code page.
+  void fontReplaced(std::string_view asked, std::string_view used) override {
+    // The row is short: the words of a script's warning would be cut.
+    notes_.push_back("font '" + printableText(asked) + "' not installed, pages in " +
+                     printableText(used));
+  }
   void charactersMissing(const MissingCharacters& missing, std::string_view codePage) override {
-    missing_ = missingCharactersText(missing, codePage, true);
+    notes_.push_back(missingCharactersText(missing, codePage, true));
   }
   void finished(const JobEnd& end) override {
     progress_.finish();
     outcome_ = showJobEnd(console_, end);
-    if (end.isDone() && !missing_.empty()) showStatusDetail(console_, missing_);
+    std::string detail;
+    for (const std::string& note : notes_) detail += (detail.empty() ? "" : "; ") + note;
+    if (end.isDone() && !detail.empty()) showStatusDetail(console_, detail);
   }
   const Outcome& outcome() const { return outcome_; }
 
@@ -74,7 +83,7 @@ class ScreenJob : public PrintObserver {
   int printer_;
   PrintProgress progress_;
   Outcome outcome_;
-  std::string missing_;
+  std::vector<std::string> notes_;
 };
 
 Outcome printOnScreen(Context& ctx, LabelSource& labels) {

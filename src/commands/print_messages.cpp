@@ -136,6 +136,11 @@ std::string checkFailureDetail(const PrinterProbe& probe, int printer) {
   return "Set VELLOTAGGER_" + name + ", or printer in [" + name + "] of the settings file";
 }
 
+std::string fontReplacedText(std::string_view asked, std::string_view used) {
+  return "the font '" + printableText(asked) + "' is not installed; the pages use " +
+         printableText(used) + " in its place";
+}
+
 std::string missingCharactersText(const MissingCharacters& missing, std::string_view codePage,
                                   bool cp437) {
   const int64_t count = missing.count();

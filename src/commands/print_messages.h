@@ -30,6 +30,9 @@ std::string checkFailureDetail(const PrinterProbe& probe, int printer);
 // first of them by code with the character beside it where it shows ("3 characters that cp850
 // lacks printed as "?": U+0141 Ł, U+20AC €"). codePage is the printer text's, empty for
 // pages. With cp437, the text is in code page 437 as the full screen shows text.
+// "the font 'X' is not installed; the pages use Y in its place".
+std::string fontReplacedText(std::string_view asked, std::string_view used);
+
 std::string missingCharactersText(const MissingCharacters& missing, std::string_view codePage,
                                   bool cp437 = false);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/page_output.h"
@@ -31,6 +32,12 @@ class RecordedPages : public PageRenderer {
   int documents = 0;
   int finishes = 0;
   int steps = 0;
+
+  // The font a name gives; none for the one asked, as if installed.
+  std::optional<FontFound> foundFont;
+  FontFound findFont(const std::string& font) override {
+    return foundFont ? *foundFont : PageRenderer::findFont(font);
+  }
 
   std::unique_ptr<PageDocument> startDocument(PrinterTarget& output, PaperSize page,
                                               const TextStyle& style) override {

@@ -219,6 +219,19 @@ TEST_F(PagePrintingTest, PrintLabelsDrawsEveryLabelOnItsSheet) {
   EXPECT_EQ(messageRow(), "");
 }
 
+// A font the printer's setting names that is not installed: the pages are printed in the one
+// fontconfig gives, and the detail row says so once the job is done.
+TEST_F(PagePrintingTest, AFontThatIsNotInstalledIsNamedOnTheDetailRow) {
+  setStock("avery-5160");
+  program.printers.printerSettings[0].font = "Nope Sans";
+  EXPECT_TRUE(printLabels(program.ctx).succeeded());
+  EXPECT_EQ(detailRow(), "") << "an installed font is not named";
+  pages.foundFont = FontFound{"DejaVu Sans", false};
+  EXPECT_TRUE(printLabels(program.ctx).succeeded());
+  EXPECT_EQ(pages.documentStyle.font, "Nope Sans");
+  EXPECT_EQ(detailRow(), "font 'Nope Sans' not installed, pages in DejaVu Sans");
+}
+
 TEST_F(PagePrintingTest, TheTestPageHasTheTestLabelFirstAndEveryLabelsOutline) {
   setStock("avery-l7160", "1,-1");
   program.job.columnCount = 3;  // the layout plays no part in the test
