@@ -123,13 +123,17 @@ std::string composed(std::string_view utf8) {
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0xCC; }))
     return std::string(utf8);
   const auto* const bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-  // libunistring would put U+FFFD for a byte that is not UTF-8, which must be counted instead.
-  if (u8_check(bytes, utf8.size()) != nullptr) return std::string(utf8);
+  // libunistring would put U+FFFD for a byte that is not UTF-8, which must be counted instead:
+  // the text is composed as far as it is UTF-8 (a line held in part may end inside a
+  // character), the rest left as it is.
+  const uint8_t* const invalid = u8_check(bytes, utf8.size());
+  const auto valid = invalid ? static_cast<std::size_t>(invalid - bytes) : utf8.size();
   std::size_t length = 0;
-  uint8_t* const normal = u8_normalize(UNINORM_NFC, bytes, utf8.size(), nullptr, &length);
+  uint8_t* const normal = u8_normalize(UNINORM_NFC, bytes, valid, nullptr, &length);
   if (!normal) return std::string(utf8);
   std::string text(reinterpret_cast<const char*>(normal), length);
   std::free(normal);
+  text.append(utf8.substr(valid));
   return text;
 }
 

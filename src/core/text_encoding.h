@@ -23,7 +23,7 @@ std::string_view firstCharacters(std::string_view utf8, std::size_t count);
 
 // The text with each letter and its combining marks composed into one character where Unicode
 // has one (NFC): "e" and U+0301 become "é", as a file saved on a Mac writes it, so that a code
-// page that has "é" prints it. Text that is not UTF-8 is returned as it is.
+// page that has "é" prints it. From a byte that is not UTF-8 on, the text is left as it is.
 std::string composed(std::string_view utf8);
 
 // Whether a character shows as something by itself, so that a message may show it beside its

@@ -158,7 +158,13 @@ TEST(Characters, LettersAndTheirMarksAreComposedWhereUnicodeHasOneCharacter) {
       {"Hangul jamo", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", "\xED\x95\x9C"},
       {"already composed", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
       {"a mark with nothing to compose with", "x\xCC\x81", "x\xCC\x81"},
-      {"not UTF-8 stays as it is", "e\xCC\x81\xFF", "e\xCC\x81\xFF"},
+      // A line held in part may end inside a character: what comes before is composed.
+      {"composed up to a byte that is not UTF-8",
+       "e\xCC\x81\xFF"
+       "e\xCC\x81",
+       "\xC3\xA9\xFF"
+       "e\xCC\x81"},
+      {"a character cut short at the end", "e\xCC\x81\xEF\xBB", "\xC3\xA9\xEF\xBB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
