@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 
+#include "core/code_page.h"
 #include "fuzz_input.h"
 #include "printing/label_stocks.h"
 #include "printing/page_layout.h"
@@ -77,9 +79,16 @@ void checkFont(const vt::LabelStock& stock, vt::fuzz::FuzzInput& input) {
   const double across = label.turned ? label.text.width : label.text.height;
   FUZZ_CHECK(size * vt::MessageLineCount * vt::FontLineHeight <= across + 1e-9);
   for (const std::string& line : lines) {
-    const std::size_t last = line.find_last_not_of(' ');
-    const double inked = last == std::string::npos ? 0 : static_cast<double>(last + 1);
-    FUZZ_CHECK(size * inked * vt::FontAdvance <= along + 1e-9);
+    // The characters up to the last that is not blank, a byte that is not UTF-8 one of them.
+    std::size_t inked = 0;
+    std::size_t characters = 0;
+    for (std::string_view rest = line; !rest.empty();) {
+      const vt::Utf8Character next = vt::decodeUtf8(rest);
+      ++characters;
+      if (!(next.valid && next.character == ' ')) inked = characters;
+      rest.remove_prefix(next.length);
+    }
+    FUZZ_CHECK(size * static_cast<double>(inked) * vt::FontAdvance <= along + 1e-9);
   }
 }
 

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "core/code_page.h"
 #include "core/label_job.h"
 #include "core/label_stock.h"
 #include "core/status.h"
@@ -56,12 +58,11 @@ struct FontFound {
 inline TextMeasure monospacedMeasure(const LabelLines& lines) {
   std::size_t longest = 0;
   for (const std::string& line : lines) {
-    const std::size_t last = line.find_last_not_of(' ');
-    if (last == std::string::npos) continue;
-    // A character is a byte that does not continue a UTF-8 sequence.
-    const auto characters = std::count_if(line.begin(), line.begin() + static_cast<long>(last) + 1,
-                                          [](char c) { return (c & 0xC0) != 0x80; });
-    longest = std::max(longest, static_cast<std::size_t>(characters));
+    std::string_view rest = std::string_view(line).substr(0, line.find_last_not_of(' ') + 1);
+    // A character as decodeUtf8 takes it: a byte that is not UTF-8 is drawn as a U+FFFD.
+    std::size_t characters = 0;
+    for (; !rest.empty(); ++characters) rest.remove_prefix(decodeUtf8(rest).length);
+    longest = std::max(longest, characters);
   }
   return {static_cast<double>(longest) * FontAdvance, FontLineHeight};
 }

@@ -187,6 +187,12 @@ struct SizeCase {
   double size;
 };
 
+std::string repeatedText(const std::string& text, int times) {
+  std::string out;
+  for (int n = 0; n < times; ++n) out += text;
+  return out;
+}
+
 TEST(PageLayout, OneFontSizeTheLargestThatFitsTheLongestLineAndFiveLines) {
   const LabelStock sheet = namedStock("avery-5160");  // text area 180 x 63 points
   const std::string x34(34, 'X');
@@ -200,6 +206,13 @@ TEST(PageLayout, OneFontSizeTheLargestThatFitsTheLongestLineAndFiveLines) {
        sheet,
        {std::string(14, ' ') + std::string(20, 'A')},
        180 / (34 * FontAdvance)},
+      // A character takes an advance however many bytes it has; a byte that is not UTF-8 is
+      // drawn as a replacement character of its own.
+      {"34 characters of two bytes each",
+       sheet,
+       {repeatedText("\xC3\xA9", 34)},
+       180 / (34 * FontAdvance)},
+      {"34 bytes that are not UTF-8", sheet, {std::string(34, '\x80')}, 180 / (34 * FontAdvance)},
       {"a large label: never above 12 points", customSheet(), {x34}, LargestFontSize},
       {"a turned roll label: its long side takes the lines",
        narrowRoll(),
