@@ -5,6 +5,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "core/label_job.h"
 #include "files/address_text.h"
 
 namespace vt {
@@ -149,12 +150,11 @@ std::vector<AddressFormat> parsedTable() {
   for (std::string_view line : splitText(addressFormatTable(), "\n")) {
     if (line.empty() || line.front() == '#') continue;
     const std::vector<std::string_view> fields = splitText(line, "\t");
-    if (fields.size() == 5)
-      formats.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
+    if (fields.size() == 5) formats.push_back({fields[0], fields[1], fields[2], fields[3]});
   }
   // The table is made so; a broken one still leaves a default to fall back on.
   if (formats.empty() || formats.back().code != "ZZ")
-    formats.push_back({"ZZ", "", "%N%n%O%n%A%n%C", "", ""});
+    formats.push_back({"ZZ", "", "%N%n%O%n%A%n%C", ""});
   return formats;
 }
 
@@ -172,10 +172,6 @@ std::unordered_map<std::string, const AddressFormat*> namesOfCountries() {
   return names;
 }
 
-char upperLetter(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 const std::vector<AddressFormat>& addressFormats() {
@@ -189,7 +185,7 @@ const AddressFormat& defaultAddressFormat() {
 
 const AddressFormat* countryOfCode(std::string_view code) {
   if (code.size() != 2) return nullptr;
-  const std::string wanted{upperLetter(code[0]), upperLetter(code[1])};
+  const std::string wanted{upperCaseLetter(code[0]), upperCaseLetter(code[1])};
   const std::vector<AddressFormat>& formats = addressFormats();
   const auto found = std::find_if(formats.begin(), formats.end() - 1,
                                   [&wanted](const AddressFormat& f) { return f.code == wanted; });

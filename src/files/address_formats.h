@@ -13,11 +13,12 @@ namespace vt {
 // street lines, %D dependent locality, %C locality, %S region, %Z postcode, %X sorting code,
 // %n a line break; anything else is written as it stands.
 struct AddressFormat {
-  std::string_view code;   // ISO 3166 alpha-2, in capitals; "ZZ" for the default
-  std::string_view name;   // in English, in capitals
-  std::string_view fmt;    // in the country's own script
-  std::string_view lfmt;   // in Latin script where the country has one of its own, else empty
-  std::string_view upper;  // the codes of the fields written in capitals
+  std::string_view code;  // ISO 3166 alpha-2, in capitals; "ZZ" for the default
+  std::string_view name;  // in English, in capitals
+  std::string_view fmt;   // in the country's own script
+  std::string_view lfmt;  // in Latin script where the country has one of its own, else empty
+  // The table's fifth column, the fields the country's post prefers in capitals, is not read:
+  // a town prints as the list writes it.
 };
 
 // The text of the table.

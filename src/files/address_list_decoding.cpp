@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/label_job.h"
+
 namespace vt {
 
 namespace {
@@ -24,14 +26,10 @@ constexpr ByteOrderMark ByteOrderMarks[] = {
     {"\xFE\xFF", "UTF-16BE"},
 };
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // A character of UTF-16 or UTF-32 is skipped whole, so the rest stays in step.
 std::size_t unitOf(const std::string& encoding) {
   std::string name;
-  for (char c : encoding) name += lower(c);
+  for (char c : encoding) name += lowerCaseLetter(c);
   if (name.find("32") != std::string::npos || name.find("ucs-4") != std::string::npos ||
       name.find("ucs4") != std::string::npos)
     return 4;
@@ -45,7 +43,7 @@ std::size_t unitOf(const std::string& encoding) {
 
 bool isUtf8Name(std::string_view name) {
   std::string folded;
-  for (char c : name) folded += lower(c);
+  for (char c : name) folded += lowerCaseLetter(c);
   return folded == "utf-8" || folded == "utf8";
 }
 

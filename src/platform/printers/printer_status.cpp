@@ -6,6 +6,7 @@
 
 #include "core/result_codes.h"
 #include "platform/posix/file_errors.h"
+#include "platform/posix/posix_files.h"
 
 namespace vt {
 
@@ -37,6 +38,15 @@ uint8_t applyReason(uint8_t status, std::string_view reason) {
 }
 
 }  // namespace
+
+PrinterProbe fileTargetProbe(PrinterInput input, const std::string& path) {
+  PrinterProbe probe;
+  probe.present = true;
+  probe.takeStatus(ReadyStatus);
+  probe.input = input;
+  probe.file = fileIdentityOf(path);
+  return probe;
+}
 
 uint8_t parallelStatusToPc(int lpStatus) {
   // The status register inverts busy and acknowledge; the PC status byte has them upright.

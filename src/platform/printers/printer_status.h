@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/printer_port.h"
@@ -10,6 +11,9 @@ namespace vt {
 
 // The status of a printer that is there and takes output.
 constexpr uint8_t ReadyStatus = PrinterStatus::NotBusy | PrinterStatus::Selected;
+
+// A file target, always there and ready, that takes this input and writes the file at path.
+PrinterProbe fileTargetProbe(PrinterInput input, const std::string& path);
 
 // LPGETSTATUS results turned into the PC status bits.
 uint8_t parallelStatusToPc(int lpStatus);

@@ -9,7 +9,6 @@
 
 #include "core/result_codes.h"
 #include "platform/posix/pipe_wait.h"
-#include "platform/posix/posix_files.h"
 #include "platform/posix/replace_file.h"
 #include "platform/posix/write_all.h"
 #include "platform/printers/printer_io.h"
@@ -25,14 +24,7 @@ class FilePrinter : public PrinterTarget {
   FilePrinter(std::string path, StallLimit limit) : path_(std::move(path)), limit_(limit) {}
   ~FilePrinter() override { abandon(); }
 
-  PrinterProbe probe() override {
-    PrinterProbe probe;
-    probe.present = true;
-    probe.takeStatus(ReadyStatus);
-    probe.input = PrinterInput::Text;
-    probe.file = fileIdentityOf(path_);
-    return probe;
-  }
+  PrinterProbe probe() override { return fileTargetProbe(PrinterInput::Text, path_); }
 
   // As a message file is saved: in a shared folder such as /tmp, another user's link, file or
   // FIFO under the name takes nothing of the job. A FIFO without a reader fails at once

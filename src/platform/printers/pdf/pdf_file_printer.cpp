@@ -10,7 +10,6 @@
 
 #include "core/label_stock.h"
 #include "core/result_codes.h"
-#include "platform/posix/posix_files.h"
 #include "platform/posix/replace_file.h"
 #include "platform/printers/pdf/default_paper.h"
 #include "platform/printers/printer_io.h"
@@ -38,12 +37,8 @@ class PdfFilePrinter : public PrinterTarget {
   ~PdfFilePrinter() override { abandon(); }
 
   PrinterProbe probe() override {
-    PrinterProbe probe;
-    probe.present = true;
-    probe.takeStatus(ReadyStatus);
-    probe.input = PrinterInput::Pages;
+    PrinterProbe probe = fileTargetProbe(PrinterInput::Pages, path_);
     probe.paper = defaultPaper(paper_.paperSize, paper_.paperLocale);
-    probe.file = fileIdentityOf(path_);
     struct stat folder {};
     if (isFolder() && (::stat(path_.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
       probe.ready = false;
